@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+namespace bp::input {
+
+// The program's one mouse. `show`/`hide` decide whether the pointer belongs on
+// the screen (they do not count); `suspend`/`resume` bracket every drawing on
+// the screen while it is shown. Positions are screen pixels (0..319, 0..199).
+class Mouse {
+public:
+    // Resets the driver of the installed machine.
+    Mouse();
+
+    bool isPresent() const { return m_driverPresent != 0; }
+    bool isShown() const { return m_pointerShown != 0; }
+
+    void show();
+    void hide();
+    void suspend();
+    void resume();
+    void position(int16_t& x, int16_t& y) const;
+    void motion(int16_t& dx, int16_t& dy) const;
+    uint16_t buttons() const;
+
+private:
+    uint16_t m_pointerShown { 0 };
+    uint16_t m_driverPresent { 0 };
+};
+
+// The global mouse of the running program.
+Mouse& mouse();
+// Construct the global mouse afresh (driver reset) and clear the polling
+// state: what happens before the program's entry point runs.
+void startInput();
+
+// Brackets a drawing on the screen with the mouse's suspend and resume.
+class PointerSuspended {
+public:
+    PointerSuspended() { mouse().suspend(); }
+    ~PointerSuspended() { mouse().resume(); }
+    PointerSuspended(const PointerSuspended&) = delete;
+    PointerSuspended& operator=(const PointerSuspended&) = delete;
+};
+
+}  // namespace bp::input

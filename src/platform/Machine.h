@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/TextConsole.h"
+
+namespace bp::platform {
+
+// The PC the program runs on: display, colour table, mouse driver, keyboard
+// buffer, timer and text console. The program above this layer sees only this
+// interface; each backend (a real window, or a scripted headless machine)
+// implements it.
+class Machine {
+public:
+    static constexpr int kScreenWidth = 320;
+    static constexpr int kScreenHeight = 200;
+    static constexpr int kScreenBytes = kScreenWidth * kScreenHeight;
+    static constexpr int kColourTableBytes = 768;
+
+    static constexpr uint8_t kTextMode = 0x03;
+    static constexpr uint8_t kGraphicsMode = 0x13;
+
+    virtual ~Machine() = default;
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // --- Video ---------------------------------------------------------------
+    // The BIOS video mode byte: the mode the display is in now.
+    virtual uint8_t videoMode() const = 0;
+    // Switch display mode (0x13: 320x200x256 graphics, 0x03: 80x25 text).
+    // Setting a mode clears the screen memory (graphics) or the console (text).
+    virtual void setVideoMode(uint8_t mode) = 0;
+    // The 64,000 bytes of mode-13h screen memory, 320 per row. Always valid;
+    // shown only while mode 0x13 is set.
+    virtual uint8_t* screenMemory() = 0;
+
+    // --- Colour table (6-bit components, 0..63) -----------------------------
+    // Load `count` entries (3 bytes each, r g b) starting at entry `first`.
+    virtual void loadColours(const uint8_t* rgb, int first, int count) = 0;
+    // Read all 256 entries (768 bytes) into `rgb`.
+    virtual void readColours(uint8_t* rgb) const = 0;
+    virtual void setColour(int index, uint8_t red, uint8_t green, uint8_t blue) = 0;
+    // Return at the start of the next vertical retrace (70 per second).
+    virtual void waitRetrace() = 0;
+
+    // --- Mouse driver ----------------------------------------------------------
+    // Reset the driver; true if a driver (a pointing device) is present. Leaves
+    // the pointer hidden with the show counter at -1.
+    virtual bool mouseReset() = 0;
+    // Driver's show/hide counter: visible when it reaches 0; show never counts
+    // above 0, hide calls nest.
+    virtual void mouseShowPointer() = 0;
+    virtual void mouseHidePointer() = 0;
+    // Position in the driver's 640x200 space for mode 13h; buttons: bit 0 left,
+    // bit 1 right.
+    virtual void mouseState(uint16_t& x, uint16_t& y, uint16_t& buttons) = 0;
+    // Motion counters since the last call, in the same units as positions
+    // (horizontal counts are doubled like positions).
+    virtual void mouseMotion(int16_t& dx, int16_t& dy) = 0;
+
+    // --- Keyboard buffer -------------------------------------------------------
+    // Take in whatever the devices have to report (window events, or the next
+    // step of a test script). Called once at the start of every input poll.
+    virtual void pollDevices() = 0;
+    virtual bool keyWaiting() = 0;
+    // The next key as scan code * 256 + character code; 0 when none waits.
+    virtual uint16_t readKey() = 0;
+
+    // --- Time ------------------------------------------------------------------
+    virtual void wait(uint32_t microseconds) = 0;
+    // Monotonic microseconds since the machine started.
+    virtual uint64_t microsecondsNow() const = 0;
+
+    // --- Text console of mode 3 and standard output ----------------------------
+    virtual TextConsole& console() = 0;
+    virtual void writeStandardOutput(std::string_view text) = 0;
+
+protected:
+    Machine() = default;
+};
+
+// The machine the running program talks to. Installed by the backend's entry
+// (or a test) for the duration of one program run.
+Machine& machine();
+bool hasMachine();
+
+class MachineScope {
+public:
+    explicit MachineScope(Machine& m);
+    ~MachineScope();
+    MachineScope(const MachineScope&) = delete;
+    MachineScope& operator=(const MachineScope&) = delete;
+
+private:
+    Machine* m_previous { nullptr };
+};
+
+}  // namespace bp::platform

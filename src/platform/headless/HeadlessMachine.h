@@ -1,0 +1,136 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Machine.h"
+
+namespace bp::platform {
+
+// Thrown when the program polls for input after the script has run out, so a
+// test fails instead of hanging in a modal loop.
+class ScriptExhausted : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One step of scripted input, consumed by one device poll (pollDevices).
+struct InputStep {
+    enum class Kind { MoveTo, Press, Release, Key, Idle };
+    Kind kind { Kind::Idle };
+    int x { 0 };           // MoveTo: screen pixel (0..319)
+    int y { 0 };           // MoveTo: screen pixel (0..199)
+    uint16_t value { 0 };  // Press/Release: button bits; Key: key code
+};
+
+// A machine with no display: input comes from a script, time from a virtual
+// clock that waits advance without sleeping, and screen memory, colour table,
+// text console and standard output are open to inspection.
+class HeadlessMachine final : public Machine {
+public:
+    struct Options {
+        uint8_t initialVideoMode { Machine::kTextMode };
+        bool mousePresent { true };
+    };
+
+    HeadlessMachine();
+    explicit HeadlessMachine(Options options);
+
+    // --- Script (each call appends one step) ---------------------------------
+    HeadlessMachine& moveTo(int x, int y);
+    HeadlessMachine& press(uint16_t buttons = 1);
+    HeadlessMachine& release(uint16_t buttons = 1);
+    HeadlessMachine& key(uint16_t code);
+    HeadlessMachine& idle(int polls = 1);
+    // Move, press, release at (x, y): three steps.
+    HeadlessMachine& click(int x, int y, uint16_t buttons = 1);
+    // Each character typed as its unshifted/shifted key code (letters, digits,
+    // '.', space and common punctuation).
+    HeadlessMachine& type(std::string_view text);
+    std::size_t stepsLeft() const { return m_script.size(); }
+    // Polls that found the script empty throw ScriptExhausted. Tests of loops
+    // that should end by themselves can allow some idle polls at the end.
+    void setIdleWhenExhausted(bool idle) { m_idleWhenExhausted = idle; }
+
+    // --- Inspection ------------------------------------------------------------
+    const uint8_t* screen() const { return m_screen.data(); }
+    uint8_t pixel(int x, int y) const { return m_screen[static_cast<std::size_t>(y * kScreenWidth + x)]; }
+    const std::array<uint8_t, kColourTableBytes>& colours() const { return m_colours; }
+    const std::string& standardOutput() const { return m_stdout; }
+    int pointerCounter() const { return m_pointerCounter; }  // 0 = visible
+    bool pointerVisible() const { return m_pointerCounter == 0; }
+    int pointerX() const { return m_x; }  // screen pixels
+    int pointerY() const { return m_y; }
+    uint16_t buttonsDown() const { return m_buttons; }
+    std::size_t keysBuffered() const { return m_keys.size(); }
+    uint64_t pollCount() const { return m_polls; }
+    // Each load of the colour table: when it happened and what it held after.
+    struct ColourLoad {
+        uint64_t microseconds { 0 };
+        std::array<uint8_t, kColourTableBytes> table {};
+    };
+    const std::vector<ColourLoad>& colourLoads() const { return m_colourLoads; }
+    void clearColourLoads() { m_colourLoads.clear(); }
+    int retraceWaits() const { return m_retraceWaits; }
+    std::vector<uint8_t> videoModeHistory() const { return m_modeHistory; }
+    // Write the screen through the colour table as a 320x200 PNG.
+    bool savePicture(const std::string& path) const;
+
+    // --- Machine -----------------------------------------------------------------
+    uint8_t videoMode() const override { return m_mode; }
+    void setVideoMode(uint8_t mode) override;
+    uint8_t* screenMemory() override { return m_screen.data(); }
+    void loadColours(const uint8_t* rgb, int first, int count) override;
+    void readColours(uint8_t* rgb) const override;
+    void setColour(int index, uint8_t red, uint8_t green, uint8_t blue) override;
+    void waitRetrace() override;
+    bool mouseReset() override;
+    void mouseShowPointer() override;
+    void mouseHidePointer() override;
+    void mouseState(uint16_t& x, uint16_t& y, uint16_t& buttons) override;
+    void mouseMotion(int16_t& dx, int16_t& dy) override;
+    void pollDevices() override;
+    bool keyWaiting() override;
+    uint16_t readKey() override;
+    void wait(uint32_t microseconds) override;
+    uint64_t microsecondsNow() const override { return m_clock; }
+    TextConsole& console() override { return m_console; }
+    void writeStandardOutput(std::string_view text) override { m_stdout.append(text); }
+
+    static constexpr uint64_t kRetracePeriodMicroseconds = 1000000 / 70;
+    static constexpr std::size_t kKeyBufferSize = 15;
+
+private:
+    void recordColourLoad();
+
+    Options m_options {};
+    uint8_t m_mode { Machine::kTextMode };
+    std::vector<uint8_t> m_modeHistory {};
+    std::array<uint8_t, kScreenBytes> m_screen {};
+    std::array<uint8_t, kColourTableBytes> m_colours {};
+    std::vector<ColourLoad> m_colourLoads {};
+    int m_retraceWaits { 0 };
+    TextConsole m_console {};
+    std::string m_stdout {};
+
+    std::deque<InputStep> m_script {};
+    bool m_idleWhenExhausted { false };
+    uint64_t m_polls { 0 };
+    std::deque<uint16_t> m_keys {};
+
+    bool m_driverReset { false };
+    int m_pointerCounter { -1 };
+    int m_x { 0 };
+    int m_y { 0 };
+    uint16_t m_buttons { 0 };
+    int m_motionX { 0 };
+    int m_motionY { 0 };
+
+    uint64_t m_clock { 0 };
+};
+
+}  // namespace bp::platform

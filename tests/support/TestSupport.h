@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/headless/HeadlessMachine.h"
+
+namespace bp::test {
+
+// Write the headless machine's screen as pictures/<name>.png in the build
+// folder, for a person to look at. Returns the path written.
+std::string savePicture(const platform::HeadlessMachine& machine, const std::string& name);
+
+// A fresh empty folder that is the current directory for the object's life
+// (the program reads and writes its files in the current directory).
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    // Copy the program's data files (DEFAULT.PAL and others) from the run folder.
+    void copyDataFiles() const;
+
+private:
+    std::filesystem::path m_path {};
+    std::filesystem::path m_previous {};
+};
+
+// The run folder of the build, where the data files are generated.
+std::filesystem::path runFolder();
+std::filesystem::path sourceFolder();
+
+}  // namespace bp::test
