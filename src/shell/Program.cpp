@@ -1,0 +1,88 @@
+#include "shell/Program.h"
+
+#include "gfx/Font.h"
+#include "gfx/Palette.h"
+#include "gfx/Primitives.h"
+#include "input/Events.h"
+#include "input/Mouse.h"
+#include "shell/ClosingScreen.h"
+#include "shell/EditorState.h"
+
+namespace bp::shell {
+
+namespace {
+
+constexpr const char* kNoMouse = "This program requires a mouse - mouse driver not loaded.\n";
+
+// Poll until a key is pressed or a mouse button goes down.
+void waitForKeyOrClick()
+{
+    for (;;) {
+        uint16_t kind = 0;
+        uint16_t state = 0;
+        input::pollInput(input::deviceMask, kind, state);
+        if (kind == input::kKeyEvent)
+            return;
+        if (kind == input::kMouseEvent &&
+            (state & (input::mouse_bits::LeftPressed | input::mouse_bits::RightPressed)) != 0)
+            return;
+    }
+}
+
+// Interim screen until the editor runs here: a line of text on the graphics
+// screen, ended by a key or a click.
+int showInterimScreen(EditorState& state)
+{
+    gfx::setDacColour(15, 63, 63, 63);
+    gfx::drawText(state.font, 40, 96, 15, "Bitpaint - press a key or click", state.screen);
+    input::mouse().show();
+    waitForKeyOrClick();
+    input::mouse().hide();
+    return 0;
+}
+
+}  // namespace
+
+int runProgram(platform::Machine& machine)
+{
+    platform::MachineScope scope(machine);
+    input::startInput();
+    return bitpaintMain();
+}
+
+int bitpaintMain()
+{
+    EditorState state;
+    state.backBufferStorage.assign(gfx::kSurfaceBytes, 0);
+    state.backBuffer = state.backBufferStorage.data();
+
+    if (!input::mouse().isPresent()) {
+        platform::machine().writeStandardOutput(kNoMouse);
+        return 1;
+    }
+
+    state.fileName.clear();
+    state.fileName.reserve(EditorState::kFileNameCapacity);
+
+    state.screen = gfx::screenSurface();
+    gfx::clearSurface(state.screen);
+    state.savedVideoMode = static_cast<int16_t>(static_cast<int8_t>(platform::machine().videoMode()));
+    gfx::setVideoMode(platform::Machine::kGraphicsMode);
+    gfx::initFont(state.font);
+
+    // Until the editor and the start-up animations run here, an interim screen
+    // stands in for them.
+    if (showInterimScreen(state) != 0) {
+        gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
+        return 1;
+    }
+
+    showClosingScreen();
+    if (state.savedVideoMode != platform::Machine::kTextMode) {
+        waitForKeyOrClick();
+        gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
+    }
+    return 0;
+}
+
+}  // namespace bp::shell

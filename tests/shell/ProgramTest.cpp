@@ -1,0 +1,144 @@
+// The program's entry and exit: refusal without a mouse, the video modes it
+// sets, the closing screen and the wait after it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "input/Keyboard.h"
+#include "platform/headless/HeadlessMachine.h"
+#include "shell/ClosingScreen.h"
+#include "shell/Program.h"
+#include "TestSupport.h"
+
+namespace bp::shell {
+namespace {
+
+using platform::HeadlessMachine;
+
+HeadlessMachine::Options startingIn(uint8_t mode, bool mouse = true)
+{
+    HeadlessMachine::Options options;
+    options.initialVideoMode = mode;
+    options.mousePresent = mouse;
+    return options;
+}
+
+TEST(ProgramStart, RefusesWithoutMouseAndLeavesDisplayAlone)
+{
+    HeadlessMachine machine(startingIn(0x03, false));
+    std::memset(machine.screenMemory(), 0xAA, platform::Machine::kScreenBytes);
+    machine.console().write("C:\\>");
+
+    EXPECT_EQ(runProgram(machine), 1);
+    EXPECT_EQ(machine.standardOutput(), "This program requires a mouse - mouse driver not loaded.\n");
+    EXPECT_TRUE(machine.videoModeHistory().empty());
+    EXPECT_EQ(machine.videoMode(), 0x03);
+    EXPECT_EQ(machine.console().rowText(1).substr(0, 4), "C:\\>");
+    for (int i = 0; i < platform::Machine::kScreenBytes; ++i)
+        ASSERT_EQ(machine.screenMemory()[i], 0xAA) << "screen byte " << i;
+}
+
+// The screen before the editor is ended by a key; from text mode the closing
+// screen stays and the program ends without polling again (an empty script
+// would throw if it did).
+TEST(ProgramExit, FromTextModeLeavesClosingScreenWithoutWaiting)
+{
+    HeadlessMachine machine(startingIn(0x03));
+    machine.key(input::key::AltX);
+
+    EXPECT_EQ(runProgram(machine), 0);
+    EXPECT_EQ(machine.videoMode(), 0x03);
+    ASSERT_EQ(machine.videoModeHistory().size(), 2U);
+    EXPECT_EQ(machine.videoModeHistory()[0], 0x13);
+    EXPECT_EQ(machine.videoModeHistory()[1], 0x03);
+    EXPECT_TRUE(machine.standardOutput().empty());
+}
+
+struct WaitCase {
+    const char* name;
+    void (*script)(HeadlessMachine&);
+    bool endsWait;
+};
+
+const WaitCase kWaitCases[] = {
+    { "key", [](HeadlessMachine& m) { m.key(0x1E61); }, true },
+    { "left press", [](HeadlessMachine& m) { m.press(1); }, true },
+    { "right press", [](HeadlessMachine& m) { m.press(2); }, true },
+    { "movement", [](HeadlessMachine& m) { m.moveTo(100, 100); }, false },
+    { "idle", [](HeadlessMachine& m) { m.idle(3); }, false },
+};
+
+// From a graphics mode the closing screen waits for a key or a button press;
+// movement, idling and releases do not end it. Then the start mode returns.
+TEST(ProgramExit, FromGraphicsModeWaitsForKeyOrPress)
+{
+    for (const auto& c : kWaitCases) {
+        SCOPED_TRACE(c.name);
+        HeadlessMachine machine(startingIn(0x12));
+        machine.key(input::key::AltX);  // ends the screen before the editor
+        machine.press(1).release(1);    // a release after a press seen earlier...
+        c.script(machine);
+        if (!c.endsWait) {
+            EXPECT_THROW(runProgram(machine), platform::ScriptExhausted);
+            EXPECT_EQ(machine.videoMode(), 0x03) << "still waiting at the closing screen";
+            continue;
+        }
+        // The press at step 2 already ends the wait; count from there instead.
+        HeadlessMachine exact(startingIn(0x12));
+        exact.key(input::key::AltX).moveTo(10, 10).release(1).idle(2);
+        c.script(exact);
+        EXPECT_EQ(runProgram(exact), 0);
+        EXPECT_EQ(exact.videoMode(), 0x12);
+        EXPECT_EQ(exact.stepsLeft(), 0U);
+    }
+}
+
+TEST(ClosingScreen, LayoutCharactersAndColours)
+{
+    HeadlessMachine machine;
+    platform::MachineScope scope(machine);
+    showClosingScreen();
+    const auto& console = machine.console();
+
+    EXPECT_EQ(machine.videoMode(), 0x03);
+    // Shaded background rows 1 and 24, red on black.
+    for (int row : { 1, 24 }) {
+        std::string expected = "\xB0\xB1\xB2" + std::string(73, '\xDB') + "\xB2\xB1\xB0 ";
+        EXPECT_EQ(console.rowText(row), expected) << "row " << row;
+        EXPECT_EQ(console.cell(row, 1).foreground, 4);
+        EXPECT_EQ(console.cell(row, 1).background, 0);
+    }
+    EXPECT_EQ(console.rowText(25), std::string(80, ' '));
+    // Box corners and edges, white on blue.
+    struct Piece { int row; int column; uint8_t character; };
+    const Piece pieces[] = {
+        { 2, 5, 0xD5 }, { 2, 6, 0xCD }, { 2, 74, 0xCD }, { 2, 75, 0xB8 }, { 2, 76, 0xDB },
+        { 3, 5, 0xB3 }, { 22, 75, 0xB3 }, { 23, 5, 0xD4 }, { 23, 40, 0xCD }, { 23, 75, 0xBE },
+        { 12, 4, 0xDB }, { 12, 6, ' ' },
+    };
+    for (const auto& p : pieces) {
+        EXPECT_EQ(console.cell(p.row, p.column).character, p.character) << p.row << "," << p.column;
+        bool inBox = p.column >= 5 && p.column <= 75;
+        EXPECT_EQ(console.cell(p.row, p.column).foreground, inBox ? 15 : 4);
+        EXPECT_EQ(console.cell(p.row, p.column).background, inBox ? 1 : 0);
+    }
+    // Text lines start at column 7 and never reach the box edge.
+    EXPECT_NE(console.rowText(3).find("Thank you for using Bitpaint!"), std::string::npos);
+    EXPECT_EQ(console.rowText(4).substr(6, 8), "Bitpaint");
+    EXPECT_NE(console.rowText(6).find("MANUAL.DOC"), std::string::npos);
+    for (int row = 3; row <= 21; ++row) {
+        EXPECT_EQ(console.cell(row, 75).character, 0xB3) << "row " << row;
+        EXPECT_EQ(console.cell(row, 6).character, ' ') << "row " << row;
+    }
+    EXPECT_NE(console.rowText(18).find("Bitpaint developers"), std::string::npos);
+    // Cursor at the start of row 24, dark grey on black from now on.
+    EXPECT_EQ(console.cursorRow(), 24);
+    EXPECT_EQ(console.cursorColumn(), 1);
+    EXPECT_EQ(console.foreground(), 8);
+    EXPECT_EQ(console.background(), 0);
+    test::savePicture(machine, "closing_screen");
+}
+
+}  // namespace
+}  // namespace bp::shell
