@@ -57,40 +57,38 @@ TEST(ProgramExit, FromTextModeLeavesClosingScreenWithoutWaiting)
 
 struct WaitCase {
     const char* name;
-    void (*script)(HeadlessMachine&);
+    void (*script)(HeadlessMachine&);  // from the start, the screen before the editor included
     bool endsWait;
 };
 
 const WaitCase kWaitCases[] = {
-    { "key", [](HeadlessMachine& m) { m.key(0x1E61); }, true },
-    { "left press", [](HeadlessMachine& m) { m.press(1); }, true },
-    { "right press", [](HeadlessMachine& m) { m.press(2); }, true },
-    { "movement", [](HeadlessMachine& m) { m.moveTo(100, 100); }, false },
-    { "idle", [](HeadlessMachine& m) { m.idle(3); }, false },
+    { "key", [](HeadlessMachine& m) { m.key(input::key::AltX).moveTo(10, 10).key(0x1E61); }, true },
+    { "left press", [](HeadlessMachine& m) { m.key(input::key::AltX).idle(2).press(1); }, true },
+    { "right press", [](HeadlessMachine& m) { m.key(input::key::AltX).press(2); }, true },
+    { "movement", [](HeadlessMachine& m) { m.key(input::key::AltX).moveTo(100, 100).moveTo(0, 0); }, false },
+    { "idle", [](HeadlessMachine& m) { m.key(input::key::AltX).idle(3); }, false },
+    // A press ends the screen before the editor; holding and releasing that
+    // button afterwards does not end the closing screen's wait.
+    { "held then released", [](HeadlessMachine& m) { m.press(1).idle(2).release(1); }, false },
 };
 
 // From a graphics mode the closing screen waits for a key or a button press;
-// movement, idling and releases do not end it. Then the start mode returns.
+// movement, idling, holding and releases do not end it. Then the start mode
+// is set again.
 TEST(ProgramExit, FromGraphicsModeWaitsForKeyOrPress)
 {
     for (const auto& c : kWaitCases) {
         SCOPED_TRACE(c.name);
         HeadlessMachine machine(startingIn(0x12));
-        machine.key(input::key::AltX);  // ends the screen before the editor
-        machine.press(1).release(1);    // a release after a press seen earlier...
         c.script(machine);
-        if (!c.endsWait) {
+        if (c.endsWait) {
+            EXPECT_EQ(runProgram(machine), 0);
+            EXPECT_EQ(machine.videoMode(), 0x12);
+            EXPECT_EQ(machine.stepsLeft(), 0U);
+        } else {
             EXPECT_THROW(runProgram(machine), platform::ScriptExhausted);
             EXPECT_EQ(machine.videoMode(), 0x03) << "still waiting at the closing screen";
-            continue;
         }
-        // The press at step 2 already ends the wait; count from there instead.
-        HeadlessMachine exact(startingIn(0x12));
-        exact.key(input::key::AltX).moveTo(10, 10).release(1).idle(2);
-        c.script(exact);
-        EXPECT_EQ(runProgram(exact), 0);
-        EXPECT_EQ(exact.videoMode(), 0x12);
-        EXPECT_EQ(exact.stepsLeft(), 0U);
     }
 }
 
