@@ -1,0 +1,138 @@
+#include "gfx/Primitives.h"
+
+#include <cstddef>
+#include <cstring>
+#include <utility>
+
+#include "platform/Machine.h"
+
+namespace bp::gfx {
+
+namespace {
+
+constexpr std::size_t kRowBytes = static_cast<std::size_t>(kSurfaceWidth);
+
+// Offset of pixel (x, y): y * 320 formed as y * 256 + y * 64.
+inline std::size_t offsetOf(int16_t x, int16_t y)
+{
+    auto row = static_cast<std::size_t>(static_cast<uint16_t>(y));
+    return (row << 8) + (row << 6) + static_cast<uint16_t>(x);
+}
+
+// Corners are put in order comparing them as unsigned 16-bit values.
+inline void order(int16_t& low, int16_t& high)
+{
+    if (static_cast<uint16_t>(high) < static_cast<uint16_t>(low))
+        std::swap(low, high);
+}
+
+inline std::size_t span(int16_t low, int16_t high)
+{
+    return static_cast<std::size_t>(static_cast<uint16_t>(high - low + 1));
+}
+
+inline uint8_t lowByte(uint16_t colour) { return static_cast<uint8_t>(colour & 0xFF); }
+
+}  // namespace
+
+void clearSurface(Surface surface) { std::memset(surface, 0, kSurfaceBytes); }
+
+void copySurface(Surface destination, const uint8_t* source) { std::memcpy(destination, source, kSurfaceBytes); }
+
+void setVideoMode(uint16_t mode) { platform::machine().setVideoMode(static_cast<uint8_t>(mode & 0xFF)); }
+
+void copyRectToBuffer(uint8_t* buffer, int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* surface)
+{
+    const uint8_t* from = surface + offsetOf(x, y);
+    auto width = static_cast<std::size_t>(static_cast<uint16_t>(w));
+    for (int16_t row = 0; row < h; ++row) {
+        std::memcpy(buffer, from, width);
+        buffer += width;
+        from += kRowBytes;
+    }
+}
+
+void copyBufferToRect(const uint8_t* buffer, int16_t x, int16_t y, int16_t w, int16_t h, Surface surface)
+{
+    uint8_t* to = surface + offsetOf(x, y);
+    auto width = static_cast<std::size_t>(static_cast<uint16_t>(w));
+    for (int16_t row = 0; row < h; ++row) {
+        std::memcpy(to, buffer, width);
+        buffer += width;
+        to += kRowBytes;
+    }
+}
+
+void copyBufferToRectMasked(const uint8_t* buffer, int16_t x, int16_t y, int16_t w, int16_t h, Surface surface)
+{
+    uint8_t* to = surface + offsetOf(x, y);
+    for (int16_t row = 0; row < h; ++row) {
+        for (int16_t column = 0; column < w; ++column) {
+            uint8_t value = *buffer++;
+            if (value != 0)
+                to[column] = value;
+        }
+        to += kRowBytes;
+    }
+}
+
+void copyRect(int16_t dx, int16_t dy, Surface destination, int16_t sx, int16_t sy, const uint8_t* source, int16_t w,
+              int16_t h)
+{
+    uint8_t* to = destination + offsetOf(dx, dy);
+    const uint8_t* from = source + offsetOf(sx, sy);
+    auto width = static_cast<std::size_t>(static_cast<uint16_t>(w));
+    for (int16_t row = 0; row < h; ++row) {
+        // memmove: harmless when the two surfaces differ, and still right if a
+        // caller ever copies within one surface.
+        std::memmove(to, from, width);
+        to += kRowBytes;
+        from += kRowBytes;
+    }
+}
+
+void drawHLine(int16_t x1, int16_t y, int16_t x2, uint16_t colour, Surface surface)
+{
+    order(x1, x2);
+    std::memset(surface + offsetOf(x1, y), lowByte(colour), span(x1, x2));
+}
+
+void drawVLine(int16_t x, int16_t y1, int16_t y2, uint16_t colour, Surface surface)
+{
+    order(y1, y2);
+    uint8_t* to = surface + offsetOf(x, y1);
+    uint8_t value = lowByte(colour);
+    for (std::size_t count = span(y1, y2); count > 0; --count) {
+        *to = value;
+        to += kRowBytes;
+    }
+}
+
+void fillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour, Surface surface)
+{
+    order(y1, y2);
+    order(x1, x2);
+    std::size_t width = span(x1, x2);
+    uint8_t value = lowByte(colour);
+    // Bottom row first, moving up.
+    uint8_t* to = surface + offsetOf(x1, y2);
+    for (std::size_t rows = span(y1, y2); rows > 0; --rows) {
+        std::memset(to, value, width);
+        to -= kRowBytes;
+    }
+}
+
+void invertRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Surface surface)
+{
+    order(y1, y2);
+    order(x1, x2);
+    std::size_t width = span(x1, x2);
+    uint8_t* to = surface + offsetOf(x1, y2);
+    for (std::size_t rows = span(y1, y2); rows > 0; --rows) {
+        for (std::size_t column = 0; column < width; ++column)
+            to[column] = static_cast<uint8_t>(-to[column]);
+        to -= kRowBytes;
+    }
+}
+
+}  // namespace bp::gfx

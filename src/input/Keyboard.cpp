@@ -1,0 +1,15 @@
+#include "input/Keyboard.h"
+
+#include "platform/Machine.h"
+
+namespace bp::input {
+
+uint16_t readKey()
+{
+    platform::Machine& m = platform::machine();
+    return m.keyWaiting() ? m.readKey() : 0;
+}
+
+void biosWait(uint32_t microseconds) { platform::machine().wait(microseconds); }
+
+}  // namespace bp::input

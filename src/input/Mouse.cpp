@@ -1,0 +1,102 @@
+#include "input/Mouse.h"
+
+#include <optional>
+
+#include "input/Events.h"
+#include "platform/Machine.h"
+
+namespace bp::input {
+
+namespace {
+std::optional<Mouse> g_mouse;
+}
+
+Mouse::Mouse()
+    : m_driverPresent(platform::machine().mouseReset() ? 1 : 0)
+{
+}
+
+void Mouse::show()
+{
+    if (m_driverPresent != 0 && m_pointerShown == 0) {
+        platform::machine().mouseShowPointer();
+        m_pointerShown = 1;
+    }
+}
+
+void Mouse::hide()
+{
+    if (m_driverPresent != 0 && m_pointerShown == 1) {
+        platform::machine().mouseHidePointer();
+        m_pointerShown = 0;
+    }
+}
+
+void Mouse::suspend()
+{
+    if (m_driverPresent != 0 && m_pointerShown == 1)
+        platform::machine().mouseHidePointer();
+}
+
+void Mouse::resume()
+{
+    if (m_driverPresent != 0 && m_pointerShown == 1)
+        platform::machine().mouseShowPointer();
+}
+
+void Mouse::position(int16_t& x, int16_t& y) const
+{
+    x = 0;
+    y = 0;
+    if (m_driverPresent == 0)
+        return;
+    uint16_t cx = 0;
+    uint16_t dx = 0;
+    uint16_t bx = 0;
+    platform::machine().mouseState(cx, dx, bx);
+    // The driver counts 640 columns in this mode.
+    x = static_cast<int16_t>(cx >> 1);
+    y = static_cast<int16_t>(dx);
+}
+
+void Mouse::motion(int16_t& dx, int16_t& dy) const
+{
+    dx = 0;
+    dy = 0;
+    if (m_driverPresent == 0)
+        return;
+    int16_t horizontal = 0;
+    int16_t vertical = 0;
+    platform::machine().mouseMotion(horizontal, vertical);
+    dx = static_cast<int16_t>(horizontal >> 1);  // arithmetic: keeps the sign
+    dy = vertical;
+}
+
+uint16_t Mouse::buttons() const
+{
+    if (m_driverPresent == 0)
+        return 0;
+    uint16_t cx = 0;
+    uint16_t dx = 0;
+    uint16_t bx = 0;
+    platform::machine().mouseState(cx, dx, bx);
+    return bx;
+}
+
+Mouse& mouse()
+{
+    if (!g_mouse)
+        g_mouse.emplace();
+    return *g_mouse;
+}
+
+void startInput()
+{
+    g_mouse.reset();
+    g_mouse.emplace();
+    leftWasDown = 0;
+    rightWasDown = 0;
+    deviceMask = kDeviceMouse | kDeviceKeyboard;
+}
+
+}  // namespace bp::input

@@ -1,0 +1,80 @@
+#include "platform/PngWriter.h"
+
+#include <png.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace bp::platform {
+
+namespace {
+
+// 6-bit colour-table units to 8 bits, rounded to nearest: v * 255 / 63, so 0
+// stays 0 and 63 becomes 255.
+uint8_t scale6To8(uint8_t v)
+{
+    unsigned six = v & 0x3FU;
+    return static_cast<uint8_t>((six * 255U + 31U) / 63U);
+}
+
+// Writes through the image to a temporary file beside `path`, then renames it
+// into place, so a failed write never leaves a partial picture.
+bool writeImage(const std::string& path, png_image& image, const void* pixels, const void* colourMap)
+{
+    std::filesystem::path target(path);
+    std::filesystem::path temporary = target;
+    temporary += ".part" + std::to_string(::getpid());
+    int ok = png_image_write_to_file(&image, temporary.c_str(), 0, pixels, 0, colourMap);
+    png_image_free(&image);
+    std::error_code error;
+    if (ok == 0) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height,
+                     const uint8_t* colourTable6Bit)
+{
+    if (pixels == nullptr || colourTable6Bit == nullptr || width <= 0 || height <= 0)
+        return false;
+    std::array<uint8_t, 768> colourMap {};
+    for (std::size_t i = 0; i < colourMap.size(); ++i)
+        colourMap[i] = scale6To8(colourTable6Bit[i]);
+
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = 256;
+    return writeImage(path, image, pixels, colourMap.data());
+}
+
+bool writeRgbPng(const std::string& path, const uint8_t* rgb, int width, int height)
+{
+    if (rgb == nullptr || width <= 0 || height <= 0)
+        return false;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    return writeImage(path, image, rgb, nullptr);
+}
+
+}  // namespace bp::platform

@@ -1,0 +1,295 @@
+#include "platform/headless/HeadlessMachine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/ConsoleRenderer.h"
+#include "platform/PngWriter.h"
+
+namespace bp::platform {
+
+namespace {
+
+constexpr uint16_t keyCode(uint8_t scan, char character)
+{
+    return static_cast<uint16_t>((scan << 8) | static_cast<uint8_t>(character));
+}
+
+// Key code of one typed character on a US keyboard, 0 when there is none.
+uint16_t keyForCharacter(char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        static constexpr uint8_t kLetterScans[26] = {
+            0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+            0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
+        };
+        int letter = (c >= 'a' ? c - 'a' : c - 'A');
+        return keyCode(kLetterScans[letter], c);
+    }
+    struct Pair {
+        char plain;
+        char shifted;
+        uint8_t scan;
+    };
+    static constexpr Pair kKeys[] = {
+        { '1', '!', 0x02 }, { '2', '@', 0x03 }, { '3', '#', 0x04 }, { '4', '$', 0x05 },  { '5', '%', 0x06 },
+        { '6', '^', 0x07 }, { '7', '&', 0x08 }, { '8', '*', 0x09 }, { '9', '(', 0x0A },  { '0', ')', 0x0B },
+        { '-', '_', 0x0C }, { '=', '+', 0x0D }, { '[', '{', 0x1A }, { ']', '}', 0x1B },  { ';', ':', 0x27 },
+        { '\'', '"', 0x28 }, { '`', '~', 0x29 }, { '\\', '|', 0x2B }, { ',', '<', 0x33 }, { '.', '>', 0x34 },
+        { '/', '?', 0x35 },
+    };
+    for (const Pair& key : kKeys) {
+        if (c == key.plain || c == key.shifted)
+            return keyCode(key.scan, c);
+    }
+    switch (c) {
+    case ' ':
+        return 0x3920;
+    case '\r':
+    case '\n':
+        return 0x1C0D;
+    case '\b':
+        return 0x0E08;
+    case '\t':
+        return 0x0F09;
+    case '\x1b':
+        return 0x011B;
+    default:
+        return 0;
+    }
+}
+
+int16_t clampToInt16(int value)
+{
+    return static_cast<int16_t>(std::clamp(value, static_cast<int>(std::numeric_limits<int16_t>::min()),
+                                           static_cast<int>(std::numeric_limits<int16_t>::max())));
+}
+
+}  // namespace
+
+HeadlessMachine::HeadlessMachine()
+    : HeadlessMachine(Options {})
+{
+}
+
+HeadlessMachine::HeadlessMachine(Options options)
+    : m_options(options)
+    , m_mode(options.initialVideoMode)
+{
+}
+
+// --- Script ------------------------------------------------------------------
+
+HeadlessMachine& HeadlessMachine::moveTo(int x, int y)
+{
+    m_script.push_back(InputStep { InputStep::Kind::MoveTo, x, y, 0 });
+    return *this;
+}
+
+HeadlessMachine& HeadlessMachine::press(uint16_t buttons)
+{
+    m_script.push_back(InputStep { InputStep::Kind::Press, 0, 0, buttons });
+    return *this;
+}
+
+HeadlessMachine& HeadlessMachine::release(uint16_t buttons)
+{
+    m_script.push_back(InputStep { InputStep::Kind::Release, 0, 0, buttons });
+    return *this;
+}
+
+HeadlessMachine& HeadlessMachine::key(uint16_t code)
+{
+    m_script.push_back(InputStep { InputStep::Kind::Key, 0, 0, code });
+    return *this;
+}
+
+HeadlessMachine& HeadlessMachine::idle(int polls)
+{
+    for (int i = 0; i < polls; ++i)
+        m_script.push_back(InputStep {});
+    return *this;
+}
+
+HeadlessMachine& HeadlessMachine::click(int x, int y, uint16_t buttons)
+{
+    return moveTo(x, y).press(buttons).release(buttons);
+}
+
+HeadlessMachine& HeadlessMachine::type(std::string_view text)
+{
+    for (char c : text) {
+        uint16_t code = keyForCharacter(c);
+        if (code == 0)
+            throw std::invalid_argument(std::string("no key types the character '") + c + "'");
+        key(code);
+    }
+    return *this;
+}
+
+// --- Inspection ----------------------------------------------------------------
+
+bool HeadlessMachine::savePicture(const std::string& path) const
+{
+    if (m_mode == Machine::kGraphicsMode)
+        return writeIndexedPng(path, m_screen.data(), kScreenWidth, kScreenHeight, m_colours.data());
+    std::vector<uint8_t> rgb(static_cast<std::size_t>(kConsoleRgbBytes));
+    renderConsole(m_console, rgb.data());
+    return writeRgbPng(path, rgb.data(), kConsolePixelWidth, kConsolePixelHeight);
+}
+
+// --- Video -------------------------------------------------------------------------
+
+void HeadlessMachine::setVideoMode(uint8_t mode)
+{
+    m_mode = mode;
+    m_modeHistory.push_back(mode);
+    if (mode == Machine::kGraphicsMode) {
+        m_screen.fill(0);
+    } else if (mode == Machine::kTextMode) {
+        m_console.setColours(7, 0);
+        m_console.clear();
+    }
+}
+
+// --- Colour table --------------------------------------------------------------------
+// The table keeps six bits per component, as the hardware does.
+
+void HeadlessMachine::loadColours(const uint8_t* rgb, int first, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        int entry = first + i;
+        if (entry < 0 || entry >= 256)
+            break;
+        for (int c = 0; c < 3; ++c)
+            m_colours[static_cast<std::size_t>(entry * 3 + c)] = rgb[i * 3 + c] & 0x3F;
+    }
+    recordColourLoad();
+}
+
+void HeadlessMachine::readColours(uint8_t* rgb) const { std::memcpy(rgb, m_colours.data(), m_colours.size()); }
+
+void HeadlessMachine::setColour(int index, uint8_t red, uint8_t green, uint8_t blue)
+{
+    if (index >= 0 && index < 256) {
+        auto at = static_cast<std::size_t>(index) * 3;
+        m_colours[at] = red & 0x3F;
+        m_colours[at + 1] = green & 0x3F;
+        m_colours[at + 2] = blue & 0x3F;
+    }
+    recordColourLoad();
+}
+
+void HeadlessMachine::waitRetrace()
+{
+    m_clock = (m_clock / kRetracePeriodMicroseconds + 1) * kRetracePeriodMicroseconds;
+    ++m_retraceWaits;
+}
+
+void HeadlessMachine::recordColourLoad() { m_colourLoads.push_back(ColourLoad { m_clock, m_colours }); }
+
+// --- Mouse driver ----------------------------------------------------------------------
+
+bool HeadlessMachine::mouseReset()
+{
+    if (!m_options.mousePresent)
+        return false;
+    m_driverReset = true;
+    m_pointerCounter = -1;
+    m_motionX = 0;
+    m_motionY = 0;
+    return true;
+}
+
+void HeadlessMachine::mouseShowPointer()
+{
+    if (m_driverReset && m_pointerCounter < 0)
+        ++m_pointerCounter;
+}
+
+void HeadlessMachine::mouseHidePointer()
+{
+    if (m_driverReset)
+        --m_pointerCounter;
+}
+
+void HeadlessMachine::mouseState(uint16_t& x, uint16_t& y, uint16_t& buttons)
+{
+    if (!m_driverReset) {
+        x = 0;
+        y = 0;
+        buttons = 0;
+        return;
+    }
+    x = static_cast<uint16_t>(m_x * 2);
+    y = static_cast<uint16_t>(m_y);
+    buttons = m_buttons;
+}
+
+void HeadlessMachine::mouseMotion(int16_t& dx, int16_t& dy)
+{
+    if (!m_driverReset) {
+        dx = 0;
+        dy = 0;
+        return;
+    }
+    dx = clampToInt16(m_motionX);
+    dy = clampToInt16(m_motionY);
+    m_motionX = 0;
+    m_motionY = 0;
+}
+
+// --- Devices and keyboard ---------------------------------------------------------------
+
+void HeadlessMachine::pollDevices()
+{
+    ++m_polls;
+    if (m_script.empty()) {
+        if (m_idleWhenExhausted)
+            return;
+        throw ScriptExhausted("input script exhausted after " + std::to_string(m_polls) + " polls");
+    }
+    InputStep step = m_script.front();
+    m_script.pop_front();
+    switch (step.kind) {
+    case InputStep::Kind::MoveTo: {
+        int x = std::clamp(step.x, 0, kScreenWidth - 1);
+        int y = std::clamp(step.y, 0, kScreenHeight - 1);
+        // The driver counts horizontal motion in its 640-column space.
+        m_motionX += (x - m_x) * 2;
+        m_motionY += y - m_y;
+        m_x = x;
+        m_y = y;
+        break;
+    }
+    case InputStep::Kind::Press:
+        m_buttons = static_cast<uint16_t>(m_buttons | step.value);
+        break;
+    case InputStep::Kind::Release:
+        m_buttons = static_cast<uint16_t>(m_buttons & ~step.value);
+        break;
+    case InputStep::Kind::Key:
+        // A full buffer drops the key, as the BIOS does.
+        if (m_keys.size() < kKeyBufferSize)
+            m_keys.push_back(step.value);
+        break;
+    case InputStep::Kind::Idle:
+        break;
+    }
+}
+
+bool HeadlessMachine::keyWaiting() { return !m_keys.empty(); }
+
+uint16_t HeadlessMachine::readKey()
+{
+    if (m_keys.empty())
+        return 0;
+    uint16_t code = m_keys.front();
+    m_keys.pop_front();
+    return code;
+}
+
+void HeadlessMachine::wait(uint32_t microseconds) { m_clock += microseconds; }
+
+}  // namespace bp::platform
