@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gfx/Surface.h"
+
+namespace bp::ui {
+
+// The root of every widget: a rectangle on a surface that draws itself as a
+// filled box and removes itself again. With save-under on, `show` first keeps
+// a copy of the pixels it covers and `hide` puts them back; without it, `hide`
+// leaves colour 0 (or the colour given to `hideWith`).
+//
+// Every drawing brackets its screen access with the mouse's suspend/resume.
+// Destroying a widget hides it first (each class whose hide differs does so in
+// its own destructor, guarded by the visible flag).
+class Region {
+public:
+    Region(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t saveUnder, gfx::Surface surface);
+    virtual ~Region();
+
+    Region(const Region&) = delete;
+    Region& operator=(const Region&) = delete;
+
+    // Draw the widget unless it is already visible.
+    virtual void show();
+    // Remove the widget if it is visible: restore the saved pixels or fill with 0.
+    virtual void hide();
+    // As hide, leaving `colour` where no pixels were saved.
+    virtual void hideWith(int16_t colour);
+
+    // New corners; a visible widget is hidden first and shown again after.
+    void moveTo(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    // Copy the pixels under the rectangle (replacing any copy held).
+    void savePixels();
+    // Put the saved pixels back and drop the copy; nothing if none is held.
+    void restorePixels();
+
+    int16_t getColour() const { return m_colour; }
+    void setColour(int16_t colour) { m_colour = colour; }
+    void getRect(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const
+    {
+        x1 = m_x1;
+        y1 = m_y1;
+        x2 = m_x2;
+        y2 = m_y2;
+    }
+    bool isVisible() const { return m_visible != 0; }
+    bool hasSavedPixels() const { return m_pixelsSaved != 0; }
+    bool savesUnder() const { return m_saveUnder != 0; }
+    gfx::Surface getSurface() const { return m_surface; }
+
+protected:
+    int16_t width() const { return static_cast<int16_t>(m_x2 - m_x1 + 1); }
+    int16_t height() const { return static_cast<int16_t>(m_y2 - m_y1 + 1); }
+
+    int16_t m_x1 { 0 };
+    int16_t m_y1 { 0 };
+    int16_t m_x2 { 0 };
+    int16_t m_y2 { 0 };
+    int16_t m_colour { 0 };
+    int16_t m_saveUnder { 0 };
+    int16_t m_pixelsSaved { 0 };
+    int16_t m_visible { 0 };
+    gfx::Surface m_surface { nullptr };
+    std::vector<uint8_t> m_savedPixels {};
+};
+
+}  // namespace bp::ui
