@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "ui/TextPanel.h"
+
+namespace bp::ui {
+
+// Button flags of dialogs and message boxes; a dialog returns the flag of the
+// button chosen.
+namespace button {
+constexpr int16_t Yes = 1;
+constexpr int16_t OK = 2;
+constexpr int16_t No = 4;
+constexpr int16_t Cancel = 8;
+}  // namespace button
+
+// A modal box: a raised panel with save-under, its caption centred at the
+// top, and a row of up to four push buttons (Yes, No, OK, Cancel, in that
+// order from left to right, those whose flags are given) along its bottom.
+// `run` shows it, polls input until a button is chosen, hides it (putting the
+// screen back) and returns the button's flag. It can be run any number of
+// times.
+class Dialog : public TextPanel {
+public:
+    // margin sets the buttons' distance from the bottom edge and their height.
+    // Flags naming no button give a single OK button.
+    Dialog(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour, int16_t darkColour,
+           gfx::Surface surface, const gfx::Font* font, std::string_view caption, int16_t textColour,
+           int16_t buttonFlags, int16_t margin, int16_t bevelWidth);
+    ~Dialog() override;
+
+    void show() override;
+    void hide() override;
+    // One polled event: 0 to go on, or the flag of the chosen button.
+    virtual int16_t handleEvent(uint16_t kind, uint16_t state);
+    // Show, poll until a button is chosen, hide; returns the button's flag.
+    virtual int16_t run();
+
+    int16_t getButtonCount() const { return m_buttonCount; }
+    int16_t getButtonFlags() const { return m_buttonFlags; }
+    // Button i from the left, 0 <= i < getButtonCount().
+    const TextPanel& getButton(int16_t i) const { return *m_buttons[static_cast<std::size_t>(i)]; }
+    int16_t getButtonValue(int16_t i) const { return m_buttonValues[static_cast<std::size_t>(i)]; }
+
+private:
+    std::array<std::unique_ptr<TextPanel>, 4> m_buttons {};
+    std::array<int16_t, 4> m_buttonValues {};
+    int16_t m_buttonFlags { 0 };
+    int16_t m_buttonCount { 0 };
+};
+
+}  // namespace bp::ui

@@ -1,0 +1,157 @@
+#include "ui/EntryField.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "gfx/Primitives.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+
+namespace bp::ui {
+
+EntryField::EntryField(int16_t labelX, int16_t labelY, int16_t colour, int16_t lightColour, int16_t darkColour,
+                       gfx::Surface surface, const gfx::Font* font, int16_t textX, int16_t textY, int16_t labelColour,
+                       int16_t entryColour, std::string_view label, int16_t maxLength)
+    : TextPanel(static_cast<int16_t>(textX - 3), static_cast<int16_t>(textY - 3),
+                static_cast<int16_t>(textX + maxLength * font->glyphWidth + 3),
+                static_cast<int16_t>(textY + font->glyphHeight + 2), colour, lightColour, darkColour, 0, surface,
+                label, font, labelColour, align::Centre, align::Centre, 1)
+    , m_text(static_cast<std::size_t>(std::max<int16_t>(maxLength, 1)) + 1, '\0')
+    , m_maxLength(std::max<int16_t>(maxLength, 1))
+    , m_entryColour(entryColour)
+    , m_labelX(labelX)
+    , m_labelY(labelY)
+    , m_textX(textX)
+    , m_textY(textY)
+{
+}
+
+int16_t EntryField::textLength() const { return static_cast<int16_t>(std::strlen(m_text.data())); }
+
+void EntryField::show()
+{
+    if (m_visible == 0) {
+        {
+            input::PointerSuspended hidden;
+            gfx::drawText(*m_font, m_labelX, static_cast<int16_t>(m_labelY + 3),
+                          static_cast<uint8_t>(m_textColour & 0xFF), m_caption.c_str(), m_surface);
+        }
+        BevelPanel::show();
+    }
+    input::PointerSuspended hidden;
+    gfx::drawText(*m_font, m_textX, m_textY, static_cast<uint8_t>(m_entryColour & 0xFF), m_text.data(), m_surface);
+}
+
+void EntryField::focus()
+{
+    sink();
+    drawCursor();
+}
+
+void EntryField::unfocus()
+{
+    raise();
+    eraseCursor();
+}
+
+void EntryField::drawCursor()
+{
+    auto x = static_cast<int16_t>(m_textX + m_cursor * m_font->glyphWidth);
+    input::PointerSuspended hidden;
+    gfx::drawHLine(x, static_cast<int16_t>(m_y2 - 2), static_cast<int16_t>(x + m_font->glyphWidth),
+                   static_cast<uint16_t>(m_entryColour), m_surface);
+}
+
+void EntryField::eraseCursor()
+{
+    auto x = static_cast<int16_t>(m_textX + m_cursor * m_font->glyphWidth);
+    input::PointerSuspended hidden;
+    gfx::drawHLine(x, static_cast<int16_t>(m_y2 - 2), static_cast<int16_t>(x + m_font->glyphWidth),
+                   static_cast<uint16_t>(m_colour), m_surface);
+}
+
+void EntryField::eraseChar(int16_t i)
+{
+    const char one[2] { m_text[static_cast<std::size_t>(i)], '\0' };
+    input::PointerSuspended hidden;
+    gfx::drawText(*m_font, static_cast<int16_t>(m_textX + i * m_font->glyphWidth), m_textY,
+                  static_cast<uint8_t>(m_colour & 0xFF), one, m_surface);
+}
+
+void EntryField::shiftLeftFrom(int16_t i)
+{
+    // Every character after i moves one place left, the terminator included.
+    auto at = static_cast<std::size_t>(i);
+    std::memmove(&m_text[at], &m_text[at + 1], std::strlen(&m_text[at + 1]) + 1);
+}
+
+void EntryField::handleKey(uint16_t key)
+{
+    eraseCursor();
+    auto character = static_cast<char>(key & 0xFF);
+    if ((key & 0xFF) >= 0x20 && (key & 0xFF) <= 0x7E) {
+        if (m_cursor != m_maxLength) {
+            auto at = static_cast<std::size_t>(m_cursor);
+            if (m_text[at] != '\0')
+                eraseChar(m_cursor);
+            else
+                m_text[at + 1] = '\0';
+            m_text[at] = character;
+            ++m_cursor;
+        }
+        if (m_cursor >= m_maxLength)
+            m_cursor = static_cast<int16_t>(m_maxLength - 1);
+        show();
+        drawCursor();
+        return;
+    }
+    switch (key) {
+    case input::key::Right:
+        if (m_cursor < textLength())
+            ++m_cursor;
+        break;
+    case input::key::Left:
+        if (m_cursor > 0)
+            --m_cursor;
+        break;
+    case input::key::Home: m_cursor = 0; break;
+    case input::key::End: m_cursor = textLength(); break;
+    default: break;
+    }
+    if (m_cursor >= m_maxLength)
+        m_cursor = static_cast<int16_t>(m_maxLength - 1);
+
+    int16_t n = textLength();
+    if (key == input::key::Backspace) {
+        if (m_cursor == 0) {
+            drawCursor();
+            return;
+        }
+        --m_cursor;
+        for (int16_t i = m_cursor; i < n; ++i)
+            eraseChar(i);
+        shiftLeftFrom(m_cursor);
+    } else if (key == input::key::Delete && m_cursor != n) {
+        for (int16_t i = m_cursor; i < n; ++i)
+            eraseChar(i);
+        shiftLeftFrom(m_cursor);
+        if (textLength() <= m_cursor && m_cursor > 0)
+            --m_cursor;
+    }
+    show();
+    drawCursor();
+}
+
+void EntryField::setText(std::string_view text)
+{
+    auto length = std::min(text.size(), static_cast<std::size_t>(m_maxLength));
+    std::fill(m_text.begin(), m_text.end(), '\0');
+    std::copy_n(text.begin(), length, m_text.begin());
+    m_cursor = static_cast<int16_t>(std::min<std::size_t>(length, static_cast<std::size_t>(m_maxLength - 1)));
+    if (m_visible != 0) {
+        hideWith(m_colour);
+        show();
+    }
+}
+
+}  // namespace bp::ui

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "ui/TextPanel.h"
+
+namespace bp::ui {
+
+// A one-line text box of at most maxLength characters with a label beside
+// it, edited in overtype mode with an underline cursor. The focus shows as a
+// sunken border. The box is (textX - 3, textY - 3)-(textX + maxLength * gw + 3,
+// textY + gh + 2); the label, at (labelX, labelY + 3), lies outside it, so
+// hiding the field leaves the label to the dialog that holds it.
+class EntryField : public TextPanel {
+public:
+    EntryField(int16_t labelX, int16_t labelY, int16_t colour, int16_t lightColour, int16_t darkColour,
+               gfx::Surface surface, const gfx::Font* font, int16_t textX, int16_t textY, int16_t labelColour,
+               int16_t entryColour, std::string_view label, int16_t maxLength);
+
+    // Hidden: label, box with a raised border, text. Visible: the text only,
+    // drawn over what is there.
+    void show() override;
+
+    // Sunken border and cursor / raised border and no cursor.
+    void focus();
+    void unfocus();
+    void drawCursor();
+    void eraseCursor();
+    // Wipe character i from the face by drawing it in the face colour.
+    void eraseChar(int16_t i);
+    // Apply one key code (scan code * 256 + character code) to the text.
+    void handleKey(uint16_t key);
+    // Replace the text (at most maxLength characters are kept); the cursor
+    // goes after it, or onto the last place when the text is full. A visible
+    // field is redrawn unfocused.
+    void setText(std::string_view text);
+
+    const std::string& getLabel() const { return m_caption; }
+    // The text buffer itself, NUL-terminated; valid for the field's life.
+    const char* getText() const { return m_text.data(); }
+    int16_t textLength() const;
+    int16_t getCursor() const { return m_cursor; }
+    int16_t getMaxLength() const { return m_maxLength; }
+
+private:
+    void shiftLeftFrom(int16_t i);
+
+    std::vector<char> m_text {};
+    int16_t m_maxLength { 1 };
+    int16_t m_entryColour { 2 };
+    int16_t m_labelX { 0 };
+    int16_t m_labelY { 0 };
+    int16_t m_textX { 0 };
+    int16_t m_textY { 0 };
+    int16_t m_cursor { 0 };
+};
+
+}  // namespace bp::ui

@@ -1,0 +1,101 @@
+#include "ui/FormDialog.h"
+
+#include "input/Events.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+
+namespace bp::ui {
+
+FormDialog::FormDialog(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour,
+                       int16_t darkColour, gfx::Surface surface, const gfx::Font* font, std::string_view caption,
+                       int16_t textColour, int16_t buttonFlags, int16_t margin, EntryField* const* fields,
+                       int16_t fieldCount, int16_t bevelWidth)
+    : Dialog(x1, y1, x2, y2, colour, lightColour, darkColour, surface, font, caption, textColour, buttonFlags, margin,
+             bevelWidth)
+{
+    for (int16_t i = 0; i < fieldCount; ++i)
+        m_fields.push_back(fields[i]);
+}
+
+FormDialog::~FormDialog()
+{
+    if (m_visible != 0)
+        FormDialog::hide();
+}
+
+void FormDialog::show()
+{
+    if (m_visible != 0)
+        return;
+    Dialog::show();
+    for (EntryField* field : m_fields)
+        field->show();
+    m_currentField = 0;
+    if (!m_fields.empty())
+        m_fields[0]->focus();
+}
+
+void FormDialog::hide()
+{
+    if (m_visible == 0)
+        return;
+    for (EntryField* field : m_fields)
+        field->hideWith(m_colour);
+    Dialog::hide();
+}
+
+void FormDialog::moveFocus(int16_t i)
+{
+    m_fields[static_cast<std::size_t>(m_currentField)]->unfocus();
+    m_currentField = i;
+    m_fields[static_cast<std::size_t>(m_currentField)]->focus();
+}
+
+int16_t FormDialog::handleEvent(uint16_t kind, uint16_t state)
+{
+    int16_t result = Dialog::handleEvent(kind, state);
+    if (result != 0 || m_fields.empty())
+        return result;
+    auto count = static_cast<int16_t>(m_fields.size());
+    constexpr uint16_t kLeftButtonEvent =
+        input::mouse_bits::LeftPressed | input::mouse_bits::LeftHeld | input::mouse_bits::LeftReleased;
+    if ((kind & input::kMouseEvent) != 0 && (state & kLeftButtonEvent) != 0) {
+        int16_t x = 0;
+        int16_t y = 0;
+        input::mouse().position(x, y);
+        for (int16_t i = 0; i < count; ++i) {
+            int16_t fx1 = 0;
+            int16_t fy1 = 0;
+            int16_t fx2 = 0;
+            int16_t fy2 = 0;
+            m_fields[static_cast<std::size_t>(i)]->getRect(fx1, fy1, fx2, fy2);
+            if (x >= fx1 && x <= fx2 && y >= fy1 && y <= fy2 && i != m_currentField)
+                moveFocus(i);
+        }
+    } else if ((kind & input::kKeyEvent) != 0) {
+        if (state == input::key::Tab)
+            moveFocus(static_cast<int16_t>((m_currentField + 1) % count));
+        else if (state == input::key::ShiftTab)
+            moveFocus(static_cast<int16_t>(m_currentField == 0 ? count - 1 : m_currentField - 1));
+        else
+            m_fields[static_cast<std::size_t>(m_currentField)]->handleKey(state);
+    }
+    return 0;
+}
+
+void FormDialog::getTexts(const char** out) const
+{
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        out[i] = m_fields[i]->getText();
+}
+
+std::vector<const char*> FormDialog::getTexts() const
+{
+    std::vector<const char*> texts(m_fields.size());
+    getTexts(texts.data());
+    return texts;
+}
+
+void FormDialog::setFieldText(int16_t i, std::string_view text) { m_fields[static_cast<std::size_t>(i)]->setText(text); }
+
+}  // namespace bp::ui

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "ui/Dialog.h"
+#include "ui/EntryField.h"
+
+namespace bp::ui {
+
+// A Dialog that also holds entry fields and moves the keyboard focus among
+// them (mouse, Tab, Shift+Tab); other keys go to the focused field. The
+// fields are not owned: they must outlive the form, and keep their texts from
+// one run to the next.
+class FormDialog : public Dialog {
+public:
+    // fields: fieldCount pointers to the fields, in focus order (the pointers
+    // are copied; the array need not outlive the form).
+    FormDialog(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour,
+               int16_t darkColour, gfx::Surface surface, const gfx::Font* font, std::string_view caption,
+               int16_t textColour, int16_t buttonFlags, int16_t margin, EntryField* const* fields,
+               int16_t fieldCount, int16_t bevelWidth);
+    ~FormDialog() override;
+
+    // The dialog, every field, then the focus on field 0.
+    void show() override;
+    void hide() override;
+    int16_t handleEvent(uint16_t kind, uint16_t state) override;
+
+    // out[i] = field i's text buffer, for every field.
+    void getTexts(const char** out) const;
+    std::vector<const char*> getTexts() const;
+    void setFieldText(int16_t i, std::string_view text);
+
+    int16_t getFieldCount() const { return static_cast<int16_t>(m_fields.size()); }
+    int16_t getCurrentField() const { return m_currentField; }
+    EntryField& getField(int16_t i) const { return *m_fields[static_cast<std::size_t>(i)]; }
+
+private:
+    void moveFocus(int16_t i);
+
+    std::vector<EntryField*> m_fields {};
+    int16_t m_currentField { 0 };
+};
+
+}  // namespace bp::ui

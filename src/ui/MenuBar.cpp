@@ -1,0 +1,193 @@
+#include "ui/MenuBar.h"
+
+#include <cstring>
+
+#include "gfx/Primitives.h"
+#include "input/Events.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+
+namespace bp::ui {
+
+namespace {
+
+constexpr uint16_t kLeftButtonEvent =
+    input::mouse_bits::LeftPressed | input::mouse_bits::LeftHeld | input::mouse_bits::LeftReleased;
+
+}  // namespace
+
+MenuBar::MenuBar(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour,
+                 int16_t darkColour, const char* const* menuTable, gfx::Surface surface, const gfx::Font* font,
+                 int16_t textColour, int16_t bevelWidth)
+    : TextPanel(x1, y1, x2, y2, colour, lightColour, darkColour, 0, surface, "", font, textColour, align::Centre,
+                align::Centre, bevelWidth)
+    , m_menuTable(menuTable)
+{
+    while (menuTable[m_titleCount][0] != '\0')
+        ++m_titleCount;
+    int16_t gw = font->glyphWidth;
+    int16_t gh = font->glyphHeight;
+    int16_t b = bevelWidth;
+    // Each menu's items start after the empty string that ends the list before.
+    const char* const* items = menuTable + m_titleCount + 1;
+    int16_t sum = 0;
+    for (int16_t k = 0; k < m_titleCount; ++k) {
+        auto length = static_cast<int16_t>(std::strlen(menuTable[k]));
+        Rect r;
+        r.x1 = static_cast<int16_t>(x1 + b + sum + 2);
+        r.y1 = static_cast<int16_t>(y1 + b + 2);
+        r.x2 = static_cast<int16_t>(r.x1 + length * gw);
+        r.y2 = static_cast<int16_t>(y1 + b + gh + 2);
+        m_titleRects.push_back(r);
+        m_menus.push_back(std::make_unique<PullDownMenu>(static_cast<int16_t>(x1 + sum), static_cast<int16_t>(y2 + 1),
+                                                         colour, lightColour, darkColour, items, surface, font,
+                                                         textColour, bevelWidth));
+        while (items[0][0] != '\0')
+            ++items;
+        ++items;
+        sum = static_cast<int16_t>(sum + (length + 1) * gw);
+    }
+}
+
+MenuBar::~MenuBar()
+{
+    closeMenu();
+    m_menus.clear();
+    if (m_visible != 0)
+        MenuBar::hide();
+}
+
+void MenuBar::show()
+{
+    if (m_visible != 0)
+        return;
+    BevelPanel::show();
+    for (int16_t n = 1; n <= m_titleCount; ++n)
+        drawTitleText(n);
+}
+
+void MenuBar::toggleTitle(int16_t n)
+{
+    const Rect& r = titleRect(n);
+    input::PointerSuspended hidden;
+    gfx::invertRect(r.x1, r.y1, r.x2, r.y2, m_surface);
+    drawTitleText(n);
+}
+
+void MenuBar::closeMenu()
+{
+    if (m_openMenu == 0)
+        return;
+    toggleTitle(m_openMenu);
+    m_menus[static_cast<std::size_t>(m_openMenu - 1)]->hide();
+    m_openMenu = 0;
+}
+
+void MenuBar::openMenu(int16_t n)
+{
+    toggleTitle(n);
+    m_openMenu = n;
+    m_menus[static_cast<std::size_t>(n - 1)]->show();
+}
+
+void MenuBar::drawTitleText(int16_t n)
+{
+    const Rect& r = titleRect(n);
+    gfx::drawText(*m_font, static_cast<int16_t>(r.x1 + 1), static_cast<int16_t>(r.y1 + 1),
+                  static_cast<uint8_t>(m_textColour & 0xFF), m_menuTable[n - 1], m_surface);
+}
+
+void MenuBar::handleEvent(uint16_t kind, uint16_t state, int16_t& menu, int16_t& item)
+{
+    menu = 0;
+    item = 0;
+    if ((kind & input::kMouseEvent) != 0 && (state & kLeftButtonEvent) != 0) {
+        int16_t x = 0;
+        int16_t y = 0;
+        input::mouse().position(x, y);
+        if (x >= m_x1 && x <= m_x2 && y >= m_y1 && y <= m_y2) {
+            for (int16_t k = 1; k <= m_titleCount; ++k) {
+                if (!titleRect(k).contains(x, y))
+                    continue;
+                if (m_openMenu != k) {
+                    closeMenu();
+                    openMenu(k);
+                }
+                return;
+            }
+            return;
+        }
+        if (m_openMenu != 0) {
+            PullDownMenu& open = *m_menus[static_cast<std::size_t>(m_openMenu - 1)];
+            int16_t mx1 = 0;
+            int16_t my1 = 0;
+            int16_t mx2 = 0;
+            int16_t my2 = 0;
+            open.getRect(mx1, my1, mx2, my2);
+            if (x >= mx1 && x <= mx2 && y >= my1 && y <= my2) {
+                int16_t under = -1;
+                for (int16_t i = 0; i < open.getItemCount(); ++i) {
+                    if (open.itemRect(i).contains(x, y)) {
+                        under = i;
+                        break;
+                    }
+                }
+                if (under >= 0)
+                    open.select(under);
+                if ((state & input::mouse_bits::LeftReleased) != 0) {
+                    if (under >= 0) {
+                        menu = m_openMenu;
+                        item = static_cast<int16_t>(under + 1);
+                    }
+                    closeMenu();
+                }
+                return;
+            }
+        }
+        closeMenu();
+        return;
+    }
+    if ((kind & input::kMouseEvent) != 0 && (state & input::mouse_bits::RightReleased) != 0) {
+        closeMenu();
+        return;
+    }
+    if ((kind & input::kKeyEvent) == 0)
+        return;
+
+    auto reopen = [this](int16_t n) {
+        if (n < 1 || n > m_titleCount)
+            return;
+        closeMenu();
+        openMenu(n);
+    };
+    switch (state) {
+    case input::key::AltF: reopen(1); return;
+    case input::key::AltB: reopen(2); return;
+    case input::key::AltC: reopen(3); return;
+    case input::key::AltA: reopen(4); return;
+    case input::key::AltM: reopen(5); return;
+    default: break;
+    }
+    // The remaining keys act on the open menu only.
+    if (m_openMenu == 0)
+        return;
+    PullDownMenu& open = *m_menus[static_cast<std::size_t>(m_openMenu - 1)];
+    switch (state) {
+    case input::key::Esc: closeMenu(); return;
+    case input::key::Enter:
+        if (open.getItemCount() > 0) {
+            menu = m_openMenu;
+            item = static_cast<int16_t>(open.getHighlighted() + 1);
+        }
+        closeMenu();
+        return;
+    case input::key::Tab:
+    case input::key::Right: reopen(static_cast<int16_t>(m_openMenu % m_titleCount + 1)); return;
+    case input::key::Left: reopen(static_cast<int16_t>(m_openMenu == 1 ? m_titleCount : m_openMenu - 1)); return;
+    case input::key::Up: open.select(static_cast<int16_t>(open.getHighlighted() - 1)); return;
+    case input::key::Down: open.select(static_cast<int16_t>(open.getHighlighted() + 1)); return;
+    default: return;
+    }
+}
+
+}  // namespace bp::ui

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ui/PullDownMenu.h"
+#include "ui/Rect.h"
+#include "ui/TextPanel.h"
+
+namespace bp::ui {
+
+// The top line of the screen: a raised panel holding the menu titles, each
+// with its pull-down menu. It turns mouse and key events into a choice of
+// (menu, item), both from 1.
+//
+// The menu table is the titles, an empty string, then each menu's items
+// followed by an empty string; it is not owned and must outlive the bar.
+class MenuBar : public TextPanel {
+public:
+    MenuBar(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour, int16_t darkColour,
+            const char* const* menuTable, gfx::Surface surface, const gfx::Font* font, int16_t textColour,
+            int16_t bevelWidth);
+    ~MenuBar() override;
+
+    // Panel, border and titles. The titles are drawn without hiding the
+    // pointer: the bar is shown only while the pointer is out of the way.
+    void show() override;
+
+    // Invert title n's box (n from 1) and redraw its text.
+    void toggleTitle(int16_t n);
+    // Un-highlight the open title, hide its menu, openMenu = 0; nothing when
+    // no menu is open.
+    void closeMenu();
+    // Handle one polled event (kind and state as pollInput gives them); menu
+    // and item receive the choice, or 0 and 0.
+    void handleEvent(uint16_t kind, uint16_t state, int16_t& menu, int16_t& item);
+
+    // Number of the open menu from 1, 0 when none is open.
+    int16_t getOpenMenu() const { return m_openMenu; }
+    int16_t getTitleCount() const { return m_titleCount; }
+    // Menu n and title n's box, n from 1.
+    const PullDownMenu& getMenu(int16_t n) const { return *m_menus[static_cast<std::size_t>(n - 1)]; }
+    const Rect& titleRect(int16_t n) const { return m_titleRects[static_cast<std::size_t>(n - 1)]; }
+
+private:
+    void openMenu(int16_t n);
+    void drawTitleText(int16_t n);
+
+    const char* const* m_menuTable { nullptr };
+    int16_t m_titleCount { 0 };
+    std::vector<std::unique_ptr<PullDownMenu>> m_menus {};
+    std::vector<Rect> m_titleRects {};
+    int16_t m_openMenu { 0 };
+};
+
+}  // namespace bp::ui

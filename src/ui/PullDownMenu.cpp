@@ -1,0 +1,106 @@
+#include "ui/PullDownMenu.h"
+
+#include <cstring>
+
+#include "gfx/Primitives.h"
+#include "input/Mouse.h"
+
+namespace bp::ui {
+
+namespace {
+
+int16_t countItems(const char* const* items)
+{
+    int16_t count = 0;
+    while (items[count][0] != '\0')
+        ++count;
+    return count;
+}
+
+int16_t longestItem(const char* const* items, int16_t count)
+{
+    std::size_t longest = 0;
+    for (int16_t i = 0; i < count; ++i)
+        longest = std::max(longest, std::strlen(items[i]));
+    return static_cast<int16_t>(longest);
+}
+
+}  // namespace
+
+PullDownMenu::PullDownMenu(int16_t x, int16_t y, int16_t colour, int16_t lightColour, int16_t darkColour,
+                           const char* const* items, gfx::Surface surface, const gfx::Font* font,
+                           int16_t textColour, int16_t bevelWidth)
+    : TextPanel(x, y,
+                static_cast<int16_t>(x + longestItem(items, countItems(items)) * font->glyphWidth + 2 * bevelWidth
+                                     + 3),
+                static_cast<int16_t>(y + countItems(items) * (font->glyphHeight + 2) + 2 * bevelWidth + 3), colour,
+                lightColour, darkColour, 1, surface, "", font, textColour, align::Centre, align::Centre, bevelWidth)
+    , m_items(items)
+    , m_itemCount(countItems(items))
+{
+    int16_t gh = font->glyphHeight;
+    for (int16_t i = 0; i < m_itemCount; ++i) {
+        Rect r;
+        r.x1 = static_cast<int16_t>(x + bevelWidth);
+        r.y1 = static_cast<int16_t>(y + bevelWidth + 2 + i * (gh + 2));
+        r.x2 = static_cast<int16_t>(m_x2 - bevelWidth);
+        r.y2 = static_cast<int16_t>(r.y1 + gh + 1);
+        m_itemRects.push_back(r);
+    }
+}
+
+void PullDownMenu::show()
+{
+    if (m_visible != 0)
+        return;
+    input::PointerSuspended hidden;
+    BevelPanel::show();
+    for (int16_t i = 0; i < m_itemCount; ++i)
+        drawItemText(i);
+    m_highlighted = 0;
+    if (m_itemCount > 0)
+        toggleItem(0);
+}
+
+void PullDownMenu::toggleItem(int16_t i)
+{
+    const Rect& r = itemRect(i);
+    input::PointerSuspended hidden;
+    gfx::invertRect(r.x1, r.y1, r.x2, r.y2, m_surface);
+    drawItemText(i);
+}
+
+void PullDownMenu::select(int16_t i)
+{
+    if (m_itemCount == 0)
+        return;
+    if (i < 0)
+        i = static_cast<int16_t>(m_itemCount - 1);
+    if (i >= m_itemCount)
+        i = 0;
+    if (i == m_highlighted)
+        return;
+    input::PointerSuspended hidden;
+    toggleItem(m_highlighted);
+    m_highlighted = i;
+    toggleItem(i);
+}
+
+void PullDownMenu::getItemRect(int16_t i, int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const
+{
+    const Rect& r = itemRect(i);
+    x1 = r.x1;
+    y1 = r.y1;
+    x2 = r.x2;
+    y2 = r.y2;
+}
+
+void PullDownMenu::drawItemText(int16_t i)
+{
+    const Rect& r = itemRect(i);
+    input::PointerSuspended hidden;
+    gfx::drawText(*m_font, static_cast<int16_t>(r.x1 + 3), static_cast<int16_t>(r.y1 + 1),
+                  static_cast<uint8_t>(m_textColour & 0xFF), m_items[i], m_surface);
+}
+
+}  // namespace bp::ui
