@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "files/PcxData.h"
+#include "gfx/Palette.h"
+#include "gfx/Surface.h"
+
+namespace bp::files {
+
+// Result codes of the sheet and palette files.
+namespace pcx_result {
+constexpr int16_t Ok = 0;
+constexpr int16_t CannotOpen = -2;        // cannot be opened, read or created
+constexpr int16_t WriteFailed = -4;       // a write failed; the old file is intact
+constexpr int16_t NoMemory = -8;
+constexpr int16_t NoDefaultPalette = -9;  // "default.pal" missing or too short
+}  // namespace pcx_result
+
+// The name under which new sheets find their palette (any case matches).
+constexpr std::string_view kDefaultPaletteName = "default.pal";
+
+// A 320x200 picture of 256 colours as a sheet file holds it: the 128-byte
+// header, the pixels and the palette. File names are resolved in the current
+// folder, an existing file being found whatever the case of the name.
+//
+// Loading is all or nothing: a load that fails leaves the image as it was, so
+// pixels() and palette() stay valid (and keep their addresses) for the life
+// of the image. Saving never destroys the previous file: the new one is
+// written beside it and put in its place only when every byte is on the disk.
+class PcxImage {
+public:
+    // A fresh image has 64,000 pixels of 0, an all-zero header and an all-zero
+    // palette until a load or makeBlank succeeds.
+    explicit PcxImage(gfx::Surface target);
+    ~PcxImage();
+    PcxImage(const PcxImage&) = delete;
+    PcxImage& operator=(const PcxImage&) = delete;
+
+    // Reads a sheet file: header, body (always decoded as 320x200, pixels the
+    // body does not reach become 0) and the palette from the last 768 bytes.
+    // 0; -2 when the file cannot be opened or read, is not a plain file, or is
+    // too short to hold a palette (fewer than 768 bytes); -8.
+    int16_t load(std::string_view fileName);
+    // Takes the palette from the last 768 bytes of a file (components divided
+    // by 4). 0, or -2 with the palette unchanged when the file cannot be
+    // opened or read or holds fewer than 768 bytes.
+    int16_t loadPalette(std::string_view fileName);
+    // The same from a file the caller has opened for reading (a POSIX file
+    // descriptor) and closes afterwards.
+    int16_t loadPalette(int handle);
+    // An all-zero sheet with the default header and the palette of
+    // "default.pal". 0, -8, or -9 (image unchanged) when that file cannot be
+    // opened or holds fewer than 768 bytes.
+    int16_t makeBlank();
+    // Writes the sheet file: the header as it stands, the encoded body, 0x0C
+    // and the palette times 4. 0; -2 when the file cannot be created (or is a
+    // folder, or an existing file that may not be written); -4 when a write
+    // fails (the old file is intact); -8.
+    int16_t save(std::string_view fileName);
+    // Writes the palette file: 0x0C and the palette times 4. 0, -2 or -4 as
+    // for save.
+    int16_t savePalette(std::string_view fileName);
+
+    // Puts the sheet on the target surface, keeping what was there; a second
+    // show does nothing. 0 or -8.
+    int16_t show();
+    // Puts the kept contents back on the target; nothing without show.
+    void restore();
+
+    gfx::Surface pixels() { return m_data->pixels.data(); }
+    const uint8_t* pixels() const { return m_data->pixels.data(); }
+    gfx::Palette palette() { return m_data->palette.data(); }
+    gfx::ConstPalette palette() const { return m_data->palette.data(); }
+    const std::array<uint8_t, kPcxHeaderBytes>& header() const { return m_data->header; }
+    bool shown() const { return m_shown; }
+    // Bytes of encoded body written by the last save.
+    uint32_t encodedLength() const { return m_data->encodedLength; }
+
+private:
+    std::vector<uint8_t> m_savedScreen {};
+    bool m_shown { false };
+    std::unique_ptr<PcxData> m_data { std::make_unique<PcxData>() };
+    gfx::Surface m_target { nullptr };
+};
+
+}  // namespace bp::files
