@@ -33,6 +33,60 @@ inline std::size_t span(int16_t low, int16_t high)
 
 inline uint8_t lowByte(uint16_t colour) { return static_cast<uint8_t>(colour & 0xFF); }
 
+// Eight pixels at a time in one 64-bit word; each byte is handled on its own
+// (no carry crosses from one pixel into the next).
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+constexpr uint64_t kHigh1 = 0x8080808080808080ULL;
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+
+inline uint64_t load64(const uint8_t* p)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+inline void store64(uint8_t* p, uint64_t word) { std::memcpy(p, &word, sizeof word); }
+
+// Two's-complement negation of every byte: ~p + 1 per byte.
+inline uint64_t negateBytes(uint64_t word)
+{
+    uint64_t flipped = ~word;
+    return ((flipped & kLow7) + kOnes) ^ (flipped & kHigh1);
+}
+
+// 0xFF in every byte that is not 0, 0x00 in every byte that is.
+inline uint64_t nonZeroBytes(uint64_t word)
+{
+    uint64_t high = (((word & kLow7) + kLow7) | word) & kHigh1;
+    return (high >> 7) * 0xFF;
+}
+
+void negateRow(uint8_t* row, std::size_t width)
+{
+    std::size_t column = 0;
+    for (; column + 8 <= width; column += 8)
+        store64(row + column, negateBytes(load64(row + column)));
+    for (; column < width; ++column)
+        row[column] = static_cast<uint8_t>(-row[column]);
+}
+
+void maskedRow(uint8_t* to, const uint8_t* from, std::size_t width)
+{
+    std::size_t column = 0;
+    for (; column + 8 <= width; column += 8) {
+        uint64_t source = load64(from + column);
+        if (source == 0)
+            continue;
+        uint64_t keep = nonZeroBytes(source);
+        store64(to + column, (source & keep) | (load64(to + column) & ~keep));
+    }
+    for (; column < width; ++column) {
+        if (from[column] != 0)
+            to[column] = from[column];
+    }
+}
+
 }  // namespace
 
 void clearSurface(Surface surface) { std::memset(surface, 0, kSurfaceBytes); }
@@ -65,13 +119,12 @@ void copyBufferToRect(const uint8_t* buffer, int16_t x, int16_t y, int16_t w, in
 
 void copyBufferToRectMasked(const uint8_t* buffer, int16_t x, int16_t y, int16_t w, int16_t h, Surface surface)
 {
+    // A buffer byte of 0 is transparent: the surface keeps its pixel.
     uint8_t* to = surface + offsetOf(x, y);
+    auto width = static_cast<std::size_t>(static_cast<uint16_t>(w));
     for (int16_t row = 0; row < h; ++row) {
-        for (int16_t column = 0; column < w; ++column) {
-            uint8_t value = *buffer++;
-            if (value != 0)
-                to[column] = value;
-        }
+        maskedRow(to, buffer, width);
+        buffer += width;
         to += kRowBytes;
     }
 }
@@ -129,8 +182,7 @@ void invertRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Surface surface)
     std::size_t width = span(x1, x2);
     uint8_t* to = surface + offsetOf(x1, y2);
     for (std::size_t rows = span(y1, y2); rows > 0; --rows) {
-        for (std::size_t column = 0; column < width; ++column)
-            to[column] = static_cast<uint8_t>(-to[column]);
+        negateRow(to, width);
         to -= kRowBytes;
     }
 }

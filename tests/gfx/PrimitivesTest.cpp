@@ -207,6 +207,35 @@ TEST(MaskedCopy, ZeroBytesKeepTheSurfaceAndOthersAreStored)
     EXPECT_EQ(at(surface, x + w, y + h - 1), at(before, x + w, y + h - 1));
 }
 
+// Widths around the eight-pixel word size, with bytes that sit at the edges
+// of the byte range (0x01, 0x7F, 0x80, 0xFF) among the transparent zeros.
+TEST(MaskedCopy, EveryWidthStoresExactlyTheNonZeroBytes)
+{
+    const uint8_t values[] = { 0, 0x01, 0, 0x7F, 0x80, 0, 0, 0xFF, 0x42, 0, 0x81, 0xFE, 0 };
+    for (int16_t w : { 1, 2, 7, 8, 9, 15, 16, 17, 31, 320 }) {
+        SCOPED_TRACE(::testing::Message() << "w=" << w);
+        const int16_t h = 3;
+        const int16_t x = static_cast<int16_t>(w == 320 ? 0 : 5);
+        Pixels buffer(static_cast<std::size_t>(w * h));
+        for (std::size_t i = 0; i < buffer.size(); ++i)
+            buffer[i] = values[(i * 5 + i / 3) % std::size(values)];
+        Pixels before = patterned();
+        Pixels after = before;
+        copyBufferToRectMasked(buffer.data(), x, 11, w, h, after.data());
+        Corners c { x, 11, static_cast<int16_t>(x + w - 1), 13 };
+        for (int py = 0; py < kSurfaceHeight; ++py)
+            for (int px = 0; px < kSurfaceWidth; ++px) {
+                uint8_t want = at(before, px, py);
+                if (inside(c, px, py)) {
+                    uint8_t b = buffer[static_cast<std::size_t>((py - 11) * w + (px - x))];
+                    if (b != 0)
+                        want = b;
+                }
+                ASSERT_EQ(at(after, px, py), want) << px << "," << py;
+            }
+    }
+}
+
 TEST(WholeSurface, ClearAndCopy)
 {
     Pixels source = patterned();
