@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/Surface.h"
+#include "ui/Region.h"
+
+namespace bp::sprite {
+
+// The hollow box that marks a grid's selected cell, drawn over the grid lines
+// around the cell. It never becomes visible, so it can be drawn again at any
+// time and moved without drawing.
+class CellCursor : public ui::Region {
+public:
+    CellCursor(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, gfx::Surface surface);
+
+    // The four sides of the rectangle, one pixel wide, in the colour.
+    void show() override;
+};
+
+}  // namespace bp::sprite

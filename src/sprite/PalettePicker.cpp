@@ -1,0 +1,62 @@
+#include "sprite/PalettePicker.h"
+
+#include "gfx/Primitives.h"
+#include "input/Events.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+
+namespace bp::sprite {
+
+uint8_t currentColour = 0;
+
+PalettePicker::PalettePicker(int16_t columns, int16_t rows, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                             int16_t gridColour, int16_t cursorColour, gfx::ConstPalette palette,
+                             gfx::Surface surface)
+    : SelectGrid(columns, rows, x1, y1, x2, y2, gridColour, cursorColour, surface), m_paletteCopy(palette)
+{
+}
+
+void PalettePicker::show()
+{
+    SelectGrid::show();
+    {
+        input::PointerSuspended hidden;
+        uint8_t n = 0;
+        for (int16_t j = 0; j < m_rows; ++j)
+            for (int16_t k = 0; k < m_columns; ++k) {
+                gfx::fillRect(static_cast<int16_t>(m_x1 + k * m_cellWidth + 1),
+                              static_cast<int16_t>(m_y1 + j * m_cellHeight + 1),
+                              static_cast<int16_t>(m_x1 + (k + 1) * m_cellWidth - 1),
+                              static_cast<int16_t>(m_y1 + (j + 1) * m_cellHeight - 1), n, m_surface);
+                ++n;
+            }
+    }
+    currentColour = 0;
+}
+
+void PalettePicker::handleEvent(uint16_t kind, uint16_t state)
+{
+    const bool leftDown = (state & (input::mouse_bits::LeftPressed | input::mouse_bits::LeftHeld)) != 0;
+    if ((kind == input::kMouseEvent && leftDown) || (kind == input::kKeyEvent && state == input::key::Enter)) {
+        int16_t x = 0, y = 0;
+        input::mouse().position(x, y);
+        int16_t cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+        cursorRect(cx1, cy1, cx2, cy2);
+        walkTo(x, y, cx1, cy1, cx2, cy2);
+        input::PointerSuspended hidden;
+        eraseCellCursor(m_colour);
+        setCursorRect(cx1, cy1, cx2, cy2);
+        drawCellCursor();
+        currentColour = static_cast<uint8_t>(m_row * m_columns + m_col);
+        return;
+    }
+    if (kind == input::kKeyEvent) {
+        {
+            input::PointerSuspended hidden;
+            SelectGrid::handleEvent(kind, state, m_colour);
+        }
+        currentColour = static_cast<uint8_t>(m_row * m_columns + m_col);
+    }
+}
+
+}  // namespace bp::sprite

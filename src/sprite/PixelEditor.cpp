@@ -1,0 +1,196 @@
+#include "sprite/PixelEditor.h"
+
+#include <utility>
+
+#include "gfx/Primitives.h"
+#include "input/Events.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+#include "sprite/PalettePicker.h"
+#include "sprite/SpriteList.h"
+
+namespace bp::sprite {
+
+PixelEditor::PixelEditor(int16_t columns, int16_t rows, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                         int16_t gridColour, int16_t cursorColour, uint8_t* framePixels, PalettePicker* picker,
+                         gfx::Surface surface)
+    : SelectGrid(columns, rows, x1, y1, x2, y2, gridColour, cursorColour, surface)
+    , m_framePixels(framePixels)
+    , m_picker(picker)
+    , m_savedGridColour(gridColour)
+{
+}
+
+void PixelEditor::linkList(SpriteList* list)
+{
+    m_linked = 1;
+    m_spriteList = list;
+}
+
+void PixelEditor::show()
+{
+    SelectGrid::show();
+    drawPixels();
+    drawCellCursor();
+}
+
+void PixelEditor::drawPixels()
+{
+    // With the lines off each cell also covers its right and bottom line.
+    const int16_t g = m_gridVisible;
+    input::PointerSuspended hidden;
+    for (int16_t j = 0; j < m_rows; ++j)
+        for (int16_t k = 0; k < m_columns; ++k)
+            gfx::fillRect(static_cast<int16_t>(m_x1 + k * m_cellWidth + 1),
+                          static_cast<int16_t>(m_y1 + j * m_cellHeight + 1),
+                          static_cast<int16_t>(m_x1 + (k + 1) * m_cellWidth - g),
+                          static_cast<int16_t>(m_y1 + (j + 1) * m_cellHeight - g), pixel(k, j), m_surface);
+}
+
+void PixelEditor::setPixels(uint8_t* framePixels)
+{
+    m_framePixels = framePixels;
+    drawPixels();
+}
+
+void PixelEditor::handleEvent(uint16_t kind, uint16_t state)
+{
+    // With the lines off, erasing the cursor gives the cell its own colour back.
+    const int16_t erase = m_gridVisible != 0 ? m_colour : int16_t { pixel(m_col, m_row) };
+    SelectGrid::handleEvent(kind, state, erase);
+
+    using namespace input::mouse_bits;
+    const bool mouse = kind == input::kMouseEvent;
+    const bool key = kind == input::kKeyEvent;
+    if ((mouse && (state & (LeftPressed | LeftHeld)) != 0)
+        || (key && (state == input::key::Enter || state == input::key::Space))) {
+        int16_t cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+        cursorRect(cx1, cy1, cx2, cy2);
+        {
+            input::PointerSuspended hidden;
+            gfx::fillRect(static_cast<int16_t>(cx1 + 1), static_cast<int16_t>(cy1 + 1), static_cast<int16_t>(cx2 - 1),
+                          static_cast<int16_t>(cy2 - 1), currentColour, m_surface);
+        }
+        pixel(m_col, m_row) = currentColour;
+        if (m_linked != 0)
+            m_spriteList->plotPixel(m_col, m_row);
+    }
+    if ((mouse && (state & (RightPressed | RightReleased)) != 0) || (key && state == input::key::Esc)) {
+        currentColour = pixel(m_col, m_row);
+        m_picker->selectCell(static_cast<int16_t>(currentColour % 32), static_cast<int16_t>(currentColour / 32));
+    }
+}
+
+void PixelEditor::showGrid()
+{
+    if (m_gridVisible == 1)
+        return;
+    int16_t cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+    cursorRect(cx1, cy1, cx2, cy2);
+    setCursorRect(static_cast<int16_t>(cx1 - 1), static_cast<int16_t>(cy1 - 1), cx2, cy2);
+    setColour(m_savedGridColour);
+    m_gridVisible = 1;
+    show();
+}
+
+void PixelEditor::hideGrid()
+{
+    if (m_gridVisible == 0)
+        return;
+    int16_t cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+    cursorRect(cx1, cy1, cx2, cy2);
+    setCursorRect(static_cast<int16_t>(cx1 + 1), static_cast<int16_t>(cy1 + 1), cx2, cy2);
+    setColour(0);
+    m_gridVisible = 0;
+    show();
+}
+
+void PixelEditor::fillAll(uint8_t value)
+{
+    for (int16_t j = 0; j < m_rows; ++j)
+        for (int16_t k = 0; k < m_columns; ++k)
+            pixel(k, j) = value;
+    drawPixels();
+}
+
+void PixelEditor::scrollLeft()
+{
+    for (int16_t j = 0; j < m_rows; ++j) {
+        const uint8_t kept = pixel(0, j);
+        for (int16_t k = 0; k < m_columns - 1; ++k)
+            pixel(k, j) = pixel(static_cast<int16_t>(k + 1), j);
+        pixel(static_cast<int16_t>(m_columns - 1), j) = kept;
+    }
+    drawPixels();
+}
+
+void PixelEditor::scrollRight()
+{
+    for (int16_t j = 0; j < m_rows; ++j) {
+        const uint8_t kept = pixel(static_cast<int16_t>(m_columns - 1), j);
+        for (int16_t k = static_cast<int16_t>(m_columns - 1); k >= 1; --k)
+            pixel(k, j) = pixel(static_cast<int16_t>(k - 1), j);
+        pixel(0, j) = kept;
+    }
+    drawPixels();
+}
+
+void PixelEditor::scrollUp()
+{
+    for (int16_t k = 0; k < m_columns; ++k) {
+        const uint8_t kept = pixel(k, 0);
+        for (int16_t j = 0; j < m_rows - 1; ++j)
+            pixel(k, j) = pixel(k, static_cast<int16_t>(j + 1));
+        pixel(k, static_cast<int16_t>(m_rows - 1)) = kept;
+    }
+    drawPixels();
+}
+
+void PixelEditor::scrollDown()
+{
+    for (int16_t k = 0; k < m_columns; ++k) {
+        const uint8_t kept = pixel(k, static_cast<int16_t>(m_rows - 1));
+        for (int16_t j = static_cast<int16_t>(m_rows - 1); j >= 1; --j)
+            pixel(k, j) = pixel(k, static_cast<int16_t>(j - 1));
+        pixel(k, 0) = kept;
+    }
+    drawPixels();
+}
+
+void PixelEditor::flipHorizontal()
+{
+    for (int16_t j = 0; j < m_rows; ++j)
+        for (int16_t left = 0, right = static_cast<int16_t>(m_columns - 1); left < right; ++left, --right)
+            std::swap(pixel(left, j), pixel(right, j));
+    drawPixels();
+}
+
+void PixelEditor::flipVertical()
+{
+    for (int16_t k = 0; k < m_columns; ++k)
+        for (int16_t top = 0, bottom = static_cast<int16_t>(m_rows - 1); top < bottom; ++top, --bottom)
+            std::swap(pixel(k, top), pixel(k, bottom));
+    drawPixels();
+}
+
+void PixelEditor::invert()
+{
+    for (int16_t j = 0; j < m_rows; ++j)
+        for (int16_t k = 0; k < m_columns; ++k)
+            pixel(k, j) = static_cast<uint8_t>(pixel(k, j) ^ 0xFF);
+    drawPixels();
+}
+
+void PixelEditor::replaceColour(uint8_t value)
+{
+    const uint8_t under = pixel(m_col, m_row);
+    for (int16_t j = 0; j < m_rows; ++j)
+        for (int16_t k = 0; k < m_columns; ++k)
+            if (pixel(k, j) == under)
+                pixel(k, j) = value;
+    drawPixels();
+    if (m_linked != 0)
+        m_spriteList->refreshCurrent();
+}
+
+}  // namespace bp::sprite

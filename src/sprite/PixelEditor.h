@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/Surface.h"
+#include "sprite/SelectGrid.h"
+
+namespace bp::sprite {
+
+class PalettePicker;
+class SpriteList;
+
+// The magnified view of the current sprite: one cell per pixel of a frame
+// block it edits in place (the block belongs to the sprite set). The left
+// button, Enter and Space paint the current colour; the right button and Esc
+// pick the colour under the cursor. Grid lines can be switched off, which
+// makes the cells touch as one enlarged picture.
+class PixelEditor : public SelectGrid {
+public:
+    PixelEditor(int16_t columns, int16_t rows, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t gridColour,
+                int16_t cursorColour, uint8_t* framePixels, PalettePicker* picker, gfx::Surface surface);
+
+    // Mirror every painted pixel into the list's current thumbnail.
+    void linkList(SpriteList* list);
+
+    // Grid lines and cursor, every cell, then the cursor again.
+    void show() override;
+    // Redraw every cell from the frame (the cursor is not redrawn).
+    void drawPixels();
+    // Edit another frame block, and draw it.
+    void setPixels(uint8_t* framePixels);
+    void handleEvent(uint16_t kind, uint16_t state);
+    // Grid On / Grid Off; nothing when already in the asked state.
+    void showGrid();
+    void hideGrid();
+
+    // Whole-frame operations; each ends with drawPixels.
+    void fillAll(uint8_t value);
+    void scrollLeft();
+    void scrollRight();
+    void scrollUp();
+    void scrollDown();
+    void flipHorizontal();
+    void flipVertical();
+    void invert();
+    // Every pixel equal to the one under the cursor becomes `value`; also
+    // refreshes the linked list's current thumbnail.
+    void replaceColour(uint8_t value);
+
+    uint8_t* getFramePixels() const { return m_framePixels; }
+    bool isGridVisible() const { return m_gridVisible != 0; }
+    bool isLinked() const { return m_linked != 0; }
+
+private:
+    uint8_t& pixel(int16_t k, int16_t j) { return m_framePixels[j * m_columns + k]; }
+
+    int16_t m_linked { 0 };
+    SpriteList* m_spriteList { nullptr };
+    uint8_t* m_framePixels { nullptr };
+    PalettePicker* m_picker { nullptr };
+    int16_t m_gridVisible { 1 };
+    int16_t m_savedGridColour { 0 };
+};
+
+}  // namespace bp::sprite

@@ -1,0 +1,143 @@
+#include "sprite/SelectGrid.h"
+
+#include "input/Events.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+
+namespace bp::sprite {
+
+SelectGrid::SelectGrid(int16_t columns, int16_t rows, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                       int16_t gridColour, int16_t cursorColour, gfx::Surface surface)
+    : CellGrid(columns, rows, x1, y1, x2, y2, gridColour, surface)
+    , m_cellCursor(std::make_unique<CellCursor>(m_x1, m_y1, static_cast<int16_t>(m_x1 + m_cellWidth),
+                                                static_cast<int16_t>(m_y1 + m_cellHeight), cursorColour, surface))
+{
+}
+
+void SelectGrid::show()
+{
+    CellGrid::show();
+    m_cellCursor->show();
+}
+
+void SelectGrid::drawCellCursor() { m_cellCursor->show(); }
+
+void SelectGrid::cursorRect(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const
+{
+    m_cellCursor->getRect(x1, y1, x2, y2);
+}
+
+void SelectGrid::setCursorRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { m_cellCursor->moveTo(x1, y1, x2, y2); }
+
+void SelectGrid::eraseCellCursor(int16_t colour)
+{
+    const int16_t own = m_cellCursor->getColour();
+    m_cellCursor->setColour(colour);
+    m_cellCursor->show();
+    m_cellCursor->setColour(own);
+}
+
+bool SelectGrid::walkTo(int16_t x, int16_t y, int16_t& cx1, int16_t& cy1, int16_t& cx2, int16_t& cy2)
+{
+    // The walk stops at the outer cells, so a pointer on the grid's outer line
+    // (which, with the cursor shifted off the lines, lies outside every cell)
+    // can never select a cell that does not exist.
+    bool moved = false;
+    while (y < cy1 && m_row > 0) {
+        cy1 = static_cast<int16_t>(cy1 - m_cellHeight);
+        cy2 = static_cast<int16_t>(cy2 - m_cellHeight);
+        --m_row;
+        moved = true;
+    }
+    while (y > cy2 && m_row < m_rows - 1) {
+        cy1 = static_cast<int16_t>(cy1 + m_cellHeight);
+        cy2 = static_cast<int16_t>(cy2 + m_cellHeight);
+        ++m_row;
+        moved = true;
+    }
+    while (x < cx1 && m_col > 0) {
+        cx1 = static_cast<int16_t>(cx1 - m_cellWidth);
+        cx2 = static_cast<int16_t>(cx2 - m_cellWidth);
+        --m_col;
+        moved = true;
+    }
+    while (x > cx2 && m_col < m_columns - 1) {
+        cx1 = static_cast<int16_t>(cx1 + m_cellWidth);
+        cx2 = static_cast<int16_t>(cx2 + m_cellWidth);
+        ++m_col;
+        moved = true;
+    }
+    return moved;
+}
+
+void SelectGrid::handleEvent(uint16_t kind, uint16_t state) { handleEvent(kind, state, m_colour); }
+
+void SelectGrid::handleEvent(uint16_t kind, uint16_t state, int16_t eraseColour)
+{
+    int16_t cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+    cursorRect(cx1, cy1, cx2, cy2);
+
+    if (kind == input::kMouseEvent) {
+        int16_t x = 0, y = 0;
+        input::mouse().position(x, y);
+        if (x < m_x1 || x > m_x2 || y < m_y1 || y > m_y2)
+            return;
+        if (!walkTo(x, y, cx1, cy1, cx2, cy2))
+            return;
+        eraseCellCursor(eraseColour);
+        setCursorRect(cx1, cy1, cx2, cy2);
+        drawCellCursor();
+        return;
+    }
+    if (kind != input::kKeyEvent)
+        return;
+
+    eraseCellCursor(eraseColour);
+    switch (state) {
+    case input::key::Left:
+        if (m_col > 0) {
+            cx1 = static_cast<int16_t>(cx1 - m_cellWidth);
+            cx2 = static_cast<int16_t>(cx2 - m_cellWidth);
+            --m_col;
+        }
+        break;
+    case input::key::Right:
+        if (m_col < m_columns - 1) {
+            cx1 = static_cast<int16_t>(cx1 + m_cellWidth);
+            cx2 = static_cast<int16_t>(cx2 + m_cellWidth);
+            ++m_col;
+        }
+        break;
+    case input::key::Up:
+        if (m_row > 0) {
+            cy1 = static_cast<int16_t>(cy1 - m_cellHeight);
+            cy2 = static_cast<int16_t>(cy2 - m_cellHeight);
+            --m_row;
+        }
+        break;
+    case input::key::Down:
+        if (m_row < m_rows - 1) {
+            cy1 = static_cast<int16_t>(cy1 + m_cellHeight);
+            cy2 = static_cast<int16_t>(cy2 + m_cellHeight);
+            ++m_row;
+        }
+        break;
+    default:
+        break;
+    }
+    setCursorRect(cx1, cy1, cx2, cy2);
+    drawCellCursor();
+}
+
+void SelectGrid::selectCell(int16_t k, int16_t j)
+{
+    eraseCellCursor(m_colour);
+    const auto left = static_cast<int16_t>(m_x1 + k * m_cellWidth);
+    const auto top = static_cast<int16_t>(m_y1 + j * m_cellHeight);
+    setCursorRect(left, top, static_cast<int16_t>(left + m_cellWidth), static_cast<int16_t>(top + m_cellHeight));
+    drawCellCursor();
+    m_col = k;
+    m_row = j;
+}
+
+}  // namespace bp::sprite

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gfx/Surface.h"
+#include "sprite/CellCursor.h"
+#include "ui/CellGrid.h"
+
+namespace bp::sprite {
+
+// A cell grid with one selected cell, marked by a cell cursor; the selection
+// follows the mouse pointer and the arrow keys. Cell (k, j) is the rectangle
+// (x1 + k*cw, y1 + j*ch)-(x1 + (k+1)*cw, y1 + (j+1)*ch), so neighbours share
+// their border line. The grid never becomes visible: `show` redraws the lines
+// and the cursor every time. It does not suspend the pointer; its users do.
+class SelectGrid : public ui::CellGrid {
+public:
+    SelectGrid(int16_t columns, int16_t rows, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t gridColour,
+               int16_t cursorColour, gfx::Surface surface);
+
+    // Grid lines, then the cursor.
+    void show() override;
+    void drawCellCursor();
+    void cursorRect(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const;
+    // New cursor corners; draws nothing.
+    void setCursorRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
+    // Mouse (kind 1, any bits): select the cell under the pointer if it lies in
+    // the grid. Key (kind 4): the arrows move one cell, stopping at the edges;
+    // every key erases and redraws the cursor. The cursor is erased in
+    // `eraseColour` (the grid colour by default).
+    void handleEvent(uint16_t kind, uint16_t state);
+    void handleEvent(uint16_t kind, uint16_t state, int16_t eraseColour);
+    // Make cell (k, j) the selection and draw the cursor there.
+    void selectCell(int16_t k, int16_t j);
+
+    int16_t getCol() const { return m_col; }
+    int16_t getRow() const { return m_row; }
+    int16_t getCursorColour() const { return m_cellCursor->getColour(); }
+
+protected:
+    // Draw the cursor box in `colour`, leaving the cursor's own colour as it was.
+    void eraseCellCursor(int16_t colour);
+    // Walk the cursor rectangle cell by cell until it holds (x, y), updating
+    // col and row; never walks past the outer cells. Returns whether it moved.
+    bool walkTo(int16_t x, int16_t y, int16_t& cx1, int16_t& cy1, int16_t& cx2, int16_t& cy2);
+
+    int16_t m_col { 0 };
+    int16_t m_row { 0 };
+    std::unique_ptr<CellCursor> m_cellCursor {};
+};
+
+}  // namespace bp::sprite

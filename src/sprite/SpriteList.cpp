@@ -1,0 +1,231 @@
+#include "sprite/SpriteList.h"
+
+#include <cstdio>
+#include <string>
+
+#include "input/Events.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+#include "sprite/PalettePicker.h"
+#include "sprite/PixelEditor.h"
+#include "sprite/SpriteSet.h"
+
+namespace bp::sprite {
+
+namespace {
+
+// The font's up- and down-arrow glyphs.
+constexpr char kUpArrow = 24;
+constexpr char kDownArrow = 25;
+
+}  // namespace
+
+SpriteList::SpriteList(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour,
+                       int16_t darkColour, gfx::Surface surface, const gfx::Font* font, int16_t textColour,
+                       SpriteSet* sprites, PixelEditor* editor, int16_t bevelWidth)
+    : TextPanel(x1, y1, x2, y2, colour, lightColour, darkColour, 0, surface, "", font, textColour, ui::align::Centre,
+                ui::align::Centre, bevelWidth)
+    , m_spriteCount(sprites->frameCount())
+    , m_sprites(sprites)
+    , m_editor(editor)
+{
+    const int16_t b = bevelWidth;
+    const int16_t fw = font->glyphWidth;
+    const int16_t fh = font->glyphHeight;
+    const auto pw = static_cast<int16_t>(sprites->width() + 2 * b);
+    const auto ph = static_cast<int16_t>(sprites->height() + 2 * b);
+    const auto hg = static_cast<int16_t>(2 * fw - 1);
+    const auto vg = static_cast<int16_t>(2 * fh - 1);
+    const auto m = static_cast<int16_t>(fh + 1);
+    const auto right = static_cast<int16_t>(x2 - (2 * fw - 1));  // room for the buttons
+    const auto bottom = static_cast<int16_t>(y2 - m);
+
+    const auto buttonLeft = static_cast<int16_t>(x2 - b - fw - 4);
+    m_upButton = std::make_unique<ui::TextPanel>(buttonLeft, static_cast<int16_t>(y1 + b), static_cast<int16_t>(x2 - b),
+                                                 static_cast<int16_t>(y1 + b + fh + 4), colour, lightColour,
+                                                 darkColour, 1, surface, std::string(1, kUpArrow), font, textColour,
+                                                 ui::align::Centre, ui::align::Centre, b);
+    m_downButton = std::make_unique<ui::TextPanel>(buttonLeft, static_cast<int16_t>(y2 - b - fh - 4),
+                                                   static_cast<int16_t>(x2 - b), static_cast<int16_t>(y2 - b), colour,
+                                                   lightColour, darkColour, 1, surface, std::string(1, kDownArrow),
+                                                   font, textColour, ui::align::Centre, ui::align::Centre, b);
+
+    // Thumbnails row by row; a row that would stick out at the bottom starts a
+    // new page at the top, and every page uses the same places.
+    auto left = static_cast<int16_t>(x1 + m);
+    auto top = static_cast<int16_t>(y1 + m);
+    bool firstRowFull = false;
+    m_thumbnails.reserve(static_cast<std::size_t>(m_spriteCount > 0 ? m_spriteCount : 0));
+    for (int16_t i = 0; i < m_spriteCount; ++i) {
+        m_thumbnails.push_back(std::make_unique<ui::BevelPanel>(left, top, static_cast<int16_t>(left + pw - 1),
+                                                                static_cast<int16_t>(top + ph - 1), colour,
+                                                                lightColour, darkColour, 0, surface, b));
+        if (i == m_spriteCount - 1)
+            break;
+        left = static_cast<int16_t>(left + pw + hg);
+        if (!firstRowFull)
+            ++m_pageColumns;
+        if (left + pw - 1 > right) {
+            firstRowFull = true;
+            left = static_cast<int16_t>(x1 + m);
+            top = static_cast<int16_t>(top + ph + vg);
+            if (m_pageCount == 1)
+                ++m_pageRows;
+            if (top + ph - 1 > bottom) {
+                top = static_cast<int16_t>(y1 + m);
+                if (m_pageCount == 1)
+                    --m_pageRows;
+                ++m_pageCount;
+            }
+        }
+    }
+    if (!firstRowFull) {
+        // All in one row: the page holds as many places as fit in the row.
+        m_pageColumns = 0;
+        while (x1 + m + m_pageColumns * (pw + hg) + pw - 1 <= right)
+            ++m_pageColumns;
+    }
+    m_perPage = static_cast<int16_t>(m_pageColumns * m_pageRows);
+}
+
+SpriteList::~SpriteList()
+{
+    m_upButton.reset();
+    m_downButton.reset();
+    m_thumbnails.clear();
+}
+
+void SpriteList::framePosition(int16_t i, int16_t& x, int16_t& y) const
+{
+    int16_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+    m_thumbnails[static_cast<std::size_t>(i)]->getRect(px1, py1, px2, py2);
+    x = static_cast<int16_t>(px1 + m_bevelWidth);
+    y = static_cast<int16_t>(py1 + m_bevelWidth);
+}
+
+void SpriteList::show()
+{
+    input::PointerSuspended hidden;
+    TextPanel::show();
+    const auto first = static_cast<int16_t>(m_currentPage * m_perPage);
+    for (int16_t i = first; i < first + m_perPage && i < m_spriteCount; ++i) {
+        ui::BevelPanel& panel = *m_thumbnails[static_cast<std::size_t>(i)];
+        panel.show();
+        int16_t x = 0, y = 0;
+        framePosition(i, x, y);
+        m_sprites->draw(i, x, y, m_surface);
+        int16_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+        panel.getRect(px1, py1, px2, py2);
+        char number[8];
+        std::snprintf(number, sizeof number, "%d", i + 1);
+        gfx::drawText(*m_font, px1, static_cast<int16_t>(py2 + 2), static_cast<uint8_t>(m_textColour), number,
+                      m_surface);
+    }
+    m_thumbnails[static_cast<std::size_t>(m_currentSprite)]->sink();
+    m_upButton->hide();
+    m_downButton->hide();
+    if (m_currentPage > 0)
+        m_upButton->show();
+    if (m_currentPage < m_pageCount - 1)
+        m_downButton->show();
+}
+
+void SpriteList::handleEvent(uint16_t kind, uint16_t state)
+{
+    using namespace input::mouse_bits;
+    if (kind == input::kMouseEvent && (state & (LeftPressed | LeftHeld | LeftReleased)) != 0) {
+        int16_t x = 0, y = 0;
+        input::mouse().position(x, y);
+        const auto first = static_cast<int16_t>(m_currentPage * m_perPage);
+        for (int16_t i = first; i < first + m_perPage && i < m_spriteCount; ++i) {
+            int16_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+            m_thumbnails[static_cast<std::size_t>(i)]->getRect(px1, py1, px2, py2);
+            if (x < px1 || x > px2 || y < py1 || y > py2)
+                continue;
+            if (i != m_currentSprite) {
+                input::PointerSuspended hidden;
+                m_thumbnails[static_cast<std::size_t>(m_currentSprite)]->raise();
+                m_thumbnails[static_cast<std::size_t>(i)]->sink();
+                m_currentSprite = i;
+                m_editor->setPixels(m_sprites->frame(i));
+            }
+            break;
+        }
+
+        auto over = [x, y](const ui::TextPanel& button) {
+            int16_t bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
+            button.getRect(bx1, by1, bx2, by2);
+            return x >= bx1 && x <= bx2 && y >= by1 && y <= by2;
+        };
+        if (m_currentPage > 0) {
+            if (!over(*m_upButton))
+                m_upButton->raise();
+            else if ((state & LeftReleased) != 0)
+                previousPage();
+            else
+                m_upButton->sink();
+        }
+        if (m_currentPage < m_pageCount - 1) {
+            if (!over(*m_downButton))
+                m_downButton->raise();
+            else if ((state & LeftReleased) != 0)
+                nextPage();
+            else
+                m_downButton->sink();
+        }
+        return;
+    }
+    if (kind == input::kKeyEvent) {
+        input::PointerSuspended hidden;
+        if (state == input::key::PgUp && m_currentPage > 0)
+            previousPage();
+        else if (state == input::key::PgDn && m_currentPage < m_pageCount - 1)
+            nextPage();
+    }
+}
+
+void SpriteList::previousPage()
+{
+    input::PointerSuspended hidden;
+    m_upButton->hide();
+    m_downButton->hide();
+    --m_currentPage;
+    m_currentSprite = static_cast<int16_t>(m_currentSprite - m_perPage);
+    turnedPage();
+}
+
+void SpriteList::nextPage()
+{
+    input::PointerSuspended hidden;
+    m_upButton->hide();
+    m_downButton->hide();
+    ++m_currentPage;
+    m_currentSprite = static_cast<int16_t>(m_currentSprite + m_perPage);
+    if (m_currentSprite > m_spriteCount - 1)
+        m_currentSprite = static_cast<int16_t>(m_spriteCount - 1);  // the last page may be shorter
+    turnedPage();
+}
+
+void SpriteList::turnedPage()
+{
+    m_editor->setPixels(m_sprites->frame(m_currentSprite));
+    hideWith(m_colour);
+    show();
+}
+
+void SpriteList::refreshCurrent()
+{
+    int16_t x = 0, y = 0;
+    framePosition(m_currentSprite, x, y);
+    input::PointerSuspended hidden;
+    m_sprites->draw(m_currentSprite, x, y, m_surface);
+}
+
+void SpriteList::plotPixel(int16_t k, int16_t j)
+{
+    int16_t x = 0, y = 0;
+    framePosition(m_currentSprite, x, y);
+    m_surface[(y + j) * gfx::kSurfaceWidth + x + k] = currentColour;
+}
+
+}  // namespace bp::sprite

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gfx/Font.h"
+#include "gfx/Palette.h"
+#include "input/Events.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+#include "platform/headless/HeadlessMachine.h"
+#include "sprite/PalettePicker.h"
+#include "sprite/PixelEditor.h"
+#include "sprite/SpriteList.h"
+#include "sprite/SpriteSet.h"
+
+namespace bp::sprite::test {
+
+// A palette of clearly different colours: the usual sixteen interface colours
+// first, then a spread over red, green and blue.
+inline std::array<uint8_t, gfx::kPaletteBytes> testPalette()
+{
+    static constexpr uint8_t base[16][3] = { { 0, 0, 0 },    { 0, 0, 42 },   { 0, 42, 0 },   { 0, 42, 42 },
+                                             { 42, 0, 0 },   { 42, 0, 42 },  { 42, 21, 0 },  { 42, 42, 42 },
+                                             { 21, 21, 21 }, { 21, 21, 63 }, { 21, 63, 21 }, { 21, 63, 63 },
+                                             { 63, 21, 21 }, { 63, 21, 63 }, { 63, 63, 21 }, { 63, 63, 63 } };
+    std::array<uint8_t, gfx::kPaletteBytes> p {};
+    for (int i = 0; i < 256; ++i) {
+        uint8_t* e = &p[static_cast<std::size_t>(i * 3)];
+        if (i < 16) {
+            e[0] = base[i][0];
+            e[1] = base[i][1];
+            e[2] = base[i][2];
+        } else {
+            const int t = i - 16;
+            e[0] = static_cast<uint8_t>((t % 6) * 63 / 5);
+            e[1] = static_cast<uint8_t>(((t / 6) % 6) * 63 / 5);
+            e[2] = static_cast<uint8_t>(((t / 36) % 7) * 63 / 6);
+        }
+    }
+    return p;
+}
+
+// The three sprite-editing widgets laid out and linked as on the main screen,
+// on a headless machine in the 320x200 mode, with a small dispatcher that
+// routes polled events the way the command loop does.
+class MainScreenBench {
+public:
+    MainScreenBench(int16_t count, int16_t width, int16_t height) : m_palette(testPalette())
+    {
+        input::startInput();
+        machine.setVideoMode(0x13);
+        gfx::initFont(font);
+        screen = machine.screenMemory();
+        sprites = std::make_unique<SpriteSet>(count, width, height, screen, backBuffer.data());
+        picker = std::make_unique<PalettePicker>(32, 8, 158, 158, 319, 199, 0, 7, m_palette.data(), screen);
+        picker->paletteCopy().apply();
+        picker->show();
+        editor = std::make_unique<PixelEditor>(width, height, 5, 19, 155, 195, 4, 7, sprites->frame(0), picker.get(),
+                                               screen);
+        editor->show();
+        list = std::make_unique<SpriteList>(160, 20, 314, 155, 7, 15, 8, screen, &font, 1, sprites.get(),
+                                            editor.get(), 2);
+        editor->linkList(list.get());
+        list->show();
+        input::mouse().show();
+    }
+
+    // Poll until the script has run out, routing every event.
+    void run()
+    {
+        while (machine.stepsLeft() > 0) {
+            uint16_t kind = 0, state = 0;
+            input::pollInput(input::deviceMask, kind, state);
+            dispatch(kind, state);
+        }
+    }
+
+    static bool strictlyInside(const ui::Region& r, int16_t x, int16_t y)
+    {
+        int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        r.getRect(x1, y1, x2, y2);
+        return x1 < x && x < x2 && y1 < y && y < y2;
+    }
+
+    void dispatch(uint16_t kind, uint16_t state)
+    {
+        int16_t x = 0, y = 0;
+        input::mouse().position(x, y);
+        if (kind != input::kKeyEvent) {
+            if (strictlyInside(*editor, x, y))
+                input::mouse().hide();
+            else
+                input::mouse().show();
+            if (strictlyInside(*editor, x, y))
+                editor->handleEvent(kind, state);
+            else if (strictlyInside(*picker, x, y))
+                picker->handleEvent(kind, state);
+            else if (strictlyInside(*list, x, y))
+                list->handleEvent(kind, state);
+            return;
+        }
+        switch (state) {
+        case input::key::Enter:
+        case input::key::Esc:
+        case input::key::Space:
+        case input::key::Left:
+        case input::key::Right:
+        case input::key::Up:
+        case input::key::Down:
+            if (strictlyInside(*editor, x, y))
+                editor->handleEvent(kind, state);
+            else if (strictlyInside(*picker, x, y))
+                picker->handleEvent(kind, state);
+            break;
+        case input::key::PgUp:
+        case input::key::PgDn:
+            list->handleEvent(kind, state);
+            break;
+        case input::key::CtrlR:
+            editor->replaceColour(currentColour);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Screen pixel of the editor's cell (k, j), one pixel inside its top-left corner.
+    void cellInterior(int16_t k, int16_t j, int& x, int& y) const
+    {
+        int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        editor->getRect(x1, y1, x2, y2);
+        x = x1 + k * editor->getCellWidth() + 1;
+        y = y1 + j * editor->getCellHeight() + 1;
+    }
+    // Screen position of pixel (k, j) of thumbnail i.
+    void thumbnailPixel(int16_t i, int16_t k, int16_t j, int& x, int& y) const
+    {
+        int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        list->thumbnail(i).getRect(x1, y1, x2, y2);
+        x = x1 + 2 + k;
+        y = y1 + 2 + j;
+    }
+    // Centre of the picker's cell for colour c.
+    static void pickerCell(int c, int& x, int& y)
+    {
+        x = 158 + (c % 32) * 5 + 2;
+        y = 158 + (c / 32) * 5 + 2;
+    }
+
+    platform::HeadlessMachine machine {};
+    platform::MachineScope scope { machine };
+    std::vector<uint8_t> backBuffer = std::vector<uint8_t>(gfx::kSurfaceBytes);
+    gfx::Font font {};
+    gfx::Surface screen { nullptr };
+    std::unique_ptr<SpriteSet> sprites {};
+    std::unique_ptr<PalettePicker> picker {};
+    std::unique_ptr<PixelEditor> editor {};
+    std::unique_ptr<SpriteList> list {};
+
+private:
+    std::array<uint8_t, gfx::kPaletteBytes> m_palette {};
+};
+
+}  // namespace bp::sprite::test
