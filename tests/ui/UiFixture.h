@@ -1,0 +1,183 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gfx/Font.h"
+#include "gfx/Surface.h"
+#include "input/Events.h"
+#include "input/Mouse.h"
+#include "platform/headless/HeadlessMachine.h"
+#include "support/TestSupport.h"
+
+namespace bp::ui::test {
+
+using Screen = std::vector<uint8_t>;
+
+// A machine that hands every call to a headless machine and watches two
+// things on the way: it runs a hook before each input poll (so a test can
+// look at the screen while a modal loop is running), and it notices any
+// change of the screen made while the pointer was visible, which would be a
+// drawing outside a suspend/resume bracket.
+class WatchedMachine final : public platform::Machine {
+public:
+    explicit WatchedMachine(platform::HeadlessMachine& inner)
+        : m_inner(inner)
+    {
+    }
+
+    // Called with the number of the poll (from 1) before the script step runs.
+    std::function<void(uint64_t)> beforePoll {};
+
+    // Screen changes seen while the pointer was visible.
+    int unbracketedDrawings() const { return m_unbracketed; }
+    // Look for a change now, then take the current screen as the reference.
+    void checkpoint()
+    {
+        if (m_inner.pointerVisible() && !sameAsReference())
+            ++m_unbracketed;
+        takeReference();
+    }
+    // Forget changes made so far (by the test itself).
+    void accept() { takeReference(); }
+
+    uint8_t videoMode() const override { return m_inner.videoMode(); }
+    void setVideoMode(uint8_t mode) override
+    {
+        m_inner.setVideoMode(mode);
+        takeReference();
+    }
+    uint8_t* screenMemory() override { return m_inner.screenMemory(); }
+    void loadColours(const uint8_t* rgb, int first, int count) override { m_inner.loadColours(rgb, first, count); }
+    void readColours(uint8_t* rgb) const override { m_inner.readColours(rgb); }
+    void setColour(int index, uint8_t r, uint8_t g, uint8_t b) override { m_inner.setColour(index, r, g, b); }
+    void waitRetrace() override { m_inner.waitRetrace(); }
+    bool mouseReset() override { return m_inner.mouseReset(); }
+    void mouseShowPointer() override
+    {
+        m_inner.mouseShowPointer();
+        if (m_inner.pointerVisible())
+            takeReference();
+    }
+    void mouseHidePointer() override
+    {
+        if (m_inner.pointerVisible())
+            checkpoint();
+        m_inner.mouseHidePointer();
+    }
+    void mouseState(uint16_t& x, uint16_t& y, uint16_t& buttons) override { m_inner.mouseState(x, y, buttons); }
+    void mouseMotion(int16_t& dx, int16_t& dy) override { m_inner.mouseMotion(dx, dy); }
+    void pollDevices() override
+    {
+        checkpoint();
+        ++m_polls;
+        if (beforePoll)
+            beforePoll(m_polls);
+        m_inner.pollDevices();
+    }
+    bool keyWaiting() override { return m_inner.keyWaiting(); }
+    uint16_t readKey() override { return m_inner.readKey(); }
+    void wait(uint32_t microseconds) override { m_inner.wait(microseconds); }
+    uint64_t microsecondsNow() const override { return m_inner.microsecondsNow(); }
+    platform::TextConsole& console() override { return m_inner.console(); }
+    void writeStandardOutput(std::string_view text) override { m_inner.writeStandardOutput(text); }
+
+private:
+    bool sameAsReference() const
+    {
+        return std::equal(m_reference.begin(), m_reference.end(), m_inner.screen());
+    }
+    void takeReference() { m_reference.assign(m_inner.screen(), m_inner.screen() + kScreenBytes); }
+
+    platform::HeadlessMachine& m_inner;
+    Screen m_reference {};
+    int m_unbracketed { 0 };
+    uint64_t m_polls { 0 };
+};
+
+// A graphics screen with a busy background (so that anything left behind
+// shows), the font, a palette for pictures, and the pointer shown.
+class UiTest : public ::testing::Test {
+protected:
+    UiTest()
+    {
+        input::startInput();
+        watched.setVideoMode(platform::Machine::kGraphicsMode);
+        gfx::initFont(font);
+        screen = machine.screenMemory();
+        loadPictureColours();
+        for (int y = 0; y < gfx::kSurfaceHeight; ++y)
+            for (int x = 0; x < gfx::kSurfaceWidth; ++x)
+                screen[y * gfx::kSurfaceWidth + x] = static_cast<uint8_t>(32 + (x * 7 + y * 13) % 200);
+        watched.accept();
+    }
+
+    ~UiTest() override
+    {
+        watched.checkpoint();
+        EXPECT_EQ(watched.unbracketedDrawings(), 0) << "drawing while the pointer was visible";
+    }
+
+    void showPointer()
+    {
+        input::mouse().show();
+        watched.accept();
+    }
+
+    Screen copyScreen() const { return Screen(machine.screen(), machine.screen() + gfx::kSurfaceBytes); }
+    uint8_t at(int x, int y) const { return machine.pixel(x, y); }
+    // Number of pixels that differ from `before`.
+    int changedPixels(const Screen& before) const
+    {
+        int changed = 0;
+        for (int i = 0; i < gfx::kSurfaceBytes; ++i)
+            changed += before[static_cast<std::size_t>(i)] != machine.screen()[i] ? 1 : 0;
+        return changed;
+    }
+    // Write the screen as pictures/<name>.png.
+    void picture(const std::string& name) const { bp::test::savePicture(machine, name); }
+
+    // Poll the whole script, handing every event to `handle`.
+    template <typename Handler>
+    void pump(Handler&& handle)
+    {
+        while (machine.stepsLeft() > 0) {
+            uint16_t kind = 0;
+            uint16_t state = 0;
+            input::pollInput(input::deviceMask, kind, state);
+            handle(kind, state);
+        }
+    }
+
+    platform::HeadlessMachine machine {};
+    WatchedMachine watched { machine };
+    platform::MachineScope scope { watched };
+    gfx::Font font {};
+    gfx::Surface screen { nullptr };
+
+private:
+    void loadPictureColours()
+    {
+        // Sixteen text colours, then a soft ramp for the background.
+        static constexpr uint8_t kBase[16][3] {
+            { 0, 0, 0 },    { 0, 0, 42 },   { 0, 42, 0 },   { 0, 42, 42 },  { 42, 0, 0 },   { 42, 0, 42 },
+            { 42, 21, 0 },  { 42, 42, 42 }, { 21, 21, 21 }, { 21, 21, 63 }, { 21, 63, 21 }, { 21, 63, 63 },
+            { 63, 21, 21 }, { 63, 21, 63 }, { 63, 63, 21 }, { 63, 63, 63 },
+        };
+        std::array<uint8_t, 768> rgb {};
+        for (int i = 0; i < 256; ++i) {
+            for (int c = 0; c < 3; ++c) {
+                rgb[static_cast<std::size_t>(i * 3 + c)] =
+                    i < 16 ? kBase[i][c] : static_cast<uint8_t>(((i * (c + 3)) % 40) + 10);
+            }
+        }
+        watched.loadColours(rgb.data(), 0, 256);
+    }
+};
+
+}  // namespace bp::ui::test
