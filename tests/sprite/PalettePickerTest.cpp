@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "SpriteBench.h"
+
+namespace bp::sprite {
+namespace {
+
+using test::MainScreenBench;
+
+class PalettePickerTest : public ::testing::Test {
+protected:
+    // The picker's cursor box is in colour 7 exactly on the lines of cell (k, j).
+    void expectCursorOn(int k, int j)
+    {
+        const int x1 = 158 + k * 5, y1 = 158 + j * 5;
+        for (int d = 0; d <= 5; ++d) {
+            EXPECT_EQ(b.machine.pixel(x1 + d, y1), 7);
+            EXPECT_EQ(b.machine.pixel(x1 + d, y1 + 5), 7);
+            EXPECT_EQ(b.machine.pixel(x1, y1 + d), 7);
+            EXPECT_EQ(b.machine.pixel(x1 + 5, y1 + d), 7);
+        }
+        EXPECT_EQ(b.picker->getCol(), k);
+        EXPECT_EQ(b.picker->getRow(), j);
+    }
+
+    MainScreenBench b { 60, 24, 24 };
+};
+
+TEST_F(PalettePickerTest, CellsOfFivePixelsHoldEveryColourInside4x4Interiors)
+{
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    b.picker->getRect(x1, y1, x2, y2);
+    EXPECT_EQ(x1, 158);
+    EXPECT_EQ(y1, 158);
+    EXPECT_EQ(x2, 318);
+    EXPECT_EQ(y2, 198);
+    EXPECT_EQ(b.picker->getCellWidth(), 5);
+    EXPECT_EQ(b.picker->getCellHeight(), 5);
+    for (int c = 0; c < 256; ++c) {
+        const int cx = 158 + (c % 32) * 5, cy = 158 + (c / 32) * 5;
+        for (int dy = 1; dy <= 4; ++dy)
+            for (int dx = 1; dx <= 4; ++dx)
+                ASSERT_EQ(b.machine.pixel(cx + dx, cy + dy), c) << "colour " << c;
+    }
+    // Lines between the cells are colour 0, except under the cursor on cell 0.
+    EXPECT_EQ(b.machine.pixel(168, 170), 0);
+    EXPECT_EQ(b.machine.pixel(318, 198), 0);
+    EXPECT_EQ(b.machine.pixel(319, 199), 0);  // outside the shrunk grid
+    expectCursorOn(0, 0);
+    EXPECT_EQ(currentColour, 0);
+}
+
+TEST_F(PalettePickerTest, ClickingACellMakesItsIndexCurrent)
+{
+    int x = 0, y = 0;
+    MainScreenBench::pickerCell(37, x, y);
+    b.machine.click(x, y);
+    b.run();
+    EXPECT_EQ(currentColour, 37);
+    expectCursorOn(5, 1);
+    EXPECT_EQ(b.machine.pixel(158 + 2, 158 + 2), 0);  // the old box's lines are grid colour again
+    EXPECT_EQ(b.machine.pixel(158, 160), 0);
+
+    b.machine.click(x, y);
+    b.run();
+    EXPECT_EQ(currentColour, 37);
+    expectCursorOn(5, 1);
+    EXPECT_TRUE(b.machine.pointerVisible());
+}
+
+TEST_F(PalettePickerTest, DraggingAlongARowPassesThroughEveryColourVisited)
+{
+    int x = 0, y = 0;
+    MainScreenBench::pickerCell(0, x, y);
+    b.machine.moveTo(x, y).press();
+    for (int c = 1; c < 32; ++c) {
+        MainScreenBench::pickerCell(c, x, y);
+        b.machine.moveTo(x, y);
+    }
+    std::vector<int> seen;
+    while (b.machine.stepsLeft() > 0) {
+        uint16_t kind = 0, state = 0;
+        input::pollInput(input::deviceMask, kind, state);
+        b.dispatch(kind, state);
+        seen.push_back(currentColour);
+    }
+    // The first step only moves the pointer there; the press follows.
+    ASSERT_EQ(seen.size(), 33u);
+    for (int c = 0; c < 32; ++c)
+        EXPECT_EQ(seen[static_cast<std::size_t>(c + 1)], c);
+    expectCursorOn(31, 0);
+}
+
+TEST_F(PalettePickerTest, MovingWithoutTheLeftButtonChoosesNothing)
+{
+    int x = 0, y = 0;
+    MainScreenBench::pickerCell(100, x, y);
+    b.machine.moveTo(x, y).press(2).release(2);
+    b.run();
+    EXPECT_EQ(currentColour, 0);
+    expectCursorOn(0, 0);
+}
+
+TEST_F(PalettePickerTest, ArrowsChangeTheColourAtEachStepAndStopAtTheEdges)
+{
+    int x = 0, y = 0;
+    MainScreenBench::pickerCell(31, x, y);
+    b.machine.click(x, y).key(input::key::Right);
+    b.run();
+    EXPECT_EQ(currentColour, 31);
+    expectCursorOn(31, 0);
+
+    b.machine.key(input::key::Down).key(input::key::Left);
+    b.run();
+    EXPECT_EQ(currentColour, 62);
+    for (int i = 0; i < 7; ++i)
+        b.machine.key(input::key::Down);
+    b.run();
+    EXPECT_EQ(currentColour, 254);
+    expectCursorOn(30, 7);
+}
+
+TEST_F(PalettePickerTest, SpaceOrEscTakeTheCellUnderTheCursorAndEnterTheCellUnderThePointer)
+{
+    int x = 0, y = 0;
+    MainScreenBench::pickerCell(70, x, y);
+    b.machine.moveTo(x, y).key(input::key::Right).key(input::key::Down);
+    b.run();
+    EXPECT_EQ(currentColour, 33);
+    for (const uint16_t k : { input::key::Space, input::key::Esc }) {
+        currentColour = 200;
+        b.machine.key(k);
+        b.run();
+        EXPECT_EQ(currentColour, 33);
+        expectCursorOn(1, 1);
+    }
+    b.machine.key(input::key::Enter);
+    b.run();
+    EXPECT_EQ(currentColour, 70);
+    expectCursorOn(6, 2);
+}
+
+TEST_F(PalettePickerTest, ShowingAgainResetsTheCurrentColour)
+{
+    currentColour = 99;
+    b.picker->show();
+    EXPECT_EQ(currentColour, 0);
+}
+
+TEST_F(PalettePickerTest, KeepsItsOwnCopyOfThePalette)
+{
+    const auto p = test::testPalette();
+    EXPECT_TRUE(std::equal(p.begin(), p.end(), b.picker->paletteCopy().palette()));
+    EXPECT_TRUE(std::equal(p.begin(), p.end(), b.machine.colours().begin()));
+}
+
+}  // namespace
+}  // namespace bp::sprite

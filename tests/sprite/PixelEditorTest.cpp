@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "SpriteBench.h"
+#include "support/TestSupport.h"
+
+namespace bp::sprite {
+namespace {
+
+using test::MainScreenBench;
+
+struct LayoutCase {
+    int16_t width, height;
+    int16_t cellWidth, cellHeight;
+    int16_t x1, y1, x2, y2;
+};
+
+class PixelEditorLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(PixelEditorLayout, CellsAndRectangleForTheSpriteSize)
+{
+    const LayoutCase c = GetParam();
+    MainScreenBench b(3, c.width, c.height);
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    b.editor->getRect(x1, y1, x2, y2);
+    EXPECT_EQ(b.editor->getCellWidth(), c.cellWidth);
+    EXPECT_EQ(b.editor->getCellHeight(), c.cellHeight);
+    EXPECT_EQ(x1, c.x1);
+    EXPECT_EQ(y1, c.y1);
+    EXPECT_EQ(x2, c.x2);
+    EXPECT_EQ(y2, c.y2);
+    // Lines in colour 4 (the cursor, colour 7, sits on cell 0), interiors in the
+    // frame's colour 0, nothing outside the rectangle.
+    EXPECT_EQ(b.machine.pixel(x2, y2), 4);
+    EXPECT_EQ(b.machine.pixel(x1 + c.cellWidth, y2), 4);
+    EXPECT_EQ(b.machine.pixel(x1, y1), 7);
+    EXPECT_EQ(b.machine.pixel(x1 + 1, y1 + 1), 0);
+    EXPECT_EQ(b.machine.pixel(x2 - 1, y2 - 1), 0);
+    if (x2 < 155) {
+        EXPECT_EQ(b.machine.pixel(x2 + 1, y2), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PixelEditorLayout,
+                         ::testing::Values(LayoutCase { 24, 24, 6, 7, 8, 23, 152, 191 },
+                                           LayoutCase { 16, 16, 9, 11, 8, 19, 152, 195 },
+                                           LayoutCase { 32, 32, 4, 5, 16, 27, 144, 187 },
+                                           LayoutCase { 64, 64, 2, 2, 16, 43, 144, 171 },
+                                           LayoutCase { 2, 2, 75, 88, 5, 19, 155, 195 },
+                                           LayoutCase { 64, 2, 2, 88, 16, 19, 144, 195 }));
+
+class PixelEditorTest : public ::testing::Test {
+protected:
+    void chooseColour(int c)
+    {
+        int x = 0, y = 0;
+        MainScreenBench::pickerCell(c, x, y);
+        b.machine.click(x, y);
+        b.run();
+        ASSERT_EQ(currentColour, c);
+    }
+    // A screen point inside cell (k, j) of the 24 x 24 editor.
+    static void cellPoint(int k, int j, int& x, int& y)
+    {
+        x = 8 + k * 6 + 3;
+        y = 23 + j * 7 + 3;
+    }
+    // The cell's interior on the screen is all `colour`.
+    void expectCellInterior(int k, int j, int colour)
+    {
+        for (int y = 23 + j * 7 + 1; y <= 23 + j * 7 + 6; ++y)
+            for (int x = 8 + k * 6 + 1; x <= 8 + k * 6 + 5; ++x)
+                ASSERT_EQ(b.machine.pixel(x, y), colour) << "cell " << k << "," << j << " at " << x << "," << y;
+    }
+    int thumbnailPixel(int k, int j)
+    {
+        int x = 0, y = 0;
+        b.thumbnailPixel(b.list->currentIndex(), static_cast<int16_t>(k), static_cast<int16_t>(j), x, y);
+        return b.machine.pixel(x, y);
+    }
+
+    MainScreenBench b { 60, 24, 24 };
+};
+
+TEST_F(PixelEditorTest, ALeftClickPaintsFrameCellAndThumbnailAtOnce)
+{
+    chooseColour(12);
+    int x = 0, y = 0;
+    cellPoint(3, 5, x, y);
+    b.machine.moveTo(x, y).press();
+    b.machine.idle();  // stop here: look before the release
+    uint16_t kind = 0, state = 0;
+    input::pollInput(input::deviceMask, kind, state);
+    b.dispatch(kind, state);
+    EXPECT_EQ(b.sprites->frame(0)[123], 0);  // moving there paints nothing
+    input::pollInput(input::deviceMask, kind, state);
+    b.dispatch(kind, state);
+    EXPECT_EQ(b.sprites->frame(0)[123], 12);
+    expectCellInterior(3, 5, 12);
+    EXPECT_EQ(thumbnailPixel(3, 5), 12);
+    EXPECT_EQ(b.machine.pixel(174, 36), 12);  // thumbnail 0 draws its frame from (171, 31)
+    for (int i = 0; i < 24 * 24; ++i)
+        if (i != 123) {
+            ASSERT_EQ(b.sprites->frame(0)[i], 0) << i;
+        }
+    EXPECT_FALSE(b.machine.pointerVisible());  // over the editor the cell cursor is the pointer
+    b.run();
+}
+
+TEST_F(PixelEditorTest, HoldingTheButtonPaintsOnlyTheCellsUnderEachEvent)
+{
+    chooseColour(40);
+    int x = 0, y = 0;
+    cellPoint(0, 0, x, y);
+    b.machine.moveTo(x, y).press();
+    cellPoint(5, 0, x, y);
+    b.machine.moveTo(x, y);
+    cellPoint(5, 4, x, y);
+    b.machine.moveTo(x, y).release();
+    cellPoint(9, 9, x, y);
+    b.machine.moveTo(x, y);
+    b.run();
+    const uint8_t* f = b.sprites->frame(0);
+    EXPECT_EQ(f[0], 40);
+    EXPECT_EQ(f[5], 40);
+    EXPECT_EQ(f[4 * 24 + 5], 40);
+    EXPECT_EQ(f[2], 0);           // crossed between two events: not painted
+    EXPECT_EQ(f[9 * 24 + 9], 0);  // after the release
+    EXPECT_EQ(thumbnailPixel(5, 4), 40);
+    EXPECT_EQ(thumbnailPixel(2, 0), 0);
+}
+
+TEST_F(PixelEditorTest, MovingWithoutButtonsOnlyMovesTheCursor)
+{
+    int x = 0, y = 0;
+    cellPoint(10, 10, x, y);
+    chooseColour(3);
+    b.machine.moveTo(x, y).moveTo(x + 20, y + 20);
+    b.run();
+    for (int i = 0; i < 24 * 24; ++i)
+        ASSERT_EQ(b.sprites->frame(0)[i], 0);
+    EXPECT_EQ(b.editor->getCol(), 13);
+    EXPECT_EQ(b.editor->getRow(), 13);
+    EXPECT_EQ(b.machine.pixel(8 + 13 * 6, 23 + 13 * 7 + 2), 7);
+}
+
+TEST_F(PixelEditorTest, RightButtonAndEscPickTheColourAndMoveThePickerCursor)
+{
+    b.sprites->frame(0)[6 * 24 + 2] = 200;
+    b.sprites->frame(0)[7 * 24 + 2] = 77;
+    b.editor->drawPixels();
+    int x = 0, y = 0;
+    cellPoint(2, 6, x, y);
+    b.machine.moveTo(x, y).press(2);
+    b.run();
+    EXPECT_EQ(currentColour, 200);
+    EXPECT_EQ(b.picker->getCol(), 8);
+    EXPECT_EQ(b.picker->getRow(), 6);
+    EXPECT_EQ(b.machine.pixel(158 + 8 * 5, 158 + 6 * 5 + 2), 7);
+    EXPECT_EQ(b.machine.pixel(160, 158), 0);  // the box left cell 0
+
+    // The release picks again (here the same colour); Esc picks under the cursor.
+    b.machine.release(2).key(input::key::Down).key(input::key::Esc);
+    b.run();
+    EXPECT_EQ(currentColour, 77);
+    EXPECT_EQ(b.picker->getCol(), 13);
+    EXPECT_EQ(b.picker->getRow(), 2);
+    EXPECT_EQ(b.sprites->frame(0)[7 * 24 + 2], 77);  // picking never paints
+}
+
+TEST_F(PixelEditorTest, EnterAndSpacePaintTheCellUnderTheCursorOnlyWithThePointerOverTheEditor)
+{
+    chooseColour(9);
+    int x = 0, y = 0;
+    cellPoint(0, 0, x, y);
+    b.machine.moveTo(x, y).key(input::key::Right).key(input::key::Enter).key(input::key::Down)
+        .key(input::key::Space);
+    b.run();
+    EXPECT_EQ(b.sprites->frame(0)[1], 9);
+    EXPECT_EQ(b.sprites->frame(0)[25], 9);
+    expectCellInterior(1, 1, 9);
+    EXPECT_EQ(thumbnailPixel(1, 1), 9);
+
+    // Over the sprite list, Enter reaches no widget.
+    b.machine.moveTo(200, 100).key(input::key::Enter);
+    b.run();
+    int painted = 0;
+    for (int i = 0; i < 24 * 24; ++i)
+        painted += b.sprites->frame(0)[i] != 0;
+    EXPECT_EQ(painted, 2);
+}
+
+TEST_F(PixelEditorTest, GridOffShiftsTheCursorAndJoinsTheCells)
+{
+    chooseColour(50);
+    int x = 0, y = 0;
+    cellPoint(4, 4, x, y);
+    b.machine.click(x, y);
+    b.run();
+    int16_t before[4] = {};
+    b.editor->cursorRect(before[0], before[1], before[2], before[3]);
+
+    b.editor->hideGrid();
+    EXPECT_FALSE(b.editor->isGridVisible());
+    int16_t after[4] = {};
+    b.editor->cursorRect(after[0], after[1], after[2], after[3]);
+    EXPECT_EQ(after[0], before[0] + 1);
+    EXPECT_EQ(after[1], before[1] + 1);
+    EXPECT_EQ(after[2], before[2]);
+    EXPECT_EQ(after[3], before[3]);
+    // The painted cell covers its right and bottom lines; the outer left and
+    // top lines stay, in colour 0.
+    const int cx = 8 + 4 * 6, cy = 23 + 4 * 7;
+    EXPECT_EQ(b.machine.pixel(cx + 3, cy + 3), 50);
+    EXPECT_EQ(b.machine.pixel(8 + 3 * 6, cy + 3), 0);  // line between two blank cells: now blank cell colour
+    EXPECT_EQ(b.machine.pixel(8, 100), 0);
+    EXPECT_EQ(b.machine.pixel(100, 23), 0);
+    EXPECT_EQ(b.machine.pixel(cx + 6, cy + 3), 7);  // the cursor box on the cell's pixel border
+    EXPECT_EQ(b.machine.pixel(cx + 1, cy + 1), 7);
+
+    // Moving away erases the box with the cell's own colour: the whole cell shows it.
+    cellPoint(10, 10, x, y);
+    b.machine.moveTo(x, y);
+    b.run();
+    for (int py = cy + 1; py <= cy + 7; ++py)
+        for (int px = cx + 1; px <= cx + 6; ++px)
+            ASSERT_EQ(b.machine.pixel(px, py), 50) << px << "," << py;
+    EXPECT_EQ(b.machine.pixel(cx, cy + 3), 0);
+    EXPECT_EQ(b.machine.pixel(cx + 7, cy + 3), 0);
+
+    // Grid Off again changes nothing.
+    const std::vector<uint8_t> screen(b.machine.screen(), b.machine.screen() + 64000);
+    b.editor->hideGrid();
+    EXPECT_EQ(std::vector<uint8_t>(b.machine.screen(), b.machine.screen() + 64000), screen);
+    b.editor->cursorRect(after[0], after[1], after[2], after[3]);
+    EXPECT_EQ(after[0], 8 + 10 * 6 + 1);
+
+    // Grid On brings the lines and the cursor back onto them.
+    b.editor->showGrid();
+    EXPECT_TRUE(b.editor->isGridVisible());
+    b.editor->cursorRect(after[0], after[1], after[2], after[3]);
+    EXPECT_EQ(after[0], 8 + 10 * 6);
+    EXPECT_EQ(after[1], 23 + 10 * 7);
+    EXPECT_EQ(b.machine.pixel(cx + 6, cy + 3), 4);
+    EXPECT_EQ(b.machine.pixel(cx + 3, cy + 7), 4);
+    EXPECT_EQ(b.machine.pixel(cx + 3, cy + 3), 50);
+    EXPECT_EQ(b.machine.pixel(8 + 10 * 6, 23 + 10 * 7 + 3), 7);
+    const std::vector<uint8_t> on(b.machine.screen(), b.machine.screen() + 64000);
+    b.editor->showGrid();
+    EXPECT_EQ(std::vector<uint8_t>(b.machine.screen(), b.machine.screen() + 64000), on);
+}
+
+TEST_F(PixelEditorTest, WithTheGridOffPaintingAndPickingStillHitTheCellUnderThePointer)
+{
+    b.editor->hideGrid();
+    chooseColour(66);
+    // Points on every pixel of cell (2, 3) as drawn with the lines off.
+    for (int py = 23 + 3 * 7 + 1; py <= 23 + 4 * 7; ++py)
+        for (int px = 8 + 2 * 6 + 1; px <= 8 + 3 * 6; ++px) {
+            b.machine.moveTo(px, py);
+            b.run();
+            ASSERT_EQ(b.editor->getCol(), 2) << px << "," << py;
+            ASSERT_EQ(b.editor->getRow(), 3) << px << "," << py;
+        }
+    b.machine.press().release();
+    b.run();
+    EXPECT_EQ(b.sprites->frame(0)[3 * 24 + 2], 66);
+}
+
+TEST(PixelEditorSmallCells, SixtyFourSquareCellsPaintOnePixelWithLinesAndTheWholeCellWithout)
+{
+    MainScreenBench b(5, 64, 64);
+    int x = 0, y = 0;
+    MainScreenBench::pickerCell(21, x, y);
+    b.machine.click(x, y);
+    // Cell (10, 10) spans (36, 63)-(38, 65) on its lines.
+    b.machine.moveTo(37, 64).press().release();
+    b.run();
+    EXPECT_EQ(b.sprites->frame(0)[10 * 64 + 10], 21);
+    EXPECT_EQ(b.machine.pixel(37, 64), 21);
+    EXPECT_EQ(b.machine.pixel(38, 65), 7);  // the cursor box around it
+
+    b.editor->hideGrid();
+    MainScreenBench::pickerCell(22, x, y);
+    b.machine.click(x, y);
+    // With the lines off, cell (11, 11) is the 2 x 2 pixels (39, 66)-(40, 67).
+    b.machine.moveTo(40, 67).press().release().moveTo(60, 90);
+    b.run();
+    EXPECT_EQ(b.sprites->frame(0)[11 * 64 + 11], 22);
+    EXPECT_EQ(b.machine.pixel(39, 66), 22);
+    EXPECT_EQ(b.machine.pixel(40, 66), 22);
+    EXPECT_EQ(b.machine.pixel(39, 67), 22);
+    EXPECT_EQ(b.machine.pixel(40, 67), 22);
+    EXPECT_EQ(b.machine.pixel(37, 64), 21);  // cell (10, 10) is whole: (37, 64)-(38, 65)
+    EXPECT_EQ(b.machine.pixel(38, 65), 21);
+    EXPECT_EQ(b.machine.pixel(41, 66), 0);
+}
+
+TEST_F(PixelEditorTest, SetPixelsShowsAnotherFrame)
+{
+    for (int i = 0; i < 24 * 24; ++i)
+        b.sprites->frame(7)[i] = static_cast<uint8_t>(i % 200 + 20);
+    b.editor->setPixels(b.sprites->frame(7));
+    EXPECT_EQ(b.editor->getFramePixels(), b.sprites->frame(7));
+    for (int j = 0; j < 24; ++j)
+        for (int k = 0; k < 24; ++k)
+            ASSERT_EQ(b.machine.pixel(8 + k * 6 + 2, 23 + j * 7 + 2), (j * 24 + k) % 200 + 20);
+}
+
+}  // namespace
+}  // namespace bp::sprite
