@@ -1,17 +1,40 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gfx/Font.h"
 #include "gfx/Surface.h"
 
+namespace bp::files {
+class PcxImage;
+}
+namespace bp::sprite {
+class SpriteSet;
+class PalettePicker;
+class PixelEditor;
+class SpriteList;
+}  // namespace bp::sprite
+namespace bp::ui {
+class MenuBar;
+class TextPanel;
+}  // namespace bp::ui
+
 namespace bp::shell {
+
+class MenuTable;
+class Forms;
 
 // Everything the running editor holds, from start-up to exit.
 struct EditorState {
     static constexpr std::size_t kFileNameCapacity = 50;
+
+    EditorState();
+    ~EditorState();
+    EditorState(const EditorState&) = delete;
+    EditorState& operator=(const EditorState&) = delete;
 
     gfx::Surface screen { nullptr };
     std::vector<uint8_t> backBufferStorage {};
@@ -29,6 +52,21 @@ struct EditorState {
     int16_t spriteWidth { 24 };
     int16_t spriteHeight { 24 };
     int16_t command { 0 };
+
+    // The editor's objects, made when the main screen is built. Declared so
+    // that each is destroyed before what it points into: the list before the
+    // editor, the editor before the picker and the sprites, the bar before
+    // its table, the dialogs before nothing they need.
+    std::unique_ptr<files::PcxImage> sheet {};
+    std::unique_ptr<sprite::SpriteSet> sprites {};
+    std::unique_ptr<MenuTable> menuTable {};
+    std::unique_ptr<ui::MenuBar> menuBar {};
+    std::unique_ptr<sprite::PalettePicker> picker {};
+    std::unique_ptr<sprite::PixelEditor> editor {};
+    std::unique_ptr<sprite::SpriteList> spriteList {};
+    std::unique_ptr<ui::TextPanel> waitPanel {};
+    // The eleven entry fields and the six form dialogs over them.
+    std::unique_ptr<Forms> forms {};
 };
 
 }  // namespace bp::shell

@@ -1,0 +1,276 @@
+#include "files/OpenNewCommands.h"
+
+#include <array>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/FieldParsing.h"
+#include "files/PcxImage.h"
+#include "files/SheetLayout.h"
+#include "gfx/Primitives.h"
+#include "gfx/Surface.h"
+#include "input/Mouse.h"
+#include "shell/CommandSupport.h"
+#include "shell/EditorState.h"
+#include "sprite/PalettePicker.h"
+#include "sprite/PixelEditor.h"
+#include "sprite/SpriteList.h"
+#include "sprite/SpriteSet.h"
+#include "ui/Dialog.h"
+#include "ui/EntryField.h"
+#include "ui/FormDialog.h"
+#include "ui/MenuBar.h"
+
+namespace bp::files {
+
+namespace {
+
+using shell::EditorState;
+using shell::kDarkColour;
+using shell::kFaceColour;
+using shell::kLightColour;
+
+constexpr int16_t kEntryTextColour = 2;
+
+struct FieldPlace {
+    std::string_view label;
+    int16_t labelY;
+    int16_t textX;
+    int16_t textY;
+    int16_t maxLength;
+};
+
+constexpr std::array<FieldPlace, 4> kOpenFields = { {
+    { "Filename:", 45, 40, 60, 30 },
+    { "Sprite Width:", 80, 185, 80, 2 },
+    { "Sprite Height:", 95, 185, 95, 2 },
+    { "Number of Bitmaps:", 110, 185, 110, 2 },
+} };
+
+constexpr std::array<FieldPlace, 3> kNewFields = { {
+    { "Sprite Width:", 70, 185, 70, 2 },
+    { "Sprite Height:", 85, 185, 85, 2 },
+    { "Number of Bitmaps:", 100, 185, 100, 2 },
+} };
+
+// A form built for one use: its fields, then the dialog over them.
+class OneUseForm {
+public:
+    template <std::size_t N>
+    OneUseForm(const EditorState& state, const std::array<FieldPlace, N>& places, int16_t x1, int16_t y1,
+               int16_t x2, int16_t y2, std::string_view caption)
+    {
+        std::vector<ui::EntryField*> pointers;
+        for (const FieldPlace& p : places) {
+            m_fields.push_back(std::make_unique<ui::EntryField>(35, p.labelY, kFaceColour, kLightColour,
+                                                                kDarkColour, state.screen, &state.font, p.textX,
+                                                                p.textY, state.textColour, kEntryTextColour, p.label,
+                                                                p.maxLength));
+            pointers.push_back(m_fields.back().get());
+        }
+        m_dialog = std::make_unique<ui::FormDialog>(x1, y1, x2, y2, kFaceColour, kLightColour, kDarkColour,
+                                                    state.screen, &state.font, caption, state.textColour,
+                                                    ui::button::OK | ui::button::Cancel, 3, pointers.data(),
+                                                    static_cast<int16_t>(pointers.size()), 2);
+    }
+    ~OneUseForm() { m_dialog.reset(); }
+    OneUseForm(const OneUseForm&) = delete;
+    OneUseForm& operator=(const OneUseForm&) = delete;
+
+    ui::FormDialog& dialog() { return *m_dialog; }
+    // The texts copied out, so they outlive the form.
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> out;
+        for (const char* t : m_dialog->getTexts())
+            out.emplace_back(t);
+        return out;
+    }
+
+private:
+    std::vector<std::unique_ptr<ui::EntryField>> m_fields {};
+    std::unique_ptr<ui::FormDialog> m_dialog {};
+};
+
+void tellOk(const EditorState& state, std::string_view text)
+{
+    shell::tell(state, text, ui::button::OK, state.messageColour);
+}
+
+// The message for a negative parse result; countMessage differs between the
+// two forms.
+void tellParseFailure(const EditorState& state, int16_t result, std::string_view countMessage)
+{
+    switch (result) {
+    case parse_result::CannotOpen:
+        tellOk(state, "Can't open file");
+        break;
+    case parse_result::BadWidth:
+    case parse_result::BadHeight:
+        tellOk(state, "Dimensions must be 2 - 64");
+        break;
+    case parse_result::BadCount:
+        tellOk(state, countMessage);
+        break;
+    case pcx_result::NoMemory:
+        tellOk(state, "Not enough memory");
+        break;
+    default:
+        break;
+    }
+}
+
+struct NewDocument {
+    std::unique_ptr<PcxImage> sheet {};
+    std::unique_ptr<sprite::SpriteSet> sprites {};
+};
+
+// Puts the new document in place of the current one, builds the widgets for
+// it and redraws the main screen with its palette.
+void replaceDocument(EditorState& state, NewDocument document, int16_t count, int16_t width, int16_t height)
+{
+    state.spriteList.reset();
+    state.editor.reset();
+    state.picker.reset();
+    state.sprites = std::move(document.sprites);
+    state.sheet = std::move(document.sheet);
+    state.spriteCount = count;
+    state.spriteWidth = width;
+    state.spriteHeight = height;
+
+    state.picker = std::make_unique<sprite::PalettePicker>(32, 8, 158, 158, 319, 199, 0, state.cursorColour,
+                                                           state.sheet->palette(), state.screen);
+    state.editor = std::make_unique<sprite::PixelEditor>(width, height, 5, 19, 155, 195, state.gridColour,
+                                                         state.cursorColour, state.sprites->frame(0),
+                                                         state.picker.get(), state.screen);
+    state.spriteList = std::make_unique<sprite::SpriteList>(160, 20, 314, 155, kFaceColour, kLightColour,
+                                                            kDarkColour, state.screen, &state.font, state.textColour,
+                                                            state.sprites.get(), state.editor.get(), 2);
+    state.editor->linkList(state.spriteList.get());
+
+    state.menuBar->hide();
+    input::mouse().hide();
+    gfx::clearSurface(state.screen);
+    state.picker->paletteCopy().apply();
+    state.menuBar->show();
+    state.picker->show();
+    state.editor->show();
+    state.spriteList->show();
+    input::mouse().show();
+}
+
+// Cuts the sprites from the sheet's pixels in the sheet layout.
+void cutSprites(NewDocument& document, int16_t count, int16_t width, int16_t height)
+{
+    for (int16_t i = 0; i < count; ++i) {
+        int16_t x = 0;
+        int16_t y = 0;
+        sheetPlace(i, width, height, x, y);
+        document.sprites->grabFrame(document.sheet->pixels(), i, x, y);
+    }
+}
+
+// Reads (or, without a name, makes blank) the sheet and allocates the sprites
+// while the current document still stands. 0, or the sheet's result code.
+int16_t prepareDocument(EditorState& state, const std::string* fileName, int16_t count, int16_t width,
+                        int16_t height, NewDocument& document)
+{
+    try {
+        document.sheet = std::make_unique<PcxImage>(state.screen);
+        document.sprites = std::make_unique<sprite::SpriteSet>(count, width, height, state.screen, state.backBuffer);
+    } catch (const std::bad_alloc&) {
+        return pcx_result::NoMemory;
+    }
+    const int16_t result = fileName ? document.sheet->load(*fileName) : document.sheet->makeBlank();
+    if (result == pcx_result::Ok)
+        cutSprites(document, count, width, height);
+    return result;
+}
+
+}  // namespace
+
+void openCommand(EditorState& state)
+{
+    auto waitPanel = shell::makeWaitPanel(state.screen, &state.font);
+    std::vector<std::string> texts;
+    {
+        OneUseForm form(state, kOpenFields, 25, 25, 295, 160, "Open File");
+        form.dialog().setFieldText(0, state.fileName);
+        form.dialog().setFieldText(1, std::to_string(state.spriteWidth));
+        form.dialog().setFieldText(2, std::to_string(state.spriteHeight));
+        form.dialog().setFieldText(3, std::to_string(state.spriteCount));
+        if (form.dialog().run() != ui::button::OK)
+            return;
+        texts = form.texts();
+    }
+
+    std::string name;
+    int16_t width = 0;
+    int16_t height = 0;
+    int16_t count = 0;
+    const int16_t parsed = parseOpenFile(texts[0], texts[1], texts[2], texts[3], name, width, height, count);
+    if (parsed > 0)
+        tellOk(state, "Too many - Using " + std::to_string(count));
+    if (parsed < 0) {
+        tellParseFailure(state, parsed, "Number of bitmaps must be 1 - 99");
+        return;
+    }
+
+    waitPanel->show();
+    NewDocument document;
+    const int16_t prepared = prepareDocument(state, &name, count, width, height, document);
+    waitPanel->hide();
+    if (prepared == pcx_result::NoMemory) {
+        tellOk(state, "Not enough memory");
+        return;
+    }
+    if (prepared != pcx_result::Ok) {
+        tellOk(state, "Can't open file");
+        return;
+    }
+    state.fileName = name;
+    replaceDocument(state, std::move(document), count, width, height);
+}
+
+void newCommand(EditorState& state)
+{
+    auto waitPanel = shell::makeWaitPanel(state.screen, &state.font);
+    std::vector<std::string> texts;
+    {
+        OneUseForm form(state, kNewFields, 25, 40, 295, 145, "New Sprite");
+        if (form.dialog().run() != ui::button::OK)
+            return;
+        texts = form.texts();
+    }
+
+    int16_t width = 0;
+    int16_t height = 0;
+    int16_t count = 0;
+    const int16_t parsed = parseNewSprite(texts[0], texts[1], texts[2], width, height, count);
+    if (parsed > 0)
+        tellOk(state, "Too many - Using " + std::to_string(count));
+    if (parsed < 0) {
+        tellParseFailure(state, parsed, "Number of sprites be 2 - 99");
+        return;
+    }
+
+    waitPanel->show();
+    NewDocument document;
+    const int16_t prepared = prepareDocument(state, nullptr, count, width, height, document);
+    waitPanel->hide();
+    if (prepared == pcx_result::NoDefaultPalette) {
+        tellOk(state, "Can't open default palette");
+        return;
+    }
+    if (prepared != pcx_result::Ok) {
+        tellOk(state, "Not enough memory");
+        return;
+    }
+    state.fileName.clear();
+    replaceDocument(state, std::move(document), count, width, height);
+}
+
+}  // namespace bp::files

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace bp::shell {
+struct EditorState;
+}
+
+namespace bp::files {
+
+// Open: asks for a sheet file and the sprite size and count (prefilled with
+// the current ones), reads the file and cuts the sprites from it. New: asks
+// for size and count and starts from a blank sheet with the default palette.
+// Both build the whole new document before they let go of the current one, so
+// a failure (reported with a message) leaves the editor as it was; on success
+// the sheet, the sprites and the picker, pixel editor and sprite list are
+// replaced and the main screen is redrawn with the new palette.
+void openCommand(shell::EditorState& state);
+void newCommand(shell::EditorState& state);
+
+}  // namespace bp::files

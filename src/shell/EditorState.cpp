@@ -1,0 +1,18 @@
+#include "shell/EditorState.h"
+
+#include "files/PcxImage.h"
+#include "shell/Forms.h"
+#include "shell/MenuTable.h"
+#include "sprite/PalettePicker.h"
+#include "sprite/PixelEditor.h"
+#include "sprite/SpriteList.h"
+#include "sprite/SpriteSet.h"
+#include "ui/MenuBar.h"
+#include "ui/TextPanel.h"
+
+namespace bp::shell {
+
+EditorState::EditorState() = default;
+EditorState::~EditorState() = default;
+
+}  // namespace bp::shell

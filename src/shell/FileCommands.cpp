@@ -1,0 +1,233 @@
+#include "shell/FileCommands.h"
+
+#include <string>
+#include <vector>
+
+#include "files/FieldParsing.h"
+#include "files/PcxImage.h"
+#include "files/SheetLayout.h"
+#include "input/Events.h"
+#include "input/Mouse.h"
+#include "shell/CommandSupport.h"
+#include "shell/Dispatch.h"
+#include "shell/EditorState.h"
+#include "shell/Forms.h"
+#include "sprite/PalettePicker.h"
+#include "sprite/SpriteSet.h"
+#include "ui/Dialog.h"
+
+namespace bp::shell {
+
+namespace {
+
+constexpr const char* kTitleFile = "VORLUNE.DAT";
+constexpr const char* kDefaultPalette = "DEFAULT.PAL";
+
+void tellOk(const EditorState& state, std::string_view text, int16_t colour)
+{
+    tell(state, text, ui::button::OK, colour);
+}
+
+// The message for a failed sheet or palette write; nothing for success.
+void tellWriteResult(const EditorState& state, int16_t result)
+{
+    switch (result) {
+    case files::pcx_result::CannotOpen:
+        tellOk(state, "Can't open file", state.messageColour);
+        break;
+    case files::pcx_result::WriteFailed:
+        tellOk(state, "Can't write file", state.messageColour);
+        break;
+    case files::pcx_result::NoMemory:
+        tellOk(state, "Not enough memory", state.messageColour);
+        break;
+    default:
+        break;
+    }
+}
+
+// Lays the sprites out and writes the sheet under the current name, with the
+// wait panel up meanwhile. The message for a failure comes after the panel
+// has gone, so the pointer is back for it.
+bool writeSheet(EditorState& state, bool suspendPointer)
+{
+    int16_t result = 0;
+    {
+        if (suspendPointer)
+            input::mouse().suspend();
+        state.waitPanel->show();
+        layoutSheet(state);
+        result = state.sheet->save(state.fileName);
+        state.waitPanel->hide();
+        if (suspendPointer) {
+            input::mouse().resume();
+            input::mouse().show();
+        }
+    }
+    tellWriteResult(state, result);
+    return result == files::pcx_result::Ok;
+}
+
+void withdrawExit(EditorState& state)
+{
+    if (state.command == command::Exit)
+        state.command = command::None;
+}
+
+bool askOverwrite(const EditorState& state)
+{
+    input::mouse().show();
+    return tell(state, "File exists - Overwrite?", ui::button::Yes | ui::button::No, state.messageColour) ==
+           ui::button::Yes;
+}
+
+}  // namespace
+
+void layoutSheet(EditorState& state)
+{
+    state.sprites->frameSize(state.spriteWidth, state.spriteHeight);
+    for (int16_t i = 0; i < state.spriteCount; ++i) {
+        int16_t x = 0;
+        int16_t y = 0;
+        files::sheetPlace(i, state.spriteWidth, state.spriteHeight, x, y);
+        state.sprites->draw(i, x, y, state.sheet->pixels());
+    }
+}
+
+bool saveCommand(EditorState& state)
+{
+    if (namesProtectedFile(state.fileName, kTitleFile)) {
+        tellOk(state, "Cannot overwrite VORLUNE.DAT", state.textColour);
+        return saveAsCommand(state);
+    }
+    if (state.fileName.empty())
+        return saveAsCommand(state);
+    return writeSheet(state, false);
+}
+
+bool saveAsCommand(EditorState& state)
+{
+    input::mouse().show();
+    ui::FormDialog& dialog = state.forms->saveAs();
+    if (dialog.run() != ui::button::OK) {
+        withdrawExit(state);
+        return false;
+    }
+    const std::string text = dialog.getTexts()[0];
+    if (namesProtectedFile(text, kTitleFile)) {
+        tellOk(state, "Cannot overwrite VORLUNE.DAT", state.textColour);
+        return false;
+    }
+
+    const std::string kept = state.fileName;
+    if (files::parseSaveAs(text, state.fileName) == files::parse_result::FileExists) {
+        if (!askOverwrite(state)) {
+            state.fileName = kept;
+            withdrawExit(state);
+            input::mouse().show();
+            return false;
+        }
+    }
+    if (!writeSheet(state, true)) {
+        // Nothing was written under the new name: the sheet still belongs to
+        // the file it came from.
+        state.fileName = kept;
+        return false;
+    }
+    return true;
+}
+
+void exitCommand(EditorState& state)
+{
+    input::mouse().show();
+    const int16_t answer =
+        tell(state, "Save File?", ui::button::Yes | ui::button::No | ui::button::Cancel, state.textColour);
+    if (answer == ui::button::Cancel) {
+        state.command = command::None;
+        return;
+    }
+    // Work the user asked to keep is never left unsaved: if the save did not
+    // write, the program goes on.
+    if (answer == ui::button::Yes && !saveCommand(state))
+        state.command = command::None;
+}
+
+void openPaletteCommand(EditorState& state)
+{
+    ui::FormDialog& dialog = state.forms->openPalette();
+    if (dialog.run() != ui::button::OK)
+        return;
+    const std::string text = dialog.getTexts()[0];
+    if (files::parseOpenPalette(text, state.paletteFileName) != files::parse_result::Accepted) {
+        tellOk(state, "Can't open file", state.messageColour);
+        return;
+    }
+    int16_t result = 0;
+    {
+        input::PointerSuspended suspended;
+        state.waitPanel->show();
+        result = state.sheet->loadPalette(text);
+        state.waitPanel->hide();
+        if (result == files::pcx_result::Ok) {
+            // The widgets hold palette indexes: loading the colour table
+            // recolours them all.
+            state.picker->paletteCopy().copyFrom(state.sheet->palette());
+            state.picker->paletteCopy().apply();
+        }
+    }
+    if (result != files::pcx_result::Ok)
+        tellOk(state, "Can't open file", state.messageColour);
+}
+
+void savePaletteCommand(EditorState& state)
+{
+    ui::FormDialog& dialog = state.forms->savePalette();
+    if (dialog.run() != ui::button::OK)
+        return;
+    const std::string text = dialog.getTexts()[0];
+    const int16_t parsed = files::parseSavePalette(text, state.paletteFileName);
+    if (namesProtectedFile(text, kDefaultPalette)) {
+        tellOk(state, "Cannot overwrite DEFAULT.PAL", state.textColour);
+        return;
+    }
+    if (parsed == files::parse_result::FileExists && !askOverwrite(state)) {
+        input::mouse().show();
+        return;
+    }
+    int16_t result = 0;
+    {
+        input::mouse().suspend();
+        state.waitPanel->show();
+        result = state.sheet->savePalette(text);
+        state.waitPanel->hide();
+        input::mouse().resume();
+        input::mouse().show();
+    }
+    if (result == files::pcx_result::Ok)
+        state.paletteFileName = text;
+    tellWriteResult(state, result);
+}
+
+void viewCommand(EditorState& state)
+{
+    layoutSheet(state);
+    input::mouse().hide();
+    if (state.sheet->show() != files::pcx_result::Ok) {
+        tellOk(state, "Not enough memory", state.messageColour);
+        return;
+    }
+    for (;;) {
+        uint16_t kind = 0;
+        uint16_t event = 0;
+        input::pollInput(input::deviceMask, kind, event);
+        if (kind == input::kKeyEvent)
+            break;
+        if (kind == input::kMouseEvent &&
+            (event == input::mouse_bits::LeftReleased || event == input::mouse_bits::RightReleased))
+            break;
+    }
+    state.sheet->restore();
+    input::mouse().show();
+}
+
+}  // namespace bp::shell

@@ -1,0 +1,81 @@
+#include "shell/Forms.h"
+
+#include <string_view>
+
+#include "ui/Dialog.h"
+
+namespace bp::shell {
+
+namespace {
+
+constexpr int16_t kFace = 7;
+constexpr int16_t kLight = 15;
+constexpr int16_t kDark = 8;
+constexpr int16_t kMargin = 3;
+constexpr int16_t kBevel = 2;
+constexpr int16_t kOkCancel = ui::button::OK | ui::button::Cancel;
+
+struct FieldDefinition {
+    std::string_view label;
+    int16_t labelX;
+    int16_t labelY;
+    int16_t textX;
+    int16_t textY;
+    int16_t maxLength;
+};
+
+constexpr std::array<FieldDefinition, Forms::kFieldCount> kFieldDefinitions = { {
+    { "Filename:", 35, 45, 40, 60, 30 },
+    { "Filename:", 35, 45, 40, 60, 30 },
+    { "Filename:", 35, 45, 40, 60, 30 },
+    { "Sequence:", 35, 45, 40, 60, 30 },
+    { "Left Sequence:", 35, 25, 40, 40, 30 },
+    { "Right Sequence:", 35, 55, 40, 70, 30 },
+    { "Up Sequence:", 35, 85, 40, 100, 30 },
+    { "Down Sequence:", 35, 115, 40, 130, 30 },
+    { "Stop Sprite:", 35, 145, 140, 145, 2 },
+    { "From:", 115, 70, 165, 70, 2 },
+    { "To:", 115, 85, 165, 85, 2 },
+} };
+
+}  // namespace
+
+// The dialogs go before the fields they point to.
+Forms::~Forms()
+{
+    m_copySprite.reset();
+    m_fullAnimate.reset();
+    m_quickAnimate.reset();
+    m_savePalette.reset();
+    m_openPalette.reset();
+    m_saveAs.reset();
+}
+
+void Forms::buildEntryFields(gfx::Surface surface, const gfx::Font* font, int16_t labelColour, int16_t entryColour)
+{
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const FieldDefinition& d = kFieldDefinitions[i];
+        m_fields[i] = std::make_unique<ui::EntryField>(d.labelX, d.labelY, kFace, kLight, kDark, surface, font, d.textX,
+                                                       d.textY, labelColour, entryColour, d.label, d.maxLength);
+    }
+}
+
+void Forms::buildDialogs(gfx::Surface surface, const gfx::Font* font, int16_t textColour)
+{
+    auto make = [&](int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view caption, Field first,
+                    int16_t count) {
+        std::array<ui::EntryField*, kFieldCount> fields {};
+        for (int16_t i = 0; i < count; ++i)
+            fields[static_cast<std::size_t>(i)] = m_fields[first + static_cast<std::size_t>(i)].get();
+        return std::make_unique<ui::FormDialog>(x1, y1, x2, y2, kFace, kLight, kDark, surface, font, caption,
+                                                textColour, kOkCancel, kMargin, fields.data(), count, kBevel);
+    };
+    m_saveAs = make(25, 25, 295, 110, "Save As", SaveAsName, 1);
+    m_openPalette = make(25, 25, 295, 110, "Open Palette", OpenPaletteName, 1);
+    m_savePalette = make(25, 25, 295, 110, "Save Palette", SavePaletteName, 1);
+    m_quickAnimate = make(25, 25, 295, 110, "Quick Animate", QuickSequence, 1);
+    m_fullAnimate = make(25, 5, 295, 185, "Full Animate", LeftSequence, 5);
+    m_copySprite = make(75, 45, 245, 130, "Copy Sprite", CopyFrom, 2);
+}
+
+}  // namespace bp::shell

@@ -1,0 +1,176 @@
+#include "shell/MainScreen.h"
+
+#include <new>
+
+#include "files/OpenNewCommands.h"
+#include "files/PcxImage.h"
+#include "files/SheetLayout.h"
+#include "input/Events.h"
+#include "input/Mouse.h"
+#include "shell/CommandSupport.h"
+#include "shell/Dispatch.h"
+#include "shell/EditingCommands.h"
+#include "shell/EditorState.h"
+#include "shell/FileCommands.h"
+#include "shell/Forms.h"
+#include "shell/MenuTable.h"
+#include "sprite/PalettePicker.h"
+#include "sprite/PixelEditor.h"
+#include "sprite/SpriteList.h"
+#include "sprite/SpriteSet.h"
+#include "ui/Dialog.h"
+#include "ui/MenuBar.h"
+
+namespace bp::shell {
+
+namespace {
+
+constexpr int16_t kEntryTextColour = 2;
+
+void tellOk(const EditorState& state, std::string_view text)
+{
+    tell(state, text, ui::button::OK, state.messageColour);
+}
+
+bool buildWidgets(EditorState& state)
+{
+    state.menuTable = buildMenuTable();
+    state.forms = std::make_unique<Forms>();
+    state.forms->buildEntryFields(state.screen, &state.font, state.textColour, kEntryTextColour);
+    state.forms->buildDialogs(state.screen, &state.font, state.textColour);
+
+    state.sheet = std::make_unique<files::PcxImage>(state.screen);
+    const int16_t blank = state.sheet->makeBlank();
+    if (blank == files::pcx_result::NoDefaultPalette) {
+        tellOk(state, "Cannot find 'DEFAULT.PAL'");
+        return false;
+    }
+    if (blank != files::pcx_result::Ok) {
+        tellOk(state, "Not enough memory");
+        return false;
+    }
+
+    state.sprites = std::make_unique<sprite::SpriteSet>(state.spriteCount, state.spriteWidth, state.spriteHeight,
+                                                        state.screen, state.backBuffer);
+    for (int16_t i = 0; i < state.spriteCount; ++i) {
+        int16_t x = 0;
+        int16_t y = 0;
+        files::sheetPlace(i, state.spriteWidth, state.spriteHeight, x, y);
+        state.sprites->grabFrame(state.sheet->pixels(), i, x, y);
+    }
+
+    state.menuBar = std::make_unique<ui::MenuBar>(0, 0, 319, 17, kFaceColour, kLightColour, kDarkColour,
+                                                  state.menuTable->entries(), state.screen, &state.font,
+                                                  state.textColour, state.bevelWidth);
+    state.menuBar->show();
+
+    state.picker = std::make_unique<sprite::PalettePicker>(32, 8, 158, 158, 319, 199, 0, state.cursorColour,
+                                                           state.sheet->palette(), state.screen);
+    state.picker->paletteCopy().apply();
+    state.picker->show();
+
+    state.editor = std::make_unique<sprite::PixelEditor>(state.spriteWidth, state.spriteHeight, 5, 19, 155, 195,
+                                                         state.gridColour, state.cursorColour,
+                                                         state.sprites->frame(0), state.picker.get(), state.screen);
+    state.editor->show();
+
+    state.spriteList = std::make_unique<sprite::SpriteList>(160, 20, 314, 155, kFaceColour, kLightColour,
+                                                            kDarkColour, state.screen, &state.font, state.textColour,
+                                                            state.sprites.get(), state.editor.get(),
+                                                            state.bevelWidth);
+    state.editor->linkList(state.spriteList.get());
+    state.spriteList->show();
+
+    state.waitPanel = makeWaitPanel(state.screen, &state.font);
+    return true;
+}
+
+}  // namespace
+
+bool buildMainScreen(EditorState& state)
+{
+    try {
+        return buildWidgets(state);
+    } catch (const std::bad_alloc&) {
+        tellOk(state, "Not enough memory");
+        return false;
+    }
+}
+
+int runEditor(EditorState& state)
+{
+    if (!buildMainScreen(state))
+        return 1;
+    input::mouse().show();
+    commandLoop(state);
+    return 0;
+}
+
+void commandLoop(EditorState& state)
+{
+    for (;;) {
+        uint16_t kind = 0;
+        uint16_t event = 0;
+        input::pollInput(input::deviceMask, kind, event);
+        state.command = dispatchEvent(*state.editor, *state.picker, *state.spriteList, *state.menuBar, kind, event);
+        if (state.command != command::None)
+            carryOutCommand(state);
+        if (state.command == command::Exit)
+            return;
+    }
+}
+
+void carryOutCommand(EditorState& state)
+{
+    switch (state.command) {
+    case command::Open:
+        files::openCommand(state);
+        break;
+    case command::New:
+        files::newCommand(state);
+        break;
+    case command::Save:
+        saveCommand(state);
+        break;
+    case command::SaveAs:
+        saveAsCommand(state);
+        break;
+    case command::OpenPalette:
+        openPaletteCommand(state);
+        break;
+    case command::SavePalette:
+    case command::SavePaletteAs:
+        savePaletteCommand(state);
+        break;
+    case command::Exit:
+        exitCommand(state);
+        break;
+    case command::Copy:
+        copyCommand(state);
+        break;
+    case command::Clear:
+    case command::ColourFill:
+    case command::ScrollLeft:
+    case command::ScrollRight:
+    case command::ScrollUp:
+    case command::ScrollDown:
+    case command::FlipHorizontal:
+    case command::FlipVertical:
+    case command::Invert:
+        bitmapCommand(state, state.command);
+        break;
+    case command::GridOn:
+        gridOnCommand(state);
+        break;
+    case command::GridOff:
+        gridOffCommand(state);
+        break;
+    case command::View:
+        viewCommand(state);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace bp::shell
