@@ -1,0 +1,116 @@
+#pragma once
+
+// Runs the editor on a headless machine with a scripted user, and the
+// coordinates that script needs: menu items, editor cells, picker cells and
+// thumbnails of the main screen with 24 x 24 sprites.
+#include <cstdint>
+#include <string>
+
+#include "gfx/Font.h"
+#include "gfx/Primitives.h"
+#include "gfx/Surface.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+#include "platform/headless/HeadlessMachine.h"
+#include "shell/EditorState.h"
+#include "shell/MainScreen.h"
+
+namespace bp::shell::test {
+
+constexpr uint16_t kAltY = 0x1500;
+constexpr uint16_t kAltN = 0x3100;
+constexpr uint16_t kAltO = 0x1800;
+
+// The editor's start-up state on a machine in mode 13h, as the entry point
+// leaves it before running the editor.
+class EditorRun {
+public:
+    explicit EditorRun(platform::HeadlessMachine& machine) : m_machine(machine), m_scope(machine)
+    {
+        input::startInput();
+        machine.setVideoMode(platform::Machine::kGraphicsMode);
+        state.screen = gfx::screenSurface();
+        state.backBufferStorage.assign(gfx::kSurfaceBytes, 0);
+        state.backBuffer = state.backBufferStorage.data();
+        gfx::initFont(state.font);
+    }
+
+    int run() { return runEditor(state); }
+
+    platform::HeadlessMachine& machine() { return m_machine; }
+
+private:
+    platform::HeadlessMachine& m_machine;
+    platform::MachineScope m_scope;
+
+public:
+    // After the scope, so the widgets can take themselves off the screen.
+    EditorState state;
+};
+
+// Menu `menu` item `item` (both from 1) by keyboard: its Alt key, Down to the
+// item, Enter.
+inline void chooseByKeys(platform::HeadlessMachine& m, int menu, int item)
+{
+    static constexpr uint16_t kAltKeys[] = { input::key::AltF, input::key::AltB, input::key::AltC,
+                                             input::key::AltA, input::key::AltM };
+    m.key(kAltKeys[menu - 1]);
+    for (int i = 1; i < item; ++i)
+        m.key(input::key::Down);
+    m.key(input::key::Enter);
+}
+
+// The same with the mouse: press on the title, drag to the item, release.
+inline void chooseByMouse(platform::HeadlessMachine& m, int menu, int item)
+{
+    static constexpr int kTitleX[] = { 5, 45, 109, 165, 245 };
+    static constexpr int kMenuX[] = { 0, 40, 104, 160, 240 };
+    m.moveTo(kTitleX[menu - 1] + 4, 8).press(1).idle();
+    m.moveTo(kMenuX[menu - 1] + 10, 26 + 10 * (item - 1)).idle().release(1).idle();
+}
+
+// Centre of editor cell (k, j) with 24 x 24 sprites: cells 6 x 7 from (8, 23).
+inline void cellCentre(int k, int j, int& x, int& y)
+{
+    x = 8 + 6 * k + 3;
+    y = 23 + 7 * j + 4;
+}
+
+inline void paintCell(platform::HeadlessMachine& m, int k, int j)
+{
+    int x = 0, y = 0;
+    cellCentre(k, j, x, y);
+    m.moveTo(x, y).press(1).idle().release(1).idle();
+}
+
+// Palette index `colour` in the picker: 32 x 8 cells of 5 x 5 from (158, 158).
+inline void pickColour(platform::HeadlessMachine& m, int colour)
+{
+    m.moveTo(158 + 5 * (colour % 32) + 2, 158 + 5 * (colour / 32) + 2).press(1).idle().release(1).idle();
+}
+
+// Thumbnail at place p of the page shown (3 x 3 places of 28 x 28, 43 apart).
+inline void clickThumbnail(platform::HeadlessMachine& m, int place)
+{
+    m.moveTo(169 + 43 * (place % 3) + 14, 29 + 43 * (place / 3) + 14).press(1).idle().release(1).idle();
+}
+
+// Somewhere on the screen that belongs to no widget.
+inline void moveAway(platform::HeadlessMachine& m)
+{
+    m.moveTo(157, 100).idle();
+}
+
+// Replace the text of a form's focused field (typed fresh from its start; a
+// longer old text keeps its tail, so callers type at least as much).
+inline void typeOver(platform::HeadlessMachine& m, const std::string& text)
+{
+    m.key(input::key::Home).type(text);
+}
+
+inline void exitWithoutSaving(platform::HeadlessMachine& m)
+{
+    m.key(input::key::AltX).key(kAltN);
+}
+
+}  // namespace bp::shell::test

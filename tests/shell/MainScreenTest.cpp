@@ -1,0 +1,102 @@
+// The main screen as the editor builds it, and the one way building fails.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "EditorHarness.h"
+#include "files/PcxImage.h"
+#include "sprite/PalettePicker.h"
+#include "sprite/PixelEditor.h"
+#include "sprite/SpriteList.h"
+#include "sprite/SpriteSet.h"
+#include "support/TestSupport.h"
+#include "ui/MenuBar.h"
+
+namespace bp::shell {
+namespace {
+
+using platform::HeadlessMachine;
+using test::EditorRun;
+
+struct Rect {
+    int16_t x1, y1, x2, y2;
+    bool operator==(const Rect&) const = default;
+};
+
+Rect rectOf(const ui::Region& r)
+{
+    Rect out {};
+    r.getRect(out.x1, out.y1, out.x2, out.y2);
+    return out;
+}
+
+std::vector<uint8_t> readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+TEST(MainScreen, AfterStartUpMatchesTheLayout)
+{
+    bp::test::TempFolder folder;
+    folder.copyDataFiles();
+    HeadlessMachine machine;
+    EditorRun run(machine);
+    machine.idle(2);
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(run.run(), 0);
+    bp::test::savePicture(machine, "shell_main_screen");
+
+    EditorState& s = run.state;
+    EXPECT_EQ(rectOf(*s.menuBar), (Rect { 0, 0, 319, 17 }));
+    EXPECT_EQ(rectOf(*s.editor), (Rect { 8, 23, 152, 191 }));
+    EXPECT_EQ(rectOf(*s.spriteList), (Rect { 160, 20, 314, 155 }));
+    EXPECT_EQ(rectOf(*s.picker), (Rect { 158, 158, 318, 198 }));
+    EXPECT_EQ(rectOf(*s.waitPanel), (Rect { 100, 95, 220, 111 }));
+    EXPECT_FALSE(s.waitPanel->isVisible());
+    EXPECT_TRUE(s.menuBar->isVisible());
+    EXPECT_EQ(s.menuBar->getTitleCount(), 5);
+
+    // Sprite 0 of 60 blank sprites of 24 x 24 in the editor; colour 0 current.
+    EXPECT_EQ(s.spriteCount, 60);
+    EXPECT_EQ(s.sprites->frameCount(), 60);
+    EXPECT_EQ(s.spriteList->getSpriteCount(), 60);
+    EXPECT_EQ(s.spriteList->currentIndex(), 0);
+    EXPECT_EQ(s.editor->getFramePixels(), s.sprites->frame(0));
+    EXPECT_EQ(sprite::currentColour, 0);
+    EXPECT_TRUE(s.fileName.empty());
+    for (int16_t i = 0; i < 60; ++i)
+        for (int p = 0; p < 24 * 24; ++p)
+            ASSERT_EQ(s.sprites->frame(i)[p], 0) << "sprite " << i;
+
+    // The picker's cell (k, j) shows colour j * 32 + k.
+    for (int j = 0; j < 8; ++j)
+        for (int k = 0; k < 32; ++k)
+            ASSERT_EQ(machine.pixel(158 + 5 * k + 3, 158 + 5 * j + 3), j * 32 + k) << k << "," << j;
+
+    // Uncovered screen stays 0.
+    for (auto [x, y] : { std::pair { 2, 100 }, { 157, 100 }, { 317, 100 }, { 100, 197 }, { 4, 19 } })
+        EXPECT_EQ(machine.pixel(x, y), 0) << x << "," << y;
+
+    // The colour table holds DEFAULT.PAL (the file stores 4 times the values).
+    const auto file = readFile("DEFAULT.PAL");
+    ASSERT_GE(file.size(), 768U);
+    const std::size_t at = file.size() - 768;
+    for (int i = 0; i < 768; ++i)
+        ASSERT_EQ(machine.colours()[static_cast<std::size_t>(i)], file[at + static_cast<std::size_t>(i)] >> 2) << i;
+}
+
+TEST(MainScreen, WithoutDefaultPaletteTellsAndFails)
+{
+    bp::test::TempFolder folder;
+    HeadlessMachine machine;
+    EditorRun run(machine);
+    machine.idle(1).key(input::key::Enter);
+    EXPECT_EQ(run.run(), 1);
+    EXPECT_EQ(machine.stepsLeft(), 0U);
+}
+
+}  // namespace
+}  // namespace bp::shell
