@@ -69,17 +69,42 @@ inline void chooseByMouse(platform::HeadlessMachine& m, int menu, int item)
     m.moveTo(kMenuX[menu - 1] + 10, 26 + 10 * (item - 1)).idle().release(1).idle();
 }
 
-// Centre of editor cell (k, j) with 24 x 24 sprites: cells 6 x 7 from (8, 23).
-inline void cellCentre(int k, int j, int& x, int& y)
-{
-    x = 8 + 6 * k + 3;
-    y = 23 + 7 * j + 4;
-}
+// Where the main screen puts editor cells and thumbnails for sprites of
+// width x height (the grid and list layout rules, worked out here on their own).
+struct Geometry {
+    int width { 24 };
+    int height { 24 };
 
-inline void paintCell(platform::HeadlessMachine& m, int k, int j)
+    int cellWidth() const { return 150 / width; }
+    int cellHeight() const { return 176 / height; }
+    int editorX1() const { return 5 + (150 % width) / 2; }
+    int editorY1() const { return 19 + (176 % height) / 2; }
+    void cellCentre(int k, int j, int& x, int& y) const
+    {
+        x = editorX1() + cellWidth() * k + cellWidth() / 2;
+        y = editorY1() + cellHeight() * j + cellHeight() / 2;
+    }
+    int thumbnailWidth() const { return width + 4; }
+    int thumbnailHeight() const { return height + 4; }
+    int pageColumns() const
+    {
+        int columns = 1;
+        while (169 + columns * (thumbnailWidth() + 15) + thumbnailWidth() - 1 <= 299)
+            ++columns;
+        return columns;
+    }
+    // Centre of the thumbnail at place p of the page shown.
+    void thumbnailCentre(int place, int& x, int& y) const
+    {
+        x = 169 + (thumbnailWidth() + 15) * (place % pageColumns()) + thumbnailWidth() / 2;
+        y = 29 + (thumbnailHeight() + 15) * (place / pageColumns()) + thumbnailHeight() / 2;
+    }
+};
+
+inline void paintCell(platform::HeadlessMachine& m, int k, int j, const Geometry& g = {})
 {
     int x = 0, y = 0;
-    cellCentre(k, j, x, y);
+    g.cellCentre(k, j, x, y);
     m.moveTo(x, y).press(1).idle().release(1).idle();
 }
 
@@ -89,10 +114,11 @@ inline void pickColour(platform::HeadlessMachine& m, int colour)
     m.moveTo(158 + 5 * (colour % 32) + 2, 158 + 5 * (colour / 32) + 2).press(1).idle().release(1).idle();
 }
 
-// Thumbnail at place p of the page shown (3 x 3 places of 28 x 28, 43 apart).
-inline void clickThumbnail(platform::HeadlessMachine& m, int place)
+inline void clickThumbnail(platform::HeadlessMachine& m, int place, const Geometry& g = {})
 {
-    m.moveTo(169 + 43 * (place % 3) + 14, 29 + 43 * (place / 3) + 14).press(1).idle().release(1).idle();
+    int x = 0, y = 0;
+    g.thumbnailCentre(place, x, y);
+    m.moveTo(x, y).press(1).idle().release(1).idle();
 }
 
 // Somewhere on the screen that belongs to no widget.
