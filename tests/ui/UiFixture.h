@@ -141,6 +141,15 @@ protected:
     }
     // Write the screen as pictures/<name>.png.
     void picture(const std::string& name) const { bp::test::savePicture(machine, name); }
+    // Write an earlier screen (one of `screens`) as pictures/<name>.png.
+    void picture(const Screen& earlier, const std::string& name)
+    {
+        input::PointerSuspended hidden;
+        Screen now = copyScreen();
+        std::copy(earlier.begin(), earlier.end(), screen);
+        bp::test::savePicture(machine, name);
+        std::copy(now.begin(), now.end(), screen);
+    }
 
     // Poll the whole script, handing every event to `handle`.
     template <typename Handler>
@@ -154,11 +163,20 @@ protected:
         }
     }
 
+    // From now on keep a copy of the screen as it is before every poll:
+    // screens[k] shows the screen after k events were handled.
+    void recordScreens()
+    {
+        screens.clear();
+        watched.beforePoll = [this](uint64_t) { screens.push_back(copyScreen()); };
+    }
+
     platform::HeadlessMachine machine {};
     WatchedMachine watched { machine };
     platform::MachineScope scope { watched };
     gfx::Font font {};
     gfx::Surface screen { nullptr };
+    std::vector<Screen> screens {};
 
 private:
     void loadPictureColours()

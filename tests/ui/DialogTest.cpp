@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "input/Keyboard.h"
+#include "ui/Dialog.h"
+#include "ui/EntryField.h"
+#include "ui/FormDialog.h"
+#include "UiFixture.h"
+
+namespace bp::ui::test {
+namespace {
+
+namespace key = input::key;
+
+constexpr uint16_t kAltY = 0x1500;
+constexpr uint16_t kAltN = 0x3100;
+constexpr uint16_t kAltO = 0x1800;
+
+uint8_t pixelOf(const Screen& s, int x, int y) { return s[static_cast<std::size_t>(y * 320 + x)]; }
+
+class DialogTest : public UiTest {
+protected:
+    DialogTest() { showPointer(); }
+
+    // Top-left corner of button i's border: 15 raised, 8 sunken.
+    static uint8_t buttonCorner(const Dialog& d, const Screen& s, int16_t i)
+    {
+        int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        d.getButton(i).getRect(x1, y1, x2, y2);
+        return pixelOf(s, x1, y1);
+    }
+};
+
+TEST_F(DialogTest, FormButtonsAndCaptionStandWhereTheLayoutSays)
+{
+    Dialog form(25, 25, 295, 160, 7, 15, 8, screen, &font, "Save As", 1, button::OK | button::Cancel, 3, 2);
+    ASSERT_EQ(form.getButtonCount(), 2);
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    form.getButton(0).getRect(x1, y1, x2, y2);
+    EXPECT_EQ((std::array<int16_t, 4> { x1, y1, x2, y2 }), (std::array<int16_t, 4> { 63, 139, 121, 155 }));
+    EXPECT_EQ(form.getButton(0).getCaption(), "  OK  ");
+    form.getButton(1).getRect(x1, y1, x2, y2);
+    EXPECT_EQ((std::array<int16_t, 4> { x1, y1, x2, y2 }), (std::array<int16_t, 4> { 198, 139, 256, 155 }));
+    EXPECT_EQ(form.getButton(1).getCaption(), "Cancel");
+    int16_t cx = 0, cy = 0;
+    form.captionPosition(cx, cy);
+    EXPECT_EQ(cx, 160 - 28);
+    EXPECT_EQ(cy, 30);
+    EXPECT_EQ(form.getButtonValue(0), button::OK);
+    EXPECT_EQ(form.getButtonValue(1), button::Cancel);
+}
+
+TEST_F(DialogTest, ButtonsRunYesNoOkCancelFromLeftToRight)
+{
+    Dialog all(10, 10, 310, 100, 7, 15, 8, screen, &font, "All", 1, 15, 3, 2);
+    const char* labels[] { " Yes  ", "  No  ", "  OK  ", "Cancel" };
+    const int16_t flags[] { 1, 4, 2, 8 };
+    ASSERT_EQ(all.getButtonCount(), 4);
+    for (int16_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(all.getButton(i).getCaption(), labels[i]);
+        EXPECT_EQ(all.getButtonValue(i), flags[i]);
+    }
+    Dialog three(10, 10, 310, 100, 7, 15, 8, screen, &font, "Three", 1, 13, 3, 2);
+    ASSERT_EQ(three.getButtonCount(), 3);
+    EXPECT_EQ(three.getButtonValue(0), 1);
+    EXPECT_EQ(three.getButtonValue(1), 4);
+    EXPECT_EQ(three.getButtonValue(2), 8);
+    // No known flag at all: a single OK, so the dialog can always be left.
+    Dialog none(10, 10, 310, 100, 7, 15, 8, screen, &font, "None", 1, 0x30, 3, 2);
+    ASSERT_EQ(none.getButtonCount(), 1);
+    EXPECT_EQ(none.getButtonValue(0), button::OK);
+}
+
+struct KeyCase {
+    int16_t flags;
+    uint16_t key;
+    int16_t result;
+};
+
+class DialogKeys : public DialogTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(DialogKeys, KeyGivesTheFlag)
+{
+    const KeyCase& c = GetParam();
+    Dialog d(34, 82, 286, 118, 7, 15, 8, screen, &font, "Question", 1, c.flags, 3, 2);
+    d.show();
+    EXPECT_EQ(d.handleEvent(input::kKeyEvent, c.key), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DialogKeys,
+                         ::testing::Values(KeyCase { 13, key::Enter, 1 }, KeyCase { 13, key::Esc, 8 },
+                                           KeyCase { 13, kAltO, 0 }, KeyCase { 13, kAltY, 1 },
+                                           KeyCase { 13, kAltN, 4 }, KeyCase { 13, key::AltC, 8 },
+                                           KeyCase { 5, key::Enter, 1 }, KeyCase { 5, key::Esc, 4 },
+                                           KeyCase { 5, key::AltC, 0 }, KeyCase { 2, key::Enter, 2 },
+                                           KeyCase { 2, key::Esc, 2 }, KeyCase { 2, kAltO, 2 },
+                                           KeyCase { 2, kAltY, 0 }, KeyCase { 2, kAltN, 0 },
+                                           KeyCase { 2, key::AltC, 0 }, KeyCase { 10, key::Enter, 2 },
+                                           KeyCase { 10, key::Esc, 8 }, KeyCase { 10, key::Space, 0 },
+                                           KeyCase { 10, key::Tab, 0 }));
+
+TEST_F(DialogTest, ClickOnAButtonChoosesIt)
+{
+    Screen before = copyScreen();
+    Dialog d(25, 25, 295, 160, 7, 15, 8, screen, &font, "Save As", 1, 10, 3, 2);
+    machine.click(63, 139);  // the very corner counts
+    EXPECT_EQ(d.run(), button::OK);
+    EXPECT_EQ(copyScreen(), before);
+    machine.click(256, 155);
+    EXPECT_EQ(d.run(), button::Cancel);
+    EXPECT_EQ(copyScreen(), before);
+    EXPECT_EQ(machine.stepsLeft(), 0U);
+    EXPECT_TRUE(machine.pointerVisible());
+}
+
+TEST_F(DialogTest, PressSlideOffAndReleaseElsewhereChoosesNothing)
+{
+    Screen before = copyScreen();
+    Dialog d(25, 25, 295, 160, 7, 15, 8, screen, &font, "Save As", 1, 10, 3, 2);
+    recordScreens();
+    machine.moveTo(90, 147).press().moveTo(160, 147).release().key(key::Esc);
+    EXPECT_EQ(d.run(), button::Cancel);
+    ASSERT_EQ(screens.size(), 5U);
+    EXPECT_EQ(buttonCorner(d, screens[2], 0), 8) << "OK looks pressed while held over it";
+    EXPECT_EQ(buttonCorner(d, screens[3], 0), 15) << "OK pops up when the pointer leaves it";
+    EXPECT_EQ(buttonCorner(d, screens[4], 0), 15);
+    EXPECT_EQ(buttonCorner(d, screens[4], 1), 15);
+    EXPECT_EQ(copyScreen(), before);
+}
+
+TEST_F(DialogTest, PressOnOneButtonReleaseOnAnotherChoosesTheOther)
+{
+    Dialog d(25, 25, 295, 160, 7, 15, 8, screen, &font, "Save As", 1, 10, 3, 2);
+    recordScreens();
+    machine.moveTo(90, 147).press().moveTo(220, 147).release();
+    EXPECT_EQ(d.run(), button::Cancel);
+    ASSERT_EQ(screens.size(), 4U);
+    EXPECT_EQ(buttonCorner(d, screens[2], 0), 8);
+    EXPECT_EQ(buttonCorner(d, screens[3], 0), 15);
+    EXPECT_EQ(buttonCorner(d, screens[3], 1), 8);
+
+    // A press that began off every button still chooses where it ends.
+    machine.moveTo(160, 100).press().moveTo(100, 150).release();
+    EXPECT_EQ(d.run(), button::OK);
+}
+
+TEST_F(DialogTest, DestroyingAShownDialogPutsTheScreenBack)
+{
+    Screen before = copyScreen();
+    {
+        Dialog d(25, 25, 295, 160, 7, 15, 8, screen, &font, "Gone", 1, 13, 3, 2);
+        d.show();
+        EXPECT_NE(copyScreen(), before);
+    }
+    EXPECT_EQ(copyScreen(), before);
+}
+
+// A form with four fields, laid out as the program's larger forms.
+class FormTest : public DialogTest {
+protected:
+    FormTest() { before = copyScreen(); }
+
+    // The focused field has a sunken border (dark top-left corner).
+    bool sunken(int16_t i, const Screen& s) const
+    {
+        int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        fields[static_cast<std::size_t>(i)].getRect(x1, y1, x2, y2);
+        return pixelOf(s, x1, y1) == 8;
+    }
+
+    std::array<EntryField, 4> fields {
+        EntryField { 35, 25, 7, 15, 8, screen, &font, 40, 40, 1, 2, "Left Sequence:", 30 },
+        EntryField { 35, 55, 7, 15, 8, screen, &font, 40, 70, 1, 2, "Right Sequence:", 30 },
+        EntryField { 35, 85, 7, 15, 8, screen, &font, 40, 100, 1, 2, "Up Sequence:", 30 },
+        EntryField { 35, 115, 7, 15, 8, screen, &font, 40, 130, 1, 2, "Down Sequence:", 30 },
+    };
+    std::array<EntryField*, 4> pointers { &fields[0], &fields[1], &fields[2], &fields[3] };
+    Screen before {};
+    FormDialog form { 25, 5, 295, 185, 7, 15, 8, screen, &font, "Full Animate", 1, 10, 3, pointers.data(), 4, 2 };
+};
+
+TEST_F(FormTest, TabAndShiftTabWrapAround)
+{
+    std::vector<int16_t> focus;
+    watched.beforePoll = [&](uint64_t) { focus.push_back(form.getCurrentField()); };
+    machine.key(key::Tab).key(key::Tab).key(key::Tab).key(key::Tab).key(key::ShiftTab).key(key::ShiftTab).key(key::Esc);
+    EXPECT_EQ(form.run(), button::Cancel);
+    EXPECT_EQ(focus, (std::vector<int16_t> { 0, 1, 2, 3, 0, 3, 2 }));
+    EXPECT_EQ(copyScreen(), before);
+}
+
+TEST_F(FormTest, ClickMovesTheFocusAndClickOnTheFocusedFieldChangesNothing)
+{
+    recordScreens();
+    machine.moveTo(100, 103).press().release();  // into field 2's box
+    machine.moveTo(150, 105).press().release();  // field 2 again
+    machine.key(key::Enter);
+    EXPECT_EQ(form.run(), button::OK);
+    ASSERT_EQ(screens.size(), 7U);
+    picture(screens[3], "ui_form_dialog");
+    EXPECT_TRUE(sunken(0, screens[0]));
+    EXPECT_TRUE(sunken(2, screens[2]));
+    EXPECT_FALSE(sunken(0, screens[2])) << "the old field's border rises";
+    // The old field's cursor is gone: its row under index 0 is face again.
+    for (int x = 40; x <= 48; ++x)
+        EXPECT_EQ(pixelOf(screens[2], x, 48), 7);
+    EXPECT_EQ(screens[6], screens[3]) << "a click on the focused field changes nothing";
+    EXPECT_EQ(form.getCurrentField(), 2);
+    EXPECT_EQ(copyScreen(), before);
+}
+
+TEST_F(FormTest, KeysGoToTheFocusedFieldAndTextsSurviveTheRun)
+{
+    recordScreens();
+    machine.type("ab").key(key::Tab).type("c").key(key::Tab).key(key::Tab).key(key::Enter);
+    EXPECT_EQ(form.run(), button::OK) << "Enter ends the form from any field";
+    ASSERT_FALSE(screens.empty());
+    picture(screens.back(), "ui_form_typed");
+    const char* texts[4] {};
+    form.getTexts(texts);
+    EXPECT_STREQ(texts[0], "ab");
+    EXPECT_STREQ(texts[1], "c");
+    EXPECT_STREQ(texts[2], "");
+    EXPECT_STREQ(texts[3], "");
+    EXPECT_EQ(copyScreen(), before);
+
+    // Run again: the texts are still there, the focus starts on field 0.
+    form.setFieldText(3, "7,8");
+    recordScreens();
+    machine.type("x").key(key::Esc);
+    EXPECT_EQ(form.run(), button::Cancel);
+    std::vector<const char*> again = form.getTexts();
+    ASSERT_EQ(again.size(), 4U);
+    EXPECT_STREQ(again[0], "abx") << "the cursor stood after the text";
+    EXPECT_STREQ(again[3], "7,8");
+    EXPECT_EQ(copyScreen(), before);
+    watched.beforePoll = nullptr;
+}
+
+TEST_F(FormTest, SaveAsFormLayout)
+{
+    EntryField name(35, 45, 7, 15, 8, screen, &font, 40, 60, 1, 2, "Filename:", 30);
+    EntryField* one[] { &name };
+    FormDialog saveAs(25, 25, 295, 110, 7, 15, 8, screen, &font, "Save As", 1, 10, 3, one, 1, 2);
+    recordScreens();
+    machine.type("SHEET.PCX").key(key::Enter);
+    EXPECT_EQ(saveAs.run(), button::OK);
+    EXPECT_STREQ(saveAs.getTexts()[0], "SHEET.PCX");
+    ASSERT_EQ(screens.size(), 10U);
+    // OK and Cancel at the bottom, the field in the middle, caption on top.
+    const Screen& shown = screens.back();
+    picture(shown, "ui_form_save_as");
+    EXPECT_EQ(pixelOf(shown, 63, 89), 15);   // OK's top-left corner: 110 - 9 - 4 - 8 = 89
+    EXPECT_EQ(pixelOf(shown, 121, 105), 8);  // OK's bottom-right corner
+    EXPECT_EQ(pixelOf(shown, 37, 57), 8);    // the focused field, sunken
+    EXPECT_EQ(copyScreen(), before);
+}
+
+}  // namespace
+}  // namespace bp::ui::test
