@@ -1,0 +1,118 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/Machine.h"
+#include "platform/sdl/KeyAssembler.h"
+#include "platform/sdl/PointerDriver.h"
+#include "platform/sdl/ScreenshotNames.h"
+
+union SDL_Event;
+
+namespace bp::platform {
+
+// The machine on a desktop: mode 13h is a window showing the screen memory
+// through the colour table as a 4:3 picture; mode 3 is the terminal the
+// program was started from (or the window, when standard output is not a
+// terminal). The window's mouse and keyboard feed the mouse driver and the
+// keyboard buffer. Pictures are shown at the display's pace, only when
+// something changed, and an idle program rests in the system's event wait.
+class SdlMachine final : public Machine {
+public:
+    // The mode reported at start when standard output is not a terminal: a
+    // graphics mode, so the program's closing screen waits for a key.
+    static constexpr uint8_t kStartGraphicsMode = 0x12;
+    static constexpr std::size_t kKeyBufferSize = 15;
+    static constexpr uint16_t kExitKey = 0x2D00;  // Alt+X
+
+    SdlMachine();
+    ~SdlMachine() override;
+
+    uint8_t videoMode() const override { return m_mode; }
+    void setVideoMode(uint8_t mode) override;
+    uint8_t* screenMemory() override { return m_screen.data(); }
+    void loadColours(const uint8_t* rgb, int first, int count) override;
+    void readColours(uint8_t* rgb) const override;
+    void setColour(int index, uint8_t red, uint8_t green, uint8_t blue) override;
+    void waitRetrace() override;
+    bool mouseReset() override;
+    void mouseShowPointer() override;
+    void mouseHidePointer() override;
+    void mouseState(uint16_t& x, uint16_t& y, uint16_t& buttons) override;
+    void mouseMotion(int16_t& dx, int16_t& dy) override;
+    void pollDevices() override;
+    bool keyWaiting() override;
+    uint16_t readKey() override;
+    void wait(uint32_t microseconds) override;
+    uint64_t microsecondsNow() const override;
+    TextConsole& console() override { return m_console; }
+    void writeStandardOutput(std::string_view text) override;
+
+private:
+    struct Window;
+
+    bool startVideo();
+    void openWindow();
+    void closeWindow();
+    bool windowShowsConsole() const;
+    // Take in signals and window events, fill the keyboard buffer, mirror the
+    // console to the terminal and show a picture when one is due. Returns the
+    // number of window events taken in.
+    int serviceDevices();
+    int takeEvents();
+    void handleEvent(const SDL_Event& event);
+    void movePointer(int windowX, int windowY);
+    void toggleFullScreen();
+    void forgetModifiers();
+    void saveScreenshot();
+    void pushKey(uint16_t code);
+    // Sleep up to `microseconds`, waking early for a window event.
+    void rest(uint64_t microseconds);
+    bool pictureChanged() const;
+    void presentIfDue();
+    void present();
+    void flushTerminal();
+    uint64_t tickIndex(uint64_t microseconds) const;
+    uint64_t tickStart(uint64_t index) const;
+    void waitUntil(uint64_t deadline);
+
+    bool m_terminal { false };
+    uint8_t m_mode { kTextMode };
+    std::array<uint8_t, kScreenBytes> m_screen {};
+    std::array<uint8_t, kColourTableBytes> m_colours {};
+    TextConsole m_console {};
+    bool m_consoleChanged { true };
+    bool m_terminalStale { false };
+
+    PointerDriver m_pointer {};
+    KeyAssembler m_assembler {};
+    std::deque<uint16_t> m_keys {};
+    int m_exitRequests { 0 };
+    int m_emptyPolls { 0 };
+
+    bool m_videoTried { false };
+    bool m_videoReady { false };
+    std::unique_ptr<Window> m_window {};
+    ScreenshotNames m_screenshots { "." };
+
+    // What the window shows now, to present only when something differs.
+    bool m_presentForced { true };
+    uint8_t m_shownMode { 0xFF };
+    std::array<uint8_t, kScreenBytes> m_shownScreen {};
+    std::array<uint8_t, kColourTableBytes> m_shownColours {};
+    bool m_shownPointer { false };
+    int m_shownPointerX { -1 };
+    int m_shownPointerY { -1 };
+    uint64_t m_lastPresentTick { 0 };
+    std::vector<uint32_t> m_frame {};
+    std::vector<uint8_t> m_consoleRgb {};
+
+    uint64_t m_startNanoseconds { 0 };
+};
+
+}  // namespace bp::platform

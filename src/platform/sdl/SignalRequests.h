@@ -1,0 +1,16 @@
+#pragma once
+
+namespace bp::platform {
+
+// Interrupt and termination signals ask the program to exit the way the user
+// would (its Exit key), so that it can offer to save. The handler only counts;
+// the machine's next poll takes the requests. A third signal that nobody has
+// taken ends the process the default way, for a program that no longer polls.
+class SignalRequests {
+public:
+    static void install();
+    // Requests since the last call.
+    static int take();
+};
+
+}  // namespace bp::platform
