@@ -89,6 +89,15 @@ void Dialog::hide()
     TextPanel::hide();
 }
 
+void Dialog::hideWith(int16_t colour)
+{
+    if (m_visible == 0)
+        return;
+    for (int16_t i = 0; i < m_buttonCount; ++i)
+        m_buttons[static_cast<std::size_t>(i)]->hideWith(m_colour);
+    TextPanel::hideWith(colour);
+}
+
 int16_t Dialog::handleEvent(uint16_t kind, uint16_t state)
 {
     if ((kind & input::kMouseEvent) != 0 && (state & kLeftButtonEvent) != 0) {

@@ -44,6 +44,15 @@ void FormDialog::hide()
     Dialog::hide();
 }
 
+void FormDialog::hideWith(int16_t colour)
+{
+    if (m_visible == 0)
+        return;
+    for (EntryField* field : m_fields)
+        field->hideWith(m_colour);
+    Dialog::hideWith(colour);
+}
+
 void FormDialog::moveFocus(int16_t i)
 {
     m_fields[static_cast<std::size_t>(m_currentField)]->unfocus();

@@ -158,6 +158,19 @@ TEST_F(DialogTest, DestroyingAShownDialogPutsTheScreenBack)
     EXPECT_EQ(copyScreen(), before);
 }
 
+TEST_F(DialogTest, HideWithTakesTheButtonsAlongSoTheNextShowDrawsThem)
+{
+    Screen before = copyScreen();
+    Dialog d(25, 25, 295, 160, 7, 15, 8, screen, &font, "Again", 1, 10, 3, 2);
+    d.show();
+    Screen shown = copyScreen();
+    d.hideWith(3);
+    EXPECT_EQ(copyScreen(), before);
+    EXPECT_FALSE(d.getButton(0).isVisible());
+    d.show();
+    EXPECT_EQ(copyScreen(), shown);
+}
+
 // A form with four fields, laid out as the program's larger forms.
 class FormTest : public DialogTest {
 protected:
@@ -238,6 +251,17 @@ TEST_F(FormTest, KeysGoToTheFocusedFieldAndTextsSurviveTheRun)
     EXPECT_STREQ(again[3], "7,8");
     EXPECT_EQ(copyScreen(), before);
     watched.beforePoll = nullptr;
+}
+
+TEST_F(FormTest, HideWithTakesTheFieldsAlong)
+{
+    form.show();
+    Screen shown = copyScreen();
+    form.hideWith(0);
+    EXPECT_EQ(copyScreen(), before);
+    form.show();
+    EXPECT_EQ(copyScreen(), shown);
+    form.hide();
 }
 
 TEST_F(FormTest, SaveAsFormLayout)
