@@ -14,6 +14,7 @@
 #include "platform/headless/HeadlessMachine.h"
 #include "shell/EditorState.h"
 #include "shell/MainScreen.h"
+#include "ScreenRecorder.h"
 
 namespace bp::shell::test {
 
@@ -25,7 +26,7 @@ constexpr uint16_t kAltO = 0x1800;
 // leaves it before running the editor.
 class EditorRun {
 public:
-    explicit EditorRun(platform::HeadlessMachine& machine) : m_machine(machine), m_scope(machine)
+    explicit EditorRun(platform::HeadlessMachine& machine) : m_machine(machine), m_recorder(machine), m_scope(m_recorder)
     {
         input::startInput();
         machine.setVideoMode(platform::Machine::kGraphicsMode);
@@ -39,8 +40,16 @@ public:
 
     platform::HeadlessMachine& machine() { return m_machine; }
 
+    // Whether a message box showed `text` in `colour` while the editor ran
+    // (its message stands on the rows from 87 with the 8 x 8 font).
+    bool toldUser(const std::string& text, uint8_t colour) const
+    {
+        return m_recorder.showedText(state.font, text, colour, 87);
+    }
+
 private:
     platform::HeadlessMachine& m_machine;
+    ScreenRecorder m_recorder;
     platform::MachineScope m_scope;
 
 public:

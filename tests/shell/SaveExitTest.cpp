@@ -1,0 +1,263 @@
+// Save, Save As and Exit as the user meets them: names asked for, overwrites
+// confirmed or declined, protected names, failed writes, and an exit that
+// never loses work the user asked to keep.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "EditorHarness.h"
+#include "files/PcxImage.h"
+#include "sprite/SpriteSet.h"
+#include "support/TestSupport.h"
+
+namespace bp::shell {
+namespace {
+
+using platform::HeadlessMachine;
+using test::chooseByKeys;
+using test::EditorRun;
+using test::kAltN;
+using test::kAltY;
+
+void writeText(const std::string& name, const std::string& text)
+{
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+std::string readText(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+// Pixel (x, y) of a sheet file as this program reads it back.
+int sheetPixel(const std::string& name, int x, int y)
+{
+    files::PcxImage image(nullptr);
+    if (image.load(name) != 0)
+        return -1;
+    return image.pixels()[y * 320 + x];
+}
+
+std::vector<std::string> filesHere()
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Empty the focused field of a form: to its start, then delete characters.
+void clearField(HeadlessMachine& m, int characters)
+{
+    m.key(input::key::Home);
+    for (int i = 0; i < characters; ++i)
+        m.key(input::key::Delete);
+}
+
+// Writes past `bytes` fail (with the signal ignored) while the object lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) { nullptr };
+};
+
+class SaveExit : public ::testing::Test {
+protected:
+    void SetUp() override { folder.copyDataFiles(); }
+    bp::test::TempFolder folder;
+    HeadlessMachine machine;
+};
+
+TEST_F(SaveExit, SaveWithoutANameAsksForOne)
+{
+    EditorRun run(machine);
+    test::pickColour(machine, 12);
+    test::paintCell(machine, 2, 1);
+    chooseByKeys(machine, 1, 3);  // Save
+    machine.type("FIRST.PCX").key(input::key::Enter);
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_EQ(run.state.fileName, "FIRST.PCX");
+    EXPECT_EQ(sheetPixel("FIRST.PCX", 2, 1), 12);
+}
+
+// Declining the overwrite writes nothing and keeps the old name, so a later
+// Save goes to the previous file. The field keeps the name typed last.
+TEST_F(SaveExit, DeclinedOverwriteKeepsTheOldNameAndTheOtherFile)
+{
+    writeText("OLD.PCX", "precious");
+    EditorRun run(machine);
+    chooseByKeys(machine, 1, 4);
+    machine.type("FIRST.PCX").key(input::key::Enter);
+    test::pickColour(machine, 33);
+    test::paintCell(machine, 0, 0);
+    chooseByKeys(machine, 1, 4);
+    clearField(machine, 9);
+    machine.type("OLD.PCX").key(input::key::Enter).key(kAltN);
+    chooseByKeys(machine, 1, 3);  // Save: to FIRST.PCX, no dialog
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(run.run(), 0);
+
+    EXPECT_TRUE(run.toldUser("File exists - Overwrite?", 4));
+    EXPECT_EQ(readText("OLD.PCX"), "precious");
+    EXPECT_EQ(run.state.fileName, "FIRST.PCX");
+    EXPECT_EQ(sheetPixel("FIRST.PCX", 0, 0), 33);
+}
+
+TEST_F(SaveExit, SaveAsDialogStillHoldsTheLastName)
+{
+    EditorRun run(machine);
+    chooseByKeys(machine, 1, 4);
+    machine.type("KEEP.PCX").key(input::key::Enter);
+    test::pickColour(machine, 5);
+    test::paintCell(machine, 1, 0);
+    chooseByKeys(machine, 1, 4);
+    machine.key(input::key::Enter).key(kAltY);  // the same name; overwrite
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_TRUE(run.toldUser("File exists - Overwrite?", 4));
+    EXPECT_EQ(sheetPixel("KEEP.PCX", 1, 0), 5);
+}
+
+// The title data file cannot be overwritten, whatever the case of the name.
+TEST_F(SaveExit, TitleFileIsRefusedUnderAnyCase)
+{
+    writeText("VORLUNE.DAT", "title");
+    EditorRun run(machine);
+    chooseByKeys(machine, 1, 4);
+    machine.type("vorlune.dat").key(input::key::Enter).key(input::key::Enter);
+    run.state.fileName = "VorLune.Dat";
+    chooseByKeys(machine, 1, 3);  // Save: refused, then Save As, cancelled
+    machine.key(input::key::Enter).key(input::key::Esc);
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_TRUE(run.toldUser("Cannot overwrite VORLUNE.DAT", 1));
+    EXPECT_EQ(readText("VORLUNE.DAT"), "title");
+}
+
+struct ExitCase {
+    const char* name;
+    std::string fileName;  // the current name when Exit is chosen
+    std::function<void(HeadlessMachine&)> answer;  // after "Save File?" is shown
+    bool goesOn;
+    const char* message;  // shown on the way, or null
+    int messageColour;
+};
+
+const ExitCase kExitCases[] = {
+    { "no", "", [](HeadlessMachine& m) { m.key(kAltN); }, false, nullptr, 0 },
+    { "cancel", "", [](HeadlessMachine& m) { m.key(input::key::AltC); }, true, nullptr, 0 },
+    { "yes, Save As cancelled", "",
+      [](HeadlessMachine& m) { m.key(kAltY).key(input::key::Esc); }, true, nullptr, 0 },
+    { "yes, overwrite declined", "",
+      [](HeadlessMachine& m) { m.key(kAltY).type("OLD.PCX").key(input::key::Enter).key(kAltN); }, true,
+      "File exists - Overwrite?", 4 },
+    { "yes, title file named", "",
+      [](HeadlessMachine& m) { m.key(kAltY).type("VORLUNE.DAT").key(input::key::Enter).key(input::key::Enter); },
+      true, "Cannot overwrite VORLUNE.DAT", 1 },
+    { "yes, Save As writes", "",
+      [](HeadlessMachine& m) { m.key(kAltY).type("NEW.PCX").key(input::key::Enter); }, false, nullptr, 0 },
+    { "yes, saved under its name", "OLD.PCX", [](HeadlessMachine& m) { m.key(kAltY); }, false, nullptr, 0 },
+    { "yes, name cannot be created", "NOFOLDER/X.PCX",
+      [](HeadlessMachine& m) { m.key(kAltY).key(input::key::Enter); }, true, "Can't open file", 4 },
+};
+
+TEST_F(SaveExit, ExitEndsOnlyWhenNothingTheUserWantedIsLost)
+{
+    for (const ExitCase& c : kExitCases) {
+        SCOPED_TRACE(c.name);
+        writeText("OLD.PCX", "old");
+        writeText("VORLUNE.DAT", "title");
+        std::filesystem::remove("NEW.PCX");
+        HeadlessMachine m;
+        EditorRun run(m);
+        run.state.fileName = c.fileName;
+        m.key(input::key::AltX);
+        c.answer(m);
+        if (c.goesOn)
+            test::exitWithoutSaving(m);
+        EXPECT_EQ(run.run(), 0);
+        EXPECT_EQ(m.stepsLeft(), 0U) << "ended before the script did";
+        if (c.message) {
+            EXPECT_TRUE(run.toldUser(c.message, static_cast<uint8_t>(c.messageColour)));
+        }
+        EXPECT_FALSE(run.toldUser("Can't write file", 4));
+        EXPECT_TRUE(run.toldUser("Save File?", 1));
+        EXPECT_EQ(readText("VORLUNE.DAT"), "title");
+        const bool savedOld = c.fileName == "OLD.PCX" && !c.goesOn;
+        EXPECT_EQ(readText("OLD.PCX") == "old", !savedOld);
+        EXPECT_EQ(std::filesystem::exists("NEW.PCX"), std::string(c.name) == "yes, Save As writes");
+    }
+}
+
+// A write that fails part-way is reported, keeps the program running after
+// Yes to "Save File?", and leaves the file it would have replaced as it was.
+TEST_F(SaveExit, FailedWriteIsToldAndTheOldFileSurvives)
+{
+    writeText("ART.PCX", "the previous sheet");
+    const auto before = filesHere();
+    EditorRun run(machine);
+    run.state.fileName = "ART.PCX";
+    test::pickColour(machine, 3);
+    test::paintCell(machine, 4, 4);
+    chooseByKeys(machine, 1, 3);  // Save
+    machine.key(input::key::Enter);
+    machine.key(input::key::AltX).key(kAltY).key(input::key::Enter);
+    test::exitWithoutSaving(machine);
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_EQ(run.run(), 0);
+    }
+    EXPECT_EQ(machine.stepsLeft(), 0U);
+    EXPECT_TRUE(run.toldUser("Can't write file", 4));
+    EXPECT_EQ(readText("ART.PCX"), "the previous sheet");
+    EXPECT_EQ(filesHere(), before);  // no half-written file left beside it
+    EXPECT_EQ(run.state.fileName, "ART.PCX");
+}
+
+// A Save As whose write fails keeps the name the sheet had.
+TEST_F(SaveExit, FailedSaveAsKeepsTheOldName)
+{
+    EditorRun run(machine);
+    run.state.fileName = "MINE.PCX";
+    chooseByKeys(machine, 1, 4);
+    machine.type("OTHER.PCX").key(input::key::Enter).key(input::key::Enter);
+    test::exitWithoutSaving(machine);
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_EQ(run.run(), 0);
+    }
+    EXPECT_TRUE(run.toldUser("Can't write file", 4));
+    EXPECT_EQ(run.state.fileName, "MINE.PCX");
+    EXPECT_FALSE(std::filesystem::exists("OTHER.PCX"));
+}
+
+}  // namespace
+}  // namespace bp::shell
