@@ -1,0 +1,248 @@
+// Open and New through their dialogs: the new document replaces the old one
+// only when everything about it is right; otherwise a message and no change.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "EditorHarness.h"
+#include "files/PcxImage.h"
+#include "shell/MainScreen.h"
+#include "sprite/PalettePicker.h"
+#include "sprite/PixelEditor.h"
+#include "sprite/SpriteList.h"
+#include "sprite/SpriteSet.h"
+#include "support/TestSupport.h"
+
+namespace bp::shell {
+namespace {
+
+using platform::HeadlessMachine;
+using test::chooseByKeys;
+using test::EditorRun;
+
+void clearField(HeadlessMachine& m, int characters)
+{
+    m.key(input::key::Home);
+    for (int i = 0; i < characters; ++i)
+        m.key(input::key::Delete);
+}
+
+// Fill the Open File form (or, without a name, the New Sprite form) and OK it.
+void fillSizes(HeadlessMachine& m, const std::string& w, const std::string& h, const std::string& n, bool first)
+{
+    bool tab = !first;
+    for (const std::string* value : { &w, &h, &n }) {
+        if (tab)
+            m.key(input::key::Tab);
+        tab = true;
+        clearField(m, 2);
+        m.type(*value);
+    }
+    m.key(input::key::Enter);
+}
+
+void openFile(HeadlessMachine& m, const std::string& name, const std::string& w, const std::string& h,
+              const std::string& n)
+{
+    chooseByKeys(m, 1, 1);
+    clearField(m, 30);
+    m.type(name);
+    fillSizes(m, w, h, n, false);
+}
+
+void newSprites(HeadlessMachine& m, const std::string& w, const std::string& h, const std::string& n)
+{
+    chooseByKeys(m, 1, 2);
+    fillSizes(m, w, h, n, true);
+}
+
+// A 320 x 200 sheet whose 64 x 64 places hold their number + 1 at the top left.
+void writeBigSheet(const std::string& name)
+{
+    files::PcxImage sheet(nullptr);
+    ASSERT_EQ(sheet.makeBlank(), 0);
+    for (int i = 0; i < 15; ++i)
+        sheet.pixels()[(i / 5) * 64 * 320 + (i % 5) * 64] = static_cast<uint8_t>(i + 1);
+    ASSERT_EQ(sheet.save(name), 0);
+}
+
+class OpenNew : public ::testing::Test {
+protected:
+    void SetUp() override { folder.copyDataFiles(); }
+    bp::test::TempFolder folder;
+    HeadlessMachine machine;
+};
+
+TEST_F(OpenNew, BigSpritesAreFittedToTheSheet)
+{
+    writeBigSheet("BIG.PCX");
+    EditorRun run(machine);
+    openFile(machine, "BIG.PCX", "64", "64", "20");
+    machine.key(input::key::Enter);  // "Too many - Using 15"
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(run.run(), 0);
+    bp::test::savePicture(machine, "shell_opened_big");
+
+    EXPECT_TRUE(run.toldUser("Too many - Using 15", 4));
+    EditorState& s = run.state;
+    EXPECT_EQ(s.spriteCount, 15);
+    EXPECT_EQ(s.spriteWidth, 64);
+    EXPECT_EQ(s.spriteHeight, 64);
+    EXPECT_EQ(s.fileName, "BIG.PCX");
+    ASSERT_EQ(s.sprites->frameCount(), 15);
+    for (int16_t i = 0; i < 15; ++i)
+        EXPECT_EQ(s.sprites->frame(i)[0], i + 1) << "sprite " << i;
+    EXPECT_EQ(s.spriteList->getSpriteCount(), 15);
+    EXPECT_EQ(s.spriteList->getPerPage(), 1);
+    EXPECT_EQ(s.editor->getFramePixels(), s.sprites->frame(0));
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    s.editor->getRect(x1, y1, x2, y2);
+    EXPECT_EQ(x1, 16);
+    EXPECT_EQ(y1, 43);
+}
+
+struct RefusedCase {
+    const char* name;
+    const char* file;
+    const char* width;
+    const char* height;
+    const char* count;
+    const char* message;
+};
+
+const RefusedCase kRefusedOpens[] = {
+    { "missing file", "NOSUCH.PCX", "24", "24", "60", "Can't open file" },
+    { "missing file, bad sizes too", "NOSUCH.PCX", "1", "0", "0", "Can't open file" },
+    { "width 1", "SHEET.PCX", "1", "24", "60", "Dimensions must be 2 - 64" },
+    { "width 65", "SHEET.PCX", "65", "24", "60", "Dimensions must be 2 - 64" },
+    { "blank width", "SHEET.PCX", "", "24", "60", "Dimensions must be 2 - 64" },
+    { "height 0", "SHEET.PCX", "24", "0", "60", "Dimensions must be 2 - 64" },
+    { "count 0", "SHEET.PCX", "24", "24", "0", "Number of bitmaps must be 1 - 99" },
+    { "count -1", "SHEET.PCX", "24", "24", "-1", "Number of bitmaps must be 1 - 99" },
+    { "a folder", "FOLDER.PCX", "24", "24", "60", "Can't open file" },
+};
+
+TEST_F(OpenNew, RefusedOpenTellsWhyAndChangesNothing)
+{
+    writeBigSheet("SHEET.PCX");
+    std::filesystem::create_directory("FOLDER.PCX");
+    for (const RefusedCase& c : kRefusedOpens) {
+        SCOPED_TRACE(c.name);
+        HeadlessMachine m;
+        EditorRun run(m);
+        run.state.fileName = "MINE.PCX";
+        test::pickColour(m, 21);
+        test::paintCell(m, 3, 3);
+        test::moveAway(m);
+        openFile(m, c.file, c.width, c.height, c.count);
+        m.key(input::key::Enter);
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+        EXPECT_EQ(m.stepsLeft(), 0U);
+        EXPECT_TRUE(run.toldUser(c.message, 4));
+        const EditorState& s = run.state;
+        EXPECT_EQ(s.fileName, "MINE.PCX");
+        EXPECT_EQ(s.spriteCount, 60);
+        EXPECT_EQ(s.sprites->frameCount(), 60);
+        EXPECT_EQ(s.sprites->frame(0)[3 * 24 + 3], 21);
+        EXPECT_EQ(s.editor->getFramePixels(), s.sprites->frame(0));
+    }
+}
+
+// Open with the values it offers reloads the current file as saved.
+TEST_F(OpenNew, OpenWithTheOfferedValuesReloadsTheCurrentFile)
+{
+    EditorRun run(machine);
+    test::pickColour(machine, 50);
+    test::paintCell(machine, 0, 0);
+    chooseByKeys(machine, 1, 4);
+    machine.type("CUR.PCX").key(input::key::Enter);
+    test::paintCell(machine, 1, 0);  // after the save
+    chooseByKeys(machine, 1, 1);
+    machine.key(input::key::Enter);
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_EQ(run.state.sprites->frame(0)[0], 50);
+    EXPECT_EQ(run.state.sprites->frame(0)[1], 0);
+    EXPECT_EQ(run.state.fileName, "CUR.PCX");
+}
+
+TEST_F(OpenNew, NewGivesBlankSpritesAndNoName)
+{
+    EditorRun run(machine);
+    run.state.fileName = "OLD.PCX";
+    test::pickColour(machine, 60);
+    test::paintCell(machine, 2, 2);
+    newSprites(machine, "16", "16", "1");
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(run.run(), 0);
+    bp::test::savePicture(machine, "shell_new_16x16");
+
+    const EditorState& s = run.state;
+    EXPECT_TRUE(s.fileName.empty());
+    EXPECT_EQ(s.spriteCount, 1);
+    EXPECT_EQ(s.spriteWidth, 16);
+    EXPECT_EQ(s.spriteHeight, 16);
+    ASSERT_EQ(s.sprites->frameCount(), 1);
+    for (int p = 0; p < 16 * 16; ++p)
+        ASSERT_EQ(s.sprites->frame(0)[p], 0);
+    EXPECT_EQ(sprite::currentColour, 0);
+    EXPECT_EQ(s.editor->getFramePixels(), s.sprites->frame(0));
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    s.editor->getRect(x1, y1, x2, y2);
+    EXPECT_EQ(x1, 8);
+    EXPECT_EQ(y1, 19);
+}
+
+TEST_F(OpenNew, NewRefusesBadValues)
+{
+    struct Case {
+        const char* width;
+        const char* height;
+        const char* count;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "1", "16", "10", "Dimensions must be 2 - 64" },
+        { "16", "65", "10", "Dimensions must be 2 - 64" },
+        { "16", "16", "0", "Number of sprites be 2 - 99" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + "x" + c.height + " n=" + c.count);
+        HeadlessMachine m;
+        EditorRun run(m);
+        newSprites(m, c.width, c.height, c.count);
+        m.key(input::key::Enter);
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+        EXPECT_TRUE(run.toldUser(c.message, 4));
+        EXPECT_EQ(run.state.spriteCount, 60);
+        EXPECT_EQ(run.state.sprites->frameCount(), 60);
+    }
+}
+
+// The default palette gone after start-up: New tells and keeps the document.
+TEST_F(OpenNew, NewWithoutDefaultPaletteChangesNothing)
+{
+    EditorRun run(machine);
+    EditorState& s = run.state;
+    ASSERT_TRUE(buildMainScreen(s));
+    input::mouse().show();
+    std::filesystem::remove("DEFAULT.PAL");
+    s.fileName = "KEPT.PCX";
+    const sprite::SpriteSet* before = s.sprites.get();
+    newSprites(machine, "16", "16", "10");
+    machine.key(input::key::Enter);
+    test::exitWithoutSaving(machine);
+    commandLoop(s);
+
+    EXPECT_TRUE(run.toldUser("Can't open default palette", 4));
+    EXPECT_EQ(s.sprites.get(), before);
+    EXPECT_EQ(s.spriteCount, 60);
+    EXPECT_EQ(s.fileName, "KEPT.PCX");
+}
+
+}  // namespace
+}  // namespace bp::shell
