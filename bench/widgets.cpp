@@ -1,0 +1,131 @@
+// Cost of opening and closing a menu and of showing and hiding a dialog
+// (save-under, fill, border, texts, put back) against plain copies of the
+// bytes saved and put back. Printed after the table as ratios.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gfx/Font.h"
+#include "input/Events.h"
+#include "input/Mouse.h"
+#include "platform/headless/HeadlessMachine.h"
+#include "ui/Dialog.h"
+#include "ui/MenuBar.h"
+
+namespace {
+
+using namespace bp;
+
+const char* const kTable[] { "File", "", "Open", "New", "Save", "Save As ", "Open Palette", "Save Palette",
+                             "Save Palette As ", "Exit", "" };
+
+struct Bench {
+    platform::HeadlessMachine machine {};
+    platform::MachineScope scope { machine };
+    gfx::Font font {};
+    Bench()
+    {
+        input::startInput();
+        machine.setVideoMode(platform::Machine::kGraphicsMode);
+        gfx::initFont(font);
+        input::mouse().show();
+    }
+};
+
+Bench& bench()
+{
+    static Bench b;
+    return b;
+}
+
+// Save and restore of `bytes` bytes, as memcpy does them.
+void copies(benchmark::State& state, std::size_t bytes)
+{
+    std::vector<uint8_t> screen(64000, 3), saved(bytes);
+    for (auto _ : state) {
+        std::memcpy(saved.data(), screen.data(), bytes);
+        std::memcpy(screen.data(), saved.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_MenuOpenClose(benchmark::State& state)
+{
+    Bench& b = bench();
+    ui::MenuBar bar(0, 0, 319, 17, 7, 15, 8, kTable, b.machine.screenMemory(), &b.font, 1, 2);
+    bar.show();
+    for (auto _ : state) {
+        int16_t menu = 0, item = 0;
+        bar.handleEvent(input::kKeyEvent, 0x2100, menu, item);  // Alt+F opens File
+        bar.closeMenu();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MenuOpenClose);
+
+// The File menu spans (0, 18)-(135, 105).
+void BM_MenuBytesCopied(benchmark::State& state) { copies(state, 136 * 88); }
+BENCHMARK(BM_MenuBytesCopied);
+
+void BM_DialogShowHide(benchmark::State& state)
+{
+    Bench& b = bench();
+    ui::Dialog form(25, 25, 295, 160, 7, 15, 8, b.machine.screenMemory(), &b.font, "Save As", 1, 10, 3, 2);
+    for (auto _ : state) {
+        form.show();
+        form.hide();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DialogShowHide);
+
+// The form spans (25, 25)-(295, 160).
+void BM_DialogBytesCopied(benchmark::State& state) { copies(state, 271 * 136); }
+BENCHMARK(BM_DialogBytesCopied);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const char* rows[][2] { { "BM_MenuOpenClose", "BM_MenuBytesCopied" },
+                                { "BM_DialogShowHide", "BM_DialogBytesCopied" } };
+        std::printf("\n%-20s %-22s %s\n", "widget", "baseline", "time / baseline");
+        for (const auto& row : rows) {
+            auto t = m_times.find(row[0]);
+            auto base = m_times.find(row[1]);
+            if (t == m_times.end() || base == m_times.end() || base->second <= 0)
+                continue;
+            std::printf("%-20s %-22s %8.2f\n", row[0], row[1], t->second / base->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times {};
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
