@@ -16,7 +16,8 @@ ReadHandle::ReadHandle(std::string_view typed)
     const std::filesystem::path path = platform::resolveFileName(typed);
     if (path.empty())
         return;
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: opening a pipe for reading would wait for a writer.
+    m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat status {};
     if (m_fd >= 0 && (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode))) {
         ::close(m_fd);

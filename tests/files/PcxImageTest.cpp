@@ -1,0 +1,541 @@
+// Sheet files on disk: what save writes byte for byte, what load makes of
+// bodies written by hand (old files with runs across rows among them), the
+// palette files, the blank sheet, damaged input, and saving that never
+// destroys the previous file.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <span>
+
+#include "SheetFiles.h"
+#include "support/TestSupport.h"
+
+namespace bp::files {
+namespace {
+
+using test::Bytes;
+using test::readBytes;
+using test::writeBytes;
+
+constexpr std::size_t kBodyStart = kPcxHeaderBytes;
+constexpr std::size_t kRecordBytes = 769;
+
+Bytes bodyOf(const Bytes& file)
+{
+    return Bytes(file.begin() + kBodyStart, file.end() - kRecordBytes);
+}
+
+Bytes repeat(std::initializer_list<uint8_t> unit, int times)
+{
+    Bytes out;
+    for (int i = 0; i < times; ++i)
+        out.insert(out.end(), unit);
+    return out;
+}
+
+void append(Bytes& to, const Bytes& more)
+{
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+// The index of the first byte where the two differ, -1 when they are equal.
+std::ptrdiff_t firstDifference(const Bytes& a, const Bytes& b)
+{
+    if (a.size() != b.size())
+        return static_cast<std::ptrdiff_t>(std::min(a.size(), b.size()));
+    auto where = std::mismatch(a.begin(), a.end(), b.begin());
+    return where.first == a.end() ? -1 : where.first - a.begin();
+}
+
+// A body that has decoded `pixels` pixels, padded with runs of 0 to the sheet.
+Bytes zeroTo(Bytes body, int pixels)
+{
+    for (int left = gfx::kSurfaceBytes - pixels; left > 0; left -= 63)
+        append(body, { static_cast<uint8_t>(0xC0 | std::min(left, 63)), 0 });
+    return body;
+}
+
+Bytes paletteOfLastBytes(const Bytes& file)
+{
+    Bytes palette(file.end() - 768, file.end());
+    for (auto& c : palette)
+        c = static_cast<uint8_t>(c >> 2);
+    return palette;
+}
+
+// Runs `body` in a child process (so that limits and a changed user stay
+// there) and returns the result code it ended with.
+int16_t inChild(const std::function<int16_t()>& body)
+{
+    pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(static_cast<uint8_t>(body()));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status))
+        return 1000;
+    return static_cast<int8_t>(WEXITSTATUS(status));
+}
+
+std::vector<std::string> folderNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class SheetFile : public ::testing::Test {
+protected:
+    void SetUp() override { folder.copyDataFiles(); }
+
+    bp::test::TempFolder folder;
+    std::vector<uint8_t> target = std::vector<uint8_t>(gfx::kSurfaceBytes, 0);
+    PcxImage image { target.data() };
+};
+
+// --- What save writes ---------------------------------------------------------
+
+TEST_F(SheetFile, OneValueSheetIsSixRunsPerRow)
+{
+    for (uint8_t value : { 0x00, 0x41, 0xBF, 0xC0, 0xFF }) {
+        ASSERT_EQ(image.makeBlank(), 0);
+        test::setPixels(image, test::uniformPixels(value));
+        ASSERT_EQ(image.save("ONE.PCX"), 0);
+
+        Bytes file = readBytes("ONE.PCX");
+        ASSERT_EQ(file.size(), 128U + 2400U + 769U) << int { value };
+        Bytes row = repeat({ 0xFF, value }, 5);
+        append(row, { 0xC5, value });
+        Bytes all;
+        for (int r = 0; r < 200; ++r)
+            append(all, row);
+        EXPECT_EQ(bodyOf(file), all) << int { value };
+        EXPECT_EQ(image.encodedLength(), 2400U);
+        EXPECT_EQ(Bytes(file.begin(), file.begin() + 128), test::blankHeaderBytes());
+    }
+}
+
+TEST_F(SheetFile, LoneValuesFromC0UpAreCounted)
+{
+    struct Case {
+        uint8_t even;  // pixels alternate between even and even ^ 1
+        Bytes pair;    // how one pair of them is written
+    };
+    const Case cases[] = {
+        { 0x00, { 0x00, 0x01 } },
+        { 0xBE, { 0xBE, 0xBF } },
+        { 0xC0, { 0xC1, 0xC0, 0xC1, 0xC1 } },
+        { 0xFE, { 0xC1, 0xFE, 0xC1, 0xFF } },
+    };
+    for (const auto& c : cases) {
+        Bytes pixels = test::uniformPixels(0);
+        for (int x = 0; x < 320; ++x)
+            pixels[static_cast<std::size_t>(x)] = static_cast<uint8_t>(c.even ^ (x & 1));
+        test::setPixels(image, pixels);
+        ASSERT_EQ(image.save("LONE.PCX"), 0);
+        Bytes body = bodyOf(readBytes("LONE.PCX"));
+        Bytes firstRow;
+        for (int i = 0; i < 160; ++i)
+            append(firstRow, c.pair);
+        ASSERT_EQ(body.size(), firstRow.size() + 199U * 12U) << int { c.even };
+        EXPECT_EQ(Bytes(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(firstRow.size())), firstRow);
+    }
+}
+
+TEST_F(SheetFile, LongRunsSplitAtSixtyThree)
+{
+    Bytes pixels = test::uniformPixels(0);
+    auto put = [&](int from, int count, uint8_t value) {
+        std::fill_n(pixels.begin() + from, count, value);
+    };
+    put(0, 63, 5);
+    put(63, 64, 6);
+    put(127, 2, 7);
+    put(129, 1, 8);
+    put(130, 190, 9);
+    test::setPixels(image, pixels);
+    ASSERT_EQ(image.save("RUNS.PCX"), 0);
+    Bytes body = bodyOf(readBytes("RUNS.PCX"));
+    const Bytes firstRow { 0xFF, 5, 0xFF, 6, 6, 0xC2, 7, 8, 0xFF, 9, 0xFF, 9, 0xFF, 9, 9 };
+    EXPECT_EQ(Bytes(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(firstRow.size())), firstRow);
+}
+
+// --- What load makes of bodies --------------------------------------------------
+
+TEST_F(SheetFile, RunsAcrossRowsAreRead)
+{
+    // The one-stream form of an all-one-value sheet: 1,015 runs of 63 and one
+    // of 55, most of them crossing from one row into the next.
+    Bytes body = repeat({ 0xFF, 0x2A }, 1015);
+    append(body, { 0xF7, 0x2A });
+    writeBytes("OLD.PCX", test::sheetFile(body));
+    ASSERT_EQ(image.load("OLD.PCX"), 0);
+    EXPECT_EQ(firstDifference(test::pixelsOf(image), test::uniformPixels(0x2A)), -1);
+
+    // 319 pixels, then a run of two: the last pixel of row 0 and the first of row 1.
+    body = Bytes(319, 1);
+    append(body, { 0xC2, 7, 3 });
+    writeBytes("CROSS.PCX", test::sheetFile(zeroTo(body, 322)));
+    ASSERT_EQ(image.load("CROSS.PCX"), 0);
+    Bytes expected = test::uniformPixels(0);
+    std::fill_n(expected.begin(), 319, 1);
+    expected[319] = 7;
+    expected[320] = 7;
+    expected[321] = 3;
+    EXPECT_EQ(firstDifference(test::pixelsOf(image), expected), -1);
+}
+
+TEST_F(SheetFile, BodiesAreCutOrPaddedToTheSheet)
+{
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::function<Bytes()> expected;
+    };
+    // Files that end early have no palette record behind the body.
+    Bytes shortFile = test::blankHeaderBytes();
+    append(shortFile, Bytes(700, 5));
+    Bytes endsInCount = shortFile;
+    endsInCount.push_back(0xC5);
+    Bytes overLong = repeat({ 0xFF, 1 }, 1015);                // 63,945 pixels
+    append(overLong, { 0xED, 1, 0xFF, 3, 0x55, 0x55, 0x55 });  // 45 more, then 63 where 10 fit
+    Bytes chunkEdge = Bytes(5119, 1);                          // count byte ends the first 5,120-byte read
+    append(chunkEdge, { 0xC5, 0x22, 4 });
+    auto shortPixels = [] {
+        Bytes p = test::uniformPixels(0);
+        std::fill_n(p.begin(), 700, 5);
+        return p;
+    };
+    const Case cases[] = {
+        { "short body", shortFile, shortPixels },
+        { "short body ending in a count", endsInCount, shortPixels },
+        { "count 0xC0 is 256", test::sheetFile(zeroTo({ 0xC0, 9, 1 }, 257)),
+          [] { Bytes p = test::uniformPixels(0); std::fill_n(p.begin(), 256, 9); p[256] = 1; return p; } },
+        { "last run cut", test::sheetFile(overLong),
+          [] { Bytes p = test::uniformPixels(1); std::fill(p.end() - 10, p.end(), 3); return p; } },
+        { "count at the end of a read", test::sheetFile(zeroTo(chunkEdge, 5125)),
+          [] {
+              Bytes p = test::uniformPixels(0);
+              std::fill_n(p.begin(), 5119, 1);
+              std::fill_n(p.begin() + 5119, 5, 0x22);
+              p[5124] = 4;
+              return p;
+          } },
+    };
+    for (const auto& c : cases) {
+        test::setPixels(image, test::uniformPixels(0xEE));
+        writeBytes("BODY.PCX", c.file);
+        ASSERT_EQ(image.load("BODY.PCX"), 0) << c.what;
+        EXPECT_EQ(firstDifference(test::pixelsOf(image), c.expected()), -1) << c.what;
+        EXPECT_EQ(test::paletteOf(image), paletteOfLastBytes(c.file)) << c.what;
+    }
+}
+
+TEST_F(SheetFile, PaletteComesFromTheLastBytesDividedByFour)
+{
+    Bytes file = test::blankHeaderBytes();
+    append(file, Bytes(300, 0));
+    file.push_back(0x00);  // not the usual 0x0C: not examined
+    for (int i = 0; i < 768; ++i)
+        file.push_back(static_cast<uint8_t>(i % 3 == 0 ? 0xFF : 0x03));
+    writeBytes("ODD.PCX", file);
+    ASSERT_EQ(image.load("ODD.PCX"), 0);
+    Bytes palette = test::paletteOf(image);
+    for (int i = 0; i < 768; ++i)
+        ASSERT_EQ(palette[static_cast<std::size_t>(i)], i % 3 == 0 ? 63 : 0) << i;
+}
+
+TEST_F(SheetFile, HeaderIsKeptByteForByte)
+{
+    Bytes header = test::noisePixels(3);
+    header.resize(kPcxHeaderBytes);
+    header[0] = 10;
+    header[8] = 0x7F;  // describes a 640-wide picture; the body is still 320x200
+    header[9] = 0x02;
+    Bytes pixels = test::noisePixels(4);
+    Bytes body;
+    for (uint8_t p : pixels)
+        append(body, { 0xC1, p });
+    writeBytes("ODDHEAD.PCX", test::sheetFile(body, header));
+
+    ASSERT_EQ(image.load("ODDHEAD.PCX"), 0);
+    EXPECT_EQ(firstDifference(test::pixelsOf(image), pixels), -1);
+    ASSERT_EQ(image.save("COPY.PCX"), 0);
+    Bytes copy = readBytes("COPY.PCX");
+    EXPECT_EQ(Bytes(copy.begin(), copy.begin() + 128), header);
+    EXPECT_EQ(Bytes(copy.end() - 769, copy.end()), test::paletteRecord());
+}
+
+TEST_F(SheetFile, SavedSheetsLoadBackUnchanged)
+{
+    const std::pair<const char*, Bytes> kinds[] = {
+        { "noise", test::noisePixels(11) },
+        { "sprites", test::spritePixels() },
+        { "uniform 0xC0", test::uniformPixels(0xC0) },
+    };
+    Bytes palette = test::noisePixels(12);
+    for (auto& component : palette)
+        component &= 0x3F;
+    for (const auto& [what, pixels] : kinds) {
+        ASSERT_EQ(image.makeBlank(), 0);
+        test::setPixels(image, pixels);
+        std::copy_n(palette.begin(), 768, image.palette());
+        ASSERT_EQ(image.save("ROUND.PCX"), 0) << what;
+
+        std::vector<uint8_t> otherTarget(gfx::kSurfaceBytes);
+        PcxImage other(otherTarget.data());
+        ASSERT_EQ(other.load("ROUND.PCX"), 0) << what;
+        EXPECT_EQ(firstDifference(test::pixelsOf(other), pixels), -1) << what;
+        EXPECT_EQ(Bytes(other.palette(), other.palette() + 768), Bytes(palette.begin(), palette.begin() + 768));
+        EXPECT_EQ(other.header(), image.header());
+    }
+}
+
+// --- Damaged input ------------------------------------------------------------
+
+TEST_F(SheetFile, DamagedInputGivesClearResults)
+{
+    Bytes saved;
+    {
+        test::setPixels(image, test::noisePixels(5));
+        ASSERT_EQ(image.save("GOOD.PCX"), 0);
+        saved = readBytes("GOOD.PCX");
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // makes "BAD.PCX"
+        int16_t result;
+    };
+    const Case cases[] = {
+        { "missing", [] {}, pcx_result::CannotOpen },
+        { "empty", [] { writeBytes("BAD.PCX", {}); }, pcx_result::CannotOpen },
+        { "header only", [] { writeBytes("BAD.PCX", test::blankHeaderBytes()); }, pcx_result::CannotOpen },
+        { "767 bytes", [] { writeBytes("BAD.PCX", Bytes(767, 0xC3)); }, pcx_result::CannotOpen },
+        { "a folder", [] { std::filesystem::create_directory("BAD.PCX"); }, pcx_result::CannotOpen },
+        { "a link to itself", [] { std::filesystem::create_symlink("BAD.PCX", "BAD.PCX"); },
+          pcx_result::CannotOpen },
+        { "a pipe", [] { ::mkfifo("BAD.PCX", 0600); }, pcx_result::CannotOpen },
+        { "768 bytes", [] { writeBytes("BAD.PCX", Bytes(768, 0xC3)); }, pcx_result::Ok },
+        { "random bytes", [] { writeBytes("BAD.PCX", test::noisePixels(9)); }, pcx_result::Ok },
+        { "all count bytes", [] { writeBytes("BAD.PCX", Bytes(3000, 0xC0)); }, pcx_result::Ok },
+        { "truncated sheet", [&] { writeBytes("BAD.PCX", Bytes(saved.begin(), saved.begin() + 1500)); },
+          pcx_result::Ok },
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all("BAD.PCX");
+        c.make();
+        ASSERT_EQ(image.load("GOOD.PCX"), 0);
+        const Bytes pixelsBefore = test::pixelsOf(image);
+        const Bytes paletteBefore = test::paletteOf(image);
+        EXPECT_EQ(image.load("BAD.PCX"), c.result) << c.what;
+        if (c.result != pcx_result::Ok) {
+            EXPECT_EQ(firstDifference(test::pixelsOf(image), pixelsBefore), -1) << c.what;
+            EXPECT_EQ(test::paletteOf(image), paletteBefore) << c.what;
+        }
+    }
+}
+
+TEST_F(SheetFile, UnreadableFileCannotBeOpened)
+{
+    writeBytes("LOCKED.PCX", test::sheetFile(Bytes(10, 1)));
+    ::chmod("LOCKED.PCX", 0);
+    int16_t result = inChild([this] {
+        // Permissions do not hold for the superuser: become nobody first.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return int16_t { 99 };
+        return image.load("LOCKED.PCX");
+    });
+    EXPECT_EQ(result, pcx_result::CannotOpen);
+}
+
+// --- Palette files ------------------------------------------------------------
+
+TEST_F(SheetFile, PaletteFileRoundTrip)
+{
+    Bytes palette = test::noisePixels(21);
+    palette.resize(768);
+    for (auto& component : palette)
+        component &= 0x3F;
+    std::copy(palette.begin(), palette.end(), image.palette());
+    ASSERT_EQ(image.savePalette("MINE.PAL"), 0);
+
+    Bytes file = readBytes("MINE.PAL");
+    ASSERT_EQ(file.size(), 769U);
+    EXPECT_EQ(file[0], 0x0C);
+    for (std::size_t i = 0; i < 768; ++i)
+        ASSERT_EQ(file[i + 1], palette[i] * 4) << i;
+    EXPECT_EQ(test::paletteOf(image), palette);  // memory untouched
+
+    std::vector<uint8_t> otherTarget(gfx::kSurfaceBytes);
+    PcxImage other(otherTarget.data());
+    ASSERT_EQ(other.loadPalette("mine.pal"), 0);
+    EXPECT_EQ(test::paletteOf(other), palette);
+
+    // A sheet file serves as a palette file too.
+    writeBytes("SHEET.PCX", test::sheetFile(Bytes(50, 2)));
+    ASSERT_EQ(other.loadPalette("SHEET.PCX"), 0);
+    EXPECT_EQ(other.palette()[3 * 255], 252 / 4);
+}
+
+TEST_F(SheetFile, ShortPaletteFilesLeaveThePalette)
+{
+    std::copy_n(test::noisePixels(1).begin(), 768, image.palette());
+    for (auto& c : std::span(image.palette(), 768))
+        c &= 0x3F;
+    const Bytes before = test::paletteOf(image);
+    for (std::size_t size : { 0U, 1U, 500U, 767U }) {
+        writeBytes("SHORT.PAL", Bytes(size, 0xFC));
+        EXPECT_EQ(image.loadPalette("SHORT.PAL"), pcx_result::CannotOpen) << size;
+        EXPECT_EQ(test::paletteOf(image), before) << size;
+    }
+    EXPECT_EQ(image.loadPalette("NONE.PAL"), pcx_result::CannotOpen);
+    std::filesystem::create_directory("FOLDER.PAL");
+    EXPECT_EQ(image.loadPalette("FOLDER.PAL"), pcx_result::CannotOpen);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    EXPECT_EQ(image.loadPalette(pipe[0]), pcx_result::CannotOpen);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    EXPECT_EQ(test::paletteOf(image), before);
+
+    writeBytes("EXACT.PAL", Bytes(768, 0xFC));
+    EXPECT_EQ(image.loadPalette("EXACT.PAL"), 0);
+    EXPECT_EQ(test::paletteOf(image), Bytes(768, 63));
+}
+
+// --- The blank sheet ------------------------------------------------------------
+
+TEST_F(SheetFile, BlankSheetHasTheDefaultHeaderAndPalette)
+{
+    test::setPixels(image, test::noisePixels(2));
+    ASSERT_EQ(image.makeBlank(), 0);  // the file is DEFAULT.PAL, asked for as default.pal
+    EXPECT_EQ(Bytes(image.header().begin(), image.header().end()), test::blankHeaderBytes());
+    EXPECT_EQ(firstDifference(test::pixelsOf(image), test::uniformPixels(0)), -1);
+    Bytes file = readBytes("DEFAULT.PAL");
+    ASSERT_EQ(file.size(), 769U);
+    for (std::size_t i = 0; i < 768; ++i)
+        ASSERT_EQ(image.palette()[i], file[i + 1] / 4) << i;
+}
+
+TEST_F(SheetFile, BlankSheetWithoutDefaultPalette)
+{
+    test::setPixels(image, test::noisePixels(2));
+    const Bytes before = test::pixelsOf(image);
+    std::filesystem::remove("DEFAULT.PAL");
+    EXPECT_EQ(image.makeBlank(), pcx_result::NoDefaultPalette);
+    writeBytes("default.pal", Bytes(700, 4));
+    EXPECT_EQ(image.makeBlank(), pcx_result::NoDefaultPalette);
+    EXPECT_EQ(firstDifference(test::pixelsOf(image), before), -1);
+}
+
+// --- Saving ------------------------------------------------------------------
+
+TEST_F(SheetFile, SavingReplacesTheFileFoundWhateverTheCase)
+{
+    writeBytes("SHEET.PCX", Bytes(10, 0x11));
+    ::chmod("SHEET.PCX", 0640);
+    test::setPixels(image, test::spritePixels());
+    ASSERT_EQ(image.save("sheet.pcx"), 0);
+    EXPECT_EQ(folderNames(), (std::vector<std::string> { "DEFAULT.PAL", "SHEET.PCX" }));
+    struct stat status {};
+    ::stat("SHEET.PCX", &status);
+    EXPECT_EQ(status.st_mode & 0777, 0640U);
+    ASSERT_EQ(image.load("Sheet.Pcx"), 0);
+    EXPECT_EQ(firstDifference(test::pixelsOf(image), test::spritePixels()), -1);
+
+    ASSERT_EQ(image.save("New.Pcx"), 0);
+    ASSERT_EQ(image.savePalette("Mine.Pal"), 0);
+    EXPECT_EQ(folderNames(), (std::vector<std::string> { "DEFAULT.PAL", "Mine.Pal", "New.Pcx", "SHEET.PCX" }));
+}
+
+TEST_F(SheetFile, NamesThatCannotBeCreated)
+{
+    std::filesystem::create_directory("FOLDER.PCX");
+    for (const char* name : { "", "FOLDER.PCX", "NOFOLDER/X.PCX" }) {
+        EXPECT_EQ(image.save(name), pcx_result::CannotOpen) << name;
+        EXPECT_EQ(image.savePalette(name), pcx_result::CannotOpen) << name;
+    }
+    EXPECT_EQ(folderNames(), (std::vector<std::string> { "DEFAULT.PAL", "FOLDER.PCX" }));
+}
+
+TEST_F(SheetFile, FullDiskKeepsTheOldFile)
+{
+    test::setPixels(image, test::uniformPixels(0));  // 128 + 2,400 + 769 bytes
+    const Bytes old(5000, 0x5A);
+    for (rlim_t limit : { 0, 64, 128, 1000, 2528, 2600, 3296 }) {
+        for (bool palette : { false, true }) {
+            if (palette && limit > 768)
+                continue;
+            writeBytes("FULL.PCX", old);
+            int16_t result = inChild([&] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit size { limit, limit };
+                ::setrlimit(RLIMIT_FSIZE, &size);
+                return palette ? image.savePalette("FULL.PCX") : image.save("FULL.PCX");
+            });
+            EXPECT_EQ(result, pcx_result::WriteFailed) << limit << (palette ? " palette" : " sheet");
+            EXPECT_EQ(readBytes("FULL.PCX"), old) << limit;
+            EXPECT_EQ(folderNames(), (std::vector<std::string> { "DEFAULT.PAL", "FULL.PCX" })) << limit;
+        }
+    }
+    // With room for every byte the same save succeeds.
+    int16_t result = inChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit size { 3297, 3297 };
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        return image.save("FULL.PCX");
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(readBytes("FULL.PCX").size(), 3297U);
+}
+
+// --- View ------------------------------------------------------------------------
+
+TEST(SheetView, ShowKeepsTheScreenAndRestorePutsItBack)
+{
+    platform::HeadlessMachine machine;
+    platform::MachineScope scope(machine);
+    machine.setVideoMode(0x13);
+    bp::test::TempFolder folder;
+    folder.copyDataFiles();
+    gfx::Surface screen = gfx::screenSurface();
+    std::fill_n(screen, gfx::kSurfaceBytes, uint8_t { 7 });
+    const Bytes before(screen, screen + gfx::kSurfaceBytes);
+    {
+        PcxImage image(screen);
+        image.restore();  // without show: nothing
+        EXPECT_EQ(firstDifference(Bytes(screen, screen + gfx::kSurfaceBytes), before), -1);
+
+        ASSERT_EQ(image.makeBlank(), 0);
+        test::setPixels(image, test::spritePixels());
+        machine.loadColours(image.palette(), 0, 256);
+        ASSERT_EQ(image.show(), 0);
+        EXPECT_TRUE(image.shown());
+        EXPECT_EQ(firstDifference(Bytes(screen, screen + gfx::kSurfaceBytes), test::spritePixels()), -1);
+        bp::test::savePicture(machine, "files_view_sheet");
+
+        // A second show must not take the sheet for the screen to put back.
+        screen[0] = 99;
+        ASSERT_EQ(image.show(), 0);
+        EXPECT_EQ(screen[0], 99);
+        image.restore();
+        EXPECT_FALSE(image.shown());
+        EXPECT_EQ(firstDifference(Bytes(screen, screen + gfx::kSurfaceBytes), before), -1);
+
+        ASSERT_EQ(image.show(), 0);
+    }
+    // Destroyed while shown: the screen comes back.
+    EXPECT_EQ(firstDifference(Bytes(screen, screen + gfx::kSurfaceBytes), before), -1);
+}
+
+}  // namespace
+}  // namespace bp::files
