@@ -21,7 +21,7 @@ constexpr const char* kShape[PointerArrow::kHeight] = {
     "X..X..X    ",
     "X.X X..X   ",
     "XX  X..X   ",
-    "X    X..X  ",
+    "     X..X  ",
     "      XX   ",
 };
 
