@@ -47,6 +47,16 @@ public:
         return m_recorder.showedText(state.font, text, colour, 87);
     }
 
+    // True when some screen shown while input was polled satisfies `test`.
+    template <typename Test>
+    bool anyScreen(Test test) const
+    {
+        for (const auto& screen : m_recorder.screens())
+            if (test(screen.data()))
+                return true;
+        return false;
+    }
+
 private:
     platform::HeadlessMachine& m_machine;
     ScreenRecorder m_recorder;
