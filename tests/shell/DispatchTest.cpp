@@ -1,0 +1,212 @@
+// Where the main screen sends mouse events and keys: hit tests strictly inside
+// each widget, the pointer hidden over the pixel editor, the key table.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EditorHarness.h"
+#include "input/Events.h"
+#include "shell/Dispatch.h"
+#include "sprite/PalettePicker.h"
+#include "sprite/PixelEditor.h"
+#include "sprite/SpriteList.h"
+#include "sprite/SpriteSet.h"
+#include "support/TestSupport.h"
+#include "ui/MenuBar.h"
+
+namespace bp::shell {
+namespace {
+
+using platform::HeadlessMachine;
+using test::chooseByKeys;
+using test::EditorRun;
+using test::kAltN;
+
+// The main screen built, with the loop's one step at hand: poll once and
+// dispatch, as the command loop does.
+class Dispatching : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.copyDataFiles();
+        ASSERT_TRUE(buildMainScreen(run.state));
+        input::mouse().show();
+    }
+
+    int16_t step()
+    {
+        uint16_t kind = 0;
+        uint16_t event = 0;
+        input::pollInput(input::deviceMask, kind, event);
+        EditorState& s = run.state;
+        return dispatchEvent(*s.editor, *s.picker, *s.spriteList, *s.menuBar, kind, event);
+    }
+    // Run the steps the script holds so far.
+    int16_t steps()
+    {
+        int16_t last = 0;
+        while (machine.stepsLeft() > 0)
+            if (int16_t c = step(); c != 0)
+                last = c;
+        return last;
+    }
+
+    bp::test::TempFolder folder;
+    HeadlessMachine machine;
+    EditorRun run { machine };
+};
+
+struct HitCase {
+    int x;
+    int y;
+    bool paints;       // a click there paints an editor cell
+    int colourAfter;  // current colour after a click there (painting uses 5)
+    bool pointerShown;
+};
+
+// 24 x 24 sprites: the editor holds (8, 23)-(152, 191), the picker
+// (158, 158)-(318, 198); their outer rows and columns belong to nobody.
+const HitCase kHitCases[] = {
+    { 8, 100, false, 5, true },   { 9, 100, true, 5, false },   { 151, 100, true, 5, false },
+    { 152, 100, false, 5, true }, { 80, 23, false, 5, true },   { 80, 24, true, 5, false },
+    { 80, 190, true, 5, false },  { 80, 191, false, 5, true },  { 158, 170, false, 5, true },
+    { 159, 170, false, 64, true }, { 317, 170, false, 95, true }, { 318, 170, false, 5, true },
+    { 200, 158, false, 5, true }, { 200, 159, false, 8, true },  { 200, 198, false, 5, true },
+};
+
+TEST_F(Dispatching, WidgetsGetEventsOnlyStrictlyInsideTheirRectangles)
+{
+    for (const HitCase& c : kHitCases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        sprite::currentColour = 5;
+        run.state.editor->fillAll(0);
+        machine.moveTo(c.x, c.y).idle();
+        steps();
+        EXPECT_EQ(machine.pointerVisible(), c.pointerShown);
+        machine.press(1).idle().release(1).idle();
+        steps();
+        int painted = 0;
+        for (int p = 0; p < 24 * 24; ++p)
+            painted += run.state.sprites->frame(0)[p] != 0;
+        EXPECT_EQ(painted, c.paints ? 1 : 0);
+        EXPECT_EQ(sprite::currentColour, c.colourAfter);
+    }
+}
+
+TEST_F(Dispatching, PointerComesBackWhenAMenuOpensOverTheEditor)
+{
+    machine.moveTo(80, 100).idle();
+    steps();
+    EXPECT_FALSE(machine.pointerVisible());
+    machine.key(input::key::AltF).idle();
+    steps();
+    EXPECT_EQ(run.state.menuBar->getOpenMenu(), 1);
+    EXPECT_TRUE(machine.pointerVisible());
+    machine.key(input::key::Esc).idle();
+    steps();
+    EXPECT_FALSE(machine.pointerVisible());
+    machine.moveTo(80, 5).idle();  // over the bar
+    steps();
+    EXPECT_TRUE(machine.pointerVisible());
+}
+
+// Command codes are menu * 100 + item, by keys and by mouse.
+TEST_F(Dispatching, MenuChoicesGiveTheirCommandCodes)
+{
+    struct Case {
+        int menu;
+        int item;
+    };
+    for (const Case& c : { Case { 1, 1 }, Case { 1, 8 }, Case { 2, 10 }, Case { 3, 1 }, Case { 4, 2 },
+                           Case { 5, 3 } }) {
+        chooseByKeys(machine, c.menu, c.item);
+        EXPECT_EQ(steps(), c.menu * 100 + c.item);
+        test::chooseByMouse(machine, c.menu, c.item);
+        EXPECT_EQ(steps(), c.menu * 100 + c.item);
+    }
+    // A press on a title and a release outside every item chooses nothing.
+    machine.moveTo(9, 8).press(1).idle().moveTo(200, 150).idle().release(1).idle();
+    EXPECT_EQ(steps(), 0);
+    EXPECT_EQ(run.state.menuBar->getOpenMenu(), 0);
+}
+
+TEST_F(Dispatching, ArrowsGoToTheWidgetUnderThePointer)
+{
+    // Over neither the editor nor the picker: nothing moves.
+    machine.moveTo(157, 100).idle().key(input::key::Right).idle();
+    steps();
+    EXPECT_EQ(sprite::currentColour, 0);
+    // Over the picker: its cursor moves and the colour under it is chosen.
+    machine.moveTo(160, 160).idle().key(input::key::Right).idle();
+    steps();
+    EXPECT_EQ(sprite::currentColour, 1);
+    // Over the editor: Space paints the cell under the editor's cursor.
+    machine.moveTo(9 + 6 * 2, 24 + 7 * 3).idle().key(input::key::Right).key(input::key::Space).idle();
+    steps();
+    EXPECT_EQ(run.state.sprites->frame(0)[3 * 24 + 3], 1);
+}
+
+TEST_F(Dispatching, PageKeysTurnTheListWhereverThePointerIs)
+{
+    sprite::SpriteList& list = *run.state.spriteList;
+    machine.moveTo(80, 100).idle().key(input::key::PgDn);
+    steps();
+    EXPECT_EQ(list.getCurrentPage(), 1);
+    EXPECT_EQ(list.currentIndex(), 9);
+    EXPECT_EQ(run.state.editor->getFramePixels(), run.state.sprites->frame(9));
+    machine.moveTo(200, 180).idle().key(input::key::PgDn);
+    steps();
+    EXPECT_EQ(list.getCurrentPage(), 2);
+    machine.moveTo(0, 199).idle().key(input::key::PgUp);
+    steps();
+    EXPECT_EQ(list.getCurrentPage(), 1);
+    // With a menu open the key belongs to the menu.
+    machine.key(input::key::AltF).key(input::key::PgDn).key(input::key::Esc).idle();
+    steps();
+    EXPECT_EQ(list.getCurrentPage(), 1);
+}
+
+TEST_F(Dispatching, CtrlRReplacesTheColourUnderTheCursorWhereverThePointerIs)
+{
+    test::pickColour(machine, 7);
+    test::paintCell(machine, 2, 2);
+    test::pickColour(machine, 9);
+    test::paintCell(machine, 0, 0);
+    test::paintCell(machine, 5, 5);  // the editor's cursor stays here
+    test::pickColour(machine, 20);
+    machine.moveTo(250, 60).idle().key(input::key::CtrlR).idle();
+    steps();
+    const uint8_t* f = run.state.sprites->frame(0);
+    EXPECT_EQ(f[0], 20);
+    EXPECT_EQ(f[5 * 24 + 5], 20);
+    EXPECT_EQ(f[2 * 24 + 2], 7);
+    EXPECT_EQ(machine.pixel(169 + 2, 29 + 2), 20);  // the thumbnail follows
+}
+
+TEST_F(Dispatching, AltXIsExitAtOnceUnlessAMenuIsOpen)
+{
+    machine.moveTo(80, 100).idle().key(input::key::AltX);
+    EXPECT_EQ(steps(), command::Exit);
+    machine.key(input::key::AltF).key(input::key::AltX).idle();
+    EXPECT_EQ(steps(), 0);
+    EXPECT_EQ(run.state.menuBar->getOpenMenu(), 1);
+}
+
+// Through the loop: Alt+X over the editor asks at once; with a menu open it
+// does not (an Alt+N there would otherwise answer No and end the program).
+TEST(AltX, EndsTheLoopOnlyWhenAnswered)
+{
+    bp::test::TempFolder folder;
+    folder.copyDataFiles();
+    HeadlessMachine machine;
+    EditorRun run(machine);
+    machine.moveTo(80, 100).idle();
+    machine.key(input::key::AltF).key(input::key::AltX).key(kAltN).key(input::key::Esc);
+    machine.key(input::key::AltX).key(kAltN);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_EQ(machine.stepsLeft(), 0U);
+    EXPECT_EQ(run.state.command, command::Exit);
+}
+
+}  // namespace
+}  // namespace bp::shell
