@@ -3,6 +3,9 @@
 // Runs the editor on a headless machine with a scripted user, and the
 // coordinates that script needs: menu items, editor cells, picker cells and
 // thumbnails of the main screen with 24 x 24 sprites.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -157,5 +160,29 @@ inline void exitWithoutSaving(platform::HeadlessMachine& m)
 {
     m.key(input::key::AltX).key(kAltN);
 }
+
+// Writes past `bytes` fail (with the signal ignored) while the object lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) { nullptr };
+};
 
 }  // namespace bp::shell::test

@@ -3,9 +3,6 @@
 // never loses work the user asked to keep.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +21,7 @@ namespace {
 using platform::HeadlessMachine;
 using test::chooseByKeys;
 using test::EditorRun;
+using test::FileSizeLimit;
 using test::kAltN;
 using test::kAltY;
 
@@ -63,30 +61,6 @@ void clearField(HeadlessMachine& m, int characters)
     for (int i = 0; i < characters; ++i)
         m.key(input::key::Delete);
 }
-
-// Writes past `bytes` fail (with the signal ignored) while the object lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) { nullptr };
-};
 
 class SaveExit : public ::testing::Test {
 protected:

@@ -1,0 +1,189 @@
+// Open Palette and Save Palette (As) through their dialogs, with the real
+// files they read and write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "EditorHarness.h"
+#include "files/PcxImage.h"
+#include "sprite/PalettePicker.h"
+#include "support/TestSupport.h"
+
+namespace bp::shell {
+namespace {
+
+using platform::HeadlessMachine;
+using test::chooseByKeys;
+using test::EditorRun;
+using test::kAltN;
+using test::kAltY;
+
+std::vector<uint8_t> readBytes(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A palette file whose entry i is (i mod 64, 63 - i mod 64, 7), stored times 4,
+// behind `padding` bytes of something else.
+std::vector<uint8_t> paletteFile(std::size_t padding)
+{
+    std::vector<uint8_t> bytes(padding, 0x55);
+    bytes.push_back(0x0C);
+    for (int i = 0; i < 256; ++i)
+        for (int v : { i % 64, 63 - i % 64, 7 })
+            bytes.push_back(static_cast<uint8_t>(v * 4));
+    return bytes;
+}
+
+void typeName(HeadlessMachine& m, const std::string& name)
+{
+    m.key(input::key::Home);
+    for (int i = 0; i < 30; ++i)
+        m.key(input::key::Delete);
+    m.type(name).key(input::key::Enter);
+}
+
+class PaletteCommands : public ::testing::Test {
+protected:
+    void SetUp() override { folder.copyDataFiles(); }
+    bp::test::TempFolder folder;
+    HeadlessMachine machine;
+};
+
+TEST_F(PaletteCommands, OpenPaletteTakesTheLastBytesOfAnyFile)
+{
+    writeBytes("COLOURS.BIN", paletteFile(1000));
+    EditorRun run(machine);
+    chooseByKeys(machine, 1, 5);
+    typeName(machine, "colours.bin");  // found whatever the case
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(run.run(), 0);
+    const EditorState& s = run.state;
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t expected[3] = { static_cast<uint8_t>(i % 64), static_cast<uint8_t>(63 - i % 64), 7 };
+        for (int c = 0; c < 3; ++c) {
+            const auto at = static_cast<std::size_t>(i * 3 + c);
+            ASSERT_EQ(s.sheet->palette()[at], expected[c]) << i;
+            ASSERT_EQ(s.picker->paletteCopy().palette()[at], expected[c]) << i;
+            ASSERT_EQ(machine.colours()[at], expected[c]) << i;
+        }
+    }
+    EXPECT_EQ(s.paletteFileName, "colours.bin");
+}
+
+TEST_F(PaletteCommands, OpenPaletteFailuresChangeNothing)
+{
+    writeBytes("SHORT.PAL", std::vector<uint8_t>(100, 4));
+    for (const char* name : { "MISSING.PAL", "SHORT.PAL" }) {
+        SCOPED_TRACE(name);
+        HeadlessMachine m;
+        EditorRun run(m);
+        chooseByKeys(m, 1, 5);
+        typeName(m, name);
+        m.key(input::key::Enter);
+        test::exitWithoutSaving(m);
+        const auto before = readBytes("DEFAULT.PAL");
+        ASSERT_EQ(run.run(), 0);
+        EXPECT_EQ(m.stepsLeft(), 0U);
+        EXPECT_TRUE(run.toldUser("Can't open file", 4));
+        for (std::size_t i = 0; i < 768; ++i)
+            ASSERT_EQ(m.colours()[i], before[before.size() - 768 + i] >> 2) << i;
+    }
+}
+
+// Both menu items write 0x0C and the palette times 4, which reads back.
+TEST_F(PaletteCommands, SavePaletteAndSavePaletteAsWriteThePaletteFile)
+{
+    for (int item : { 6, 7 }) {
+        SCOPED_TRACE(item);
+        const std::string name = "OUT" + std::to_string(item) + ".PAL";
+        HeadlessMachine m;
+        EditorRun run(m);
+        chooseByKeys(m, 1, item);
+        typeName(m, name);
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+        const auto bytes = readBytes(name);
+        ASSERT_EQ(bytes.size(), 769U);
+        EXPECT_EQ(bytes[0], 0x0C);
+        for (std::size_t i = 0; i < 768; ++i)
+            ASSERT_EQ(bytes[1 + i], run.state.sheet->palette()[i] * 4) << i;
+        EXPECT_EQ(run.state.paletteFileName, name);
+    }
+}
+
+TEST_F(PaletteCommands, DefaultPaletteIsNeverOverwritten)
+{
+    const auto before = readBytes("DEFAULT.PAL");
+    for (const char* name : { "DEFAULT.PAL", "default.pal", "./Default.Pal" }) {
+        SCOPED_TRACE(name);
+        HeadlessMachine m;
+        EditorRun run(m);
+        chooseByKeys(m, 1, 6);
+        typeName(m, name);
+        m.key(input::key::Enter);
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+        EXPECT_EQ(m.stepsLeft(), 0U);
+        EXPECT_TRUE(run.toldUser("Cannot overwrite DEFAULT.PAL", 1));
+        EXPECT_FALSE(run.toldUser("File exists - Overwrite?", 4));
+        EXPECT_EQ(readBytes("DEFAULT.PAL"), before);
+    }
+}
+
+TEST_F(PaletteCommands, ExistingPaletteFileIsReplacedOnlyAfterYes)
+{
+    for (uint16_t answer : { kAltN, kAltY }) {
+        writeBytes("MINE.PAL", { 1, 2, 3 });
+        HeadlessMachine m;
+        EditorRun run(m);
+        chooseByKeys(m, 1, 7);
+        typeName(m, "MINE.PAL");
+        m.key(answer);
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+        EXPECT_TRUE(run.toldUser("File exists - Overwrite?", 4));
+        EXPECT_EQ(readBytes("MINE.PAL").size(), answer == kAltY ? 769U : 3U);
+    }
+}
+
+TEST_F(PaletteCommands, FailedPaletteWritesAreTold)
+{
+    {
+        EditorRun run(machine);
+        chooseByKeys(machine, 1, 6);
+        typeName(machine, "NOFOLDER/X.PAL");
+        machine.key(input::key::Enter);
+        test::exitWithoutSaving(machine);
+        ASSERT_EQ(run.run(), 0);
+        EXPECT_EQ(machine.stepsLeft(), 0U);
+        EXPECT_TRUE(run.toldUser("Can't open file", 4));
+    }
+    HeadlessMachine m;
+    EditorRun run(m);
+    chooseByKeys(m, 1, 6);
+    typeName(m, "FULL.PAL");
+    m.key(input::key::Enter);
+    test::exitWithoutSaving(m);
+    {
+        test::FileSizeLimit limit(100);
+        ASSERT_EQ(run.run(), 0);
+    }
+    EXPECT_EQ(m.stepsLeft(), 0U);
+    EXPECT_TRUE(run.toldUser("Can't write file", 4));
+    EXPECT_FALSE(std::filesystem::exists("FULL.PAL"));
+}
+
+}  // namespace
+}  // namespace bp::shell
