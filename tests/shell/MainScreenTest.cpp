@@ -88,6 +88,37 @@ TEST(MainScreen, AfterStartUpMatchesTheLayout)
         ASSERT_EQ(machine.colours()[static_cast<std::size_t>(i)], file[at + static_cast<std::size_t>(i)] >> 2) << i;
 }
 
+// The menus as the table makes them: item counts, and the widths the longest
+// items give them (their trailing blanks count). The File menu is drawn with
+// "Save As " and "Save Palette As " as they stand.
+TEST(MainScreen, MenusHoldTheTableItems)
+{
+    bp::test::TempFolder folder;
+    folder.copyDataFiles();
+    HeadlessMachine machine;
+    EditorRun run(machine);
+    machine.key(input::key::AltF).idle();
+    test::exitWithoutSaving(machine);
+    // Alt+X goes to the open menu and is ignored; Esc closes it first.
+    machine.key(input::key::Esc);
+    test::exitWithoutSaving(machine);
+    EXPECT_EQ(run.run(), 0);
+
+    struct MenuShape {
+        int items;
+        int longest;  // characters, trailing blanks included
+    };
+    const MenuShape shapes[] = { { 8, 16 }, { 10, 16 }, { 1, 10 }, { 2, 14 }, { 3, 9 } };
+    const ui::MenuBar& bar = *run.state.menuBar;
+    for (int16_t n = 1; n <= 5; ++n) {
+        const ui::PullDownMenu& menu = bar.getMenu(n);
+        EXPECT_EQ(menu.getItemCount(), shapes[n - 1].items) << "menu " << n;
+        EXPECT_EQ(rectOf(menu).x2 - rectOf(menu).x1, shapes[n - 1].longest * 8 + 4 + 3) << "menu " << n;
+    }
+    // The File menu was on the screen down to (135, 105), its dark corner.
+    EXPECT_TRUE(run.anyScreen([](const uint8_t* s) { return s[105 * 320 + 135] == 8 && s[106 * 320 + 136] == 0; }));
+}
+
 TEST(MainScreen, WithoutDefaultPaletteTellsAndFails)
 {
     bp::test::TempFolder folder;
