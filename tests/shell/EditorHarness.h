@@ -14,6 +14,7 @@
 #include "gfx/Surface.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "platform/PngWriter.h"
 #include "platform/headless/HeadlessMachine.h"
 #include "shell/EditorState.h"
 #include "shell/MainScreen.h"
@@ -48,6 +49,16 @@ public:
     bool toldUser(const std::string& text, uint8_t colour) const
     {
         return m_recorder.showedText(state.font, text, colour, 87);
+    }
+
+    // Writes the screen that showed the message as pictures/<name>.png, in
+    // the colours of the end of the run; false when no screen showed it.
+    bool saveMessagePicture(const std::string& text, uint8_t colour, const std::string& name) const
+    {
+        const auto* screen = m_recorder.screenWithText(state.font, text, colour, 87);
+        return screen != nullptr &&
+               platform::writeIndexedPng(std::string(BITPAINT_PICTURE_DIR) + "/" + name + ".png", screen->data(),
+                                         320, 200, m_machine.colours().data());
     }
 
     // True when some screen shown while input was polled satisfies `test`.

@@ -85,7 +85,7 @@ TEST_F(OpenNew, BigSpritesAreFittedToTheSheet)
     ASSERT_EQ(run.run(), 0);
     bp::test::savePicture(machine, "shell_opened_big");
 
-    EXPECT_TRUE(run.toldUser("Too many - Using 15", 4));
+    EXPECT_TRUE(run.saveMessagePicture("Too many - Using 15", 4, "shell_too_many"));
     EditorState& s = run.state;
     EXPECT_EQ(s.spriteCount, 15);
     EXPECT_EQ(s.spriteWidth, 64);

@@ -210,7 +210,7 @@ TEST_F(SaveExit, FailedWriteIsToldAndTheOldFileSurvives)
         EXPECT_EQ(run.run(), 0);
     }
     EXPECT_EQ(machine.stepsLeft(), 0U);
-    EXPECT_TRUE(run.toldUser("Can't write file", 4));
+    EXPECT_TRUE(run.saveMessagePicture("Can't write file", 4, "shell_cant_write_file"));
     EXPECT_EQ(readText("ART.PCX"), "the previous sheet");
     EXPECT_EQ(filesHere(), before);  // no half-written file left beside it
     EXPECT_EQ(run.state.fileName, "ART.PCX");

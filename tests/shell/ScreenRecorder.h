@@ -27,14 +27,20 @@ public:
     // `colour` on the rows from y (anywhere along them), drawn with `font`.
     bool showedText(const gfx::Font& font, const std::string& text, uint8_t colour, int y) const
     {
+        return screenWithText(font, text, colour, y) != nullptr;
+    }
+
+    // The first such screen, or null.
+    const Screen* screenWithText(const gfx::Font& font, const std::string& text, uint8_t colour, int y) const
+    {
         std::vector<uint8_t> ink(static_cast<std::size_t>(kScreenBytes), 0);
         gfx::drawText(font, 0, 0, 1, text.c_str(), ink.data());
         const int width = static_cast<int>(text.size()) * font.glyphWidth;
         for (const Screen& s : m_screens)
             for (int x = 0; x + width <= kScreenWidth; ++x)
                 if (matchesAt(s, ink, x, y, width, font.glyphHeight, colour))
-                    return true;
-        return false;
+                    return &s;
+        return nullptr;
     }
 
     // --- Machine -------------------------------------------------------------
