@@ -123,13 +123,32 @@ void tellParseFailure(const EditorState& state, int16_t result, std::string_view
     }
 }
 
+// The new sheet and sprites, and the widgets built over them; nothing of it is
+// on the screen until it takes the current document's place.
 struct NewDocument {
     std::unique_ptr<PcxImage> sheet {};
     std::unique_ptr<sprite::SpriteSet> sprites {};
+    std::unique_ptr<sprite::PalettePicker> picker {};
+    std::unique_ptr<sprite::PixelEditor> editor {};
+    std::unique_ptr<sprite::SpriteList> spriteList {};
 };
 
-// Puts the new document in place of the current one, builds the widgets for
-// it and redraws the main screen with its palette.
+void buildWidgets(const EditorState& state, NewDocument& document, int16_t width, int16_t height)
+{
+    document.picker = std::make_unique<sprite::PalettePicker>(32, 8, 158, 158, 319, 199, 0, state.cursorColour,
+                                                              document.sheet->palette(), state.screen);
+    document.editor = std::make_unique<sprite::PixelEditor>(width, height, 5, 19, 155, 195, state.gridColour,
+                                                            state.cursorColour, document.sprites->frame(0),
+                                                            document.picker.get(), state.screen);
+    document.spriteList = std::make_unique<sprite::SpriteList>(160, 20, 314, 155, kFaceColour, kLightColour,
+                                                               kDarkColour, state.screen, &state.font,
+                                                               state.textColour, document.sprites.get(),
+                                                               document.editor.get(), 2);
+    document.editor->linkList(document.spriteList.get());
+}
+
+// Puts the new document in place of the current one and redraws the main
+// screen with its palette.
 void replaceDocument(EditorState& state, NewDocument document, int16_t count, int16_t width, int16_t height)
 {
     state.spriteList.reset();
@@ -137,19 +156,12 @@ void replaceDocument(EditorState& state, NewDocument document, int16_t count, in
     state.picker.reset();
     state.sprites = std::move(document.sprites);
     state.sheet = std::move(document.sheet);
+    state.picker = std::move(document.picker);
+    state.editor = std::move(document.editor);
+    state.spriteList = std::move(document.spriteList);
     state.spriteCount = count;
     state.spriteWidth = width;
     state.spriteHeight = height;
-
-    state.picker = std::make_unique<sprite::PalettePicker>(32, 8, 158, 158, 319, 199, 0, state.cursorColour,
-                                                           state.sheet->palette(), state.screen);
-    state.editor = std::make_unique<sprite::PixelEditor>(width, height, 5, 19, 155, 195, state.gridColour,
-                                                         state.cursorColour, state.sprites->frame(0),
-                                                         state.picker.get(), state.screen);
-    state.spriteList = std::make_unique<sprite::SpriteList>(160, 20, 314, 155, kFaceColour, kLightColour,
-                                                            kDarkColour, state.screen, &state.font, state.textColour,
-                                                            state.sprites.get(), state.editor.get(), 2);
-    state.editor->linkList(state.spriteList.get());
 
     state.menuBar->hide();
     input::mouse().hide();
@@ -173,21 +185,24 @@ void cutSprites(NewDocument& document, int16_t count, int16_t width, int16_t hei
     }
 }
 
-// Reads (or, without a name, makes blank) the sheet and allocates the sprites
-// while the current document still stands. 0, or the sheet's result code.
+// Reads (or, without a name, makes blank) the sheet, cuts the sprites and
+// builds the widgets while the current document still stands. 0, or the
+// sheet's result code (-8 for any allocation that failed).
 int16_t prepareDocument(EditorState& state, const std::string* fileName, int16_t count, int16_t width,
                         int16_t height, NewDocument& document)
 {
     try {
         document.sheet = std::make_unique<PcxImage>(state.screen);
         document.sprites = std::make_unique<sprite::SpriteSet>(count, width, height, state.screen, state.backBuffer);
+        const int16_t result = fileName ? document.sheet->load(*fileName) : document.sheet->makeBlank();
+        if (result != pcx_result::Ok)
+            return result;
+        cutSprites(document, count, width, height);
+        buildWidgets(state, document, width, height);
     } catch (const std::bad_alloc&) {
         return pcx_result::NoMemory;
     }
-    const int16_t result = fileName ? document.sheet->load(*fileName) : document.sheet->makeBlank();
-    if (result == pcx_result::Ok)
-        cutSprites(document, count, width, height);
-    return result;
+    return pcx_result::Ok;
 }
 
 }  // namespace
