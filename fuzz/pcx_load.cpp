@@ -1,0 +1,81 @@
+// Sheet and palette loading on arbitrary files: no crash, no read out of
+// bounds, a palette in the colour table's range, and the body code round trip
+// (what decodes, encodes and decodes again to the same pixels).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/PcxCodec.h"
+#include "files/PcxImage.h"
+
+namespace {
+
+// The input goes to a file of this process's own, removed after each run.
+const std::string& inputName()
+{
+    static const std::string name =
+        (std::filesystem::temp_directory_path() / ("bitpaint-fuzz-" + std::to_string(::getpid()) + ".pcx")).string();
+    return name;
+}
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    using namespace bp;
+    {
+        int fd = ::open(inputName().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        check(fd >= 0);
+        check(::write(fd, data, size) == static_cast<ssize_t>(size));
+        ::close(fd);
+    }
+    std::vector<uint8_t> target(gfx::kSurfaceBytes);
+    files::PcxImage image(target.data());
+    int16_t result = image.load(inputName());
+    check(result == files::pcx_result::Ok || result == files::pcx_result::CannotOpen);
+    check(result == files::pcx_result::Ok || size < static_cast<std::size_t>(gfx::kPaletteBytes));
+    for (int i = 0; i < gfx::kPaletteBytes; ++i)
+        check(image.palette()[i] <= 63);
+    int16_t paletteResult = image.loadPalette(inputName());
+    check(paletteResult == (size >= static_cast<std::size_t>(gfx::kPaletteBytes) ? 0 : -2));
+
+    // The body code in memory, the input handed out in uneven pieces.
+    std::size_t offset = 0;
+    std::size_t piece = size == 0 ? 1 : 1 + data[0] % 17;
+    std::vector<uint8_t> pixels(gfx::kSurfaceBytes);
+    files::decodeBody(
+        [&](uint8_t* buffer, std::size_t room) -> std::ptrdiff_t {
+            std::size_t n = std::min({ room, piece, size - offset });
+            std::memcpy(buffer, data + offset, n);
+            offset += n;
+            return static_cast<std::ptrdiff_t>(n);
+        },
+        pixels.data());
+    std::vector<uint8_t> encoded(files::kMaxEncodedBytes);
+    encoded.resize(files::encodeBody(pixels.data(), encoded.data()));
+    std::vector<uint8_t> again(gfx::kSurfaceBytes);
+    std::size_t at = 0;
+    auto end = files::decodeBody(
+        [&](uint8_t* buffer, std::size_t room) -> std::ptrdiff_t {
+            std::size_t n = std::min(room, encoded.size() - at);
+            std::memcpy(buffer, encoded.data() + at, n);
+            at += n;
+            return static_cast<std::ptrdiff_t>(n);
+        },
+        again.data());
+    check(end == files::DecodeEnd::Complete && again == pixels);
+    ::unlink(inputName().c_str());
+    return 0;
+}
