@@ -1,12 +1,12 @@
 #include "shell/Program.h"
 
 #include "gfx/Font.h"
-#include "gfx/Palette.h"
 #include "gfx/Primitives.h"
 #include "input/Events.h"
 #include "input/Mouse.h"
 #include "shell/ClosingScreen.h"
 #include "shell/EditorState.h"
+#include "shell/MainScreen.h"
 
 namespace bp::shell {
 
@@ -27,18 +27,6 @@ void waitForKeyOrClick()
             (state & (input::mouse_bits::LeftPressed | input::mouse_bits::RightPressed)) != 0)
             return;
     }
-}
-
-// Interim screen until the editor runs here: a line of text on the graphics
-// screen, ended by a key or a click.
-int showInterimScreen(EditorState& state)
-{
-    gfx::setDacColour(15, 63, 63, 63);
-    gfx::drawText(state.font, 40, 96, 15, "Bitpaint - press a key or click", state.screen);
-    input::mouse().show();
-    waitForKeyOrClick();
-    input::mouse().hide();
-    return 0;
 }
 
 }  // namespace
@@ -70,9 +58,8 @@ int bitpaintMain()
     gfx::setVideoMode(platform::Machine::kGraphicsMode);
     gfx::initFont(state.font);
 
-    // Until the editor and the start-up animations run here, an interim screen
-    // stands in for them.
-    if (showInterimScreen(state) != 0) {
+    // The start-up animations will play here, before the editor.
+    if (runEditor(state) != 0) {
         gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
         return 1;
     }

@@ -39,13 +39,16 @@ TEST(ProgramStart, RefusesWithoutMouseAndLeavesDisplayAlone)
         ASSERT_EQ(machine.screenMemory()[i], 0xAA) << "screen byte " << i;
 }
 
-// The screen before the editor is ended by a key; from text mode the closing
-// screen stays and the program ends without polling again (an empty script
-// would throw if it did).
+// From text mode the closing screen stays and the program ends without
+// polling again (an empty script would throw if it did).
+constexpr uint16_t kAltN = 0x3100;  // "No" in a dialog
+
 TEST(ProgramExit, FromTextModeLeavesClosingScreenWithoutWaiting)
 {
+    test::TempFolder folder;
+    folder.copyDataFiles();
     HeadlessMachine machine(startingIn(0x03));
-    machine.key(input::key::AltX);
+    machine.key(input::key::AltX).key(kAltN);  // Exit, "Save File?" No
 
     EXPECT_EQ(runProgram(machine), 0);
     EXPECT_EQ(machine.videoMode(), 0x03);
@@ -57,19 +60,23 @@ TEST(ProgramExit, FromTextModeLeavesClosingScreenWithoutWaiting)
 
 struct WaitCase {
     const char* name;
-    void (*script)(HeadlessMachine&);  // from the start, the screen before the editor included
+    void (*script)(HeadlessMachine&);  // from the start: the editor, then the closing screen
     bool endsWait;
 };
 
 const WaitCase kWaitCases[] = {
-    { "key", [](HeadlessMachine& m) { m.key(input::key::AltX).moveTo(10, 10).key(0x1E61); }, true },
-    { "left press", [](HeadlessMachine& m) { m.key(input::key::AltX).idle(2).press(1); }, true },
-    { "right press", [](HeadlessMachine& m) { m.key(input::key::AltX).press(2); }, true },
-    { "movement", [](HeadlessMachine& m) { m.key(input::key::AltX).moveTo(100, 100).moveTo(0, 0); }, false },
-    { "idle", [](HeadlessMachine& m) { m.key(input::key::AltX).idle(3); }, false },
-    // A press ends the screen before the editor; holding and releasing that
-    // button afterwards does not end the closing screen's wait.
-    { "held then released", [](HeadlessMachine& m) { m.press(1).idle(2).release(1); }, false },
+    { "key", [](HeadlessMachine& m) { m.key(input::key::AltX).key(kAltN).moveTo(10, 10).key(0x1E61); }, true },
+    { "left press", [](HeadlessMachine& m) { m.key(input::key::AltX).key(kAltN).idle(2).press(1); }, true },
+    { "right press", [](HeadlessMachine& m) { m.key(input::key::AltX).key(kAltN).press(2); }, true },
+    { "movement", [](HeadlessMachine& m) { m.key(input::key::AltX).key(kAltN).moveTo(100, 100).moveTo(0, 0); }, false },
+    { "idle", [](HeadlessMachine& m) { m.key(input::key::AltX).key(kAltN).idle(3); }, false },
+    // A button pressed over no widget and held through Exit: holding and
+    // releasing it at the closing screen does not end the wait.
+    { "held then released",
+      [](HeadlessMachine& m) {
+          m.moveTo(2, 198).press(1).key(input::key::AltX).key(kAltN).idle(2).release(1);
+      },
+      false },
 };
 
 // From a graphics mode the closing screen waits for a key or a button press;
@@ -77,6 +84,8 @@ const WaitCase kWaitCases[] = {
 // is set again.
 TEST(ProgramExit, FromGraphicsModeWaitsForKeyOrPress)
 {
+    test::TempFolder folder;
+    folder.copyDataFiles();
     for (const auto& c : kWaitCases) {
         SCOPED_TRACE(c.name);
         HeadlessMachine machine(startingIn(0x12));
@@ -89,6 +98,24 @@ TEST(ProgramExit, FromGraphicsModeWaitsForKeyOrPress)
             EXPECT_THROW(runProgram(machine), platform::ScriptExhausted);
             EXPECT_EQ(machine.videoMode(), 0x03) << "still waiting at the closing screen";
         }
+    }
+}
+
+// Without DEFAULT.PAL the editor cannot start: the message shows in mode 13h,
+// and after OK the start mode is set again without the closing screen.
+TEST(ProgramStart, MissingDefaultPaletteEndsWithCodeOne)
+{
+    for (uint8_t startMode : { uint8_t { 0x03 }, uint8_t { 0x12 } }) {
+        SCOPED_TRACE(static_cast<int>(startMode));
+        test::TempFolder emptyFolder;
+        HeadlessMachine machine(startingIn(startMode));
+        machine.key(input::key::Enter);
+        EXPECT_EQ(runProgram(machine), 1);
+        EXPECT_EQ(machine.videoMode(), startMode);
+        ASSERT_EQ(machine.videoModeHistory().size(), 2U);
+        EXPECT_EQ(machine.videoModeHistory()[0], 0x13);
+        EXPECT_EQ(machine.console().rowText(2), std::string(80, ' ')) << "no closing screen";
+        EXPECT_EQ(machine.stepsLeft(), 0U);
     }
 }
 
