@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "gfx/Surface.h"
@@ -14,6 +15,50 @@ constexpr uint8_t kCountFlag = 0xC0;
 constexpr uint8_t kCountMask = 0x3F;
 constexpr std::size_t kLongestRun = 63;
 constexpr std::size_t kRunOfZeroCount = 256;
+
+// The fast path works a word of input at a time and fills runs with a fixed
+// 64-byte store: a variable-length fill costs more than the short runs of a
+// sheet. It stores past the pixels it decodes (later pixels overwrite them),
+// so it runs only while this much room is left.
+constexpr std::size_t kWord = 8;
+constexpr std::ptrdiff_t kFill = 64;
+constexpr std::ptrdiff_t kFastRoom = kFill + static_cast<std::ptrdiff_t>(kWord);
+constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr uint64_t kTopBits = 0x8080808080808080ULL;
+
+uint64_t loadWord(const uint8_t* from)
+{
+    uint64_t word;
+    std::memcpy(&word, from, kWord);
+    return word;
+}
+
+void storeWord(uint8_t* to, uint64_t word)
+{
+    std::memcpy(to, &word, kWord);
+}
+
+void fill64(uint8_t* to, uint8_t value)
+{
+    const uint64_t word = value * kEveryByte;
+    for (std::ptrdiff_t i = 0; i < kFill; i += static_cast<std::ptrdiff_t>(kWord))
+        storeWord(to + i, word);
+}
+
+// The top bit of every byte of the word that is a count byte (both top bits set).
+uint64_t countBytes(uint64_t word)
+{
+    return word & (word << 1) & kTopBits;
+}
+
+// Where in memory the first marked byte of a nonzero countBytes() lies.
+std::size_t firstMarked(uint64_t marks)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+    else
+        return static_cast<std::size_t>(std::countl_zero(marks)) / 8;
+}
 
 }  // namespace
 
@@ -45,6 +90,31 @@ DecodeEnd decodeBody(const ReadChunk& read, uint8_t* pixels)
             pendingRun = 0;
             continue;
         }
+        while (filled - next > static_cast<std::ptrdiff_t>(kWord) && end - out >= kFastRoom) {
+            if (*next >= kCountFlag) {
+                const uint8_t count = next[0] & kCountMask;
+                const uint8_t value = next[1];
+                next += 2;
+                if (count != 0) {
+                    fill64(out, value);
+                    out += count;
+                } else {
+                    const std::size_t run = std::min(kRunOfZeroCount, static_cast<std::size_t>(end - out));
+                    std::memset(out, value, run);
+                    out += run;
+                }
+                continue;
+            }
+            // Up to eight pixels written once, as far as the first count byte.
+            const uint64_t word = loadWord(next);
+            const uint64_t counts = countBytes(word);
+            storeWord(out, word);
+            const std::size_t literals = counts == 0 ? kWord : firstMarked(counts);
+            next += literals;
+            out += literals;
+        }
+        if (next == filled)
+            continue;
         // Pixels written once: one input byte each, so one bound serves both
         // the chunk and the picture.
         const uint8_t* stop = next + std::min(filled - next, end - out);
@@ -75,15 +145,20 @@ uint32_t encodeBody(const uint8_t* pixels, uint8_t* out)
             const uint8_t value = *p;
             const uint8_t* const limit = p + std::min<std::ptrdiff_t>(kLongestRun, rowEnd - p);
             const uint8_t* q = p + 1;
-            while (q < limit && *q == value)
-                ++q;
-            const auto length = static_cast<uint8_t>(q - p);
-            if (length == 1 && value < kCountFlag) {
-                *out++ = value;
-            } else {
-                *out++ = static_cast<uint8_t>(kCountFlag | length);
-                *out++ = value;
+            if (q < limit && *q == value) {
+                const uint64_t same = value * kEveryByte;
+                while (limit - q >= static_cast<std::ptrdiff_t>(kWord) && loadWord(q) == same)
+                    q += kWord;
+                while (q < limit && *q == value)
+                    ++q;
             }
+            const auto length = static_cast<uint8_t>(q - p);
+            // Without a branch: whether a lone pixel needs a count is as good
+            // as random on a detailed sheet.
+            const bool counted = length > 1 || value >= kCountFlag;
+            out[0] = counted ? static_cast<uint8_t>(kCountFlag | length) : value;
+            out[1] = value;
+            out += 1 + static_cast<int>(counted);
             p = q;
         }
     }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "files/PcxCodec.h"
@@ -76,6 +77,7 @@ int16_t commitResult(platform::SafeFile& file)
 PcxImage::PcxImage(gfx::Surface target)
     : m_target(target)
 {
+    m_data->header = blankHeader();
 }
 
 PcxImage::~PcxImage()
@@ -91,28 +93,55 @@ int16_t PcxImage::load(std::string_view fileName)
     if (!file.isOpen() || file.size() < static_cast<off_t>(gfx::kPaletteBytes))
         return pcx_result::CannotOpen;
 
-    std::array<uint8_t, kPcxHeaderBytes> header {};
-    std::array<uint8_t, gfx::kPaletteBytes> palette {};
-    std::vector<uint8_t> pixels;
+    std::unique_ptr<uint8_t[]> pixels;
     try {
-        pixels.resize(gfx::kSurfaceBytes);
+        pixels = std::make_unique_for_overwrite<uint8_t[]>(gfx::kSurfaceBytes);
     } catch (const std::bad_alloc&) {
         return pcx_result::NoMemory;
     }
 
     // Nothing in the header is checked: the body is always a 320x200 picture.
-    if (ReadHandle::readFully(file.fd(), header.data(), header.size()) < 0)
-        return pcx_result::CannotOpen;
+    // The header comes with the first chunk of the body, and the palette with
+    // the last when that chunk reaches the end of the file.
+    std::array<uint8_t, kPcxHeaderBytes> header {};
+    std::array<uint8_t, gfx::kPaletteBytes> tail {};
     const int fd = file.fd();
-    DecodeEnd end = decodeBody([fd](uint8_t* buffer, std::size_t size) { return ReadHandle::readOnce(fd, buffer, size); },
-                               pixels.data());
+    const off_t size = file.size();
+    off_t offset = 0;
+    bool tailRead = false;
+    auto readChunk = [&](uint8_t* buffer, std::size_t room) -> std::ptrdiff_t {
+        for (;;) {
+            const off_t start = offset;
+            std::ptrdiff_t got = ReadHandle::readOnce(fd, buffer, room);
+            if (got <= 0)
+                return got;
+            offset += got;
+            if (offset == size && got >= static_cast<std::ptrdiff_t>(tail.size())) {
+                std::memcpy(tail.data(), buffer + got - static_cast<std::ptrdiff_t>(tail.size()), tail.size());
+                tailRead = true;
+            }
+            if (start >= static_cast<off_t>(header.size()))
+                return got;
+            const auto headerBytes = std::min<std::ptrdiff_t>(got, static_cast<std::ptrdiff_t>(header.size()) - start);
+            std::memcpy(header.data() + start, buffer, static_cast<std::size_t>(headerBytes));
+            std::memmove(buffer, buffer + headerBytes, static_cast<std::size_t>(got - headerBytes));
+            if (got > headerBytes)
+                return got - headerBytes;
+        }
+    };
+    const DecodeEnd end = decodeBody(readChunk, pixels.get());
+    if (!tailRead) {
+        tailRead = ::lseek(fd, size - static_cast<off_t>(tail.size()), SEEK_SET) >= 0
+            && ReadHandle::readFully(fd, tail.data(), tail.size()) == static_cast<std::ptrdiff_t>(tail.size());
+    }
     // A read error, unlike the end of the file, leaves the image untouched.
-    if (end == DecodeEnd::ReadError || !readPaletteFromEnd(fd, palette))
+    if (end == DecodeEnd::ReadError || !tailRead)
         return pcx_result::CannotOpen;
 
     m_data->header = header;
-    std::memcpy(m_data->pixels.data(), pixels.data(), pixels.size());
-    m_data->palette = palette;
+    std::memcpy(m_data->pixels.data(), pixels.get(), gfx::kSurfaceBytes);
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        m_data->palette[i] = static_cast<uint8_t>(tail[i] >> kPaletteShift);
     return pcx_result::Ok;
 }
 

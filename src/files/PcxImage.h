@@ -34,8 +34,8 @@ constexpr std::string_view kDefaultPaletteName = "default.pal";
 // written beside it and put in its place only when every byte is on the disk.
 class PcxImage {
 public:
-    // A fresh image has 64,000 pixels of 0, an all-zero header and an all-zero
-    // palette until a load or makeBlank succeeds.
+    // A fresh image has 64,000 pixels of 0, the header of a new sheet and an
+    // all-zero palette until a load or makeBlank succeeds.
     explicit PcxImage(gfx::Surface target);
     ~PcxImage();
     PcxImage(const PcxImage&) = delete;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <string>
 
 #include "platform/FileNames.h"
 
@@ -13,11 +14,18 @@ namespace bp::files {
 
 ReadHandle::ReadHandle(std::string_view typed)
 {
-    const std::filesystem::path path = platform::resolveFileName(typed);
-    if (path.empty())
+    if (typed.empty())
         return;
     // Without waiting: opening a pipe for reading would wait for a writer.
-    m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // The name as typed is tried first; only a name that is not there is
+    // looked up ignoring case.
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    m_fd = ::open(std::string(typed).c_str(), flags);
+    if (m_fd < 0 && errno == ENOENT) {
+        const std::filesystem::path path = platform::resolveFileName(typed);
+        if (path != typed)
+            m_fd = ::open(path.c_str(), flags);
+    }
     struct stat status {};
     if (m_fd >= 0 && (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode))) {
         ::close(m_fd);
