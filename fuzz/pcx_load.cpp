@@ -35,21 +35,26 @@ void check(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     using namespace bp;
+    // The file is the input repeated: inputs stay short while files still
+    // reach past several 5,120-byte reads (and past a whole sheet's body).
+    const std::size_t copies = size == 0 ? 1 : 1 + data[size - 1] % 32;
     {
         int fd = ::open(inputName().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         check(fd >= 0);
-        check(::write(fd, data, size) == static_cast<ssize_t>(size));
+        for (std::size_t i = 0; i < copies; ++i)
+            check(::write(fd, data, size) == static_cast<ssize_t>(size));
         ::close(fd);
     }
+    const std::size_t fileSize = size * copies;
     std::vector<uint8_t> target(gfx::kSurfaceBytes);
     files::PcxImage image(target.data());
     int16_t result = image.load(inputName());
     check(result == files::pcx_result::Ok || result == files::pcx_result::CannotOpen);
-    check(result == files::pcx_result::Ok || size < static_cast<std::size_t>(gfx::kPaletteBytes));
+    check((result == files::pcx_result::Ok) == (fileSize >= static_cast<std::size_t>(gfx::kPaletteBytes)));
     for (int i = 0; i < gfx::kPaletteBytes; ++i)
         check(image.palette()[i] <= 63);
     int16_t paletteResult = image.loadPalette(inputName());
-    check(paletteResult == (size >= static_cast<std::size_t>(gfx::kPaletteBytes) ? 0 : -2));
+    check(paletteResult == (fileSize >= static_cast<std::size_t>(gfx::kPaletteBytes) ? 0 : -2));
 
     // The body code in memory, the input handed out in uneven pieces.
     std::size_t offset = 0;
