@@ -207,8 +207,10 @@ TEST_F(SheetFile, BodiesAreCutOrPaddedToTheSheet)
     Bytes endsInCount = shortFile;
     endsInCount.push_back(0xC5);
     Bytes overLong = repeat({ 0xFF, 1 }, 1015);                // 63,945 pixels
-    append(overLong, { 0xED, 1, 0xFF, 3, 0x55, 0x55, 0x55 });  // 45 more, then 63 where 10 fit
-    Bytes chunkEdge = Bytes(5119, 1);                          // count byte ends the first 5,120-byte read
+    append(overLong, { 0xED, 1, 0xFF, 3 });                    // 45 more, then 63 where 10 fit
+    append(overLong, Bytes(6000, 0x55));                       // never decoded: the palette needs a read of its own
+    // The file's first 5,120-byte read (header included) ends in a count byte.
+    Bytes chunkEdge = Bytes(5120 - 128 - 1, 1);
     append(chunkEdge, { 0xC5, 0x22, 4 });
     auto shortPixels = [] {
         Bytes p = test::uniformPixels(0);
@@ -222,12 +224,12 @@ TEST_F(SheetFile, BodiesAreCutOrPaddedToTheSheet)
           [] { Bytes p = test::uniformPixels(0); std::fill_n(p.begin(), 256, 9); p[256] = 1; return p; } },
         { "last run cut", test::sheetFile(overLong),
           [] { Bytes p = test::uniformPixels(1); std::fill(p.end() - 10, p.end(), 3); return p; } },
-        { "count at the end of a read", test::sheetFile(zeroTo(chunkEdge, 5125)),
+        { "count at the end of a read", test::sheetFile(zeroTo(chunkEdge, 4991 + 6)),
           [] {
               Bytes p = test::uniformPixels(0);
-              std::fill_n(p.begin(), 5119, 1);
-              std::fill_n(p.begin() + 5119, 5, 0x22);
-              p[5124] = 4;
+              std::fill_n(p.begin(), 4991, 1);
+              std::fill_n(p.begin() + 4991, 5, 0x22);
+              p[4996] = 4;
               return p;
           } },
     };
