@@ -83,10 +83,27 @@ TEST(PointerDriver, ButtonsAreBitsOfTheirOwn)
     d.press(1);
     d.press(2);
     EXPECT_EQ(d.buttons(), 3);
+    d.pressesSeen();
     d.release(1);
     EXPECT_EQ(d.buttons(), 2);
     d.release(2);
     EXPECT_EQ(d.buttons(), 0);
+}
+
+TEST(PointerDriver, AClickBetweenTwoPollsIsSeenByTheNextPoll)
+{
+    PointerDriver d;
+    d.reset();
+    d.press(1);
+    d.release(1);  // both before the program looked
+    EXPECT_EQ(d.buttons(), 1);
+    EXPECT_EQ(d.buttonsHeld(), 0);
+    d.pressesSeen();  // the next poll
+    EXPECT_EQ(d.buttons(), 0);
+    // A press still held stays down after it was seen.
+    d.press(2);
+    d.pressesSeen();
+    EXPECT_EQ(d.buttons(), 2);
 }
 
 }  // namespace

@@ -36,6 +36,12 @@ void PointerDriver::hide()
         --m_counter;
 }
 
+void PointerDriver::press(uint16_t button)
+{
+    m_buttons = static_cast<uint16_t>(m_buttons | button);
+    m_pressesUnseen = static_cast<uint16_t>(m_pressesUnseen | button);
+}
+
 void PointerDriver::moveToScreenPixel(int x, int y)
 {
     auto nx = static_cast<uint16_t>(std::clamp(x, 0, kWidth / 2 - 1) * 2);

@@ -24,15 +24,25 @@ public:
     // The pointer is over screen pixel (x, y) of the 320x200 picture; values
     // outside are clamped. Motion counts the change in driver units.
     void moveToScreenPixel(int x, int y);
-    void setButtons(uint16_t buttons) { m_buttons = buttons; }
-    void press(uint16_t button) { m_buttons = static_cast<uint16_t>(m_buttons | button); }
+    void setButtons(uint16_t buttons)
+    {
+        m_buttons = buttons;
+        m_pressesUnseen = 0;
+    }
+    void press(uint16_t button);
     void release(uint16_t button) { m_buttons = static_cast<uint16_t>(m_buttons & ~button); }
+    // A poll has read the buttons: a press released before it was read has
+    // now been seen once, and reads as released from here on.
+    void pressesSeen() { m_pressesUnseen = 0; }
 
     uint16_t x() const { return m_x; }  // 0..638, even
     uint16_t y() const { return m_y; }  // 0..199
     int screenX() const { return m_x / 2; }
     int screenY() const { return m_y; }
-    uint16_t buttons() const { return m_buttons; }
+    // Buttons down, and those pressed and already released since the last
+    // poll: a click quicker than the program's polling still reads as one.
+    uint16_t buttons() const { return static_cast<uint16_t>(m_buttons | m_pressesUnseen); }
+    uint16_t buttonsHeld() const { return m_buttons; }
     // The counts since the previous call, then cleared.
     void takeMotion(int16_t& dx, int16_t& dy);
 
@@ -42,6 +52,7 @@ private:
     uint16_t m_x { kWidth / 2 };
     uint16_t m_y { kHeight / 2 };
     uint16_t m_buttons { 0 };
+    uint16_t m_pressesUnseen { 0 };
     int m_motionX { 0 };
     int m_motionY { 0 };
 };

@@ -266,6 +266,7 @@ void SdlMachine::mouseMotion(int16_t& dx, int16_t& dy)
 
 void SdlMachine::pollDevices()
 {
+    m_pointer.pressesSeen();
     int events = serviceDevices();
     if (events > 0 || !m_keys.empty()) {
         m_emptyPolls = 0;
@@ -380,7 +381,7 @@ void SdlMachine::handleEvent(const SDL_Event& event)
             SDL_CaptureMouse(SDL_TRUE);
         } else {
             m_pointer.release(bit);
-            if (m_pointer.buttons() == 0)
+            if (m_pointer.buttonsHeld() == 0)
                 SDL_CaptureMouse(SDL_FALSE);
         }
         break;

@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Checks on pictures written by the window tests.
+
+  picture_check.py size PNG                 print "WIDTH HEIGHT"
+  picture_check.py colours PNG              print the number of distinct colours
+  picture_check.py same PNG PNG             exit 1 unless the pixels are equal
+  picture_check.py window WINDOW SHOT PX PY
+      The window capture WINDOW shows the 320x200 screenshot SHOT as a 4:3
+      picture: every screen pixel, sampled at its centre, has the screenshot's
+      colour, except where the pointer (tip at screen pixel PX, PY) is drawn.
+"""
+import sys
+
+from PIL import Image
+
+
+def rgb(path):
+    return Image.open(path).convert("RGB")
+
+
+def main():
+    command = sys.argv[1]
+    if command == "size":
+        print(*Image.open(sys.argv[2]).size)
+    elif command == "colours":
+        print(len(set(rgb(sys.argv[2]).getdata())))
+    elif command == "same":
+        a, b = rgb(sys.argv[2]), rgb(sys.argv[3])
+        sys.exit(0 if a.size == b.size and list(a.getdata()) == list(b.getdata()) else 1)
+    elif command == "window":
+        window, shot = rgb(sys.argv[2]), rgb(sys.argv[3])
+        px, py = int(sys.argv[4]), int(sys.argv[5])
+        ww, wh = window.size
+        sw, sh = shot.size
+        # The picture: the largest 4:3 rectangle centred in the window.
+        if ww * 3 >= wh * 4:
+            h = wh
+            w = (wh * 4 + 1) // 3
+        else:
+            w = ww
+            h = (ww * 3 + 2) // 4
+        left, top = (ww - w) // 2, (wh - h) // 2
+        wrong = []
+        for y in range(sh):
+            for x in range(sw):
+                if px - 1 <= x <= px + 12 and py - 1 <= y <= py + 17:
+                    continue  # the pointer is drawn here, not in the screen memory
+                wx = left + int((x + 0.5) * w / sw)
+                wy = top + int((y + 0.5) * h / sh)
+                if window.getpixel((wx, wy)) != shot.getpixel((x, y)):
+                    wrong.append((x, y))
+        if wrong:
+            print(f"{len(wrong)} screen pixels differ in the window, first at {wrong[:5]}")
+            sys.exit(1)
+        # Outside the picture the window is black.
+        for wx, wy in ((0, 0), (ww - 1, wh - 1)):
+            if not (left <= wx < left + w and top <= wy < top + h) and window.getpixel((wx, wy)) != (0, 0, 0):
+                print("the bars beside the picture are not black")
+                sys.exit(1)
+    else:
+        sys.exit(f"unknown command {command}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The program in a real window on a virtual X display, driven by xdotool:
+# the refusal without a display, the window's 4:3 size, keys and clicks
+# reaching the program, the screenshot key, Alt+Enter kept from the program,
+# the close button and SIGTERM leading to the program's own exit, and mode 3
+# shown in the terminal the program was started from.
+# Usage: window_test.sh BITPAINT RUN_DIR
+source "$(dirname "$0")/xvfb_lib.sh"
+BITPAINT=$(realpath "$1")
+RUN_DIR=$(realpath "$2")
+HERE=$(realpath "$(dirname "$0")")
+check() { "$PY" "$HERE/picture_check.py" "$@"; }
+
+start_xvfb
+
+# Press the screenshot key and print the name of the picture it wrote.
+screenshot() {
+  local before after
+  before=$(ls bitpaint-*.png 2>/dev/null | wc -l)
+  xdotool key ctrl+F5
+  for ((i = 0; i < 50; i++)); do
+    after=$(ls bitpaint-*.png 2>/dev/null | wc -l)
+    [ "$after" -gt "$before" ] && break
+    sleep 0.1
+  done
+  [ "$after" -gt "$before" ] || fail "Ctrl+F5 wrote no screenshot"
+  sleep 0.2
+  ls -t bitpaint-*.png | head -n 1
+}
+
+# Move the pointer over screen pixel (x, y) of the picture in the window.
+point_at() {
+  local window=$1 x=$2 y=$3 w h
+  read -r w h < <(window_size "$window")
+  xdotool mousemove --window "$window" $(((2 * x + 1) * w / 640)) $(((2 * y + 1) * h / 400))
+  sleep 0.3
+}
+
+echo "== without a display there is no mouse: the refusal, display untouched ($SECONDS s)"
+make_work_folder "$RUN_DIR" nodisplay
+code=0
+env -u DISPLAY timeout 30 "$BITPAINT" >stdout.txt 2>stderr.txt || code=$?
+[ "$code" -eq 1 ] || fail "exit code $code without a display, expected 1"
+printf 'This program requires a mouse - mouse driver not loaded.\n' | cmp -s - stdout.txt ||
+  fail "unexpected standard output without a display: $(cat stdout.txt)"
+
+echo "== the window: 4:3 size, screenshots, Alt+Enter, a key, the close button ($SECONDS s)"
+make_work_folder "$RUN_DIR" window
+echo "not a screenshot" >bitpaint-0001.png
+start_program 90
+window=$(wait_for_window)
+read -r width height < <(window_size "$window")
+[ $((width * 3)) -eq $((height * 4)) ] || fail "window is ${width}x${height}, not 4:3"
+[ "$width" -ge 640 ] || fail "window is only ${width} wide"
+xdotool windowfocus "$window"
+point_at "$window" 240 50
+first=$(screenshot)
+[ "$first" = bitpaint-0002.png ] || fail "screenshot written as $first, expected bitpaint-0002.png"
+[ "$(cat bitpaint-0001.png)" = "not a screenshot" ] || fail "an existing file was overwritten"
+[ "$(check size "$first")" = "320 200" ] || fail "screenshot is $(check size "$first"), not 320x200"
+[ "$(check colours "$first")" -ge 2 ] || fail "screenshot has a single colour"
+import -window "$window" window.png
+check window window.png "$first" 240 50 || fail "the window does not show the screenshot's picture"
+[ "$(identify -format '%w %h' "$first")" = "320 200" ] || fail "ImageMagick reads another size"
+
+xdotool key alt+Return
+sleep 0.5
+xdotool key alt+Return
+sleep 0.5
+[ ! -s exit-code ] || fail "the program ended after Alt+Enter"
+second=$(screenshot)
+check same "$first" "$second" || fail "the program saw Alt+Enter"
+
+# A key reaches the program: Alt+F changes what it shows.
+xdotool key alt+f
+sleep 0.5
+third=$(screenshot)
+! check same "$second" "$third" || fail "the program did not react to Alt+F"
+code=$(drive_to_exit "$window") || exit 1
+[ "$code" -eq 0 ] || fail "exit code $code after the close button, expected 0"
+
+echo "== a click, then SIGTERM ($SECONDS s)"
+make_work_folder "$RUN_DIR" click
+start_program 90
+window=$(wait_for_window)
+xdotool windowfocus "$window"
+point_at "$window" 12 4
+before=$(screenshot)
+xdotool click 1
+sleep 0.5
+after=$(screenshot)
+! check same "$before" "$after" || fail "the program did not react to a click"
+xdotool key Escape
+sleep 0.5
+before=$(screenshot)
+# SIGTERM does not end the program; it asks it to exit, which it answers with
+# a question or by ending on its own exit path.
+kill -TERM "$PROGRAM_PID"
+sleep 1
+if [ -s exit-code ]; then
+  [ "$(cat exit-code)" -eq 0 ] || fail "exit code $(cat exit-code) after SIGTERM, expected 0"
+else
+  after=$(screenshot)
+  ! check same "$before" "$after" || fail "the program did not answer SIGTERM"
+  code=$(drive_to_exit "$window") || exit 1
+  [ "$code" -eq 0 ] || fail "exit code $code after SIGTERM, expected 0"
+fi
+
+if command -v tmux >/dev/null; then
+  echo "== started from a terminal: mode 3 is that terminal and stays after the exit ($SECONDS s)"
+  make_work_folder "$RUN_DIR" terminal
+  socket="bitpaint-test-$$"
+  tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+    "cd '$PWD' && '$BITPAINT' 2>stderr.txt; echo \$? >exit-code.tmp; mv exit-code.tmp exit-code; sleep 120"
+  trap 'tmux -L "$socket" kill-server 2>/dev/null || true; cleanup' EXIT
+  window=$(wait_for_window)
+  xdotool windowfocus "$window"
+  sleep 0.3
+  xdotool key alt+f
+  PROGRAM_PID=""
+  code=$(wait_for_exit 3) || code=$(drive_to_exit "$window") ||
+    fail "started from a terminal, the program did not end: $(tmux -L "$socket" capture-pane -p -t 0)"
+  [ "$code" -eq 0 ] || fail "exit code $code when started from a terminal, expected 0"
+  sleep 0.3
+  tmux -L "$socket" capture-pane -p -t 0 >pane.txt
+  tmux -L "$socket" capture-pane -p -e -t 0 >pane-colours.txt
+  grep -q "Thank you for using Bitpaint!" pane.txt || fail "the closing screen is not in the terminal: $(cat pane.txt)"
+  grep -q "╒═══" pane.txt || fail "the closing screen's box is not in the terminal"
+  grep -q "░▒▓███" pane.txt || fail "the closing screen's shading is not in the terminal"
+  grep -q $'\e\[[0-9;]*44m' pane-colours.txt || fail "the closing screen is not white on blue"
+  ! xdotool search --onlyvisible --name '^Bitpaint$' >/dev/null 2>&1 || fail "the window stayed open in mode 3"
+fi
+
+echo "window tests passed ($SECONDS s)"

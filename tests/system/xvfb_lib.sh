@@ -1,0 +1,146 @@
+# Shared helpers for the scripts that run the program in a real window on a
+# virtual X display. Source it; it sets TMP_ROOT and cleans up on exit.
+set -euo pipefail
+
+LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+PY=/usr/bin/python3
+[ -x "$PY" ] || PY=python3
+
+TMP_ROOT=$(mktemp -d /tmp/bitpaint-window.XXXXXX)
+XVFB_PID=""
+CHILD_PIDS=()
+
+cleanup() {
+  for pid in "${CHILD_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  rm -rf "$TMP_ROOT"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Leaks inside the system's X and SDL libraries are not ours to mend.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$LIB_DIR/lsan.supp"
+
+# Start Xvfb on a free display number (it picks one and tells us through a
+# pipe) and export DISPLAY.
+start_xvfb() {
+  local fifo="$TMP_ROOT/displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >"$TMP_ROOT/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local number=""
+  read -r -t 20 number <"$fifo" || fail "Xvfb did not start: $(cat "$TMP_ROOT/xvfb.log")"
+  export DISPLAY=":$number"
+  unset WAYLAND_DISPLAY
+  export SDL_VIDEODRIVER=x11
+}
+
+# A fresh folder holding copies of the run folder's data files; cd into it.
+make_work_folder() {
+  local run_dir=$1 name=$2
+  local folder="$TMP_ROOT/$name"
+  mkdir -p "$folder"
+  cp "$run_dir"/*.PAL "$run_dir"/*.DAT "$folder"/ 2>/dev/null || true
+  cd "$folder"
+}
+
+# Print the id of the program's window once it is mapped.
+wait_for_window() {
+  local id
+  id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Bitpaint$' 2>/dev/null | head -n 1) || true
+  [ -n "$id" ] || fail "the window did not appear"
+  echo "$id"
+}
+
+window_size() {  # prints "WIDTH HEIGHT"
+  xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w, h}'
+}
+
+# Wait up to $2 seconds for a file to exist.
+wait_for_file() {
+  local file=$1 seconds=${2:-10} i
+  for ((i = 0; i < seconds * 10; i++)); do
+    [ -s "$file" ] && { sleep 0.2; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Start the program in the current folder with standard output to
+# ./stdout.txt (or to what $2 names); a watchdog kills it after $1 seconds.
+# Sets PROGRAM_PID; the exit code lands in ./exit-code.
+start_program() {
+  local limit=$1 out=${2:-stdout.txt}
+  rm -f exit-code
+  (
+    "$BITPAINT" >"$out" 2>stderr.txt &
+    local p=$!
+    echo "$p" >program.pid
+    # The watchdog ends by itself soon after the program.
+    (
+      for ((t = 0; t < limit * 10; t++)); do
+        kill -0 "$p" 2>/dev/null || exit 0
+        sleep 0.1
+      done
+      kill -KILL "$p"
+    ) >/dev/null 2>&1 &
+    local code=0
+    wait "$p" || code=$?
+    echo "$code" >exit-code.tmp && mv exit-code.tmp exit-code
+  ) &
+  CHILD_PIDS+=($!)
+  local i
+  for ((i = 0; i < 50; i++)); do
+    [ -s program.pid ] && break
+    sleep 0.1
+  done
+  PROGRAM_PID=$(cat program.pid)
+}
+
+# Wait up to $1 seconds for the program to end; prints its exit code.
+wait_for_exit() {
+  local seconds=${1:-10} i
+  for ((i = 0; i < seconds * 10; i++)); do
+    if [ -s exit-code ]; then
+      cat exit-code
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# The program's window asked to close as a window manager's close button does.
+close_window() {
+  "$PY" "$LIB_DIR/x11_close.py" "$1"
+}
+
+# Lead the program (started by start_program) to its own exit: close any
+# open menu, ask the window to close (the program asks "Save File?"), answer
+# No (Alt+N), and press a key on the closing screen, until it has ended.
+# Prints the exit code; fails if it does not end.
+drive_to_exit() {
+  local window=$1 round code step
+  for round in 1 2 3 4; do
+    for step in "key Escape" "close" "key alt+n" "key space"; do
+      if code=$(wait_for_exit 1); then echo "$code"; return 0; fi
+      xdotool windowfocus "$window" 2>/dev/null || true
+      if [ "$step" = close ]; then
+        close_window "$window" 2>/dev/null || true
+      else
+        xdotool $step 2>/dev/null || true
+      fi
+    done
+  done
+  if code=$(wait_for_exit 2); then echo "$code"; return 0; fi
+  fail "the program did not end by its own exit path"
+}
