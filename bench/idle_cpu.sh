@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# How much of one processor core the program uses while it waits for the user:
+# at its main screen and in a dialog, in a window on a virtual X display.
+# Reads utime+stime from /proc/PID/stat over a stretch of seconds and prints
+# the share of one core. Target: at most 2%.
+# Usage: bench/idle_cpu.sh [BITPAINT [RUN_DIR [SECONDS]]]
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../tests/system/xvfb_lib.sh"
+BITPAINT=$(realpath "${1:-$here/../build/run/bitpaint}")
+RUN_DIR=$(realpath "${2:-$(dirname "$BITPAINT")}")
+SPAN=${3:-10}
+TICKS=$(getconf CLK_TCK)
+
+cpu_ticks() {  # utime + stime of process $1, in clock ticks
+  awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
+}
+
+# Print the share of one core that process $1 uses over $SPAN seconds.
+measure() {
+  local pid=$1 label=$2 t0 t1 c0 c1
+  c0=$(cpu_ticks "$pid")
+  t0=$(date +%s%N)
+  sleep "$SPAN"
+  c1=$(cpu_ticks "$pid")
+  t1=$(date +%s%N)
+  awk -v c=$((c1 - c0)) -v hz="$TICKS" -v ns=$((t1 - t0)) -v label="$label" \
+    'BEGIN { printf "%-40s %6.2f%% of one core (%d ticks in %.1f s)\n", label, 100 * c / hz / (ns / 1e9), c, ns / 1e9 }'
+}
+
+start_xvfb
+make_work_folder "$RUN_DIR" idle
+start_program $((SPAN * 3 + 120))
+window=$(wait_for_window)
+xdotool windowfocus "$window"
+xdotool mousemove --window "$window" 480 360
+# Let the start-up animations run out; a click ends them where they wait.
+sleep 5
+xdotool click 1
+sleep 3
+measure "$PROGRAM_PID" "waiting at the main screen"
+# The close button asks "Save File?": the program waits in that dialog.
+close_window "$window"
+sleep 1
+measure "$PROGRAM_PID" "waiting in the Save File? dialog"
+code=$(drive_to_exit "$window") || exit 1
+echo "exit code $code"
