@@ -1,10 +1,9 @@
 #include "files/FieldParsing.h"
 
 #include <cctype>
-#include <fstream>
 #include <optional>
 
-#include "platform/FileNames.h"
+#include "files/ReadHandle.h"
 
 namespace bp::files {
 
@@ -90,10 +89,9 @@ int32_t readFieldNumber(std::string_view text)
 
 bool fileCanBeOpened(std::string_view typed)
 {
-    if (typed.empty())
-        return false;
-    std::ifstream file(platform::resolveFileName(typed), std::ios::binary);
-    return file.is_open();
+    // The same test the loaders make: an existing plain file that can be read
+    // (a folder or a pipe under that name does not count, and never blocks).
+    return ReadHandle(typed).isOpen();
 }
 
 int32_t spritesThatFit(int16_t width, int16_t height)

@@ -2,6 +2,9 @@
 // must not exist, sprite numbers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -142,6 +145,25 @@ TEST(ParseFileNames, ExistenceDecidesTheResultAndTheCopy)
     EXPECT_EQ(name, "OLD");
     EXPECT_EQ(parseSavePalette("NEW.PAL", name), 0);
     EXPECT_EQ(name, "NEW.PAL");
+}
+
+// A folder or a pipe under the typed name is no file to open: Open and Open
+// Palette refuse it at once instead of failing later (or, for a pipe, waiting
+// for a writer that never comes).
+TEST(ParseFileNames, FoldersAndPipesAreNotFiles)
+{
+    test::TempFolder folder;
+    std::filesystem::create_directory("SHEETS");
+    ASSERT_EQ(mkfifo("PIPE.PCX", 0600), 0);
+    for (const char* typed : { "SHEETS", "sheets", "PIPE.PCX" }) {
+        SCOPED_TRACE(typed);
+        std::string name = "OLD";
+        int16_t w = 5, h = 5, n = 5;
+        EXPECT_FALSE(fileCanBeOpened(typed));
+        EXPECT_EQ(parseOpenFile(typed, "24", "24", "60", name, w, h, n), parse_result::CannotOpen);
+        EXPECT_EQ(parseOpenPalette(typed, name), parse_result::CannotOpen);
+        EXPECT_EQ(name, "OLD");
+    }
 }
 
 TEST(ParseCopySprite, NumbersFromOneWithinTheSet)
