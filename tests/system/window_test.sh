@@ -77,7 +77,7 @@ sleep 0.5
 third=$(screenshot)
 ! check same "$second" "$third" || fail "the program did not react to Alt+F"
 code=$(drive_to_exit "$window") || exit 1
-[ "$code" -eq 0 ] || fail "exit code $code after the close button, expected 0"
+[ "$code" -eq 0 ] || fail "exit code $code after the close button, expected 0: $(tail -n 30 stderr.txt)"
 
 echo "== a click, then SIGTERM ($SECONDS s)"
 make_work_folder "$RUN_DIR" click
@@ -98,12 +98,12 @@ before=$(screenshot)
 kill -TERM "$PROGRAM_PID"
 sleep 1
 if [ -s exit-code ]; then
-  [ "$(cat exit-code)" -eq 0 ] || fail "exit code $(cat exit-code) after SIGTERM, expected 0"
+  [ "$(cat exit-code)" -eq 0 ] || fail "exit code $(cat exit-code) after SIGTERM, expected 0: $(tail -n 30 stderr.txt)"
 else
   after=$(screenshot)
   ! check same "$before" "$after" || fail "the program did not answer SIGTERM"
   code=$(drive_to_exit "$window") || exit 1
-  [ "$code" -eq 0 ] || fail "exit code $code after SIGTERM, expected 0"
+  [ "$code" -eq 0 ] || fail "exit code $code after SIGTERM, expected 0: $(tail -n 30 stderr.txt)"
 fi
 
 if command -v tmux >/dev/null; then
@@ -120,7 +120,7 @@ if command -v tmux >/dev/null; then
   PROGRAM_PID=""
   code=$(wait_for_exit 3) || code=$(drive_to_exit "$window") ||
     fail "started from a terminal, the program did not end: $(tmux -L "$socket" capture-pane -p -t 0)"
-  [ "$code" -eq 0 ] || fail "exit code $code when started from a terminal, expected 0"
+  [ "$code" -eq 0 ] || fail "exit code $code when started from a terminal, expected 0: $(tail -n 30 stderr.txt)"
   sleep 0.3
   tmux -L "$socket" capture-pane -p -t 0 >pane.txt
   tmux -L "$socket" capture-pane -p -e -t 0 >pane-colours.txt

@@ -1,0 +1,288 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/PngWriter.h"
+#include "platform/sdl/PointerArrow.h"
+#include "platform/sdl/SdlMachine.h"
+#include "support/TestSupport.h"
+
+namespace bp::platform {
+namespace {
+
+// The machine on SDL's display-less video driver: real window events are
+// pushed into SDL's queue, and the shown picture is read back from the
+// window's surface.
+class SdlMachineTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    void TearDown() override { unsetenv("SDL_VIDEODRIVER"); }
+
+    // The machine opens one window; it is the first of this video session.
+    static SDL_Window* window() { return SDL_GetWindowFromID(1); }
+
+    static void pushKey(SDL_Scancode scancode, SDL_Keycode sym, uint16_t mod, const char* text = nullptr)
+    {
+        SDL_Event e {};
+        e.type = SDL_KEYDOWN;
+        e.key.timestamp = SDL_GetTicks();
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = scancode;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+        if (text != nullptr) {
+            SDL_Event t {};
+            t.type = SDL_TEXTINPUT;
+            t.text.timestamp = SDL_GetTicks();
+            SDL_strlcpy(t.text.text, text, sizeof t.text.text);
+            SDL_PushEvent(&t);
+        }
+    }
+
+    static void pushMouse(Uint32 type, int x, int y, Uint8 button = 0)
+    {
+        SDL_Event e {};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = button;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        }
+        SDL_PushEvent(&e);
+    }
+
+    static void pushWindowEvent(Uint8 event)
+    {
+        SDL_Event e {};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
+
+    static std::vector<uint16_t> readAll(SdlMachine& m)
+    {
+        std::vector<uint16_t> keys;
+        while (m.keyWaiting())
+            keys.push_back(m.readKey());
+        return keys;
+    }
+};
+
+TEST_F(SdlMachineTest, StartsInTextModeOnlyWhenStandardOutputIsATerminal)
+{
+    SdlMachine m;
+    uint8_t expected = isatty(STDOUT_FILENO) == 1 ? Machine::kTextMode : SdlMachine::kStartGraphicsMode;
+    EXPECT_EQ(m.videoMode(), expected);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0U) << "nothing is opened before the program asks";
+}
+
+TEST_F(SdlMachineTest, WithoutADisplayThereIsNoMouseAndNoWindow)
+{
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const char* display = std::getenv("DISPLAY");
+    std::string saved = display != nullptr ? display : "";
+    unsetenv("DISPLAY");
+    {
+        SdlMachine m;
+        EXPECT_FALSE(m.mouseReset());
+        uint16_t x = 1;
+        uint16_t y = 1;
+        uint16_t buttons = 1;
+        m.mouseState(x, y, buttons);
+        EXPECT_EQ(x + y + buttons, 0);
+    }
+    if (!saved.empty())
+        setenv("DISPLAY", saved.c_str(), 1);
+}
+
+TEST_F(SdlMachineTest, KeysWaitInABufferOfFifteen)
+{
+    SdlMachine m;
+    ASSERT_TRUE(m.mouseReset());
+    m.setVideoMode(Machine::kGraphicsMode);
+    for (int i = 0; i < 20; ++i)
+        pushKey(SDL_SCANCODE_A, SDLK_a, KMOD_NONE, "a");
+    m.pollDevices();
+    std::vector<uint16_t> keys = readAll(m);
+    EXPECT_EQ(keys, std::vector<uint16_t>(15, 0x1E61));
+    EXPECT_EQ(m.readKey(), 0);  // reading never waits
+}
+
+TEST_F(SdlMachineTest, LayerKeysNeverReachTheProgram)
+{
+    test::TempFolder folder;
+    SdlMachine m;
+    ASSERT_TRUE(m.mouseReset());
+    m.setVideoMode(Machine::kGraphicsMode);
+    uint8_t* screen = m.screenMemory();
+    for (int i = 0; i < Machine::kScreenBytes; ++i)
+        screen[i] = static_cast<uint8_t>((i % 320) ^ (i / 320));
+    std::vector<uint8_t> colours(768);
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i] = static_cast<uint8_t>((i * 7) & 63);
+    m.loadColours(colours.data(), 0, 256);
+    pushKey(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL);         // screenshot
+    pushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);  // full screen
+    pushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);  // and back
+    m.pollDevices();
+    EXPECT_TRUE(readAll(m).empty());
+    EXPECT_EQ(SDL_GetModState(), KMOD_NONE) << "no Alt stays held after the toggle";
+
+    // The screenshot is the screen through the colour table, byte for byte
+    // what the PNG writer makes of them.
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_TRUE(std::filesystem::exists("bitpaint-0001.png"));
+    ASSERT_TRUE(writeIndexedPng("expected.png", screen, 320, 200, colours.data()));
+    EXPECT_EQ(read("bitpaint-0001.png"), read("expected.png"));
+    pushKey(SDL_SCANCODE_F5, SDLK_F5, KMOD_RCTRL);
+    m.pollDevices();
+    EXPECT_TRUE(std::filesystem::exists("bitpaint-0002.png"));
+}
+
+TEST_F(SdlMachineTest, ClosingAndSignalsAskForTheExitKey)
+{
+    SdlMachine m;
+    ASSERT_TRUE(m.mouseReset());
+    m.setVideoMode(Machine::kGraphicsMode);
+    // The close button brings a close and a quit event: one request.
+    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    SDL_Event quit {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    m.pollDevices();
+    EXPECT_EQ(readAll(m), std::vector<uint16_t> { SdlMachine::kExitKey });
+    std::raise(SIGTERM);
+    std::raise(SIGINT);
+    m.pollDevices();
+    EXPECT_EQ(readAll(m), (std::vector<uint16_t> { SdlMachine::kExitKey, SdlMachine::kExitKey }));
+    // A request waits for room in a full buffer instead of being lost.
+    for (int i = 0; i < 15; ++i)
+        pushKey(SDL_SCANCODE_B, SDLK_b, KMOD_NONE, "b");
+    m.pollDevices();
+    std::raise(SIGTERM);
+    m.pollDevices();
+    EXPECT_EQ(readAll(m).size(), 15U);
+    m.pollDevices();
+    EXPECT_EQ(readAll(m), std::vector<uint16_t> { SdlMachine::kExitKey });
+}
+
+TEST_F(SdlMachineTest, MouseFollowsThePictureInTheWindow)
+{
+    SdlMachine m;
+    ASSERT_TRUE(m.mouseReset());
+    m.setVideoMode(Machine::kGraphicsMode);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window(), &w, &h);
+    ASSERT_EQ(w * 3, h * 4);
+    struct Case {
+        int wx, wy;
+        uint16_t x, y;
+    };
+    const Case cases[] = {
+        { 0, 0, 0, 0 },
+        { w - 1, h - 1, 638, 199 },
+        { w / 2, h / 2, 320, 100 },
+        { w + 50, -10, 638, 0 },
+    };
+    for (const Case& c : cases) {
+        pushMouse(SDL_MOUSEMOTION, c.wx, c.wy);
+        m.pollDevices();
+        uint16_t x = 0;
+        uint16_t y = 0;
+        uint16_t buttons = 0;
+        m.mouseState(x, y, buttons);
+        EXPECT_EQ(x, c.x) << c.wx << "," << c.wy;
+        EXPECT_EQ(y, c.y) << c.wx << "," << c.wy;
+    }
+    int16_t dx = 0;
+    int16_t dy = 0;
+    m.mouseMotion(dx, dy);
+    pushMouse(SDL_MOUSEMOTION, 0, h / 2);
+    m.pollDevices();
+    m.mouseMotion(dx, dy);
+    EXPECT_EQ(dx, -638);
+    EXPECT_EQ(dy, 100);
+
+    // Right button down, up; a left click quicker than the polls.
+    uint16_t x = 0;
+    uint16_t y = 0;
+    uint16_t buttons = 0;
+    pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT);
+    m.pollDevices();
+    m.mouseState(x, y, buttons);
+    EXPECT_EQ(buttons, 2);
+    pushMouse(SDL_MOUSEBUTTONUP, 10, 10, SDL_BUTTON_RIGHT);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT);
+    pushMouse(SDL_MOUSEBUTTONUP, 10, 10, SDL_BUTTON_LEFT);
+    m.pollDevices();
+    m.mouseState(x, y, buttons);
+    EXPECT_EQ(buttons, 1);
+    m.pollDevices();
+    m.mouseState(x, y, buttons);
+    EXPECT_EQ(buttons, 0);
+}
+
+TEST_F(SdlMachineTest, PointerIsDrawnOverThePictureNeverIntoScreenMemory)
+{
+    SdlMachine m;
+    ASSERT_TRUE(m.mouseReset());
+    m.setVideoMode(Machine::kGraphicsMode);
+    uint8_t* screen = m.screenMemory();
+    for (int i = 0; i < Machine::kScreenBytes; ++i)
+        screen[i] = 1;
+    m.setColour(1, 0, 0, 63);  // blue
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window(), &w, &h);
+    // Pointer tip over screen pixel (100, 50).
+    pushMouse(SDL_MOUSEMOTION, 100 * w / 320 + 1, 50 * h / 200 + 1);
+    m.mouseShowPointer();
+    m.pollDevices();
+    m.wait(30000);  // a picture is due within a display frame
+
+    for (int i = 0; i < Machine::kScreenBytes; ++i)
+        ASSERT_EQ(screen[i], 1) << "screen memory changed at " << i;
+    SDL_Surface* shown = SDL_GetWindowSurface(window());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->format->BytesPerPixel, 4);
+    auto pixel = [&](int sx, int sy) {
+        // The centre of screen pixel (sx, sy) in the window.
+        int px = (2 * sx + 1) * shown->w / 640;
+        int py = (2 * sy + 1) * shown->h / 400;
+        Uint32 v = static_cast<const Uint32*>(shown->pixels)[py * shown->pitch / 4 + px];
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        SDL_GetRGB(v, shown->format, &r, &g, &b);
+        return (r << 16) | (g << 8) | b;
+    };
+    EXPECT_EQ(pixel(10, 10), 0x0000FF);
+    EXPECT_EQ(pixel(100, 50), 0x000000);   // the arrow's tip: outline
+    EXPECT_EQ(pixel(101, 53), 0xFFFFFF);   // inside the arrow: white
+    EXPECT_EQ(pixel(99, 50), 0x0000FF);
+    // Hidden again (the counter back at -1): the picture alone.
+    m.mouseHidePointer();
+    m.wait(30000);
+    shown = SDL_GetWindowSurface(window());
+    EXPECT_EQ(pixel(101, 53), 0x0000FF);
+}
+
+}  // namespace
+}  // namespace bp::platform
