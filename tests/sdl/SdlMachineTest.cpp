@@ -155,6 +155,19 @@ TEST_F(SdlMachineTest, LayerKeysNeverReachTheProgram)
     EXPECT_TRUE(std::filesystem::exists("bitpaint-0002.png"));
 }
 
+TEST_F(SdlMachineTest, FocusChangesLeaveNoModifierHeld)
+{
+    SdlMachine m;
+    ASSERT_TRUE(m.mouseReset());
+    m.setVideoMode(Machine::kGraphicsMode);
+    for (Uint8 event : { SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED }) {
+        SDL_SetModState(KMOD_LALT);
+        pushWindowEvent(event);
+        m.pollDevices();
+        EXPECT_EQ(SDL_GetModState(), KMOD_NONE) << static_cast<int>(event);
+    }
+}
+
 TEST_F(SdlMachineTest, ClosingAndSignalsAskForTheExitKey)
 {
     SdlMachine m;

@@ -9,7 +9,7 @@ source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
 RUN_DIR=$(realpath "$2")
 HERE=$(realpath "$(dirname "$0")")
-check() { "$PY" "$HERE/picture_check.py" "$@"; }
+check() { timeout 60 "$PY" "$HERE/picture_check.py" "$@"; }
 
 start_xvfb
 
@@ -59,7 +59,7 @@ first=$(screenshot)
 [ "$(cat bitpaint-0001.png)" = "not a screenshot" ] || fail "an existing file was overwritten"
 [ "$(check size "$first")" = "320 200" ] || fail "screenshot is $(check size "$first"), not 320x200"
 [ "$(check colours "$first")" -ge 2 ] || fail "screenshot has a single colour"
-import -window "$window" window.png
+timeout 20 import -window "$window" window.png
 check window window.png "$first" 240 50 || fail "the window does not show the screenshot's picture"
 [ "$(identify -format '%w %h' "$first")" = "320 200" ] || fail "ImageMagick reads another size"
 

@@ -123,7 +123,7 @@ wait_for_exit() {
 
 # The program's window asked to close as a window manager's close button does.
 close_window() {
-  "$PY" "$LIB_DIR/x11_close.py" "$1"
+  timeout 10 "$PY" "$LIB_DIR/x11_close.py" "$1"
 }
 
 # Lead the program (started by start_program) to its own exit: close any
@@ -135,11 +135,11 @@ drive_to_exit() {
   for round in 1 2 3 4; do
     for step in "key Escape" "close" "key alt+n" "key space"; do
       if code=$(wait_for_exit 1); then echo "$code"; return 0; fi
-      xdotool windowfocus "$window" 2>/dev/null || true
+      timeout 10 xdotool windowfocus "$window" 2>/dev/null || true
       if [ "$step" = close ]; then
         close_window "$window" 2>/dev/null || true
       else
-        xdotool $step 2>/dev/null || true
+        timeout 10 xdotool $step 2>/dev/null || true
       fi
     done
   done
