@@ -70,6 +70,9 @@ sleep 0.5
 [ ! -s exit-code ] || fail "the program ended after Alt+Enter"
 second=$(screenshot)
 check same "$first" "$second" || fail "the program saw Alt+Enter"
+# Full screen and back: the window shows the picture as before.
+timeout 20 import -window "$window" window2.png
+check window window2.png "$second" 240 50 || fail "after Alt+Enter twice the window no longer shows the picture"
 
 # A key reaches the program: Alt+F changes what it shows.
 xdotool key alt+f

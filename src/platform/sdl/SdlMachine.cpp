@@ -157,6 +157,8 @@ void SdlMachine::openWindow()
     // The driver draws its own pointer; the system's stays out of the window.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
+    if (m_fullScreen)
+        SDL_SetWindowFullscreen(w->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     m_window = std::move(w);
     m_presentForced = true;
 }
@@ -440,8 +442,18 @@ void SdlMachine::toggleFullScreen()
 {
     if (!m_window)
         return;
-    bool full = (SDL_GetWindowFlags(m_window->window) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(m_window->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The machine keeps its own record: the window's flags follow what a
+    // window manager confirms, and without one they would never change.
+    m_fullScreen = !m_fullScreen;
+    if (m_fullScreen) {
+        SDL_GetWindowSize(m_window->window, &m_windowedWidth, &m_windowedHeight);
+        SDL_SetWindowFullscreen(m_window->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(m_window->window, 0);
+        // Back to the size it had, also where no window manager restores it.
+        if (m_windowedWidth > 0 && m_windowedHeight > 0)
+            SDL_SetWindowSize(m_window->window, m_windowedWidth, m_windowedHeight);
+    }
     forgetModifiers();
     m_presentForced = true;
 }

@@ -98,6 +98,9 @@ private:
     bool m_videoTried { false };
     bool m_videoReady { false };
     std::unique_ptr<Window> m_window {};
+    bool m_fullScreen { false };
+    int m_windowedWidth { 0 };
+    int m_windowedHeight { 0 };
     ScreenshotNames m_screenshots { "." };
 
     // What the window shows now, to present only when something differs.
