@@ -158,26 +158,15 @@ void HeadlessMachine::setVideoMode(uint8_t mode)
 
 void HeadlessMachine::loadColours(const uint8_t* rgb, int first, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        int entry = first + i;
-        if (entry < 0 || entry >= 256)
-            break;
-        for (int c = 0; c < 3; ++c)
-            m_colours[static_cast<std::size_t>(entry * 3 + c)] = rgb[i * 3 + c] & 0x3F;
-    }
+    m_colours.load(rgb, first, count);
     recordColourLoad();
 }
 
-void HeadlessMachine::readColours(uint8_t* rgb) const { std::memcpy(rgb, m_colours.data(), m_colours.size()); }
+void HeadlessMachine::readColours(uint8_t* rgb) const { m_colours.read(rgb); }
 
 void HeadlessMachine::setColour(int index, uint8_t red, uint8_t green, uint8_t blue)
 {
-    if (index >= 0 && index < 256) {
-        auto at = static_cast<std::size_t>(index) * 3;
-        m_colours[at] = red & 0x3F;
-        m_colours[at + 1] = green & 0x3F;
-        m_colours[at + 2] = blue & 0x3F;
-    }
+    m_colours.set(index, red, green, blue);
     recordColourLoad();
 }
 
@@ -187,7 +176,7 @@ void HeadlessMachine::waitRetrace()
     ++m_retraceWaits;
 }
 
-void HeadlessMachine::recordColourLoad() { m_colourLoads.push_back(ColourLoad { m_clock, m_colours }); }
+void HeadlessMachine::recordColourLoad() { m_colourLoads.push_back(ColourLoad { m_clock, m_colours.entries() }); }
 
 // --- Mouse driver ----------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ColourTable.h"
 #include "platform/Machine.h"
 
 namespace bp::platform {
@@ -59,7 +60,7 @@ public:
     // --- Inspection ------------------------------------------------------------
     const uint8_t* screen() const { return m_screen.data(); }
     uint8_t pixel(int x, int y) const { return m_screen[static_cast<std::size_t>(y * kScreenWidth + x)]; }
-    const std::array<uint8_t, kColourTableBytes>& colours() const { return m_colours; }
+    const std::array<uint8_t, kColourTableBytes>& colours() const { return m_colours.entries(); }
     const std::string& standardOutput() const { return m_stdout; }
     int pointerCounter() const { return m_pointerCounter; }  // 0 = visible
     bool pointerVisible() const { return m_pointerCounter == 0; }
@@ -111,7 +112,7 @@ private:
     uint8_t m_mode { Machine::kTextMode };
     std::vector<uint8_t> m_modeHistory {};
     std::array<uint8_t, kScreenBytes> m_screen {};
-    std::array<uint8_t, kColourTableBytes> m_colours {};
+    ColourTable m_colours {};
     std::vector<ColourLoad> m_colourLoads {};
     int m_retraceWaits { 0 };
     TextConsole m_console {};

@@ -195,26 +195,15 @@ void SdlMachine::setVideoMode(uint8_t mode)
 
 void SdlMachine::loadColours(const uint8_t* rgb, int first, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        int entry = first + i;
-        if (entry < 0 || entry >= 256)
-            break;
-        for (int c = 0; c < 3; ++c)
-            m_colours[static_cast<std::size_t>(entry * 3 + c)] = rgb[i * 3 + c] & 0x3F;
-    }
+    m_colours.load(rgb, first, count);
     presentIfDue();
 }
 
-void SdlMachine::readColours(uint8_t* rgb) const { std::memcpy(rgb, m_colours.data(), m_colours.size()); }
+void SdlMachine::readColours(uint8_t* rgb) const { m_colours.read(rgb); }
 
 void SdlMachine::setColour(int index, uint8_t red, uint8_t green, uint8_t blue)
 {
-    if (index >= 0 && index < 256) {
-        auto at = static_cast<std::size_t>(index) * 3;
-        m_colours[at] = red & 0x3F;
-        m_colours[at + 1] = green & 0x3F;
-        m_colours[at + 2] = blue & 0x3F;
-    }
+    m_colours.set(index, red, green, blue);
     presentIfDue();
 }
 
@@ -546,7 +535,7 @@ bool SdlMachine::pictureChanged() const
     if (pointer && (m_pointer.screenX() != m_shownPointerX || m_pointer.screenY() != m_shownPointerY))
         return true;
     if (m_mode == kGraphicsMode)
-        return m_screen != m_shownScreen || m_colours != m_shownColours;
+        return m_screen != m_shownScreen || m_colours.entries() != m_shownColours;
     if (windowShowsConsole())
         return m_consoleChanged;
     return false;
@@ -581,9 +570,9 @@ void SdlMachine::present()
     if (m_mode == kGraphicsMode && w.picture != nullptr) {
         std::array<uint32_t, 256> lut {};
         for (std::size_t i = 0; i < lut.size(); ++i) {
-            lut[i] = 0xFF000000U | (static_cast<uint32_t>(eightBit(m_colours[i * 3])) << 16) |
-                     (static_cast<uint32_t>(eightBit(m_colours[i * 3 + 1])) << 8) |
-                     static_cast<uint32_t>(eightBit(m_colours[i * 3 + 2]));
+            lut[i] = 0xFF000000U | (static_cast<uint32_t>(eightBit(m_colours.entries()[i * 3])) << 16) |
+                     (static_cast<uint32_t>(eightBit(m_colours.entries()[i * 3 + 1])) << 8) |
+                     static_cast<uint32_t>(eightBit(m_colours.entries()[i * 3 + 2]));
         }
         for (std::size_t i = 0; i < m_screen.size(); ++i)
             m_frame[i] = lut[m_screen[i]];
@@ -592,7 +581,7 @@ void SdlMachine::present()
         SDL_UpdateTexture(w.picture, nullptr, m_frame.data(), kScreenWidth * 4);
         SDL_RenderCopy(w.renderer, w.picture, nullptr, &target);
         m_shownScreen = m_screen;
-        m_shownColours = m_colours;
+        m_shownColours = m_colours.entries();
     } else if (windowShowsConsole() && w.console != nullptr) {
         renderConsole(m_console, m_consoleRgb.data());
         for (std::size_t i = 0; i < m_frame.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ColourTable.h"
 #include "platform/Machine.h"
 #include "platform/sdl/KeyAssembler.h"
 #include "platform/sdl/PointerDriver.h"
@@ -84,7 +85,7 @@ private:
     bool m_terminal { false };
     uint8_t m_mode { kTextMode };
     std::array<uint8_t, kScreenBytes> m_screen {};
-    std::array<uint8_t, kColourTableBytes> m_colours {};
+    ColourTable m_colours {};
     TextConsole m_console {};
     bool m_consoleChanged { true };
     bool m_terminalStale { false };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace bp::platform {
+
+// The 256-entry colour table as the hardware holds it: six bits per red,
+// green and blue component; higher bits written are dropped.
+class ColourTable {
+public:
+    static constexpr int kEntries = 256;
+    using Entries = std::array<uint8_t, kEntries * 3>;
+
+    // Load `count` entries from `rgb` starting at entry `first`; entries past
+    // the end of the table are ignored.
+    void load(const uint8_t* rgb, int first, int count);
+    void read(uint8_t* rgb) const;
+    void set(int index, uint8_t red, uint8_t green, uint8_t blue);
+
+    const Entries& entries() const { return m_entries; }
+    const uint8_t* data() const { return m_entries.data(); }
+
+private:
+    Entries m_entries {};
+};
+
+}  // namespace bp::platform
