@@ -14,6 +14,23 @@ namespace bp::platform {
 namespace {
 
 constexpr int kNameAttempts = 100;
+constexpr int kMostLinks = 40;  // as many as opening a name follows
+
+// The file a name denotes: links are followed to the file they point to (which
+// need not exist yet), as opening the name for writing would, so that the new
+// file takes that file's place and the links stay. A chain of links that does
+// not end gives an empty path.
+std::filesystem::path followLinks(std::filesystem::path path)
+{
+    std::error_code error;
+    for (int hops = 0; std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)); ++hops) {
+        std::filesystem::path next = std::filesystem::read_symlink(path, error);
+        if (error || hops == kMostLinks)
+            return {};
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
 
 // Creates a fresh file beside the target; the name starts with a dot and the
 // target's own name so that a left-over file (after a power cut) is easy to
@@ -50,17 +67,17 @@ void syncFolder(const std::filesystem::path& target)
 }  // namespace
 
 SafeFile::SafeFile(const std::filesystem::path& target)
-    : m_target(target)
+    : m_target(followLinks(target))
 {
-    if (target.empty() || !target.has_filename())
+    if (m_target.empty() || !m_target.has_filename())
         return;
     struct stat existing {};
-    bool exists = ::stat(target.c_str(), &existing) == 0;
+    bool exists = ::stat(m_target.c_str(), &existing) == 0;
     // An existing file that could not be opened for writing may not be
     // replaced either; a folder is never replaced.
-    if (exists && (S_ISDIR(existing.st_mode) || ::access(target.c_str(), W_OK) != 0))
+    if (exists && (S_ISDIR(existing.st_mode) || ::access(m_target.c_str(), W_OK) != 0))
         return;
-    m_fd = createTemporary(target, m_temporary);
+    m_fd = createTemporary(m_target, m_temporary);
     if (m_fd >= 0 && exists && S_ISREG(existing.st_mode))
         ::fchmod(m_fd, existing.st_mode & 07777);
 }

@@ -459,14 +459,40 @@ TEST_F(SheetFile, SavingReplacesTheFileFoundWhateverTheCase)
     EXPECT_EQ(folderNames(), (std::vector<std::string> { "DEFAULT.PAL", "Mine.Pal", "New.Pcx", "SHEET.PCX" }));
 }
 
+// A name that is a link saves into the file it points to, as writing the file
+// in place would; the link stays.
+TEST_F(SheetFile, SavingThroughALinkWritesTheLinkedFile)
+{
+    std::filesystem::create_directory("REAL");
+    writeBytes("REAL/SHEET.PCX", Bytes(10, 0x11));
+    std::filesystem::create_symlink("REAL/SHEET.PCX", "LINK.PCX");
+    std::filesystem::create_symlink("REAL/MINE.PAL", "LINK.PAL");  // not there yet
+    test::setPixels(image, test::spritePixels());
+    ASSERT_EQ(image.save("link.pcx"), 0);
+    ASSERT_EQ(image.savePalette("LINK.PAL"), 0);
+
+    EXPECT_TRUE(std::filesystem::is_symlink("LINK.PCX"));
+    EXPECT_TRUE(std::filesystem::is_symlink("LINK.PAL"));
+    EXPECT_EQ(readBytes("REAL/SHEET.PCX").size(), 128U + image.encodedLength() + 769U);
+    EXPECT_EQ(readBytes("REAL/MINE.PAL").size(), 769U);
+    std::vector<std::string> real;
+    for (const auto& entry : std::filesystem::directory_iterator("REAL"))
+        real.push_back(entry.path().filename().string());
+    std::sort(real.begin(), real.end());
+    EXPECT_EQ(real, (std::vector<std::string> { "MINE.PAL", "SHEET.PCX" }));
+}
+
 TEST_F(SheetFile, NamesThatCannotBeCreated)
 {
     std::filesystem::create_directory("FOLDER.PCX");
-    for (const char* name : { "", "FOLDER.PCX", "NOFOLDER/X.PCX" }) {
+    std::filesystem::create_symlink("LOOP.PCX", "LOOP.PCX");
+    std::filesystem::create_symlink("NOFOLDER/X.PCX", "NOWHERE.PCX");
+    for (const char* name : { "", "FOLDER.PCX", "NOFOLDER/X.PCX", "LOOP.PCX", "NOWHERE.PCX" }) {
         EXPECT_EQ(image.save(name), pcx_result::CannotOpen) << name;
         EXPECT_EQ(image.savePalette(name), pcx_result::CannotOpen) << name;
     }
-    EXPECT_EQ(folderNames(), (std::vector<std::string> { "DEFAULT.PAL", "FOLDER.PCX" }));
+    EXPECT_EQ(folderNames(), (std::vector<std::string> { "DEFAULT.PAL", "FOLDER.PCX", "LOOP.PCX", "NOWHERE.PCX" }));
+    EXPECT_TRUE(std::filesystem::is_symlink("LOOP.PCX"));
 }
 
 TEST_F(SheetFile, FullDiskKeepsTheOldFile)
