@@ -56,6 +56,11 @@ TEST(ProgramExit, FromTextModeLeavesClosingScreenWithoutWaiting)
     EXPECT_EQ(machine.videoModeHistory()[0], 0x13);
     EXPECT_EQ(machine.videoModeHistory()[1], 0x03);
     EXPECT_TRUE(machine.standardOutput().empty());
+    // Nothing done on the way out touches the closing screen.
+    EXPECT_EQ(machine.console().rowText(2).substr(4, 71), "\xD5" + std::string(69, '\xCD') + "\xB8");
+    EXPECT_NE(machine.console().rowText(3).find("Thank you for using Bitpaint!"), std::string::npos);
+    EXPECT_EQ(machine.console().cursorRow(), 24);
+    EXPECT_EQ(machine.console().foreground(), 8);
 }
 
 struct WaitCase {
