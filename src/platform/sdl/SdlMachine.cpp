@@ -13,6 +13,7 @@
 #include "platform/ConsoleRenderer.h"
 #include "platform/PngWriter.h"
 #include "platform/sdl/AnsiConsole.h"
+#include "platform/sdl/FrameConverter.h"
 #include "platform/sdl/PictureLayout.h"
 #include "platform/sdl/PointerArrow.h"
 #include "platform/sdl/SignalRequests.h"
@@ -33,8 +34,6 @@ uint64_t steadyNanoseconds()
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
 }
-
-uint8_t eightBit(uint8_t six) { return static_cast<uint8_t>(((six & 0x3F) * 255U + 31U) / 63U); }
 
 void writeAll(int fd, std::string_view text)
 {
@@ -555,6 +554,12 @@ void SdlMachine::presentIfDue()
     m_lastPresentTick = tick;
 }
 
+void SdlMachine::presentNow()
+{
+    if (m_window)
+        present();
+}
+
 void SdlMachine::present()
 {
     Window& w = *m_window;
@@ -568,16 +573,11 @@ void SdlMachine::present()
     bool pointer = m_pointer.visible();
 
     if (m_mode == kGraphicsMode && w.picture != nullptr) {
-        std::array<uint32_t, 256> lut {};
-        for (std::size_t i = 0; i < lut.size(); ++i) {
-            lut[i] = 0xFF000000U | (static_cast<uint32_t>(eightBit(m_colours.entries()[i * 3])) << 16) |
-                     (static_cast<uint32_t>(eightBit(m_colours.entries()[i * 3 + 1])) << 8) |
-                     static_cast<uint32_t>(eightBit(m_colours.entries()[i * 3 + 2]));
-        }
-        for (std::size_t i = 0; i < m_screen.size(); ++i)
-            m_frame[i] = lut[m_screen[i]];
         if (pointer)
-            PointerArrow::draw(m_frame.data(), kScreenWidth, kScreenHeight, m_pointer.screenX(), m_pointer.screenY());
+            FrameConverter::convert(m_screen.data(), m_colours, m_frame.data(), m_pointer.screenX(),
+                                    m_pointer.screenY());
+        else
+            FrameConverter::convert(m_screen.data(), m_colours, m_frame.data());
         SDL_UpdateTexture(w.picture, nullptr, m_frame.data(), kScreenWidth * 4);
         SDL_RenderCopy(w.renderer, w.picture, nullptr, &target);
         m_shownScreen = m_screen;

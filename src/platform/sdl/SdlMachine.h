@@ -54,6 +54,10 @@ public:
     TextConsole& console() override { return m_console; }
     void writeStandardOutput(std::string_view text) override;
 
+    // For measurement: show the picture in the window at once, changed or
+    // not and regardless of the display's pace. The program never calls it.
+    void presentNow();
+
 private:
     struct Window;
 
