@@ -97,58 +97,66 @@ void MenuBar::drawTitleText(int16_t n)
                   static_cast<uint8_t>(m_textColour & 0xFF), m_menuTable[n - 1], m_surface);
 }
 
+bool MenuBar::handleLeftButton(uint16_t state, int16_t& menu, int16_t& item)
+{
+    int16_t x = 0;
+    int16_t y = 0;
+    input::mouse().position(x, y);
+    if (x >= m_x1 && x <= m_x2 && y >= m_y1 && y <= m_y2) {
+        for (int16_t k = 1; k <= m_titleCount; ++k) {
+            if (!titleRect(k).contains(x, y))
+                continue;
+            if (m_openMenu != k) {
+                closeMenu();
+                openMenu(k);
+            }
+            return true;
+        }
+        // On the bar beside the titles: the event ends here.
+        return false;
+    }
+    if (m_openMenu != 0) {
+        PullDownMenu& open = *m_menus[static_cast<std::size_t>(m_openMenu - 1)];
+        int16_t mx1 = 0;
+        int16_t my1 = 0;
+        int16_t mx2 = 0;
+        int16_t my2 = 0;
+        open.getRect(mx1, my1, mx2, my2);
+        if (x >= mx1 && x <= mx2 && y >= my1 && y <= my2) {
+            int16_t under = -1;
+            for (int16_t i = 0; i < open.getItemCount(); ++i) {
+                if (open.itemRect(i).contains(x, y)) {
+                    under = i;
+                    break;
+                }
+            }
+            if (under >= 0)
+                open.select(under);
+            if ((state & input::mouse_bits::LeftReleased) != 0) {
+                if (under >= 0) {
+                    menu = m_openMenu;
+                    item = static_cast<int16_t>(under + 1);
+                }
+                closeMenu();
+            }
+            return true;
+        }
+    }
+    closeMenu();
+    return true;
+}
+
 void MenuBar::handleEvent(uint16_t kind, uint16_t state, int16_t& menu, int16_t& item)
 {
     menu = 0;
     item = 0;
-    if ((kind & input::kMouseEvent) != 0 && (state & kLeftButtonEvent) != 0) {
-        int16_t x = 0;
-        int16_t y = 0;
-        input::mouse().position(x, y);
-        if (x >= m_x1 && x <= m_x2 && y >= m_y1 && y <= m_y2) {
-            for (int16_t k = 1; k <= m_titleCount; ++k) {
-                if (!titleRect(k).contains(x, y))
-                    continue;
-                if (m_openMenu != k) {
-                    closeMenu();
-                    openMenu(k);
-                }
-                return;
-            }
+    if ((kind & input::kMouseEvent) != 0) {
+        if ((state & kLeftButtonEvent) != 0 && !handleLeftButton(state, menu, item))
             return;
-        }
-        if (m_openMenu != 0) {
-            PullDownMenu& open = *m_menus[static_cast<std::size_t>(m_openMenu - 1)];
-            int16_t mx1 = 0;
-            int16_t my1 = 0;
-            int16_t mx2 = 0;
-            int16_t my2 = 0;
-            open.getRect(mx1, my1, mx2, my2);
-            if (x >= mx1 && x <= mx2 && y >= my1 && y <= my2) {
-                int16_t under = -1;
-                for (int16_t i = 0; i < open.getItemCount(); ++i) {
-                    if (open.itemRect(i).contains(x, y)) {
-                        under = i;
-                        break;
-                    }
-                }
-                if (under >= 0)
-                    open.select(under);
-                if ((state & input::mouse_bits::LeftReleased) != 0) {
-                    if (under >= 0) {
-                        menu = m_openMenu;
-                        item = static_cast<int16_t>(under + 1);
-                    }
-                    closeMenu();
-                }
-                return;
-            }
-        }
-        closeMenu();
-        return;
-    }
-    if ((kind & input::kMouseEvent) != 0 && (state & input::mouse_bits::RightReleased) != 0) {
-        closeMenu();
+        // A right-button release closes the menu, also when it comes in the
+        // same poll as a left-button event.
+        if ((state & input::mouse_bits::RightReleased) != 0)
+            closeMenu();
         return;
     }
     if ((kind & input::kKeyEvent) == 0)

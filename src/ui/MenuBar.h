@@ -45,6 +45,9 @@ public:
 
 private:
     void openMenu(int16_t n);
+    // The left-button part of handleEvent; false when the event ends there
+    // (a press on the bar beside the titles).
+    bool handleLeftButton(uint16_t state, int16_t& menu, int16_t& item);
     void drawTitleText(int16_t n);
 
     const char* const* m_menuTable { nullptr };

@@ -169,6 +169,15 @@ const MenuCase kMenuCases[] {
     { "OtherKeysDoNothing", [](auto& m) { m.key(key::AltA).key(0x1E61).key(key::AltX); }, {}, 4, 0 },
     { "ReleaseAfterDraggingOverItemsChoosesTheLast",
       [](auto& m) { pressAt(m, 170, 8); m.moveTo(170, 25).moveTo(170, 33).release(); }, { 402 }, 0, 0 },
+    // A right-button release closes the menu even in a poll that also
+    // carries a left-button event; beside the titles the left event ends it.
+    { "RightReleaseWithLeftHeldOnATitleCloses", [](auto& m) { m.moveTo(10, 8).press(3).release(2); },
+      {}, 0, 0 },
+    { "RightReleaseWithLeftHeldInTheMenuChoosesNothing",
+      [](auto& m) { pressAt(m, 10, 8); m.moveTo(10, 35).press(2).release(2).moveTo(10, 45).release(1); }, {}, 0,
+      0 },
+    { "RightReleaseWithLeftHeldBesideTheTitlesKeepsTheMenu",
+      [](auto& m) { m.key(key::AltB).moveTo(300, 8).press(3).release(2).release(1); }, {}, 2, 0 },
     { "ReopenedMenuHighlightsItsFirstItem",
       [](auto& m) { m.key(key::AltF).key(key::Down).key(key::Down).key(key::Esc).key(key::AltF); }, {}, 1, 0 },
 };
