@@ -74,11 +74,12 @@ SafeFile::SafeFile(const std::filesystem::path& target)
     struct stat existing {};
     bool exists = ::stat(m_target.c_str(), &existing) == 0;
     // An existing file that could not be opened for writing may not be
-    // replaced either; a folder is never replaced.
-    if (exists && (S_ISDIR(existing.st_mode) || ::access(m_target.c_str(), W_OK) != 0))
+    // replaced either; only plain files are replaced, never a folder, a
+    // device or a pipe.
+    if (exists && (!S_ISREG(existing.st_mode) || ::access(m_target.c_str(), W_OK) != 0))
         return;
     m_fd = createTemporary(m_target, m_temporary);
-    if (m_fd >= 0 && exists && S_ISREG(existing.st_mode))
+    if (m_fd >= 0 && exists)
         ::fchmod(m_fd, existing.st_mode & 07777);
 }
 

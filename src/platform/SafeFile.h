@@ -14,9 +14,9 @@ class SafeFile {
 public:
     // Opens the temporary file. A target that is a link stands for the file it
     // points to, which is the one replaced; the link stays. Fails (isOpen()
-    // false) when the target is a folder, is an existing file that may not be
-    // written, is a chain of links without end, or when no file can be created
-    // in its folder.
+    // false) when the target exists but is no plain file (a folder, a device,
+    // a pipe) or may not be written, is a chain of links without end, or when
+    // no file can be created in its folder.
     explicit SafeFile(const std::filesystem::path& target);
     ~SafeFile();
     SafeFile(const SafeFile&) = delete;

@@ -487,12 +487,15 @@ TEST_F(SheetFile, NamesThatCannotBeCreated)
     std::filesystem::create_directory("FOLDER.PCX");
     std::filesystem::create_symlink("LOOP.PCX", "LOOP.PCX");
     std::filesystem::create_symlink("NOFOLDER/X.PCX", "NOWHERE.PCX");
-    for (const char* name : { "", "FOLDER.PCX", "NOFOLDER/X.PCX", "LOOP.PCX", "NOWHERE.PCX" }) {
+    ASSERT_EQ(::mkfifo("PIPE.PCX", 0600), 0);
+    for (const char* name : { "", "FOLDER.PCX", "NOFOLDER/X.PCX", "LOOP.PCX", "NOWHERE.PCX", "PIPE.PCX" }) {
         EXPECT_EQ(image.save(name), pcx_result::CannotOpen) << name;
         EXPECT_EQ(image.savePalette(name), pcx_result::CannotOpen) << name;
     }
-    EXPECT_EQ(folderNames(), (std::vector<std::string> { "DEFAULT.PAL", "FOLDER.PCX", "LOOP.PCX", "NOWHERE.PCX" }));
+    EXPECT_EQ(folderNames(),
+              (std::vector<std::string> { "DEFAULT.PAL", "FOLDER.PCX", "LOOP.PCX", "NOWHERE.PCX", "PIPE.PCX" }));
     EXPECT_TRUE(std::filesystem::is_symlink("LOOP.PCX"));
+    EXPECT_TRUE(std::filesystem::is_fifo("PIPE.PCX"));
 }
 
 TEST_F(SheetFile, FullDiskKeepsTheOldFile)
