@@ -99,6 +99,12 @@ HeadlessMachine& HeadlessMachine::release(uint16_t buttons)
     return *this;
 }
 
+HeadlessMachine& HeadlessMachine::releaseAt(int x, int y, uint16_t buttons)
+{
+    m_script.push_back(InputStep { InputStep::Kind::ReleaseAt, x, y, buttons });
+    return *this;
+}
+
 HeadlessMachine& HeadlessMachine::key(uint16_t code)
 {
     m_script.push_back(InputStep { InputStep::Kind::Key, 0, 0, code });
@@ -242,16 +248,13 @@ void HeadlessMachine::pollDevices()
     InputStep step = m_script.front();
     m_script.pop_front();
     switch (step.kind) {
-    case InputStep::Kind::MoveTo: {
-        int x = std::clamp(step.x, 0, kScreenWidth - 1);
-        int y = std::clamp(step.y, 0, kScreenHeight - 1);
-        // The driver counts horizontal motion in its 640-column space.
-        m_motionX += (x - m_x) * 2;
-        m_motionY += y - m_y;
-        m_x = x;
-        m_y = y;
+    case InputStep::Kind::MoveTo:
+        movePointer(step.x, step.y);
         break;
-    }
+    case InputStep::Kind::ReleaseAt:
+        movePointer(step.x, step.y);
+        m_buttons = static_cast<uint16_t>(m_buttons & ~step.value);
+        break;
     case InputStep::Kind::Press:
         m_buttons = static_cast<uint16_t>(m_buttons | step.value);
         break;
@@ -266,6 +269,17 @@ void HeadlessMachine::pollDevices()
     case InputStep::Kind::Idle:
         break;
     }
+}
+
+void HeadlessMachine::movePointer(int x, int y)
+{
+    x = std::clamp(x, 0, kScreenWidth - 1);
+    y = std::clamp(y, 0, kScreenHeight - 1);
+    // The driver counts horizontal motion in its 640-column space.
+    m_motionX += (x - m_x) * 2;
+    m_motionY += y - m_y;
+    m_x = x;
+    m_y = y;
 }
 
 bool HeadlessMachine::keyWaiting() { return !m_keys.empty(); }

@@ -21,11 +21,11 @@ public:
 
 // One step of scripted input, consumed by one device poll (pollDevices).
 struct InputStep {
-    enum class Kind { MoveTo, Press, Release, Key, Idle };
+    enum class Kind { MoveTo, Press, Release, Key, Idle, ReleaseAt };
     Kind kind { Kind::Idle };
-    int x { 0 };           // MoveTo: screen pixel (0..319)
-    int y { 0 };           // MoveTo: screen pixel (0..199)
-    uint16_t value { 0 };  // Press/Release: button bits; Key: key code
+    int x { 0 };           // MoveTo, ReleaseAt: screen pixel (0..319)
+    int y { 0 };           // MoveTo, ReleaseAt: screen pixel (0..199)
+    uint16_t value { 0 };  // Press/Release/ReleaseAt: button bits; Key: key code
 };
 
 // A machine with no display: input comes from a script, time from a virtual
@@ -45,6 +45,9 @@ public:
     HeadlessMachine& moveTo(int x, int y);
     HeadlessMachine& press(uint16_t buttons = 1);
     HeadlessMachine& release(uint16_t buttons = 1);
+    // Move to (x, y) and release in the same poll, as a hand that lets go of
+    // the button while the mouse is still travelling.
+    HeadlessMachine& releaseAt(int x, int y, uint16_t buttons = 1);
     HeadlessMachine& key(uint16_t code);
     HeadlessMachine& idle(int polls = 1);
     // Move, press, release at (x, y): three steps.
@@ -107,6 +110,7 @@ public:
 
 private:
     void recordColourLoad();
+    void movePointer(int x, int y);
 
     Options m_options {};
     uint8_t m_mode { Machine::kTextMode };
