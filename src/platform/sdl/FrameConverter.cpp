@@ -1,5 +1,8 @@
 #include "platform/sdl/FrameConverter.h"
 
+#include <bit>
+#include <cstring>
+
 #include "platform/sdl/PointerArrow.h"
 
 namespace bp::platform {
@@ -8,6 +11,13 @@ namespace {
 
 // Rounded to nearest, so 0 stays 0 and 63 becomes 255.
 uint32_t eightBit(uint8_t six) { return ((six & 0x3FU) * 255U + 31U) / 63U; }
+
+// Byte `k` of eight read from memory as one word, in memory order.
+constexpr std::size_t byteOf(uint64_t word, int k)
+{
+    int shift = std::endian::native == std::endian::little ? 8 * k : 8 * (7 - k);
+    return static_cast<std::size_t>((word >> shift) & 0xFFU);
+}
 
 }  // namespace
 
@@ -23,9 +33,24 @@ std::array<uint32_t, ColourTable::kEntries> FrameConverter::lookup(const ColourT
 
 void FrameConverter::convert(const uint8_t* screen, const ColourTable& colours, uint32_t* frame)
 {
+    static_assert(kPixels % 8 == 0);
     const std::array<uint32_t, ColourTable::kEntries> lut = lookup(colours);
-    for (int i = 0; i < kPixels; ++i)
-        frame[i] = lut[screen[i]];
+    // Eight pixels a round, their bytes read as one word: half the loads of a
+    // byte-by-byte loop, and a body long enough that its speed no longer
+    // depends on where the loop happens to be placed in the code.
+    for (int i = 0; i < kPixels; i += 8) {
+        uint64_t bytes = 0;
+        std::memcpy(&bytes, screen + i, sizeof bytes);
+        uint32_t* out = frame + i;
+        out[0] = lut[byteOf(bytes, 0)];
+        out[1] = lut[byteOf(bytes, 1)];
+        out[2] = lut[byteOf(bytes, 2)];
+        out[3] = lut[byteOf(bytes, 3)];
+        out[4] = lut[byteOf(bytes, 4)];
+        out[5] = lut[byteOf(bytes, 5)];
+        out[6] = lut[byteOf(bytes, 6)];
+        out[7] = lut[byteOf(bytes, 7)];
+    }
 }
 
 void FrameConverter::convert(const uint8_t* screen, const ColourTable& colours, uint32_t* frame, int pointerX,

@@ -1,0 +1,225 @@
+// Presenting one picture in the window, against plain memset/memcpy of one
+// 64,000-byte screen measured in the same run: the conversion of the screen
+// through the colour table to the 32-bit picture (pointer drawn) on its own,
+// and the whole present of a changed picture through SDL with a real renderer
+// on a display-less video driver. After the usual table, each is printed as a
+// ratio to both baselines (1.00 = as fast as the plain block operation).
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ColourTable.h"
+#include "platform/sdl/FrameConverter.h"
+#include "platform/sdl/PointerArrow.h"
+#include "platform/sdl/SdlMachine.h"
+
+namespace {
+
+using namespace bp;
+using platform::FrameConverter;
+
+constexpr std::size_t kScreenBytes = FrameConverter::kPixels;
+constexpr int kPointerX = 160;
+constexpr int kPointerY = 100;
+
+struct Buffers {
+    std::vector<uint8_t> a = std::vector<uint8_t>(kScreenBytes, 1);
+    std::vector<uint8_t> b = std::vector<uint8_t>(kScreenBytes, 2);
+    std::vector<uint8_t> screen = std::vector<uint8_t>(kScreenBytes);
+    std::vector<uint32_t> frame = std::vector<uint32_t>(kScreenBytes);
+    std::vector<uint32_t> frame2 = std::vector<uint32_t>(kScreenBytes);
+    platform::ColourTable colours {};
+
+    Buffers()
+    {
+        for (std::size_t i = 0; i < kScreenBytes; ++i)
+            screen[i] = static_cast<uint8_t>(i * 7 + i / 320);
+        for (int i = 0; i < platform::ColourTable::kEntries; ++i)
+            colours.set(i, static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3), static_cast<uint8_t>(i * 5));
+    }
+};
+
+Buffers& buffers()
+{
+    static Buffers b;
+    return b;
+}
+
+// The window machine, made in main() once the video driver is chosen.
+platform::SdlMachine* g_machine = nullptr;
+
+void BM_memset(benchmark::State& state)
+{
+    auto& s = buffers();
+    for (auto _ : state) {
+        std::memset(s.a.data(), 5, kScreenBytes);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_memset);
+
+void BM_memcpy(benchmark::State& state)
+{
+    auto& s = buffers();
+    for (auto _ : state) {
+        std::memcpy(s.a.data(), s.b.data(), kScreenBytes);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_memcpy);
+
+// For scale: the converted picture is four times the screen's bytes.
+void BM_memcpyFrame(benchmark::State& state)
+{
+    auto& s = buffers();
+    for (auto _ : state) {
+        std::memcpy(s.frame.data(), s.frame2.data(), kScreenBytes * 4);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_memcpyFrame);
+
+void BM_convertFrame(benchmark::State& state)
+{
+    auto& s = buffers();
+    for (auto _ : state) {
+        FrameConverter::convert(s.screen.data(), s.colours, s.frame.data(), kPointerX, kPointerY);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_convertFrame);
+
+// The conversion as it was before it read eight bytes a round: one byte, one
+// pixel. Kept to show the difference in the same run.
+__attribute__((noinline)) void convertByteByByte(const uint8_t* screen, const platform::ColourTable& colours,
+                                                 uint32_t* frame)
+{
+    const auto lut = FrameConverter::lookup(colours);
+    for (std::size_t i = 0; i < kScreenBytes; ++i)
+        frame[i] = lut[screen[i]];
+    platform::PointerArrow::draw(frame, FrameConverter::kWidth, FrameConverter::kHeight, kPointerX, kPointerY);
+}
+
+void BM_convertFrameByteByByte(benchmark::State& state)
+{
+    auto& s = buffers();
+    for (auto _ : state) {
+        convertByteByByte(s.screen.data(), s.colours, s.frame.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_convertFrameByteByByte);
+
+void BM_presentPicture(benchmark::State& state)
+{
+    if (g_machine == nullptr) {
+        state.SkipWithError("no window");
+        return;
+    }
+    uint8_t* screen = g_machine->screenMemory();
+    std::size_t at = 0;
+    for (auto _ : state) {
+        // A changed picture each time: one pixel differs.
+        screen[at] = static_cast<uint8_t>(screen[at] + 1);
+        at = (at + 321) % kScreenBytes;
+        g_machine->presentNow();
+    }
+}
+BENCHMARK(BM_presentPicture);
+
+// The console table, then each measurement as a ratio to both baselines.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        auto memcpyTime = m_times.find("BM_memcpy");
+        auto memsetTime = m_times.find("BM_memset");
+        if (memcpyTime == m_times.end() || memsetTime == m_times.end() || memcpyTime->second <= 0 ||
+            memsetTime->second <= 0)
+            return;
+        const char* rows[] = { "BM_memcpyFrame", "BM_convertFrameByteByByte", "BM_convertFrame", "BM_presentPicture" };
+        std::printf("\n%-26s %14s %14s   (64,000 bytes)\n", "measurement", "time / memcpy", "time / memset");
+        for (const char* row : rows) {
+            auto t = m_times.find(row);
+            if (t == m_times.end())
+                continue;
+            std::printf("%-26s %14.2f %14.2f\n", row, t->second / memcpyTime->second, t->second / memsetTime->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times {};
+};
+
+// SDL's display-less driver with real renderers; "dummy" where it is missing.
+const char* chooseVideoDriver()
+{
+    for (const char* driver : { "offscreen", "dummy" }) {
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+            SDL_Quit();
+            return driver;
+        }
+    }
+    return nullptr;
+}
+
+void describeWindow()
+{
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    SDL_Renderer* renderer = window != nullptr ? SDL_GetRenderer(window) : nullptr;
+    SDL_RendererInfo info {};
+    int w = 0;
+    int h = 0;
+    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0 || SDL_GetRendererOutputSize(renderer, &w, &h))
+        return;
+    std::printf("video driver %s, renderer %s, output %dx%d\n", SDL_GetCurrentVideoDriver(), info.name, w, h);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    std::unique_ptr<platform::SdlMachine> machine;
+    if (chooseVideoDriver() != nullptr) {
+        machine = std::make_unique<platform::SdlMachine>();
+        machine->setVideoMode(platform::Machine::kGraphicsMode);
+        auto& s = buffers();
+        std::memcpy(machine->screenMemory(), s.screen.data(), kScreenBytes);
+        std::vector<uint8_t> rgb(platform::Machine::kColourTableBytes);
+        s.colours.read(rgb.data());
+        machine->loadColours(rgb.data(), 0, platform::ColourTable::kEntries);
+        if (machine->mouseReset())
+            machine->mouseShowPointer();
+        if (SDL_GetWindowFromID(1) != nullptr)
+            g_machine = machine.get();
+        describeWindow();
+    } else {
+        std::printf("no SDL video driver: %s\n", SDL_GetError());
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    machine.reset();
+    return 0;
+}
