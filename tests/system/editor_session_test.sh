@@ -1,0 +1,244 @@
+#!/usr/bin/env bash
+# An editing session in a real window on a virtual X display, driven by
+# xdotool as a user would: pick colour 4 in the palette picker, paint editor
+# cells with clicks and one drag, take a screenshot (Ctrl+F5), choose
+# File > Save As with the mouse, type ART.PCX, OK with Enter, Exit with Alt+X,
+# answer "Save File?" with No, press a key at the closing screen. Then the exit
+# code is 0, the screenshot shows the painted cells in colour 4, and ART.PCX
+# read with Pillow holds the painted pixels in sprite 0 and the default
+# palette's colour 4.
+# Usage: editor_session_test.sh BITPAINT RUN_DIR [PICTURE_DIR]
+source "$(dirname "$0")/xvfb_lib.sh"
+BITPAINT=$(realpath "$1")
+RUN_DIR=$(realpath "$2")
+PICTURE_DIR=${3:-}
+
+# Every outside tool call is bounded, so the test cannot hang.
+xdo() { timeout 10 xdotool "$@" || fail "xdotool $* did not succeed"; }
+check() { timeout 60 "$PY" "$TMP_ROOT/session_check.py" "$@"; }
+settle() { sleep "${1:-0.2}"; }
+
+# Keep a picture for a person to look at (when the build gave a folder).
+keep() {
+  [ -n "$PICTURE_DIR" ] && mkdir -p "$PICTURE_DIR" && cp "$1" "$PICTURE_DIR/editor-session-$2.png" || true
+}
+
+cat >"$TMP_ROOT/session_check.py" <<'PYTHON'
+"""Checks on the session's screenshots and saved sheet.
+
+  main SHOT                         exit 1 unless SHOT shows the main screen
+  editor SHOT PAL CELLS...          the editor cells CELLS ("k,j") hold colour 4
+                                    (index and the RGB of PAL's entry 4), all
+                                    other cells colour 0
+  sheet PCX PAL CELLS...            sprite 0 of the sheet holds 4 at CELLS and 0
+                                    elsewhere; the rest of the sheet is 0; the
+                                    palette entry 4 is PAL's entry 4
+"""
+import sys
+
+from PIL import Image
+
+COLOUR = 4
+SPRITE = 24                      # sprite 0 is 24 x 24 at (0, 0) of the sheet
+EDITOR_X, EDITOR_Y = 8, 23       # first cell of the pixel editor
+CELL_W, CELL_H = 6, 7
+
+
+def cells(args):
+    return {tuple(int(v) for v in a.split(",")) for a in args}
+
+
+def palette_file_entry(path, index):
+    data = open(path, "rb").read()
+    if len(data) < 769 or data[-769] != 0x0C:
+        sys.exit(f"{path} is no palette file")
+    base = len(data) - 768 + 3 * index
+    return tuple(data[base:base + 3])
+
+
+def screen_rgb(file_entry):
+    # File bytes are the colour table's 6-bit values times 4; screenshots
+    # widen 6 bits to 8 rounded to nearest.
+    return tuple((v // 4 * 255 + 31) // 63 for v in file_entry)
+
+
+def main():
+    command = sys.argv[1]
+    if command == "main":
+        shot = Image.open(sys.argv[2])
+        # Menu bar face (7) beside the titles, editor cell colour 0.
+        ok = shot.size == (320, 200) and shot.mode == "P" and shot.getpixel((300, 5)) == 7
+        sys.exit(0 if ok else 1)
+
+    if command == "editor":
+        shot = Image.open(sys.argv[2])
+        if shot.mode != "P" or shot.size != (320, 200):
+            sys.exit(f"screenshot is {shot.mode} {shot.size}, expected P (320, 200)")
+        want = screen_rgb(palette_file_entry(sys.argv[3], COLOUR))
+        rgb = shot.convert("RGB")
+        painted = cells(sys.argv[4:])
+        wrong = []
+        for j in range(SPRITE):
+            for k in range(SPRITE):
+                x = EDITOR_X + CELL_W * k + CELL_W // 2
+                y = EDITOR_Y + CELL_H * j + CELL_H // 2
+                index, colour = shot.getpixel((x, y)), rgb.getpixel((x, y))
+                if (k, j) in painted:
+                    if index != COLOUR or colour != want:
+                        wrong.append(f"cell {k},{j}: index {index} RGB {colour}, expected {COLOUR} {want}")
+                elif index != 0:
+                    wrong.append(f"cell {k},{j}: index {index}, expected 0 (not painted)")
+        if wrong:
+            sys.exit("editor cells wrong: " + "; ".join(wrong[:8]))
+        return
+
+    if command == "sheet":
+        sheet = Image.open(sys.argv[2])
+        if sheet.format != "PCX" or sheet.mode != "P" or sheet.size != (320, 200):
+            sys.exit(f"{sys.argv[2]} is {sheet.format} {sheet.mode} {sheet.size}, expected a 320x200 8-bit PCX")
+        painted = cells(sys.argv[4:])
+        wrong = []
+        for y in range(200):
+            for x in range(320):
+                index = sheet.getpixel((x, y))
+                want = COLOUR if (x, y) in painted else 0
+                if index != want:
+                    wrong.append(f"({x},{y}) is {index}, expected {want}")
+        if wrong:
+            sys.exit(f"{len(wrong)} sheet pixels wrong: " + "; ".join(wrong[:8]))
+        default = palette_file_entry(sys.argv[3], COLOUR)
+        saved = tuple(sheet.getpalette()[3 * COLOUR:3 * COLOUR + 3])
+        raw = palette_file_entry(sys.argv[2], COLOUR)
+        if saved != default or raw != default:
+            sys.exit(f"palette entry {COLOUR} is {saved} (file bytes {raw}), expected {default} from the default palette")
+        return
+
+    sys.exit(f"unknown check {command}")
+
+
+main()
+PYTHON
+
+start_xvfb
+make_work_folder "$RUN_DIR" session
+[ -s DEFAULT.PAL ] || fail "no DEFAULT.PAL in the run folder $RUN_DIR"
+start_program 150
+# The window, looked for every 0.2 s for up to 40 s (a loaded machine can be
+# slow to map it); each search is bounded on its own.
+window=""
+for ((t = 0; t < 200; t++)); do
+  window=$(timeout 5 xdotool search --onlyvisible --name '^Bitpaint$' 2>/dev/null | head -n 1) || true
+  [ -n "$window" ] && break
+  [ ! -s exit-code ] || break
+  sleep 0.2
+done
+[ -n "$window" ] ||
+  fail "no window after $SECONDS s (exit code $(cat exit-code 2>/dev/null || echo none)): $(tail -n 20 stderr.txt)"
+read -r W H < <(window_size "$window")
+[ "${W:-0}" -gt 0 ] && [ "${H:-0}" -gt 0 ] || fail "cannot read the window's size"
+echo "window ${W}x${H} ($SECONDS s)"
+xdo windowfocus "$window"
+settle 0.3
+
+# Move the pointer to the centre of screen pixel (x, y).
+at() {
+  xdo mousemove --window "$window" $(((2 * $1 + 1) * W / 640)) $(((2 * $2 + 1) * H / 400))
+  settle 0.15
+}
+cell() {  # centre of pixel editor cell (k, j), 24 x 24 cells of 6 x 7 from (8, 23)
+  at $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3))
+}
+click() {
+  xdo click 1
+  settle
+}
+
+# Press the screenshot key; prints the name of the new picture once written
+# (the program numbers them upwards from bitpaint-0001.png).
+screenshot() {
+  local before after i
+  before=$(ls bitpaint-*.png 2>/dev/null | wc -l)
+  xdo key ctrl+F5
+  for ((i = 0; i < 50; i++)); do
+    after=$(ls bitpaint-*.png 2>/dev/null | wc -l)
+    [ "$after" -gt "$before" ] && break
+    sleep 0.1
+  done
+  [ "$after" -gt "$before" ] || fail "Ctrl+F5 wrote no screenshot: $(tail -n 5 stderr.txt)"
+  sleep 0.2
+  ls bitpaint-*.png | sort | tail -n 1
+}
+
+alive() {
+  [ ! -s exit-code ] || fail "the program ended early (exit code $(cat exit-code)) $1: $(tail -n 20 stderr.txt)"
+}
+
+echo "== waiting for the main screen ($SECONDS s)"
+shown=""
+for ((t = 0; t < 20; t++)); do
+  alive "before the main screen"
+  shot=$(screenshot)
+  if check main "$shot"; then shown=$shot; break; fi
+  sleep 0.5
+done
+[ -n "$shown" ] || fail "the main screen did not appear"
+
+echo "== colour 4 from the picker, clicks and a drag in the editor ($SECONDS s)"
+at $((158 + 5 * 4 + 2)) $((158 + 2))  # picker cell column 4, row 0
+click
+painted=()
+for c in "0 0" "5 2" "23 0" "0 23" "23 23" "12 17"; do
+  read -r k j <<<"$c"
+  cell "$k" "$j"
+  click
+  painted+=("$k,$j")
+done
+# A drag along row 10 from cell 2 to cell 8, one cell per motion.
+cell 2 10
+xdo mousedown 1
+settle
+for k in 3 4 5 6 7 8; do
+  cell "$k" 10
+done
+xdo mouseup 1
+settle
+for k in 2 3 4 5 6 7 8; do painted+=("$k,10"); done
+at 157 100  # on no widget
+alive "while painting"
+shot=$(screenshot)
+keep "$shot" painted
+check editor "$shot" DEFAULT.PAL "${painted[@]}" || fail "the screenshot $shot does not show the painted cells"
+
+echo "== File > Save As with the mouse, ART.PCX, OK ($SECONDS s)"
+at 9 8  # the title "File"
+click
+at 10 56  # its fourth item, "Save As "
+click
+settle 0.3
+xdo type --delay 60 ART.PCX
+settle 0.3
+shot=$(screenshot)
+keep "$shot" save-as
+alive "in the Save As dialog"
+xdo key Return
+wait_for_file ART.PCX 10 || fail "ART.PCX was not written after Save As: $(ls)"
+
+echo "== Alt+X, No, a key at the closing screen ($SECONDS s)"
+settle 0.3
+before=$(screenshot)
+xdo key alt+x
+settle 0.5
+asked=$(screenshot)
+keep "$asked" save-file
+alive "after Alt+X, before the answer"
+timeout 20 "$PY" "$LIB_DIR/picture_check.py" same "$before" "$asked" && fail "Alt+X showed no question"
+xdo key alt+n
+settle 0.8
+alive "at the closing screen, before a key"
+xdo key space
+code=$(wait_for_exit 10) || fail "the program did not end after a key at the closing screen"
+[ "$code" -eq 0 ] || fail "exit code $code, expected 0: $(tail -n 30 stderr.txt)"
+
+echo "== ART.PCX read with Pillow ($SECONDS s)"
+check sheet ART.PCX DEFAULT.PAL "${painted[@]}" || fail "ART.PCX does not hold the painted sprite"
+echo "editor session passed ($SECONDS s)"
