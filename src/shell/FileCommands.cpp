@@ -128,13 +128,9 @@ bool saveAsCommand(EditorState& state)
             return false;
         }
     }
-    if (!writeSheet(state, true)) {
-        // Nothing was written under the new name: the sheet still belongs to
-        // the file it came from.
-        state.fileName = kept;
-        return false;
-    }
-    return true;
+    // A failed write keeps the typed name, so a later Save tries that file
+    // again rather than the one the user chose to leave alone.
+    return writeSheet(state, true);
 }
 
 void exitCommand(EditorState& state)

@@ -12,6 +12,8 @@
 
 #include "EditorHarness.h"
 #include "files/PcxImage.h"
+#include "shell/FileCommands.h"
+#include "shell/MainScreen.h"
 #include "sprite/SpriteSet.h"
 #include "support/TestSupport.h"
 
@@ -216,21 +218,29 @@ TEST_F(SaveExit, FailedWriteIsToldAndTheOldFileSurvives)
     EXPECT_EQ(run.state.fileName, "ART.PCX");
 }
 
-// A Save As whose write fails keeps the name the sheet had.
-TEST_F(SaveExit, FailedSaveAsKeepsTheOldName)
+// A Save As whose write fails has taken the typed name: the next Save tries
+// that file again and leaves the file the sheet came from alone.
+TEST_F(SaveExit, FailedSaveAsKeepsTheTypedName)
 {
+    writeText("MINE.PCX", "mine");
     EditorRun run(machine);
-    run.state.fileName = "MINE.PCX";
-    chooseByKeys(machine, 1, 4);
+    EditorState& s = run.state;
+    ASSERT_TRUE(buildMainScreen(s));
+    input::mouse().show();
+    s.fileName = "MINE.PCX";
     machine.type("OTHER.PCX").key(input::key::Enter).key(input::key::Enter);
-    test::exitWithoutSaving(machine);
     {
         FileSizeLimit limit(1000);
-        EXPECT_EQ(run.run(), 0);
+        EXPECT_FALSE(saveAsCommand(s));
     }
+    EXPECT_EQ(machine.stepsLeft(), 0U);
     EXPECT_TRUE(run.toldUser("Can't write file", 4));
-    EXPECT_EQ(run.state.fileName, "MINE.PCX");
+    EXPECT_EQ(s.fileName, "OTHER.PCX");
     EXPECT_FALSE(std::filesystem::exists("OTHER.PCX"));
+
+    EXPECT_TRUE(saveCommand(s));  // no dialog: straight to the typed name
+    EXPECT_EQ(sheetPixel("OTHER.PCX", 0, 0), 0);
+    EXPECT_TRUE(readText("MINE.PCX") == "mine") << "the file the sheet came from was overwritten";
 }
 
 }  // namespace
