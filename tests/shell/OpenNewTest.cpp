@@ -2,7 +2,9 @@
 // only when everything about it is right; otherwise a message and no change.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,27 @@ TEST_F(OpenNew, OpenWithTheOfferedValuesReloadsTheCurrentFile)
     EXPECT_EQ(run.state.sprites->frame(0)[0], 50);
     EXPECT_EQ(run.state.sprites->frame(0)[1], 0);
     EXPECT_EQ(run.state.fileName, "CUR.PCX");
+}
+
+// Whatever the file holds is decoded and cut into sprites: a picture of
+// another size, or no picture at all, still opens.
+TEST_F(OpenNew, FilesThatAreNoSheetStillOpen)
+{
+    std::ofstream("TEXT.TXT") << std::string(3000, 'A');
+    ASSERT_EQ(std::system("convert -size 40x30 xc:red -type palette SMALL.PCX 2>/dev/null"), 0);
+    for (const char* name : { "SMALL.PCX", "TEXT.TXT" }) {
+        SCOPED_TRACE(name);
+        HeadlessMachine m;
+        EditorRun run(m);
+        openFile(m, name, "16", "16", "10");
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+        EXPECT_EQ(m.stepsLeft(), 0U);
+        EXPECT_FALSE(run.toldUser("Can't open file", 4));
+        EXPECT_EQ(run.state.fileName, name);
+        EXPECT_EQ(run.state.spriteWidth, 16);
+        EXPECT_EQ(run.state.sprites->frameCount(), 10);
+    }
 }
 
 TEST_F(OpenNew, NewGivesBlankSpritesAndNoName)
