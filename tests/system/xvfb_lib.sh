@@ -56,10 +56,16 @@ make_work_folder() {
 }
 
 # Print the id of the program's window once it is mapped.
+# Polls rather than using xdotool's --sync, which can miss a window mapped
+# between its checks on a loaded machine.
 wait_for_window() {
-  local id
-  id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Bitpaint$' 2>/dev/null | head -n 1) || true
-  [ -n "$id" ] || fail "the window did not appear"
+  local id="" i
+  for ((i = 0; i < 300; i++)); do
+    id=$(timeout 5 xdotool search --onlyvisible --name '^Bitpaint$' 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && break
+    sleep 0.2
+  done
+  [ -n "$id" ] || fail "the window did not appear within a minute"
   echo "$id"
 }
 
