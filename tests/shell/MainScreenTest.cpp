@@ -127,6 +127,7 @@ TEST(MainScreen, WithoutDefaultPaletteTellsAndFails)
     machine.idle(1).key(input::key::Enter);
     EXPECT_EQ(run.run(), 1);
     EXPECT_EQ(machine.stepsLeft(), 0U);
+    EXPECT_TRUE(run.saveMessagePicture("Cannot find 'DEFAULT.PAL'", 4, "shell_no_default_palette"));
 }
 
 }  // namespace
