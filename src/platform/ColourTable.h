@@ -17,6 +17,11 @@ public:
     void load(const uint8_t* rgb, int first, int count);
     void read(uint8_t* rgb) const;
     void set(int index, uint8_t red, uint8_t green, uint8_t blue);
+    // The colours the display starts the 256-colour mode with: the 16 text
+    // colours, a grey ramp, rings of hues at three brightnesses and three
+    // saturations, and black at the end. Anything drawn before the program
+    // loads its own palette is then visible.
+    void loadStandardColours();
 
     const Entries& entries() const { return m_entries; }
     const uint8_t* data() const { return m_entries.data(); }

@@ -153,6 +153,7 @@ void HeadlessMachine::setVideoMode(uint8_t mode)
     m_modeHistory.push_back(mode);
     if (mode == Machine::kGraphicsMode) {
         m_screen.fill(0);
+        m_colours.loadStandardColours();
     } else if (mode == Machine::kTextMode) {
         m_console.setColours(7, 0);
         m_console.clear();

@@ -177,6 +177,7 @@ void SdlMachine::setVideoMode(uint8_t mode)
     m_mode = mode;
     if (mode == kGraphicsMode) {
         m_screen.fill(0);
+        m_colours.loadStandardColours();
         openWindow();
     } else if (mode == kTextMode) {
         m_console.setColours(7, 0);
