@@ -179,10 +179,17 @@ TEST(BitmapOperations, ReplaceColourChangesEveryMatchingPixelAndRefreshesTheThum
     EXPECT_EQ(frameOf(b, 0), Frame({ 99, 1, 99, 2, 99, 3, 99, 4, 99, 5, 99, 99, 7, 99, 8 }));
     expectShown(b);  // no refreshCurrent here: the editor does it itself
 
-    // The current colour equal to the one under the cursor: nothing changes.
+    // The current colour equal to the one under the cursor: nothing changes,
+    // yet cells and thumbnail are still drawn again from the frame.
     const Frame same = frameOf(b, 0);
+    int cx = 0, cy = 0, tx = 0, ty = 0;
+    b.cellInterior(3, 2, cx, cy);
+    b.thumbnailPixel(0, 3, 2, tx, ty);
+    b.machine.screenMemory()[cy * 320 + cx] = 222;
+    b.machine.screenMemory()[ty * 320 + tx] = 222;
     b.editor->replaceColour(99);
     EXPECT_EQ(frameOf(b, 0), same);
+    expectShown(b);
 }
 
 TEST(BitmapOperations, CtrlRReachesTheEditorWhereverThePointerIs)

@@ -64,6 +64,8 @@ TEST_F(PalettePickerTest, ClickingACellMakesItsIndexCurrent)
     EXPECT_EQ(b.machine.pixel(158 + 2, 158 + 2), 0);  // the old box's lines are grid colour again
     EXPECT_EQ(b.machine.pixel(158, 160), 0);
 
+    // Clicking the selected cell again draws its box again.
+    b.machine.screenMemory()[163 * 320 + 183] = 0;
     b.machine.click(x, y);
     b.run();
     EXPECT_EQ(currentColour, 37);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "SpriteBench.h"
@@ -115,12 +116,20 @@ TEST_F(SpriteListTest, StartsOnPageZeroWithSpriteZeroSunkenAndOnlyTheDownButton)
     // Sunken: dark top-left; raised: light top-left.
     EXPECT_EQ(b.machine.pixel(169, 29), 8);
     EXPECT_EQ(b.machine.pixel(212, 29), 15);
-    // The number "1" under the first thumbnail, in text colour 1.
-    int ink = 0;
-    for (int y = 58; y < 66; ++y)
-        for (int x = 169; x < 177; ++x)
-            ink += b.machine.pixel(x, y) == 1;
-    EXPECT_GT(ink, 0);
+    // Each number starts two rows below its panel, at the panel's left edge,
+    // in text colour 1 on the face: "1" under place 0, "9" under place 8.
+    for (const auto& [text, x0, y0] : { std::tuple { "1", 169, 58 }, std::tuple { "9", 255, 144 } }) {
+        std::vector<uint8_t> want(gfx::kSurfaceBytes, 7);
+        gfx::drawText(b.font, static_cast<int16_t>(x0), static_cast<int16_t>(y0), 1, text, want.data());
+        int ink = 0;
+        for (int y = y0 - 1; y <= y0 + 8; ++y)
+            for (int x = x0 - 2; x <= x0 + 9; ++x) {
+                const uint8_t expected = want[static_cast<std::size_t>(y * 320 + x)];
+                ASSERT_EQ(b.machine.pixel(x, y), expected) << text << " at " << x << "," << y;
+                ink += expected == 1;
+            }
+        EXPECT_GT(ink, 0);
+    }
 }
 
 TEST_F(SpriteListTest, PgDnAndPgUpTurnThePagesAndStopAtTheEnds)
@@ -128,6 +137,9 @@ TEST_F(SpriteListTest, PgDnAndPgUpTurnThePagesAndStopAtTheEnds)
     markFrames();
     b.list->show();
     EXPECT_EQ(shownMarks(), (std::vector<int> { 100, 101, 102, 103, 104, 105, 106, 107, 108 }));
+    // Marks on a thumbnail and on the face would be wiped by any redraw.
+    b.machine.screenMemory()[40 * 320 + 180] = 55;
+    b.machine.screenMemory()[150 * 320 + 200] = 55;
     const std::vector<uint8_t> first = screen();
     press(input::key::PgUp);
     EXPECT_EQ(screen(), first);  // nothing redrawn on page 0
@@ -140,6 +152,8 @@ TEST_F(SpriteListTest, PgDnAndPgUpTurnThePagesAndStopAtTheEnds)
     EXPECT_TRUE(b.list->upButton().isVisible());
     EXPECT_FALSE(b.list->downButton().isVisible());
     EXPECT_EQ(b.machine.pixel(306, 147), 7);  // where the down button was
+    b.machine.screenMemory()[40 * 320 + 180] = 55;
+    b.machine.screenMemory()[150 * 320 + 200] = 55;
     const std::vector<uint8_t> last = screen();
     press(input::key::PgDn);
     EXPECT_EQ(screen(), last);
@@ -180,6 +194,10 @@ TEST_F(SpriteListTest, ClickingAThumbnailMakesItCurrentAndClickingTheCurrentOneC
     EXPECT_EQ(b.editor->getFramePixels(), b.sprites->frame(4));
     EXPECT_EQ(b.machine.pixel(8 + 6 * 6 + 2, 23 + 5 * 7 + 2), 44);  // the editor shows frame 4
 
+    // Marks on the sunken border and on an editor cell would be wiped by a
+    // new selection mark or a redraw of the editor.
+    b.machine.screenMemory()[72 * 320 + 220] = 55;
+    b.machine.screenMemory()[(23 + 3) * 320 + 8 + 3] = 55;
     const std::vector<uint8_t> before = screen();
     b.machine.click(212 + 3, 72 + 20);
     b.run();
