@@ -5,6 +5,8 @@
 // Python with Pillow is found) on the same files.
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <unistd.h>
@@ -227,56 +229,41 @@ std::map<std::string, double> timePillow()
     return seconds;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class SheetReporter : public bp::bench::RatioReporter {
 public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e-9;  // ns by default
-    }
-
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
+        RatioReporter::Finalize();
         const auto pillow = timePillow();
-        const double copy = m_seconds.count("BM_memcpy") ? m_seconds["BM_memcpy"] : 0;
+        const double copy = seconds("BM_memcpy");
         std::printf("\nsheet files written by us (bytes):");
         for (const Sheet& sheet : g_sheets)
             std::printf(" %s %zu", sheet.kind.c_str(), sheet.bytes.size());
         std::printf("\nsheet    | our load from file: us, x memcpy | SDL2_image file / ours | Pillow / ours |"
                     " decode in memory: x memcpy, SDL2_image / ours | encode: x memcpy\n");
         for (const Sheet& sheet : g_sheets) {
-            auto time = [&](const char* what) {
-                auto found = m_seconds.find(std::string(what) + "/" + sheet.kind);
-                return found == m_seconds.end() ? 0.0 : found->second;
-            };
-            auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-            double load = time("load_file");
-            double memory = time("decode_memory");
+            auto of = [&](const char* what) { return seconds(std::string(what) + "/" + sheet.kind); };
+            double load = of("load_file");
+            double memory = of("decode_memory");
             auto p = pillow.find(sheet.file);
             std::printf("%-8s | %8.1f us %8.2f           | %8.2f               | %8.2f      |"
                         " %8.2f %8.2f                         | %8.2f\n",
-                        sheet.kind.c_str(), load * 1e6, ratio(load, copy), ratio(time("sdl_file"), load),
+                        sheet.kind.c_str(), load * 1e6, ratio(load, copy), ratio(of("sdl_file"), load),
                         p == pillow.end() ? 0.0 : ratio(p->second, load), ratio(memory, copy),
-                        ratio(time("sdl_memory"), memory), ratio(time("encode"), copy));
+                        ratio(of("sdl_memory"), memory), ratio(of("encode"), copy));
         }
         if (pillow.empty())
             std::printf("(no Python with Pillow found: Pillow column is 0)\n");
     }
 
 private:
-    std::map<std::string, double> m_seconds {};
+    double seconds(const std::string& name) const { return time(name) * 1e-9; }  // ns by default
 };
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     if (!prepareSheets())
         return 1;
     for (const Sheet& sheet : g_sheets) {
@@ -286,10 +273,9 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("sdl_file/" + sheet.kind).c_str(), sdlFile, &sheet);
         benchmark::RegisterBenchmark(("encode/" + sheet.kind).c_str(), encode, &sheet);
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    SheetReporter reporter;
+    int result = bp::bench::runBenchmarks(argc, argv, reporter);
     std::error_code error;
     std::filesystem::remove_all(g_folder, error);
-    return 0;
+    return result;
 }

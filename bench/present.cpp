@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -136,36 +138,21 @@ void BM_presentPicture(benchmark::State& state)
 BENCHMARK(BM_presentPicture);
 
 // The console table, then each measurement as a ratio to both baselines.
-class RatioReporter : public benchmark::ConsoleReporter {
+class PresentReporter : public bp::bench::RatioReporter {
 public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
-        auto memcpyTime = m_times.find("BM_memcpy");
-        auto memsetTime = m_times.find("BM_memset");
-        if (memcpyTime == m_times.end() || memsetTime == m_times.end() || memcpyTime->second <= 0 ||
-            memsetTime->second <= 0)
+        RatioReporter::Finalize();
+        double copy = time("BM_memcpy");
+        double fill = time("BM_memset");
+        if (copy <= 0 || fill <= 0)
             return;
         const char* rows[] = { "BM_memcpyFrame", "BM_convertFrameByteByByte", "BM_convertFrame", "BM_presentPicture" };
         std::printf("\n%-26s %14s %14s   (64,000 bytes)\n", "measurement", "time / memcpy", "time / memset");
-        for (const char* row : rows) {
-            auto t = m_times.find(row);
-            if (t == m_times.end())
-                continue;
-            std::printf("%-26s %14.2f %14.2f\n", row, t->second / memcpyTime->second, t->second / memsetTime->second);
-        }
+        for (const char* row : rows)
+            if (time(row) > 0)
+                std::printf("%-26s %14.2f %14.2f\n", row, ratio(time(row), copy), ratio(time(row), fill));
     }
-
-private:
-    std::map<std::string, double> m_times {};
 };
 
 // SDL's display-less driver with real renderers; "dummy" where it is missing.
@@ -217,7 +204,7 @@ int main(int argc, char** argv)
     } else {
         std::printf("no SDL video driver: %s\n", SDL_GetError());
     }
-    RatioReporter reporter;
+    PresentReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     machine.reset();

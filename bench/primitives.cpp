@@ -4,10 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include "RatioReporter.h"
+
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "gfx/Font.h"
@@ -152,54 +151,21 @@ void BM_drawTextLine(benchmark::State& state)
 }
 BENCHMARK(BM_drawTextLine);
 
-// The console table, then every primitive as a ratio to its baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        struct Row {
-            const char* name;
-            const char* baseline;
-        };
-        const Row rows[] = {
-            { "BM_clearSurface", "BM_memset" },       { "BM_fillRect", "BM_memset" },
-            { "BM_invertRect", "BM_memset" },         { "BM_copySurface", "BM_memcpy" },
-            { "BM_copyRect", "BM_memcpy" },           { "BM_copyBufferToRect", "BM_memcpy" },
-            { "BM_copyRectToBuffer", "BM_memcpy" },   { "BM_copyBufferToRectMasked", "BM_memcpy" },
-            { "BM_drawTextLine", "BM_memset" },
-        };
-        std::printf("\n%-28s %-10s %s\n", "primitive", "baseline", "time / baseline (64,000 bytes)");
-        for (const Row& row : rows) {
-            auto t = m_times.find(row.name);
-            auto b = m_times.find(row.baseline);
-            if (t == m_times.end() || b == m_times.end() || b->second <= 0)
-                continue;
-            std::printf("%-28s %-10s %8.2f\n", row.name, row.baseline + 3, t->second / b->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times {};
-};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    // Each primitive against memset or memcpy of the same 64,000 bytes.
+    bp::bench::RatioReporter reporter("time / baseline (64,000 bytes)",
+                                      { { "BM_clearSurface", "BM_memset" },
+                                        { "BM_fillRect", "BM_memset" },
+                                        { "BM_invertRect", "BM_memset" },
+                                        { "BM_copySurface", "BM_memcpy" },
+                                        { "BM_copyRect", "BM_memcpy" },
+                                        { "BM_copyBufferToRect", "BM_memcpy" },
+                                        { "BM_copyRectToBuffer", "BM_memcpy" },
+                                        { "BM_copyBufferToRectMasked", "BM_memcpy" },
+                                        { "BM_drawTextLine", "BM_memset" } });
+    return bp::bench::runBenchmarks(argc, argv, reporter);
 }

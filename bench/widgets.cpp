@@ -4,10 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include "RatioReporter.h"
+
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "gfx/Font.h"
@@ -88,44 +87,13 @@ BENCHMARK(BM_DialogShowHide);
 void BM_DialogBytesCopied(benchmark::State& state) { copies(state, 271 * 136); }
 BENCHMARK(BM_DialogBytesCopied);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const char* rows[][2] { { "BM_MenuOpenClose", "BM_MenuBytesCopied" },
-                                { "BM_DialogShowHide", "BM_DialogBytesCopied" } };
-        std::printf("\n%-20s %-22s %s\n", "widget", "baseline", "time / baseline");
-        for (const auto& row : rows) {
-            auto t = m_times.find(row[0]);
-            auto base = m_times.find(row[1]);
-            if (t == m_times.end() || base == m_times.end() || base->second <= 0)
-                continue;
-            std::printf("%-20s %-22s %8.2f\n", row[0], row[1], t->second / base->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times {};
-};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    // Each widget's show and hide against plain copies of the bytes it saves.
+    bp::bench::RatioReporter reporter(nullptr, { { "BM_MenuOpenClose", "BM_MenuBytesCopied" },
+                                                 { "BM_DialogShowHide", "BM_DialogBytesCopied" } });
+    return bp::bench::runBenchmarks(argc, argv, reporter);
 }

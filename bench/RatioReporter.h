@@ -1,0 +1,76 @@
+#pragma once
+
+// Benchmark results as ratios measured in one run: the console table first,
+// then each measurement divided by its baseline (memcpy, a peer library, the
+// same work done plainly), which holds on a shared, noisy machine where
+// absolute times do not.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bp::bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    struct Row {
+        const char* name;
+        const char* baseline;
+    };
+
+    // With rows, Finalize prints "name baseline ratio" lines under `title`;
+    // benchmarks with other tables derive and print their own.
+    explicit RatioReporter(const char* title = nullptr, std::vector<Row> rows = {})
+        : m_title(title)
+        , m_rows(std::move(rows))
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        if (m_rows.empty())
+            return;
+        std::printf("\n%-28s %-24s %s\n", "measurement", "baseline", m_title ? m_title : "time / baseline");
+        for (const Row& row : m_rows)
+            if (time(row.name) > 0 && time(row.baseline) > 0)
+                std::printf("%-28s %-24s %8.2f\n", row.name, row.baseline, ratio(time(row.name), time(row.baseline)));
+    }
+
+protected:
+    // A run's time in the benchmarks' unit (nanoseconds unless set), 0 if it did not run.
+    double time(const std::string& name) const
+    {
+        auto found = m_times.find(name);
+        return found == m_times.end() ? 0.0 : found->second;
+    }
+    static double ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
+
+private:
+    const char* m_title { nullptr };
+    std::vector<Row> m_rows {};
+    std::map<std::string, double> m_times {};
+};
+
+// main() of a benchmark program: runs what is registered with the reporter.
+inline int runBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporter)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace bp::bench
