@@ -80,7 +80,7 @@ void SelectGrid::handleEvent(uint16_t kind, uint16_t state, int16_t eraseColour)
     if (kind == input::kMouseEvent) {
         int16_t x = 0, y = 0;
         input::mouse().position(x, y);
-        if (x < m_x1 || x > m_x2 || y < m_y1 || y > m_y2)
+        if (!contains(x, y))
             return;
         if (!walkTo(x, y, cx1, cy1, cx2, cy2))
             return;

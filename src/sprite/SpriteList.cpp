@@ -138,9 +138,7 @@ void SpriteList::handleEvent(uint16_t kind, uint16_t state)
         input::mouse().position(x, y);
         const auto first = static_cast<int16_t>(m_currentPage * m_perPage);
         for (int16_t i = first; i < first + m_perPage && i < m_spriteCount; ++i) {
-            int16_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;
-            m_thumbnails[static_cast<std::size_t>(i)]->getRect(px1, py1, px2, py2);
-            if (x < px1 || x > px2 || y < py1 || y > py2)
+            if (!m_thumbnails[static_cast<std::size_t>(i)]->contains(x, y))
                 continue;
             if (i != m_currentSprite) {
                 input::PointerSuspended hidden;
@@ -152,13 +150,8 @@ void SpriteList::handleEvent(uint16_t kind, uint16_t state)
             break;
         }
 
-        auto over = [x, y](const ui::TextPanel& button) {
-            int16_t bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
-            button.getRect(bx1, by1, bx2, by2);
-            return x >= bx1 && x <= bx2 && y >= by1 && y <= by2;
-        };
         if (m_currentPage > 0) {
-            if (!over(*m_upButton))
+            if (!m_upButton->contains(x, y))
                 m_upButton->raise();
             else if ((state & LeftReleased) != 0)
                 previousPage();
@@ -166,7 +159,7 @@ void SpriteList::handleEvent(uint16_t kind, uint16_t state)
                 m_upButton->sink();
         }
         if (m_currentPage < m_pageCount - 1) {
-            if (!over(*m_downButton))
+            if (!m_downButton->contains(x, y))
                 m_downButton->raise();
             else if ((state & LeftReleased) != 0)
                 nextPage();

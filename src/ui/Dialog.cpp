@@ -101,17 +101,12 @@ void Dialog::hideWith(int16_t colour)
 int16_t Dialog::handleEvent(uint16_t kind, uint16_t state)
 {
     if ((kind & input::kMouseEvent) != 0 && (state & kLeftButtonEvent) != 0) {
+        int16_t x = 0;
+        int16_t y = 0;
+        input::mouse().position(x, y);
         for (int16_t i = 0; i < m_buttonCount; ++i) {
-            int16_t x = 0;
-            int16_t y = 0;
-            input::mouse().position(x, y);
             TextPanel& current = *m_buttons[static_cast<std::size_t>(i)];
-            int16_t bx1 = 0;
-            int16_t by1 = 0;
-            int16_t bx2 = 0;
-            int16_t by2 = 0;
-            current.getRect(bx1, by1, bx2, by2);
-            if (x >= bx1 && x <= bx2 && y >= by1 && y <= by2) {
+            if (current.contains(x, y)) {
                 for (int16_t j = 0; j < m_buttonCount; ++j) {
                     if (j != i)
                         m_buttons[static_cast<std::size_t>(j)]->raise();

@@ -73,12 +73,7 @@ int16_t FormDialog::handleEvent(uint16_t kind, uint16_t state)
         int16_t y = 0;
         input::mouse().position(x, y);
         for (int16_t i = 0; i < count; ++i) {
-            int16_t fx1 = 0;
-            int16_t fy1 = 0;
-            int16_t fx2 = 0;
-            int16_t fy2 = 0;
-            m_fields[static_cast<std::size_t>(i)]->getRect(fx1, fy1, fx2, fy2);
-            if (x >= fx1 && x <= fx2 && y >= fy1 && y <= fy2 && i != m_currentField)
+            if (i != m_currentField && m_fields[static_cast<std::size_t>(i)]->contains(x, y))
                 moveFocus(i);
         }
     } else if ((kind & input::kKeyEvent) != 0) {

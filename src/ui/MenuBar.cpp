@@ -102,7 +102,7 @@ bool MenuBar::handleLeftButton(uint16_t state, int16_t& menu, int16_t& item)
     int16_t x = 0;
     int16_t y = 0;
     input::mouse().position(x, y);
-    if (x >= m_x1 && x <= m_x2 && y >= m_y1 && y <= m_y2) {
+    if (contains(x, y)) {
         for (int16_t k = 1; k <= m_titleCount; ++k) {
             if (!titleRect(k).contains(x, y))
                 continue;
@@ -117,12 +117,7 @@ bool MenuBar::handleLeftButton(uint16_t state, int16_t& menu, int16_t& item)
     }
     if (m_openMenu != 0) {
         PullDownMenu& open = *m_menus[static_cast<std::size_t>(m_openMenu - 1)];
-        int16_t mx1 = 0;
-        int16_t my1 = 0;
-        int16_t mx2 = 0;
-        int16_t my2 = 0;
-        open.getRect(mx1, my1, mx2, my2);
-        if (x >= mx1 && x <= mx2 && y >= my1 && y <= my2) {
+        if (open.contains(x, y)) {
             int16_t under = -1;
             for (int16_t i = 0; i < open.getItemCount(); ++i) {
                 if (open.itemRect(i).contains(x, y)) {

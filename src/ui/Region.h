@@ -46,6 +46,8 @@ public:
         x2 = m_x2;
         y2 = m_y2;
     }
+    // Whether (x, y) lies in the rectangle, borders included.
+    bool contains(int16_t x, int16_t y) const { return x >= m_x1 && x <= m_x2 && y >= m_y1 && y <= m_y2; }
     bool isVisible() const { return m_visible != 0; }
     bool hasSavedPixels() const { return m_pixelsSaved != 0; }
     bool savesUnder() const { return m_saveUnder != 0; }
