@@ -15,8 +15,6 @@ Machine& machine()
     return *g_machine;
 }
 
-bool hasMachine() { return g_machine != nullptr; }
-
 MachineScope::MachineScope(Machine& m)
     : m_previous(g_machine)
 {

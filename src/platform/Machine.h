@@ -83,7 +83,6 @@ protected:
 // The machine the running program talks to. Installed by the backend's entry
 // (or a test) for the duration of one program run.
 Machine& machine();
-bool hasMachine();
 
 class MachineScope {
 public:

@@ -1,7 +1,6 @@
 #include "platform/headless/HeadlessMachine.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "platform/ConsoleRenderer.h"

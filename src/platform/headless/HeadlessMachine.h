@@ -80,7 +80,7 @@ public:
     const std::vector<ColourLoad>& colourLoads() const { return m_colourLoads; }
     void clearColourLoads() { m_colourLoads.clear(); }
     int retraceWaits() const { return m_retraceWaits; }
-    std::vector<uint8_t> videoModeHistory() const { return m_modeHistory; }
+    const std::vector<uint8_t>& videoModeHistory() const { return m_modeHistory; }
     // Write the screen through the colour table as a 320x200 PNG.
     bool savePicture(const std::string& path) const;
 
