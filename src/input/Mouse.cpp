@@ -8,8 +8,23 @@
 namespace bp::input {
 
 namespace {
+
 std::optional<Mouse> g_mouse;
+
+struct DriverState {
+    uint16_t x { 0 };  // 0..638 in the driver's 640-column space
+    uint16_t y { 0 };
+    uint16_t buttons { 0 };
+};
+
+DriverState driverState()
+{
+    DriverState s;
+    platform::machine().mouseState(s.x, s.y, s.buttons);
+    return s;
 }
+
+}  // namespace
 
 Mouse::Mouse()
     : m_driverPresent(platform::machine().mouseReset() ? 1 : 0)
@@ -50,13 +65,10 @@ void Mouse::position(int16_t& x, int16_t& y) const
     y = 0;
     if (m_driverPresent == 0)
         return;
-    uint16_t cx = 0;
-    uint16_t dx = 0;
-    uint16_t bx = 0;
-    platform::machine().mouseState(cx, dx, bx);
+    const DriverState s = driverState();
     // The driver counts 640 columns in this mode.
-    x = static_cast<int16_t>(cx >> 1);
-    y = static_cast<int16_t>(dx);
+    x = static_cast<int16_t>(s.x >> 1);
+    y = static_cast<int16_t>(s.y);
 }
 
 void Mouse::motion(int16_t& dx, int16_t& dy) const
@@ -76,11 +88,7 @@ uint16_t Mouse::buttons() const
 {
     if (m_driverPresent == 0)
         return 0;
-    uint16_t cx = 0;
-    uint16_t dx = 0;
-    uint16_t bx = 0;
-    platform::machine().mouseState(cx, dx, bx);
-    return bx;
+    return driverState().buttons;
 }
 
 Mouse& mouse()
