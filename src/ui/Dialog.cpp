@@ -66,7 +66,7 @@ Dialog::Dialog(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, i
 Dialog::~Dialog()
 {
     if (m_visible != 0)
-        Dialog::hide();
+        Dialog::hideWith(0);
 }
 
 void Dialog::show()
@@ -78,21 +78,12 @@ void Dialog::show()
         m_buttons[static_cast<std::size_t>(i)]->show();
 }
 
-void Dialog::hide()
+void Dialog::hideWith(int16_t colour)
 {
     if (m_visible == 0)
         return;
     // The face colour only marks the buttons hidden; the pixels put back
     // below cover them anyway.
-    for (int16_t i = 0; i < m_buttonCount; ++i)
-        m_buttons[static_cast<std::size_t>(i)]->hideWith(m_colour);
-    TextPanel::hide();
-}
-
-void Dialog::hideWith(int16_t colour)
-{
-    if (m_visible == 0)
-        return;
     for (int16_t i = 0; i < m_buttonCount; ++i)
         m_buttons[static_cast<std::size_t>(i)]->hideWith(m_colour);
     TextPanel::hideWith(colour);

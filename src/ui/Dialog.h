@@ -34,9 +34,8 @@ public:
     ~Dialog() override;
 
     void show() override;
-    void hide() override;
-    // As hide: the buttons go with the dialog, so that the next show draws
-    // them again. (The saved pixels are put back; the colour is not needed.)
+    // The buttons go with the dialog, so that the next show draws them again;
+    // then the saved pixels are put back.
     void hideWith(int16_t colour) override;
     // One polled event: 0 to go on, or the flag of the chosen button.
     virtual int16_t handleEvent(uint16_t kind, uint16_t state);

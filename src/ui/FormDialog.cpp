@@ -20,7 +20,7 @@ FormDialog::FormDialog(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t c
 FormDialog::~FormDialog()
 {
     if (m_visible != 0)
-        FormDialog::hide();
+        FormDialog::hideWith(0);
 }
 
 void FormDialog::show()
@@ -33,15 +33,6 @@ void FormDialog::show()
     m_currentField = 0;
     if (!m_fields.empty())
         m_fields[0]->focus();
-}
-
-void FormDialog::hide()
-{
-    if (m_visible == 0)
-        return;
-    for (EntryField* field : m_fields)
-        field->hideWith(m_colour);
-    Dialog::hide();
 }
 
 void FormDialog::hideWith(int16_t colour)

@@ -25,8 +25,7 @@ public:
 
     // The dialog, every field, then the focus on field 0.
     void show() override;
-    void hide() override;
-    // As hide: the fields go with the form.
+    // The fields go with the form, then the dialog.
     void hideWith(int16_t colour) override;
     int16_t handleEvent(uint16_t kind, uint16_t state) override;
 

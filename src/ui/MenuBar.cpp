@@ -54,7 +54,7 @@ MenuBar::~MenuBar()
     closeMenu();
     m_menus.clear();
     if (m_visible != 0)
-        MenuBar::hide();
+        MenuBar::hideWith(0);
 }
 
 void MenuBar::show()

@@ -37,7 +37,7 @@ void Region::show()
     m_visible = 1;
 }
 
-void Region::hide() { Region::hideWith(0); }
+void Region::hide() { hideWith(0); }
 
 void Region::hideWith(int16_t colour)
 {

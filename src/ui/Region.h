@@ -13,8 +13,8 @@ namespace bp::ui {
 // leaves colour 0 (or the colour given to `hideWith`).
 //
 // Every drawing brackets its screen access with the mouse's suspend/resume.
-// Destroying a widget hides it first (each class whose hide differs does so in
-// its own destructor, guarded by the visible flag).
+// Destroying a widget hides it first (each class whose hideWith differs does so
+// in its own destructor, guarded by the visible flag).
 class Region {
 public:
     Region(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t saveUnder, gfx::Surface surface);
@@ -25,7 +25,8 @@ public:
 
     // Draw the widget unless it is already visible.
     virtual void show();
-    // Remove the widget if it is visible: restore the saved pixels or fill with 0.
+    // Remove the widget if it is visible: restore the saved pixels or fill with
+    // 0. It is hideWith(0), so a class that removes more overrides hideWith.
     virtual void hide();
     // As hide, leaving `colour` where no pixels were saved.
     virtual void hideWith(int16_t colour);

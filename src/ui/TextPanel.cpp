@@ -30,8 +30,6 @@ void TextPanel::show()
     gfx::drawText(*m_font, x, y, static_cast<uint8_t>(m_textColour & 0xFF), m_caption.c_str(), m_surface);
 }
 
-void TextPanel::hide() { Region::hide(); }
-
 void TextPanel::captionPosition(int16_t& x, int16_t& y) const
 {
     auto n = static_cast<int16_t>(m_caption.size());

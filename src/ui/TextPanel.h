@@ -29,8 +29,6 @@ public:
 
     // Fill, raised border, then the caption (if any); nothing if visible.
     void show() override;
-    // As Region's hide.
-    void hide() override;
 
     const std::string& getCaption() const { return m_caption; }
     const gfx::Font* getFont() const { return m_font; }
