@@ -9,6 +9,7 @@
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteSet.h"
+#include "ui/LeftButton.h"
 
 namespace bp::sprite {
 
@@ -133,7 +134,7 @@ void SpriteList::show()
 void SpriteList::handleEvent(uint16_t kind, uint16_t state)
 {
     using namespace input::mouse_bits;
-    if (kind == input::kMouseEvent && (state & (LeftPressed | LeftHeld | LeftReleased)) != 0) {
+    if (kind == input::kMouseEvent && (state & ui::kLeftButtonEvent) != 0) {
         int16_t x = 0, y = 0;
         input::mouse().position(x, y);
         const auto first = static_cast<int16_t>(m_currentPage * m_perPage);

@@ -3,6 +3,7 @@
 #include "input/Events.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "ui/LeftButton.h"
 
 namespace bp::ui {
 
@@ -20,9 +21,6 @@ constexpr ButtonKind kButtonKinds[] {
     { button::OK, "  OK  " },
     { button::Cancel, "Cancel" },
 };
-
-constexpr uint16_t kLeftButtonEvent =
-    input::mouse_bits::LeftPressed | input::mouse_bits::LeftHeld | input::mouse_bits::LeftReleased;
 
 }  // namespace
 

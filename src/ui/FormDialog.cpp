@@ -3,6 +3,7 @@
 #include "input/Events.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "ui/LeftButton.h"
 
 namespace bp::ui {
 
@@ -57,8 +58,6 @@ int16_t FormDialog::handleEvent(uint16_t kind, uint16_t state)
     if (result != 0 || m_fields.empty())
         return result;
     auto count = static_cast<int16_t>(m_fields.size());
-    constexpr uint16_t kLeftButtonEvent =
-        input::mouse_bits::LeftPressed | input::mouse_bits::LeftHeld | input::mouse_bits::LeftReleased;
     if ((kind & input::kMouseEvent) != 0 && (state & kLeftButtonEvent) != 0) {
         int16_t x = 0;
         int16_t y = 0;

@@ -6,15 +6,9 @@
 #include "input/Events.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "ui/LeftButton.h"
 
 namespace bp::ui {
-
-namespace {
-
-constexpr uint16_t kLeftButtonEvent =
-    input::mouse_bits::LeftPressed | input::mouse_bits::LeftHeld | input::mouse_bits::LeftReleased;
-
-}  // namespace
 
 MenuBar::MenuBar(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour,
                  int16_t darkColour, const char* const* menuTable, gfx::Surface surface, const gfx::Font* font,
