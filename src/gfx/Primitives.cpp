@@ -33,6 +33,23 @@ inline std::size_t span(int16_t low, int16_t high)
 
 inline uint8_t lowByte(uint16_t colour) { return static_cast<uint8_t>(colour & 0xFF); }
 
+inline std::size_t widthOf(int16_t w) { return static_cast<std::size_t>(static_cast<uint16_t>(w)); }
+
+// `h` rows of `width` bytes, each passed to `copyRow(to, from, width)`; `to`
+// and `from` step by their own row lengths (a surface's, or a packed buffer's).
+template <typename CopyRow>
+void copyRows(uint8_t* to, std::size_t toStride, const uint8_t* from, std::size_t fromStride, std::size_t width,
+              int16_t h, CopyRow copyRow)
+{
+    for (int16_t row = 0; row < h; ++row) {
+        copyRow(to, from, width);
+        to += toStride;
+        from += fromStride;
+    }
+}
+
+inline void copyRow(uint8_t* to, const uint8_t* from, std::size_t width) { std::memcpy(to, from, width); }
+
 // Eight pixels at a time in one 64-bit word; each byte is handled on its own
 // (no carry crosses from one pixel into the next).
 constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
@@ -97,51 +114,30 @@ void setVideoMode(uint16_t mode) { platform::machine().setVideoMode(static_cast<
 
 void copyRectToBuffer(uint8_t* buffer, int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* surface)
 {
-    const uint8_t* from = surface + offsetOf(x, y);
-    auto width = static_cast<std::size_t>(static_cast<uint16_t>(w));
-    for (int16_t row = 0; row < h; ++row) {
-        std::memcpy(buffer, from, width);
-        buffer += width;
-        from += kRowBytes;
-    }
+    const std::size_t width = widthOf(w);
+    copyRows(buffer, width, surface + offsetOf(x, y), kRowBytes, width, h, copyRow);
 }
 
 void copyBufferToRect(const uint8_t* buffer, int16_t x, int16_t y, int16_t w, int16_t h, Surface surface)
 {
-    uint8_t* to = surface + offsetOf(x, y);
-    auto width = static_cast<std::size_t>(static_cast<uint16_t>(w));
-    for (int16_t row = 0; row < h; ++row) {
-        std::memcpy(to, buffer, width);
-        buffer += width;
-        to += kRowBytes;
-    }
+    const std::size_t width = widthOf(w);
+    copyRows(surface + offsetOf(x, y), kRowBytes, buffer, width, width, h, copyRow);
 }
 
 void copyBufferToRectMasked(const uint8_t* buffer, int16_t x, int16_t y, int16_t w, int16_t h, Surface surface)
 {
     // A buffer byte of 0 is transparent: the surface keeps its pixel.
-    uint8_t* to = surface + offsetOf(x, y);
-    auto width = static_cast<std::size_t>(static_cast<uint16_t>(w));
-    for (int16_t row = 0; row < h; ++row) {
-        maskedRow(to, buffer, width);
-        buffer += width;
-        to += kRowBytes;
-    }
+    const std::size_t width = widthOf(w);
+    copyRows(surface + offsetOf(x, y), kRowBytes, buffer, width, width, h, maskedRow);
 }
 
 void copyRect(int16_t dx, int16_t dy, Surface destination, int16_t sx, int16_t sy, const uint8_t* source, int16_t w,
               int16_t h)
 {
-    uint8_t* to = destination + offsetOf(dx, dy);
-    const uint8_t* from = source + offsetOf(sx, sy);
-    auto width = static_cast<std::size_t>(static_cast<uint16_t>(w));
-    for (int16_t row = 0; row < h; ++row) {
-        // memmove: harmless when the two surfaces differ, and still right if a
-        // caller ever copies within one surface.
-        std::memmove(to, from, width);
-        to += kRowBytes;
-        from += kRowBytes;
-    }
+    // memmove: harmless when the two surfaces differ, and still right if a
+    // caller ever copies within one surface.
+    copyRows(destination + offsetOf(dx, dy), kRowBytes, source + offsetOf(sx, sy), kRowBytes, widthOf(w), h,
+             [](uint8_t* to, const uint8_t* from, std::size_t width) { std::memmove(to, from, width); });
 }
 
 void drawHLine(int16_t x1, int16_t y, int16_t x2, uint16_t colour, Surface surface)
