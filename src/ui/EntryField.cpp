@@ -54,20 +54,16 @@ void EntryField::unfocus()
     eraseCursor();
 }
 
-void EntryField::drawCursor()
-{
-    auto x = static_cast<int16_t>(m_textX + m_cursor * m_font->glyphWidth);
-    input::PointerSuspended hidden;
-    gfx::drawHLine(x, static_cast<int16_t>(m_y2 - 2), static_cast<int16_t>(x + m_font->glyphWidth),
-                   static_cast<uint16_t>(m_entryColour), m_surface);
-}
+void EntryField::drawCursor() { drawCursorIn(m_entryColour); }
 
-void EntryField::eraseCursor()
+void EntryField::eraseCursor() { drawCursorIn(m_colour); }
+
+void EntryField::drawCursorIn(int16_t colour)
 {
     auto x = static_cast<int16_t>(m_textX + m_cursor * m_font->glyphWidth);
     input::PointerSuspended hidden;
     gfx::drawHLine(x, static_cast<int16_t>(m_y2 - 2), static_cast<int16_t>(x + m_font->glyphWidth),
-                   static_cast<uint16_t>(m_colour), m_surface);
+                   static_cast<uint16_t>(colour), m_surface);
 }
 
 void EntryField::eraseChar(int16_t i)

@@ -45,6 +45,8 @@ public:
     int16_t getMaxLength() const { return m_maxLength; }
 
 private:
+    // The underline under the cursor's place, in `colour`.
+    void drawCursorIn(int16_t colour);
     void shiftLeftFrom(int16_t i);
 
     std::vector<char> m_text {};

@@ -1,5 +1,6 @@
 #include "ui/PullDownMenu.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gfx/Primitives.h"
