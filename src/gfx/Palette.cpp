@@ -51,19 +51,15 @@ void fadeOut(Surface surface, uint32_t delay)
 
 namespace {
 
-int16_t wrapEntry(int16_t index)
-{
-    if (index >= 256)
-        index = static_cast<int16_t>(index - 256);
-    else if (index < 0)
-        index = static_cast<int16_t>(index + 256);
-    return index;
-}
+// Entry numbers go round the table, whatever the step: never outside 0..255.
+int16_t wrapEntry(int index) { return static_cast<int16_t>(((index % 256) + 256) % 256); }
 
 }  // namespace
 
 void cyclePalette(int16_t first, int16_t last, int16_t step)
 {
+    first = wrapEntry(first);
+    last = wrapEntry(last);
     std::array<uint8_t, kPaletteBytes> working {};
     readDac(working.data());
     auto entry = [&working](int16_t index) { return working.data() + static_cast<std::size_t>(index) * 3; };
@@ -75,7 +71,7 @@ void cyclePalette(int16_t first, int16_t last, int16_t step)
     // it) stops after going once round the table instead of running forever.
     int16_t i = first;
     for (int guard = 0; i != last && guard < 256; ++guard) {
-        int16_t next = wrapEntry(static_cast<int16_t>(i + step));
+        int16_t next = wrapEntry(i + step);
         std::memcpy(entry(i), entry(next), 3);
         i = next;
     }

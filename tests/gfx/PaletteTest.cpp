@@ -152,7 +152,9 @@ TEST_P(CycleTest, EntriesOnTheWalkMoveOneStepAndOthersStay)
 
 INSTANTIATE_TEST_SUITE_P(Cycles, CycleTest,
                          ::testing::Values(Cycle { 36, 251, 1 }, Cycle { 251, 36, -1 }, Cycle { 40, 40, 1 },
-                                           Cycle { 250, 5, 1 }, Cycle { 5, 250, -1 }, Cycle { 0, 255, 1 }));
+                                           Cycle { 250, 5, 1 }, Cycle { 5, 250, -1 }, Cycle { 0, 255, 1 },
+                                           // A step longer than the table still walks inside it.
+                                           Cycle { 10, 254, 300 }));
 
 TEST_F(PaletteTest, TitleCycleLeavesTheEntriesOutsideTheRangeAndComesRoundAfterItsLength)
 {
