@@ -1,6 +1,6 @@
 #include "sprite/PixelEditor.h"
 
-#include <utility>
+#include <algorithm>
 
 #include "gfx/Primitives.h"
 #include "input/Events.h"
@@ -107,87 +107,61 @@ void PixelEditor::hideGrid()
 
 void PixelEditor::fillAll(uint8_t value)
 {
-    for (int16_t j = 0; j < m_rows; ++j)
-        for (int16_t k = 0; k < m_columns; ++k)
-            pixel(k, j) = value;
+    std::fill(frameBegin(), frameEnd(), value);
     drawPixels();
 }
 
 void PixelEditor::scrollLeft()
 {
-    for (int16_t j = 0; j < m_rows; ++j) {
-        const uint8_t kept = pixel(0, j);
-        for (int16_t k = 0; k < m_columns - 1; ++k)
-            pixel(k, j) = pixel(static_cast<int16_t>(k + 1), j);
-        pixel(static_cast<int16_t>(m_columns - 1), j) = kept;
-    }
+    for (int16_t j = 0; j < m_rows; ++j)
+        std::rotate(row(j), row(j) + 1, row(j) + m_columns);
     drawPixels();
 }
 
 void PixelEditor::scrollRight()
 {
-    for (int16_t j = 0; j < m_rows; ++j) {
-        const uint8_t kept = pixel(static_cast<int16_t>(m_columns - 1), j);
-        for (int16_t k = static_cast<int16_t>(m_columns - 1); k >= 1; --k)
-            pixel(k, j) = pixel(static_cast<int16_t>(k - 1), j);
-        pixel(0, j) = kept;
-    }
+    for (int16_t j = 0; j < m_rows; ++j)
+        std::rotate(row(j), row(j) + m_columns - 1, row(j) + m_columns);
     drawPixels();
 }
 
 void PixelEditor::scrollUp()
 {
-    for (int16_t k = 0; k < m_columns; ++k) {
-        const uint8_t kept = pixel(k, 0);
-        for (int16_t j = 0; j < m_rows - 1; ++j)
-            pixel(k, j) = pixel(k, static_cast<int16_t>(j + 1));
-        pixel(k, static_cast<int16_t>(m_rows - 1)) = kept;
-    }
+    std::rotate(frameBegin(), frameBegin() + m_columns, frameEnd());
     drawPixels();
 }
 
 void PixelEditor::scrollDown()
 {
-    for (int16_t k = 0; k < m_columns; ++k) {
-        const uint8_t kept = pixel(k, static_cast<int16_t>(m_rows - 1));
-        for (int16_t j = static_cast<int16_t>(m_rows - 1); j >= 1; --j)
-            pixel(k, j) = pixel(k, static_cast<int16_t>(j - 1));
-        pixel(k, 0) = kept;
-    }
+    std::rotate(frameBegin(), frameEnd() - m_columns, frameEnd());
     drawPixels();
 }
 
 void PixelEditor::flipHorizontal()
 {
     for (int16_t j = 0; j < m_rows; ++j)
-        for (int16_t left = 0, right = static_cast<int16_t>(m_columns - 1); left < right; ++left, --right)
-            std::swap(pixel(left, j), pixel(right, j));
+        std::reverse(row(j), row(j) + m_columns);
     drawPixels();
 }
 
 void PixelEditor::flipVertical()
 {
-    for (int16_t k = 0; k < m_columns; ++k)
-        for (int16_t top = 0, bottom = static_cast<int16_t>(m_rows - 1); top < bottom; ++top, --bottom)
-            std::swap(pixel(k, top), pixel(k, bottom));
+    for (int16_t top = 0, bottom = static_cast<int16_t>(m_rows - 1); top < bottom; ++top, --bottom)
+        std::swap_ranges(row(top), row(top) + m_columns, row(bottom));
     drawPixels();
 }
 
 void PixelEditor::invert()
 {
-    for (int16_t j = 0; j < m_rows; ++j)
-        for (int16_t k = 0; k < m_columns; ++k)
-            pixel(k, j) = static_cast<uint8_t>(pixel(k, j) ^ 0xFF);
+    std::transform(frameBegin(), frameEnd(), frameBegin(), [](uint8_t p) { return static_cast<uint8_t>(p ^ 0xFF); });
     drawPixels();
 }
 
 void PixelEditor::replaceColour(uint8_t value)
 {
+    // A copy: std::replace takes the old value by reference, and this one lies in the range.
     const uint8_t under = pixel(m_col, m_row);
-    for (int16_t j = 0; j < m_rows; ++j)
-        for (int16_t k = 0; k < m_columns; ++k)
-            if (pixel(k, j) == under)
-                pixel(k, j) = value;
+    std::replace(frameBegin(), frameEnd(), under, value);
     drawPixels();
     if (m_linked != 0)
         m_spriteList->refreshCurrent();

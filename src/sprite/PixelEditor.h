@@ -53,6 +53,10 @@ public:
 
 private:
     uint8_t& pixel(int16_t k, int16_t j) { return m_framePixels[j * m_columns + k]; }
+    // The frame block is columns x rows pixels, row after row.
+    uint8_t* row(int16_t j) { return &pixel(0, j); }
+    uint8_t* frameBegin() { return m_framePixels; }
+    uint8_t* frameEnd() { return m_framePixels + m_rows * m_columns; }
 
     int16_t m_linked { 0 };
     SpriteList* m_spriteList { nullptr };
