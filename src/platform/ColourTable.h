@@ -23,6 +23,10 @@ public:
     // loads its own palette is then visible.
     void loadStandardColours();
 
+    // A six-bit component as eight bits, rounded to nearest: 0 stays 0 and 63
+    // becomes 255.
+    static constexpr uint8_t eightBit(uint8_t six) { return static_cast<uint8_t>(((six & 0x3FU) * 255U + 31U) / 63U); }
+
     const Entries& entries() const { return m_entries; }
     const uint8_t* data() const { return m_entries.data(); }
 

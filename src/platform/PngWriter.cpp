@@ -9,16 +9,21 @@
 
 #include <unistd.h>
 
+#include "platform/ColourTable.h"
+
 namespace bp::platform {
 
 namespace {
 
-// 6-bit colour-table units to 8 bits, rounded to nearest: v * 255 / 63, so 0
-// stays 0 and 63 becomes 255.
-uint8_t scale6To8(uint8_t v)
+png_image imageOf(int width, int height, png_uint_32 format)
 {
-    unsigned six = v & 0x3FU;
-    return static_cast<uint8_t>((six * 255U + 31U) / 63U);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = format;
+    return image;
 }
 
 // Writes through the image to a temporary file beside `path`, then renames it
@@ -52,14 +57,9 @@ bool writeIndexedPng(const std::string& path, const uint8_t* pixels, int width, 
         return false;
     std::array<uint8_t, 768> colourMap {};
     for (std::size_t i = 0; i < colourMap.size(); ++i)
-        colourMap[i] = scale6To8(colourTable6Bit[i]);
+        colourMap[i] = ColourTable::eightBit(colourTable6Bit[i]);
 
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB_COLORMAP;
+    png_image image = imageOf(width, height, PNG_FORMAT_RGB_COLORMAP);
     image.colormap_entries = 256;
     return writeImage(path, image, pixels, colourMap.data());
 }
@@ -68,12 +68,7 @@ bool writeRgbPng(const std::string& path, const uint8_t* rgb, int width, int hei
 {
     if (rgb == nullptr || width <= 0 || height <= 0)
         return false;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
+    png_image image = imageOf(width, height, PNG_FORMAT_RGB);
     return writeImage(path, image, rgb, nullptr);
 }
 

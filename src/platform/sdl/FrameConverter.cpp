@@ -9,8 +9,7 @@ namespace bp::platform {
 
 namespace {
 
-// Rounded to nearest, so 0 stays 0 and 63 becomes 255.
-uint32_t eightBit(uint8_t six) { return ((six & 0x3FU) * 255U + 31U) / 63U; }
+uint32_t eightBit(uint8_t six) { return ColourTable::eightBit(six); }
 
 // Byte `k` of eight read from memory as one word, in memory order.
 constexpr std::size_t byteOf(uint64_t word, int k)
