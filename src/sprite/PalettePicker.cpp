@@ -1,6 +1,5 @@
 #include "sprite/PalettePicker.h"
 
-#include "gfx/Primitives.h"
 #include "input/Events.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
@@ -23,13 +22,8 @@ void PalettePicker::show()
         input::PointerSuspended hidden;
         uint8_t n = 0;
         for (int16_t j = 0; j < m_rows; ++j)
-            for (int16_t k = 0; k < m_columns; ++k) {
-                gfx::fillRect(static_cast<int16_t>(m_x1 + k * m_cellWidth + 1),
-                              static_cast<int16_t>(m_y1 + j * m_cellHeight + 1),
-                              static_cast<int16_t>(m_x1 + (k + 1) * m_cellWidth - 1),
-                              static_cast<int16_t>(m_y1 + (j + 1) * m_cellHeight - 1), n, m_surface);
-                ++n;
-            }
+            for (int16_t k = 0; k < m_columns; ++k)
+                fillCell(k, j, 1, n++);
     }
     currentColour = 0;
 }

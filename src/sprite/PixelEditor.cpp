@@ -41,10 +41,7 @@ void PixelEditor::drawPixels()
     input::PointerSuspended hidden;
     for (int16_t j = 0; j < m_rows; ++j)
         for (int16_t k = 0; k < m_columns; ++k)
-            gfx::fillRect(static_cast<int16_t>(m_x1 + k * m_cellWidth + 1),
-                          static_cast<int16_t>(m_y1 + j * m_cellHeight + 1),
-                          static_cast<int16_t>(m_x1 + (k + 1) * m_cellWidth - g),
-                          static_cast<int16_t>(m_y1 + (j + 1) * m_cellHeight - g), pixel(k, j), m_surface);
+            fillCell(k, j, g, pixel(k, j));
 }
 
 void PixelEditor::setPixels(uint8_t* framePixels)

@@ -32,4 +32,11 @@ void CellGrid::show()
                        m_surface);
 }
 
+void CellGrid::fillCell(int16_t k, int16_t j, int16_t trim, uint16_t colour)
+{
+    gfx::fillRect(static_cast<int16_t>(m_x1 + k * m_cellWidth + 1), static_cast<int16_t>(m_y1 + j * m_cellHeight + 1),
+                  static_cast<int16_t>(m_x1 + (k + 1) * m_cellWidth - trim),
+                  static_cast<int16_t>(m_y1 + (j + 1) * m_cellHeight - trim), colour, m_surface);
+}
+
 }  // namespace bp::ui

@@ -27,6 +27,11 @@ public:
     int16_t getCellHeight() const { return m_cellHeight; }
 
 protected:
+    // Fill cell (k, j) inside its top and left lines in `colour`, to `trim`
+    // pixels short of the next cell's lines (1 keeps its own right and bottom
+    // lines, 0 covers them).
+    void fillCell(int16_t k, int16_t j, int16_t trim, uint16_t colour);
+
     int16_t m_columns { 1 };
     int16_t m_rows { 1 };
     int16_t m_cellWidth { 0 };
