@@ -4,6 +4,7 @@
 #include <SDL_scancode.h>
 
 #include <array>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -102,18 +103,24 @@ KeyMapper::Decision navigationKey(uint8_t scan, const KeyModifiers& m)
     }
 }
 
+// The digit and punctuation keys of a US keyboard: each key's plain and
+// shifted character at the same place, and its scan code.
+constexpr std::string_view kUsPlain = "1234567890-=[];'`\\,./";
+constexpr std::string_view kUsShifted = "!@#$%^&*()_+{}:\"~|<>?";
+constexpr uint8_t kUsScans[] = { 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
+                                 0x0D, 0x1A, 0x1B, 0x27, 0x28, 0x29, 0x2B, 0x33, 0x34, 0x35 };
+static_assert(kUsPlain.size() == kUsShifted.size() && kUsPlain.size() == std::size(kUsScans));
+
 // Uppercase and shifted characters of a US keyboard, used only when the
 // window system gives no text for a press.
 char32_t usShifted(char32_t c)
 {
     if (c >= 'a' && c <= 'z')
         return c - 'a' + 'A';
-    constexpr std::string_view kPlain = "1234567890-=[];'`\\,./";
-    constexpr std::string_view kShifted = "!@#$%^&*()_+{}:\"~|<>?";
     if (c < 128) {
-        auto at = kPlain.find(static_cast<char>(c));
+        auto at = kUsPlain.find(static_cast<char>(c));
         if (at != std::string_view::npos)
-            return static_cast<char32_t>(kShifted[at]);
+            return static_cast<char32_t>(kUsShifted[at]);
     }
     return c;
 }
@@ -282,7 +289,7 @@ uint8_t KeyMapper::unicodeToCp437(char32_t character)
 {
     if (character >= 0x20 && character < 0x7F)
         return static_cast<uint8_t>(character);
-    if (character == 0 || character < 0x20)
+    if (character < 0x20)
         return 0;
     for (int b = 0x80; b <= 0xFF; ++b) {
         if (cp437ToUnicode(static_cast<uint8_t>(b)) == character)
@@ -297,19 +304,15 @@ uint8_t KeyMapper::usScanForCharacter(char32_t c)
         c = c - 'A' + 'a';
     if (c >= 'a' && c <= 'z')
         return kScanTable[static_cast<std::size_t>(SDL_SCANCODE_A + static_cast<int>(c - 'a'))];
-    constexpr std::string_view kPlain = "1234567890-=[];'`\\,./";
-    constexpr std::string_view kShifted = "!@#$%^&*()_+{}:\"~|<>?";
-    constexpr uint8_t kScans[] = { 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
-                                   0x0D, 0x1A, 0x1B, 0x27, 0x28, 0x29, 0x2B, 0x33, 0x34, 0x35 };
     if (c == ' ')
         return 0x39;
     if (c < 128) {
         auto ch = static_cast<char>(c);
-        auto at = kPlain.find(ch);
+        auto at = kUsPlain.find(ch);
         if (at == std::string_view::npos)
-            at = kShifted.find(ch);
+            at = kUsShifted.find(ch);
         if (at != std::string_view::npos)
-            return kScans[at];
+            return kUsScans[at];
     }
     return 0;
 }
