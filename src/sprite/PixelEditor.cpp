@@ -21,11 +21,7 @@ PixelEditor::PixelEditor(int16_t columns, int16_t rows, int16_t x1, int16_t y1, 
 {
 }
 
-void PixelEditor::linkList(SpriteList* list)
-{
-    m_linked = 1;
-    m_spriteList = list;
-}
+void PixelEditor::linkList(SpriteList* list) { m_spriteList = list; }
 
 void PixelEditor::show()
 {
@@ -69,12 +65,13 @@ void PixelEditor::handleEvent(uint16_t kind, uint16_t state)
                           static_cast<int16_t>(cy2 - 1), currentColour, m_surface);
         }
         pixel(m_col, m_row) = currentColour;
-        if (m_linked != 0)
+        if (m_spriteList != nullptr)
             m_spriteList->plotPixel(m_col, m_row);
     }
     if ((mouse && (state & (RightPressed | RightReleased)) != 0) || (key && state == input::key::Esc)) {
         currentColour = pixel(m_col, m_row);
-        m_picker->selectCell(static_cast<int16_t>(currentColour % 32), static_cast<int16_t>(currentColour / 32));
+        const int16_t columns = m_picker->getColumns();
+        m_picker->selectCell(static_cast<int16_t>(currentColour % columns), static_cast<int16_t>(currentColour / columns));
     }
 }
 
@@ -160,7 +157,7 @@ void PixelEditor::replaceColour(uint8_t value)
     const uint8_t under = pixel(m_col, m_row);
     std::replace(frameBegin(), frameEnd(), under, value);
     drawPixels();
-    if (m_linked != 0)
+    if (m_spriteList != nullptr)
         m_spriteList->refreshCurrent();
 }
 

@@ -49,7 +49,7 @@ public:
 
     uint8_t* getFramePixels() const { return m_framePixels; }
     bool isGridVisible() const { return m_gridVisible != 0; }
-    bool isLinked() const { return m_linked != 0; }
+    bool isLinked() const { return m_spriteList != nullptr; }
 
 private:
     uint8_t& pixel(int16_t k, int16_t j) { return m_framePixels[j * m_columns + k]; }
@@ -58,7 +58,6 @@ private:
     uint8_t* frameBegin() { return m_framePixels; }
     uint8_t* frameEnd() { return m_framePixels + m_rows * m_columns; }
 
-    int16_t m_linked { 0 };
     SpriteList* m_spriteList { nullptr };
     uint8_t* m_framePixels { nullptr };
     PalettePicker* m_picker { nullptr };
