@@ -1,23 +1,36 @@
 #include "platform/sdl/SignalRequests.h"
 
-#include <atomic>
-#include <csignal>
 #include <signal.h>
+
+#include <atomic>
 
 namespace bp::platform {
 
 namespace {
 
+// The handler touches only this lock-free counter, and otherwise calls only
+// functions that are safe in a signal handler (sigaction, raise).
 std::atomic<int> g_requests { 0 };
 static_assert(std::atomic<int>::is_always_lock_free);
 
 constexpr int kRequestsBeforeGivingUp = 3;
 
-extern "C" void onSignal(int signal)
+void setHandler(int number, void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(number, &action, nullptr);
+}
+
+extern "C" void onSignal(int number)
 {
     if (g_requests.fetch_add(1) + 1 >= kRequestsBeforeGivingUp) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
+        // The signal is blocked while its handler runs: the raised one is
+        // delivered, now with the default action, as soon as this returns.
+        setHandler(number, SIG_DFL);
+        ::raise(number);
     }
 }
 
@@ -25,12 +38,8 @@ extern "C" void onSignal(int signal)
 
 void SignalRequests::install()
 {
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    setHandler(SIGINT, onSignal);
+    setHandler(SIGTERM, onSignal);
 }
 
 int SignalRequests::take() { return g_requests.exchange(0); }
