@@ -1,6 +1,5 @@
 #include "sprite/SpriteList.h"
 
-#include <cstdio>
 #include <string>
 
 #include "input/Events.h"
@@ -117,10 +116,8 @@ void SpriteList::show()
         m_sprites->draw(i, x, y, m_surface);
         int16_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;
         panel.getRect(px1, py1, px2, py2);
-        char number[8];
-        std::snprintf(number, sizeof number, "%d", i + 1);
-        gfx::drawText(*m_font, px1, static_cast<int16_t>(py2 + 2), static_cast<uint8_t>(m_textColour), number,
-                      m_surface);
+        gfx::drawText(*m_font, px1, static_cast<int16_t>(py2 + 2), static_cast<uint8_t>(m_textColour),
+                      std::to_string(i + 1).c_str(), m_surface);
     }
     m_thumbnails[static_cast<std::size_t>(m_currentSprite)]->sink();
     m_upButton->hide();
@@ -180,9 +177,6 @@ void SpriteList::handleEvent(uint16_t kind, uint16_t state)
 
 void SpriteList::previousPage()
 {
-    input::PointerSuspended hidden;
-    m_upButton->hide();
-    m_downButton->hide();
     --m_currentPage;
     m_currentSprite = static_cast<int16_t>(m_currentSprite - m_perPage);
     turnedPage();
@@ -190,9 +184,6 @@ void SpriteList::previousPage()
 
 void SpriteList::nextPage()
 {
-    input::PointerSuspended hidden;
-    m_upButton->hide();
-    m_downButton->hide();
     ++m_currentPage;
     m_currentSprite = static_cast<int16_t>(m_currentSprite + m_perPage);
     if (m_currentSprite > m_spriteCount - 1)
@@ -202,6 +193,9 @@ void SpriteList::nextPage()
 
 void SpriteList::turnedPage()
 {
+    input::PointerSuspended hidden;
+    m_upButton->hide();
+    m_downButton->hide();
     m_editor->setPixels(m_sprites->frame(m_currentSprite));
     hideWith(m_colour);
     show();

@@ -53,7 +53,8 @@ public:
 private:
     void previousPage();
     void nextPage();
-    // Steps shared by both page turns once the page and sprite are set.
+    // Steps shared by both page turns once the page and sprite are set: the
+    // buttons go, the editor takes the new sprite, the panel is redrawn.
     void turnedPage();
     // Where frame i is drawn in its thumbnail.
     void framePosition(int16_t i, int16_t& x, int16_t& y) const;
