@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -20,6 +21,8 @@ public:
 
     static constexpr uint8_t kTextMode = 0x03;
     static constexpr uint8_t kGraphicsMode = 0x13;
+    // Keys the keyboard buffer holds; one pressed while it is full is dropped.
+    static constexpr std::size_t kKeyBufferSize = 15;
 
     virtual ~Machine() = default;
     Machine(const Machine&) = delete;

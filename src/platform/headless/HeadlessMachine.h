@@ -106,7 +106,6 @@ public:
     void writeStandardOutput(std::string_view text) override { m_stdout.append(text); }
 
     static constexpr uint64_t kRetracePeriodMicroseconds = 1000000 / 70;
-    static constexpr std::size_t kKeyBufferSize = 15;
 
 private:
     void recordColourLoad();

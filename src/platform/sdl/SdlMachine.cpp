@@ -90,7 +90,6 @@ SdlMachine::SdlMachine()
         m_consoleChanged = true;
         m_terminalStale = true;
     });
-    m_terminalStale = false;
     m_frame.resize(static_cast<std::size_t>(kConsolePixelWidth) * kConsolePixelHeight);
     m_consoleRgb.resize(static_cast<std::size_t>(kConsoleRgbBytes));
     SignalRequests::install();
@@ -269,7 +268,7 @@ void SdlMachine::pollDevices()
     uint64_t now = microsecondsNow();
     uint64_t restFor = kIdleRestMicroseconds;
     if (m_window && pictureChanged())
-        restFor = std::max<uint64_t>(tickStart(m_lastPresentTick + 1), now + 1000) - now;
+        restFor = untilNextPicture(now);
     if (m_assembler.waiting())
         restFor = std::min<uint64_t>(restFor, KeyAssembler::kPairingMilliseconds * 1000ULL);
     rest(restFor);
@@ -484,6 +483,11 @@ uint64_t SdlMachine::tickIndex(uint64_t microseconds) const { return microsecond
 
 uint64_t SdlMachine::tickStart(uint64_t index) const { return (index * 1000000 + kRetraceHz - 1) / kRetraceHz; }
 
+uint64_t SdlMachine::untilNextPicture(uint64_t now) const
+{
+    return std::max<uint64_t>(tickStart(m_lastPresentTick + 1), now + 1000) - now;
+}
+
 void SdlMachine::wait(uint32_t microseconds)
 {
     m_emptyPolls = 0;
@@ -504,7 +508,7 @@ void SdlMachine::waitUntil(uint64_t deadline)
             return;
         uint64_t restFor = deadline - now;
         if (m_window && pictureChanged())
-            restFor = std::min(restFor, std::max<uint64_t>(tickStart(m_lastPresentTick + 1), now + 1000) - now);
+            restFor = std::min(restFor, untilNextPicture(now));
         rest(std::min(restFor, kIdleRestMicroseconds));
     }
 }

@@ -28,7 +28,6 @@ public:
     // The mode reported at start when standard output is not a terminal: a
     // graphics mode, so the program's closing screen waits for a key.
     static constexpr uint8_t kStartGraphicsMode = 0x12;
-    static constexpr std::size_t kKeyBufferSize = 15;
     static constexpr uint16_t kExitKey = 0x2D00;  // Alt+X
 
     SdlMachine();
@@ -84,6 +83,8 @@ private:
     void flushTerminal();
     uint64_t tickIndex(uint64_t microseconds) const;
     uint64_t tickStart(uint64_t index) const;
+    // From `now` until the next picture may be shown: at least a millisecond.
+    uint64_t untilNextPicture(uint64_t now) const;
     void waitUntil(uint64_t deadline);
 
     bool m_terminal { false };
