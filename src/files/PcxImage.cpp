@@ -18,6 +18,15 @@ namespace {
 constexpr uint8_t kPaletteMarker = 0x0C;
 constexpr int kPaletteShift = 2;  // file components are the colour table's times 4
 
+// A palette as files hold it (each component times 4) into the colour table's
+// units.
+void paletteFromFile(const std::array<uint8_t, gfx::kPaletteBytes>& bytes,
+                     std::array<uint8_t, gfx::kPaletteBytes>& palette)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        palette[i] = static_cast<uint8_t>(bytes[i] >> kPaletteShift);
+}
+
 // The last 768 bytes of the file, divided by 4, into `palette`. False, with
 // `palette` untouched, when the file is shorter than that or a read fails:
 // nothing is read from before the start of the file.
@@ -28,8 +37,7 @@ bool readPaletteFromEnd(int fd, std::array<uint8_t, gfx::kPaletteBytes>& palette
         return false;
     if (ReadHandle::readFully(fd, bytes.data(), bytes.size()) != static_cast<std::ptrdiff_t>(bytes.size()))
         return false;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        palette[i] = static_cast<uint8_t>(bytes[i] >> kPaletteShift);
+    paletteFromFile(bytes, palette);
     return true;
 }
 
@@ -140,8 +148,7 @@ int16_t PcxImage::load(std::string_view fileName)
 
     m_data->header = header;
     std::memcpy(m_data->pixels.data(), pixels.get(), gfx::kSurfaceBytes);
-    for (std::size_t i = 0; i < tail.size(); ++i)
-        m_data->palette[i] = static_cast<uint8_t>(tail[i] >> kPaletteShift);
+    paletteFromFile(tail, m_data->palette);
     return pcx_result::Ok;
 }
 

@@ -54,7 +54,7 @@ public:
     // descriptor) and closes afterwards.
     int16_t loadPalette(int handle);
     // An all-zero sheet with the default header and the palette of
-    // "default.pal". 0, -8, or -9 (image unchanged) when that file cannot be
+    // "default.pal". 0, or -9 (image unchanged) when that file cannot be
     // opened or holds fewer than 768 bytes.
     int16_t makeBlank();
     // Writes the sheet file: the header as it stands, the encoded body, 0x0C
