@@ -9,7 +9,6 @@
 
 #include "files/FieldParsing.h"
 #include "files/PcxImage.h"
-#include "files/SheetLayout.h"
 #include "gfx/Primitives.h"
 #include "gfx/Surface.h"
 #include "input/Mouse.h"
@@ -133,17 +132,11 @@ struct NewDocument {
     std::unique_ptr<sprite::SpriteList> spriteList {};
 };
 
-void buildWidgets(const EditorState& state, NewDocument& document, int16_t width, int16_t height)
+void buildWidgets(const EditorState& state, NewDocument& document)
 {
-    document.picker = std::make_unique<sprite::PalettePicker>(32, 8, 158, 158, 319, 199, 0, state.cursorColour,
-                                                              document.sheet->palette(), state.screen);
-    document.editor = std::make_unique<sprite::PixelEditor>(width, height, 5, 19, 155, 195, state.gridColour,
-                                                            state.cursorColour, document.sprites->frame(0),
-                                                            document.picker.get(), state.screen);
-    document.spriteList = std::make_unique<sprite::SpriteList>(160, 20, 314, 155, kFaceColour, kLightColour,
-                                                               kDarkColour, state.screen, &state.font,
-                                                               state.textColour, document.sprites.get(),
-                                                               document.editor.get(), 2);
+    document.picker = shell::makePicker(state, document.sheet->palette());
+    document.editor = shell::makeEditor(state, *document.sprites, *document.picker);
+    document.spriteList = shell::makeSpriteList(state, *document.sprites, *document.editor);
     document.editor->linkList(document.spriteList.get());
 }
 
@@ -174,17 +167,6 @@ void replaceDocument(EditorState& state, NewDocument document, int16_t count, in
     input::mouse().show();
 }
 
-// Cuts the sprites from the sheet's pixels in the sheet layout.
-void cutSprites(NewDocument& document, int16_t count, int16_t width, int16_t height)
-{
-    for (int16_t i = 0; i < count; ++i) {
-        int16_t x = 0;
-        int16_t y = 0;
-        sheetPlace(i, width, height, x, y);
-        document.sprites->grabFrame(document.sheet->pixels(), i, x, y);
-    }
-}
-
 // Reads (or, without a name, makes blank) the sheet, cuts the sprites and
 // builds the widgets while the current document still stands. 0, or the
 // sheet's result code (-8 for any allocation that failed).
@@ -197,8 +179,8 @@ int16_t prepareDocument(EditorState& state, const std::string* fileName, int16_t
         const int16_t result = fileName ? document.sheet->load(*fileName) : document.sheet->makeBlank();
         if (result != pcx_result::Ok)
             return result;
-        cutSprites(document, count, width, height);
-        buildWidgets(state, document, width, height);
+        shell::cutSprites(*document.sprites, document.sheet->pixels());
+        buildWidgets(state, document);
     } catch (const std::bad_alloc&) {
         return pcx_result::NoMemory;
     }

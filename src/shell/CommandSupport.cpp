@@ -3,8 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/SheetLayout.h"
 #include "platform/FileNames.h"
 #include "shell/EditorState.h"
+#include "sprite/PalettePicker.h"
+#include "sprite/PixelEditor.h"
+#include "sprite/SpriteList.h"
+#include "sprite/SpriteSet.h"
 #include "ui/MessageBox.h"
 
 namespace bp::shell {
@@ -18,6 +23,37 @@ std::unique_ptr<ui::TextPanel> makeWaitPanel(gfx::Surface screen, const gfx::Fon
 {
     return std::make_unique<ui::TextPanel>(100, 95, 220, 111, kFaceColour, kLightColour, kDarkColour, 1, screen,
                                            "Please Wait...", font, 1, ui::align::Centre, ui::align::Centre, 2);
+}
+
+void cutSprites(sprite::SpriteSet& sprites, const uint8_t* sheetPixels)
+{
+    for (int16_t i = 0; i < sprites.frameCount(); ++i) {
+        int16_t x = 0;
+        int16_t y = 0;
+        files::sheetPlace(i, sprites.width(), sprites.height(), x, y);
+        sprites.grabFrame(sheetPixels, i, x, y);
+    }
+}
+
+std::unique_ptr<sprite::PalettePicker> makePicker(const EditorState& state, gfx::ConstPalette palette)
+{
+    return std::make_unique<sprite::PalettePicker>(32, 8, 158, 158, 319, 199, 0, state.cursorColour, palette,
+                                                   state.screen);
+}
+
+std::unique_ptr<sprite::PixelEditor> makeEditor(const EditorState& state, sprite::SpriteSet& sprites,
+                                                sprite::PalettePicker& picker)
+{
+    return std::make_unique<sprite::PixelEditor>(sprites.width(), sprites.height(), 5, 19, 155, 195, state.gridColour,
+                                                 state.cursorColour, sprites.frame(0), &picker, state.screen);
+}
+
+std::unique_ptr<sprite::SpriteList> makeSpriteList(const EditorState& state, sprite::SpriteSet& sprites,
+                                                   sprite::PixelEditor& editor)
+{
+    return std::make_unique<sprite::SpriteList>(160, 20, 314, 155, kFaceColour, kLightColour, kDarkColour,
+                                                state.screen, &state.font, state.textColour, &sprites, &editor,
+                                                state.bevelWidth);
 }
 
 bool namesProtectedFile(std::string_view typed, std::string_view name)

@@ -4,7 +4,6 @@
 
 #include "files/OpenNewCommands.h"
 #include "files/PcxImage.h"
-#include "files/SheetLayout.h"
 #include "input/Events.h"
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
@@ -52,32 +51,21 @@ bool buildWidgets(EditorState& state)
 
     state.sprites = std::make_unique<sprite::SpriteSet>(state.spriteCount, state.spriteWidth, state.spriteHeight,
                                                         state.screen, state.backBuffer);
-    for (int16_t i = 0; i < state.spriteCount; ++i) {
-        int16_t x = 0;
-        int16_t y = 0;
-        files::sheetPlace(i, state.spriteWidth, state.spriteHeight, x, y);
-        state.sprites->grabFrame(state.sheet->pixels(), i, x, y);
-    }
+    cutSprites(*state.sprites, state.sheet->pixels());
 
     state.menuBar = std::make_unique<ui::MenuBar>(0, 0, 319, 17, kFaceColour, kLightColour, kDarkColour,
                                                   state.menuTable->entries(), state.screen, &state.font,
                                                   state.textColour, state.bevelWidth);
     state.menuBar->show();
 
-    state.picker = std::make_unique<sprite::PalettePicker>(32, 8, 158, 158, 319, 199, 0, state.cursorColour,
-                                                           state.sheet->palette(), state.screen);
+    state.picker = makePicker(state, state.sheet->palette());
     state.picker->paletteCopy().apply();
     state.picker->show();
 
-    state.editor = std::make_unique<sprite::PixelEditor>(state.spriteWidth, state.spriteHeight, 5, 19, 155, 195,
-                                                         state.gridColour, state.cursorColour,
-                                                         state.sprites->frame(0), state.picker.get(), state.screen);
+    state.editor = makeEditor(state, *state.sprites, *state.picker);
     state.editor->show();
 
-    state.spriteList = std::make_unique<sprite::SpriteList>(160, 20, 314, 155, kFaceColour, kLightColour,
-                                                            kDarkColour, state.screen, &state.font, state.textColour,
-                                                            state.sprites.get(), state.editor.get(),
-                                                            state.bevelWidth);
+    state.spriteList = makeSpriteList(state, *state.sprites, *state.editor);
     state.editor->linkList(state.spriteList.get());
     state.spriteList->show();
 
