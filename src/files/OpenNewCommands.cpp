@@ -75,7 +75,6 @@ public:
                                                     ui::button::OK | ui::button::Cancel, 3, pointers.data(),
                                                     static_cast<int16_t>(pointers.size()), 2);
     }
-    ~OneUseForm() { m_dialog.reset(); }
     OneUseForm(const OneUseForm&) = delete;
     OneUseForm& operator=(const OneUseForm&) = delete;
 
@@ -90,6 +89,7 @@ public:
     }
 
 private:
+    // The fields first, so that the dialog that points to them goes before them.
     std::vector<std::unique_ptr<ui::EntryField>> m_fields {};
     std::unique_ptr<ui::FormDialog> m_dialog {};
 };

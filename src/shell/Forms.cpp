@@ -2,15 +2,13 @@
 
 #include <string_view>
 
+#include "shell/CommandSupport.h"
 #include "ui/Dialog.h"
 
 namespace bp::shell {
 
 namespace {
 
-constexpr int16_t kFace = 7;
-constexpr int16_t kLight = 15;
-constexpr int16_t kDark = 8;
 constexpr int16_t kMargin = 3;
 constexpr int16_t kBevel = 2;
 constexpr int16_t kOkCancel = ui::button::OK | ui::button::Cancel;
@@ -40,22 +38,13 @@ constexpr std::array<FieldDefinition, Forms::kFieldCount> kFieldDefinitions = { 
 
 }  // namespace
 
-// The dialogs go before the fields they point to.
-Forms::~Forms()
-{
-    m_copySprite.reset();
-    m_fullAnimate.reset();
-    m_quickAnimate.reset();
-    m_savePalette.reset();
-    m_openPalette.reset();
-    m_saveAs.reset();
-}
+Forms::~Forms() = default;
 
 void Forms::buildEntryFields(gfx::Surface surface, const gfx::Font* font, int16_t labelColour, int16_t entryColour)
 {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const FieldDefinition& d = kFieldDefinitions[i];
-        m_fields[i] = std::make_unique<ui::EntryField>(d.labelX, d.labelY, kFace, kLight, kDark, surface, font, d.textX,
+        m_fields[i] = std::make_unique<ui::EntryField>(d.labelX, d.labelY, kFaceColour, kLightColour, kDarkColour, surface, font, d.textX,
                                                        d.textY, labelColour, entryColour, d.label, d.maxLength);
     }
 }
@@ -67,7 +56,7 @@ void Forms::buildDialogs(gfx::Surface surface, const gfx::Font* font, int16_t te
         std::array<ui::EntryField*, kFieldCount> fields {};
         for (int16_t i = 0; i < count; ++i)
             fields[static_cast<std::size_t>(i)] = m_fields[first + static_cast<std::size_t>(i)].get();
-        return std::make_unique<ui::FormDialog>(x1, y1, x2, y2, kFace, kLight, kDark, surface, font, caption,
+        return std::make_unique<ui::FormDialog>(x1, y1, x2, y2, kFaceColour, kLightColour, kDarkColour, surface, font, caption,
                                                 textColour, kOkCancel, kMargin, fields.data(), count, kBevel);
     };
     m_saveAs = make(25, 25, 295, 110, "Save As", SaveAsName, 1);

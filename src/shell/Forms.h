@@ -55,6 +55,7 @@ public:
     ui::FormDialog& copySprite() { return *m_copySprite; }
 
 private:
+    // The fields first, so that the dialogs that point to them go before them.
     std::array<std::unique_ptr<ui::EntryField>, kFieldCount> m_fields {};
     std::unique_ptr<ui::FormDialog> m_saveAs {};
     std::unique_ptr<ui::FormDialog> m_openPalette {};
