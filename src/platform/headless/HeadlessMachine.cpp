@@ -5,6 +5,7 @@
 
 #include "platform/ConsoleRenderer.h"
 #include "platform/PngWriter.h"
+#include "platform/UsKeyboard.h"
 
 namespace bp::platform {
 
@@ -19,29 +20,14 @@ constexpr uint16_t keyCode(uint8_t scan, char character)
 uint16_t keyForCharacter(char c)
 {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-        static constexpr uint8_t kLetterScans[26] = {
-            0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-            0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-        };
         int letter = (c >= 'a' ? c - 'a' : c - 'A');
-        return keyCode(kLetterScans[letter], c);
+        return keyCode(kUsLetterScans[letter], c);
     }
-    struct Pair {
-        char plain;
-        char shifted;
-        uint8_t scan;
-    };
-    static constexpr Pair kKeys[] = {
-        { '1', '!', 0x02 }, { '2', '@', 0x03 }, { '3', '#', 0x04 }, { '4', '$', 0x05 },  { '5', '%', 0x06 },
-        { '6', '^', 0x07 }, { '7', '&', 0x08 }, { '8', '*', 0x09 }, { '9', '(', 0x0A },  { '0', ')', 0x0B },
-        { '-', '_', 0x0C }, { '=', '+', 0x0D }, { '[', '{', 0x1A }, { ']', '}', 0x1B },  { ';', ':', 0x27 },
-        { '\'', '"', 0x28 }, { '`', '~', 0x29 }, { '\\', '|', 0x2B }, { ',', '<', 0x33 }, { '.', '>', 0x34 },
-        { '/', '?', 0x35 },
-    };
-    for (const Pair& key : kKeys) {
-        if (c == key.plain || c == key.shifted)
-            return keyCode(key.scan, c);
-    }
+    auto at = kUsPlain.find(c);
+    if (at == std::string_view::npos)
+        at = kUsShifted.find(c);
+    if (at != std::string_view::npos)
+        return keyCode(kUsPunctuationScans[at], c);
     switch (c) {
     case ' ':
         return 0x3920;

@@ -4,11 +4,11 @@
 #include <SDL_scancode.h>
 
 #include <array>
-#include <iterator>
 #include <string_view>
 #include <utility>
 
 #include "platform/TextConsole.h"
+#include "platform/UsKeyboard.h"
 
 namespace bp::platform {
 
@@ -27,12 +27,8 @@ constexpr KeyMapper::Decision ignore() { return KeyMapper::Decision {}; }
 constexpr std::array<uint8_t, 232> makeScanTable()
 {
     std::array<uint8_t, 232> t {};
-    constexpr uint8_t kLetters[26] = {
-        0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-        0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-    };
     for (int i = 0; i < 26; ++i)
-        t[static_cast<std::size_t>(SDL_SCANCODE_A + i)] = kLetters[i];
+        t[static_cast<std::size_t>(SDL_SCANCODE_A + i)] = kUsLetterScans[i];
     for (int i = 0; i < 10; ++i)  // 1..9, 0
         t[static_cast<std::size_t>(SDL_SCANCODE_1 + i)] = static_cast<uint8_t>(0x02 + i);
     const std::pair<int, uint8_t> kOthers[] = {
@@ -102,14 +98,6 @@ KeyMapper::Decision navigationKey(uint8_t scan, const KeyModifiers& m)
         return ignore();
     }
 }
-
-// The digit and punctuation keys of a US keyboard: each key's plain and
-// shifted character at the same place, and its scan code.
-constexpr std::string_view kUsPlain = "1234567890-=[];'`\\,./";
-constexpr std::string_view kUsShifted = "!@#$%^&*()_+{}:\"~|<>?";
-constexpr uint8_t kUsScans[] = { 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
-                                 0x0D, 0x1A, 0x1B, 0x27, 0x28, 0x29, 0x2B, 0x33, 0x34, 0x35 };
-static_assert(kUsPlain.size() == kUsShifted.size() && kUsPlain.size() == std::size(kUsScans));
 
 // Uppercase and shifted characters of a US keyboard, used only when the
 // window system gives no text for a press.
@@ -312,7 +300,7 @@ uint8_t KeyMapper::usScanForCharacter(char32_t c)
         if (at == std::string_view::npos)
             at = kUsShifted.find(ch);
         if (at != std::string_view::npos)
-            return kUsScans[at];
+            return kUsPunctuationScans[at];
     }
     return 0;
 }
