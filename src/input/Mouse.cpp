@@ -27,35 +27,35 @@ DriverState driverState()
 }  // namespace
 
 Mouse::Mouse()
-    : m_driverPresent(platform::machine().mouseReset() ? 1 : 0)
+    : m_driverPresent(platform::machine().mouseReset())
 {
 }
 
 void Mouse::show()
 {
-    if (m_driverPresent != 0 && m_pointerShown == 0) {
+    if (m_driverPresent && !m_pointerShown) {
         platform::machine().mouseShowPointer();
-        m_pointerShown = 1;
+        m_pointerShown = true;
     }
 }
 
 void Mouse::hide()
 {
-    if (m_driverPresent != 0 && m_pointerShown == 1) {
+    if (m_driverPresent && m_pointerShown) {
         platform::machine().mouseHidePointer();
-        m_pointerShown = 0;
+        m_pointerShown = false;
     }
 }
 
 void Mouse::suspend()
 {
-    if (m_driverPresent != 0 && m_pointerShown == 1)
+    if (m_driverPresent && m_pointerShown)
         platform::machine().mouseHidePointer();
 }
 
 void Mouse::resume()
 {
-    if (m_driverPresent != 0 && m_pointerShown == 1)
+    if (m_driverPresent && m_pointerShown)
         platform::machine().mouseShowPointer();
 }
 
@@ -63,7 +63,7 @@ void Mouse::position(int16_t& x, int16_t& y) const
 {
     x = 0;
     y = 0;
-    if (m_driverPresent == 0)
+    if (!m_driverPresent)
         return;
     const DriverState s = driverState();
     // The driver counts 640 columns in this mode.
@@ -75,7 +75,7 @@ void Mouse::motion(int16_t& dx, int16_t& dy) const
 {
     dx = 0;
     dy = 0;
-    if (m_driverPresent == 0)
+    if (!m_driverPresent)
         return;
     int16_t horizontal = 0;
     int16_t vertical = 0;
@@ -86,7 +86,7 @@ void Mouse::motion(int16_t& dx, int16_t& dy) const
 
 uint16_t Mouse::buttons() const
 {
-    if (m_driverPresent == 0)
+    if (!m_driverPresent)
         return 0;
     return driverState().buttons;
 }

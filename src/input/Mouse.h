@@ -12,8 +12,8 @@ public:
     // Resets the driver of the installed machine.
     Mouse();
 
-    bool isPresent() const { return m_driverPresent != 0; }
-    bool isShown() const { return m_pointerShown != 0; }
+    bool isPresent() const { return m_driverPresent; }
+    bool isShown() const { return m_pointerShown; }
 
     void show();
     void hide();
@@ -24,8 +24,8 @@ public:
     uint16_t buttons() const;
 
 private:
-    uint16_t m_pointerShown { 0 };
-    uint16_t m_driverPresent { 0 };
+    bool m_pointerShown { false };
+    bool m_driverPresent { false };
 };
 
 // The global mouse of the running program.
