@@ -46,24 +46,32 @@ void tellWriteResult(const EditorState& state, int16_t result)
     }
 }
 
+// Runs `write` with the wait panel up and returns its result. With
+// suspendPointer the pointer is suspended meanwhile and shown again after.
+template <typename Write>
+int16_t underWaitPanel(EditorState& state, bool suspendPointer, Write write)
+{
+    if (suspendPointer)
+        input::mouse().suspend();
+    state.waitPanel->show();
+    const int16_t result = write();
+    state.waitPanel->hide();
+    if (suspendPointer) {
+        input::mouse().resume();
+        input::mouse().show();
+    }
+    return result;
+}
+
 // Lays the sprites out and writes the sheet under the current name, with the
 // wait panel up meanwhile. The message for a failure comes after the panel
 // has gone, so the pointer is back for it.
 bool writeSheet(EditorState& state, bool suspendPointer)
 {
-    int16_t result = 0;
-    {
-        if (suspendPointer)
-            input::mouse().suspend();
-        state.waitPanel->show();
+    const int16_t result = underWaitPanel(state, suspendPointer, [&state] {
         layoutSheet(state);
-        result = state.sheet->save(state.fileName);
-        state.waitPanel->hide();
-        if (suspendPointer) {
-            input::mouse().resume();
-            input::mouse().show();
-        }
-    }
+        return state.sheet->save(state.fileName);
+    });
     tellWriteResult(state, result);
     return result == files::pcx_result::Ok;
 }
@@ -190,15 +198,7 @@ void savePaletteCommand(EditorState& state)
         input::mouse().show();
         return;
     }
-    int16_t result = 0;
-    {
-        input::mouse().suspend();
-        state.waitPanel->show();
-        result = state.sheet->savePalette(text);
-        state.waitPanel->hide();
-        input::mouse().resume();
-        input::mouse().show();
-    }
+    const int16_t result = underWaitPanel(state, true, [&state, &text] { return state.sheet->savePalette(text); });
     if (result == files::pcx_result::Ok)
         state.paletteFileName = text;
     tellWriteResult(state, result);
