@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/KeyBuffer.h"
 #include "platform/TextConsole.h"
 
 namespace bp::platform {
@@ -22,7 +23,7 @@ public:
     static constexpr uint8_t kTextMode = 0x03;
     static constexpr uint8_t kGraphicsMode = 0x13;
     // Keys the keyboard buffer holds; one pressed while it is full is dropped.
-    static constexpr std::size_t kKeyBufferSize = 15;
+    static constexpr std::size_t kKeyBufferSize = KeyBuffer::kCapacity;
 
     virtual ~Machine() = default;
     Machine(const Machine&) = delete;

@@ -248,9 +248,7 @@ void HeadlessMachine::pollDevices()
         m_buttons = static_cast<uint16_t>(m_buttons & ~step.value);
         break;
     case InputStep::Kind::Key:
-        // A full buffer drops the key, as the BIOS does.
-        if (m_keys.size() < kKeyBufferSize)
-            m_keys.push_back(step.value);
+        m_keys.push(step.value);
         break;
     case InputStep::Kind::Idle:
         break;
@@ -270,14 +268,7 @@ void HeadlessMachine::movePointer(int x, int y)
 
 bool HeadlessMachine::keyWaiting() { return !m_keys.empty(); }
 
-uint16_t HeadlessMachine::readKey()
-{
-    if (m_keys.empty())
-        return 0;
-    uint16_t code = m_keys.front();
-    m_keys.pop_front();
-    return code;
-}
+uint16_t HeadlessMachine::readKey() { return m_keys.take(); }
 
 void HeadlessMachine::wait(uint32_t microseconds) { m_clock += microseconds; }
 

@@ -124,7 +124,7 @@ private:
     std::deque<InputStep> m_script {};
     bool m_idleWhenExhausted { false };
     uint64_t m_polls { 0 };
-    std::deque<uint16_t> m_keys {};
+    KeyBuffer m_keys {};
 
     bool m_driverReset { false };
     int m_pointerCounter { -1 };

@@ -277,21 +277,7 @@ void SdlMachine::pollDevices()
 
 bool SdlMachine::keyWaiting() { return !m_keys.empty(); }
 
-uint16_t SdlMachine::readKey()
-{
-    if (m_keys.empty())
-        return 0;
-    uint16_t code = m_keys.front();
-    m_keys.pop_front();
-    return code;
-}
-
-void SdlMachine::pushKey(uint16_t code)
-{
-    // A full buffer drops the key, as the keyboard service does.
-    if (m_keys.size() < kKeyBufferSize)
-        m_keys.push_back(code);
-}
+uint16_t SdlMachine::readKey() { return m_keys.take(); }
 
 int SdlMachine::serviceDevices()
 {
@@ -300,10 +286,10 @@ int SdlMachine::serviceDevices()
     if (m_videoReady)
         m_assembler.settle(SDL_GetTicks());
     while (m_assembler.hasCodes())
-        pushKey(m_assembler.takeCode());
+        m_keys.push(m_assembler.takeCode());
     // An exit request waits for room rather than being dropped.
-    while (m_exitRequests > 0 && m_keys.size() < kKeyBufferSize) {
-        m_keys.push_back(kExitKey);
+    while (m_exitRequests > 0 && !m_keys.full()) {
+        m_keys.push(kExitKey);
         --m_exitRequests;
     }
     flushTerminal();

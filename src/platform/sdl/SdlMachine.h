@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -74,7 +73,6 @@ private:
     void toggleFullScreen();
     void forgetModifiers();
     void saveScreenshot();
-    void pushKey(uint16_t code);
     // Sleep up to `microseconds`, waking early for a window event.
     void rest(uint64_t microseconds);
     bool pictureChanged() const;
@@ -97,7 +95,7 @@ private:
 
     PointerDriver m_pointer {};
     KeyAssembler m_assembler {};
-    std::deque<uint16_t> m_keys {};
+    KeyBuffer m_keys {};
     int m_exitRequests { 0 };
     int m_emptyPolls { 0 };
 
