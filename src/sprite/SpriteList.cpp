@@ -88,13 +88,6 @@ SpriteList::SpriteList(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t c
     m_perPage = static_cast<int16_t>(m_pageColumns * m_pageRows);
 }
 
-SpriteList::~SpriteList()
-{
-    m_upButton.reset();
-    m_downButton.reset();
-    m_thumbnails.clear();
-}
-
 void SpriteList::framePosition(int16_t i, int16_t& x, int16_t& y) const
 {
     int16_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;

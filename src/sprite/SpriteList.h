@@ -24,7 +24,6 @@ public:
     SpriteList(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour,
                int16_t darkColour, gfx::Surface surface, const gfx::Font* font, int16_t textColour,
                SpriteSet* sprites, PixelEditor* editor, int16_t bevelWidth);
-    ~SpriteList() override;
 
     // Panel (unless shown), the page's thumbnails with their numbers, the
     // selection mark, and the arrow buttons that have a page in their direction.

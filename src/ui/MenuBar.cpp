@@ -45,8 +45,9 @@ MenuBar::MenuBar(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour,
 
 MenuBar::~MenuBar()
 {
+    // The open menu and its title go first, then the bar; the menus, all
+    // hidden by then, are destroyed after.
     closeMenu();
-    m_menus.clear();
     if (m_visible != 0)
         MenuBar::hideWith(0);
 }
