@@ -323,17 +323,20 @@ void SdlMachine::handleEvent(const SDL_Event& event)
         case SDL_WINDOWEVENT_CLOSE:
             ++m_exitRequests;
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             forgetModifiers();
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                uint32_t global = SDL_GetGlobalMouseState(nullptr, nullptr);
-                if ((global & SDL_BUTTON_LMASK) == 0)
-                    m_pointer.release(1);
-                if ((global & SDL_BUTTON_RMASK) == 0)
-                    m_pointer.release(2);
-            }
             break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            forgetModifiers();
+            // A button let go after another window took the mouse is never
+            // reported here: release those the system no longer holds down.
+            uint32_t global = SDL_GetGlobalMouseState(nullptr, nullptr);
+            if ((global & SDL_BUTTON_LMASK) == 0)
+                m_pointer.release(1);
+            if ((global & SDL_BUTTON_RMASK) == 0)
+                m_pointer.release(2);
+            break;
+        }
         default:
             // Shown, exposed, resized, moved: show the picture again.
             m_presentForced = true;
