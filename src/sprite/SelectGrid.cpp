@@ -37,36 +37,37 @@ void SelectGrid::eraseCellCursor(int16_t colour)
     m_cellCursor->setColour(own);
 }
 
+bool SelectGrid::step(int16_t dk, int16_t dj, int16_t& cx1, int16_t& cy1, int16_t& cx2, int16_t& cy2)
+{
+    const int16_t k = static_cast<int16_t>(m_col + dk);
+    const int16_t j = static_cast<int16_t>(m_row + dj);
+    if (k < 0 || k >= m_columns || j < 0 || j >= m_rows)
+        return false;
+    const auto dx = static_cast<int16_t>(dk * m_cellWidth);
+    const auto dy = static_cast<int16_t>(dj * m_cellHeight);
+    cx1 = static_cast<int16_t>(cx1 + dx);
+    cx2 = static_cast<int16_t>(cx2 + dx);
+    cy1 = static_cast<int16_t>(cy1 + dy);
+    cy2 = static_cast<int16_t>(cy2 + dy);
+    m_col = k;
+    m_row = j;
+    return true;
+}
+
 bool SelectGrid::walkTo(int16_t x, int16_t y, int16_t& cx1, int16_t& cy1, int16_t& cx2, int16_t& cy2)
 {
     // The walk stops at the outer cells, so a pointer on the grid's outer line
     // (which, with the cursor shifted off the lines, lies outside every cell)
     // can never select a cell that does not exist.
     bool moved = false;
-    while (y < cy1 && m_row > 0) {
-        cy1 = static_cast<int16_t>(cy1 - m_cellHeight);
-        cy2 = static_cast<int16_t>(cy2 - m_cellHeight);
-        --m_row;
+    while (y < cy1 && step(0, -1, cx1, cy1, cx2, cy2))
         moved = true;
-    }
-    while (y > cy2 && m_row < m_rows - 1) {
-        cy1 = static_cast<int16_t>(cy1 + m_cellHeight);
-        cy2 = static_cast<int16_t>(cy2 + m_cellHeight);
-        ++m_row;
+    while (y > cy2 && step(0, 1, cx1, cy1, cx2, cy2))
         moved = true;
-    }
-    while (x < cx1 && m_col > 0) {
-        cx1 = static_cast<int16_t>(cx1 - m_cellWidth);
-        cx2 = static_cast<int16_t>(cx2 - m_cellWidth);
-        --m_col;
+    while (x < cx1 && step(-1, 0, cx1, cy1, cx2, cy2))
         moved = true;
-    }
-    while (x > cx2 && m_col < m_columns - 1) {
-        cx1 = static_cast<int16_t>(cx1 + m_cellWidth);
-        cx2 = static_cast<int16_t>(cx2 + m_cellWidth);
-        ++m_col;
+    while (x > cx2 && step(1, 0, cx1, cy1, cx2, cy2))
         moved = true;
-    }
     return moved;
 }
 
@@ -94,36 +95,11 @@ void SelectGrid::handleEvent(uint16_t kind, uint16_t state, int16_t eraseColour)
 
     eraseCellCursor(eraseColour);
     switch (state) {
-    case input::key::Left:
-        if (m_col > 0) {
-            cx1 = static_cast<int16_t>(cx1 - m_cellWidth);
-            cx2 = static_cast<int16_t>(cx2 - m_cellWidth);
-            --m_col;
-        }
-        break;
-    case input::key::Right:
-        if (m_col < m_columns - 1) {
-            cx1 = static_cast<int16_t>(cx1 + m_cellWidth);
-            cx2 = static_cast<int16_t>(cx2 + m_cellWidth);
-            ++m_col;
-        }
-        break;
-    case input::key::Up:
-        if (m_row > 0) {
-            cy1 = static_cast<int16_t>(cy1 - m_cellHeight);
-            cy2 = static_cast<int16_t>(cy2 - m_cellHeight);
-            --m_row;
-        }
-        break;
-    case input::key::Down:
-        if (m_row < m_rows - 1) {
-            cy1 = static_cast<int16_t>(cy1 + m_cellHeight);
-            cy2 = static_cast<int16_t>(cy2 + m_cellHeight);
-            ++m_row;
-        }
-        break;
-    default:
-        break;
+    case input::key::Left: step(-1, 0, cx1, cy1, cx2, cy2); break;
+    case input::key::Right: step(1, 0, cx1, cy1, cx2, cy2); break;
+    case input::key::Up: step(0, -1, cx1, cy1, cx2, cy2); break;
+    case input::key::Down: step(0, 1, cx1, cy1, cx2, cy2); break;
+    default: break;
     }
     setCursorRect(cx1, cy1, cx2, cy2);
     drawCellCursor();

@@ -42,6 +42,9 @@ public:
 protected:
     // Draw the cursor box in `colour`, leaving the cursor's own colour as it was.
     void eraseCellCursor(int16_t colour);
+    // Move the cursor rectangle and the selection one cell by (dk, dj) when
+    // that cell exists; returns whether it did.
+    bool step(int16_t dk, int16_t dj, int16_t& cx1, int16_t& cy1, int16_t& cx2, int16_t& cy2);
     // Walk the cursor rectangle cell by cell until it holds (x, y), updating
     // col and row; never walks past the outer cells. Returns whether it moved.
     bool walkTo(int16_t x, int16_t y, int16_t& cx1, int16_t& cy1, int16_t& cx2, int16_t& cy2);
