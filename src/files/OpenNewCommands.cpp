@@ -122,6 +122,19 @@ void tellParseFailure(const EditorState& state, int16_t result, std::string_view
     }
 }
 
+// Tells the outcome of a size parse: a count reduced to what fits, or why the
+// fields were refused. True when the command goes on.
+bool acceptSizes(const EditorState& state, int16_t parsed, int16_t count, std::string_view countMessage)
+{
+    if (parsed > 0)
+        tellOk(state, "Too many - Using " + std::to_string(count));
+    if (parsed < 0) {
+        tellParseFailure(state, parsed, countMessage);
+        return false;
+    }
+    return true;
+}
+
 // The new sheet and sprites, and the widgets built over them; nothing of it is
 // on the screen until it takes the current document's place.
 struct NewDocument {
@@ -168,8 +181,8 @@ void replaceDocument(EditorState& state, NewDocument document, int16_t count, in
 }
 
 // Reads (or, without a name, makes blank) the sheet, cuts the sprites and
-// builds the widgets while the current document still stands. 0, or the
-// sheet's result code (-8 for any allocation that failed).
+// builds the widgets while the current document still stands. Ok, or the
+// sheet's result code (NoMemory for any allocation that failed).
 int16_t prepareDocument(EditorState& state, const std::string* fileName, int16_t count, int16_t width,
                         int16_t height, NewDocument& document)
 {
@@ -209,12 +222,8 @@ void openCommand(EditorState& state)
     int16_t height = 0;
     int16_t count = 0;
     const int16_t parsed = parseOpenFile(texts[0], texts[1], texts[2], texts[3], name, width, height, count);
-    if (parsed > 0)
-        tellOk(state, "Too many - Using " + std::to_string(count));
-    if (parsed < 0) {
-        tellParseFailure(state, parsed, "Number of bitmaps must be 1 - 99");
+    if (!acceptSizes(state, parsed, count, "Number of bitmaps must be 1 - 99"))
         return;
-    }
 
     waitPanel->show();
     NewDocument document;
@@ -247,12 +256,8 @@ void newCommand(EditorState& state)
     int16_t height = 0;
     int16_t count = 0;
     const int16_t parsed = parseNewSprite(texts[0], texts[1], texts[2], width, height, count);
-    if (parsed > 0)
-        tellOk(state, "Too many - Using " + std::to_string(count));
-    if (parsed < 0) {
-        tellParseFailure(state, parsed, "Number of sprites be 2 - 99");
+    if (!acceptSizes(state, parsed, count, "Number of sprites be 2 - 99"))
         return;
-    }
 
     waitPanel->show();
     NewDocument document;
