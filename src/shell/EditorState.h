@@ -53,10 +53,12 @@ struct EditorState {
     int16_t spriteHeight { 24 };
     int16_t command { 0 };
 
-    // The editor's objects, made when the main screen is built. Declared so
-    // that each is destroyed before what it points into: the list before the
-    // editor, the editor before the picker and the sprites, the bar before
-    // its table, the dialogs before nothing they need.
+    // The editor's objects, made when the main screen is built. Members go in
+    // reverse order, so each is destroyed before what it points into: the list
+    // before the editor and the sprites, the editor before the picker and the
+    // sprites, the bar before its table, and all of them before the font and
+    // the back buffer above. (The editor's link back to the list is never
+    // followed once destruction has begun.)
     std::unique_ptr<files::PcxImage> sheet {};
     std::unique_ptr<sprite::SpriteSet> sprites {};
     std::unique_ptr<MenuTable> menuTable {};
