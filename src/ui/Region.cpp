@@ -23,11 +23,7 @@ void Region::show()
 {
     if (m_visible != 0)
         return;
-    if (m_pixelsSaved != 0) {
-        m_savedPixels.clear();
-        m_savedPixels.shrink_to_fit();
-        m_pixelsSaved = 0;
-    }
+    dropSavedPixels();
     if (m_saveUnder != 0)
         savePixels();
     {
@@ -87,6 +83,11 @@ void Region::restorePixels()
         input::PointerSuspended hidden;
         gfx::copyBufferToRect(m_savedPixels.data(), m_x1, m_y1, width(), height(), m_surface);
     }
+    dropSavedPixels();
+}
+
+void Region::dropSavedPixels()
+{
     m_savedPixels.clear();
     m_savedPixels.shrink_to_fit();
     m_pixelsSaved = 0;

@@ -55,6 +55,8 @@ public:
     gfx::Surface getSurface() const { return m_surface; }
 
 protected:
+    // Free the copy of the pixels, if any.
+    void dropSavedPixels();
     int16_t width() const { return static_cast<int16_t>(m_x2 - m_x1 + 1); }
     int16_t height() const { return static_cast<int16_t>(m_y2 - m_y1 + 1); }
 
