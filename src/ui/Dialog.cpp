@@ -35,9 +35,12 @@ Dialog::Dialog(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, i
     int16_t flags = buttonFlags;
     if ((flags & (button::Yes | button::No | button::OK | button::Cancel)) == 0)
         flags = button::OK;
+    std::array<const char*, 4> labels {};
     for (const ButtonKind& kind : kButtonKinds) {
-        if ((flags & kind.flag) != 0)
-            m_buttonValues[static_cast<std::size_t>(m_buttonCount++)] = kind.flag;
+        if ((flags & kind.flag) == 0)
+            continue;
+        labels[static_cast<std::size_t>(m_buttonCount)] = kind.label;
+        m_buttonValues[static_cast<std::size_t>(m_buttonCount++)] = kind.flag;
     }
     int16_t gw = font->glyphWidth;
     int16_t gh = font->glyphHeight;
@@ -48,14 +51,9 @@ Dialog::Dialog(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, i
     auto bottom = static_cast<int16_t>(y2 - margin - b);
     auto left = static_cast<int16_t>(x1 + spacing / 2 - w / 2);
     for (int16_t i = 0; i < m_buttonCount; ++i) {
-        const char* label = "";
-        for (const ButtonKind& kind : kButtonKinds) {
-            if (kind.flag == m_buttonValues[static_cast<std::size_t>(i)])
-                label = kind.label;
-        }
         m_buttons[static_cast<std::size_t>(i)] =
             std::make_unique<TextPanel>(left, top, static_cast<int16_t>(left + w), bottom, colour, lightColour,
-                                        darkColour, 0, surface, label, font, textColour, align::Centre,
+                                        darkColour, 0, surface, labels[static_cast<std::size_t>(i)], font, textColour, align::Centre,
                                         align::Centre, bevelWidth);
         left = static_cast<int16_t>(left + spacing);
     }
