@@ -31,6 +31,7 @@ using shell::EditorState;
 using shell::kDarkColour;
 using shell::kFaceColour;
 using shell::kLightColour;
+using shell::tellOk;
 
 constexpr int16_t kEntryTextColour = 2;
 
@@ -93,11 +94,6 @@ private:
     std::vector<std::unique_ptr<ui::EntryField>> m_fields {};
     std::unique_ptr<ui::FormDialog> m_dialog {};
 };
-
-void tellOk(const EditorState& state, std::string_view text)
-{
-    shell::tell(state, text, ui::button::OK, state.messageColour);
-}
 
 // The message for a negative parse result; countMessage differs between the
 // two forms.

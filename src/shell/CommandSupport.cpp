@@ -10,6 +10,7 @@
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
 #include "sprite/SpriteSet.h"
+#include "ui/Dialog.h"
 #include "ui/MessageBox.h"
 
 namespace bp::shell {
@@ -17,6 +18,13 @@ namespace bp::shell {
 int16_t tell(const EditorState& state, std::string_view text, int16_t buttons, int16_t textColour)
 {
     return ui::messageBox(text, buttons, state.screen, &state.font, textColour);
+}
+
+void tellOk(const EditorState& state, std::string_view text) { tellOk(state, text, state.messageColour); }
+
+void tellOk(const EditorState& state, std::string_view text, int16_t textColour)
+{
+    tell(state, text, ui::button::OK, textColour);
 }
 
 std::unique_ptr<ui::TextPanel> makeWaitPanel(gfx::Surface screen, const gfx::Font* font)

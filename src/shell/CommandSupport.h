@@ -28,6 +28,9 @@ constexpr int16_t kDarkColour = 8;
 // A one-line message box on the editor's screen with its font; returns the
 // flag of the button chosen.
 int16_t tell(const EditorState& state, std::string_view text, int16_t buttons, int16_t textColour);
+// The same with an OK button only, in the message colour or the one given.
+void tellOk(const EditorState& state, std::string_view text);
+void tellOk(const EditorState& state, std::string_view text, int16_t textColour);
 
 // The "Please Wait..." panel shown while files are read or written; it saves
 // what it covers, so hiding it puts the screen back.

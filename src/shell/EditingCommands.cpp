@@ -27,7 +27,7 @@ void copyCommand(EditorState& state)
     int16_t destination = 0;
     if (files::parseCopySprite(texts[0], texts[1], state.sprites->frameCount(), source, destination) !=
         files::parse_result::Accepted) {
-        tell(state, "Bad sprite number", ui::button::OK, state.messageColour);
+        tellOk(state, "Bad sprite number");
     } else {
         state.sprites->copyFrame(destination, source);
         state.spriteList->show();

@@ -23,23 +23,18 @@ namespace {
 constexpr const char* kTitleFile = "VORLUNE.DAT";
 constexpr const char* kDefaultPalette = "DEFAULT.PAL";
 
-void tellOk(const EditorState& state, std::string_view text, int16_t colour)
-{
-    tell(state, text, ui::button::OK, colour);
-}
-
 // The message for a failed sheet or palette write; nothing for success.
 void tellWriteResult(const EditorState& state, int16_t result)
 {
     switch (result) {
     case files::pcx_result::CannotOpen:
-        tellOk(state, "Can't open file", state.messageColour);
+        tellOk(state, "Can't open file");
         break;
     case files::pcx_result::WriteFailed:
-        tellOk(state, "Can't write file", state.messageColour);
+        tellOk(state, "Can't write file");
         break;
     case files::pcx_result::NoMemory:
-        tellOk(state, "Not enough memory", state.messageColour);
+        tellOk(state, "Not enough memory");
         break;
     default:
         break;
@@ -163,7 +158,7 @@ void openPaletteCommand(EditorState& state)
         return;
     const std::string text = dialog.getTexts()[0];
     if (files::parseOpenPalette(text, state.paletteFileName) != files::parse_result::Accepted) {
-        tellOk(state, "Can't open file", state.messageColour);
+        tellOk(state, "Can't open file");
         return;
     }
     int16_t result = 0;
@@ -180,7 +175,7 @@ void openPaletteCommand(EditorState& state)
         }
     }
     if (result != files::pcx_result::Ok)
-        tellOk(state, "Can't open file", state.messageColour);
+        tellOk(state, "Can't open file");
 }
 
 void savePaletteCommand(EditorState& state)
@@ -209,7 +204,7 @@ void viewCommand(EditorState& state)
     layoutSheet(state);
     input::mouse().hide();
     if (state.sheet->show() != files::pcx_result::Ok) {
-        tellOk(state, "Not enough memory", state.messageColour);
+        tellOk(state, "Not enough memory");
         return;
     }
     for (;;) {

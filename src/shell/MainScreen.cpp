@@ -26,11 +26,6 @@ namespace {
 
 constexpr int16_t kEntryTextColour = 2;
 
-void tellOk(const EditorState& state, std::string_view text)
-{
-    tell(state, text, ui::button::OK, state.messageColour);
-}
-
 bool buildWidgets(EditorState& state)
 {
     state.menuTable = buildMenuTable();
