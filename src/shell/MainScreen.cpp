@@ -17,7 +17,6 @@
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
 #include "sprite/SpriteSet.h"
-#include "ui/Dialog.h"
 #include "ui/MenuBar.h"
 
 namespace bp::shell {
