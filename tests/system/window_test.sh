@@ -39,7 +39,7 @@ point_at() {
 echo "== without a display there is no mouse: the refusal, display untouched ($SECONDS s)"
 make_work_folder "$RUN_DIR" nodisplay
 code=0
-env -u DISPLAY timeout 30 "$BITPAINT" >stdout.txt 2>stderr.txt || code=$?
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$BITPAINT" >stdout.txt 2>stderr.txt || code=$?
 [ "$code" -eq 1 ] || fail "exit code $code without a display, expected 1"
 printf 'This program requires a mouse - mouse driver not loaded.\n' | cmp -s - stdout.txt ||
   fail "unexpected standard output without a display: $(cat stdout.txt)"

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <thread>
 
 #include "platform/ConsoleRenderer.h"
 #include "platform/PngWriter.h"
 #include "platform/sdl/AnsiConsole.h"
+#include "platform/sdl/DisplayDriver.h"
 #include "platform/sdl/FrameConverter.h"
 #include "platform/sdl/PictureLayout.h"
 #include "platform/sdl/PointerArrow.h"
@@ -118,6 +120,13 @@ bool SdlMachine::startVideo()
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Bitpaint");
     m_videoReady = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (m_videoReady) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!drivesADisplay(driver ? driver : "", std::getenv("SDL_VIDEODRIVER"))) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            m_videoReady = false;
+        }
+    }
     return m_videoReady;
 }
 
