@@ -153,22 +153,6 @@ click() {
   settle
 }
 
-# Press the screenshot key; prints the name of the new picture once written
-# (the program numbers them upwards from bitpaint-0001.png).
-screenshot() {
-  local before after i
-  before=$(ls bitpaint-*.png 2>/dev/null | wc -l)
-  xdo key ctrl+F5
-  for ((i = 0; i < 50; i++)); do
-    after=$(ls bitpaint-*.png 2>/dev/null | wc -l)
-    [ "$after" -gt "$before" ] && break
-    sleep 0.1
-  done
-  [ "$after" -gt "$before" ] || fail "Ctrl+F5 wrote no screenshot: $(tail -n 5 stderr.txt)"
-  sleep 0.2
-  ls bitpaint-*.png | sort | tail -n 1
-}
-
 alive() {
   [ ! -s exit-code ] || fail "the program ended early (exit code $(cat exit-code)) $1: $(tail -n 20 stderr.txt)"
 }

@@ -13,21 +13,6 @@ check() { timeout 60 "$PY" "$HERE/picture_check.py" "$@"; }
 
 start_xvfb
 
-# Press the screenshot key and print the name of the picture it wrote.
-screenshot() {
-  local before after
-  before=$(ls bitpaint-*.png 2>/dev/null | wc -l)
-  xdotool key ctrl+F5
-  for ((i = 0; i < 50; i++)); do
-    after=$(ls bitpaint-*.png 2>/dev/null | wc -l)
-    [ "$after" -gt "$before" ] && break
-    sleep 0.1
-  done
-  [ "$after" -gt "$before" ] || fail "Ctrl+F5 wrote no screenshot"
-  sleep 0.2
-  ls -t bitpaint-*.png | head -n 1
-}
-
 # Move the pointer over screen pixel (x, y) of the picture in the window.
 point_at() {
   local window=$1 x=$2 y=$3 w h

@@ -152,3 +152,19 @@ drive_to_exit() {
   if code=$(wait_for_exit 2); then echo "$code"; return 0; fi
   fail "the program did not end by its own exit path"
 }
+
+# Press the screenshot key and print the name of the picture it wrote once it
+# is there (the program numbers them upwards, so the highest is the newest).
+screenshot() {
+  local before after i
+  before=$(ls bitpaint-*.png 2>/dev/null | wc -l)
+  timeout 10 xdotool key ctrl+F5
+  for ((i = 0; i < 50; i++)); do
+    after=$(ls bitpaint-*.png 2>/dev/null | wc -l)
+    [ "$after" -gt "$before" ] && break
+    sleep 0.1
+  done
+  [ "$after" -gt "$before" ] || fail "Ctrl+F5 wrote no screenshot: $(tail -n 5 stderr.txt 2>/dev/null)"
+  sleep 0.2
+  ls bitpaint-*.png | sort | tail -n 1
+}
