@@ -16,7 +16,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -24,42 +23,15 @@
 
 #include "files/PcxCodec.h"
 #include "files/PcxImage.h"
+// The same kinds of sheet the file tests use.
+#include "SheetFiles.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using bp::files::test::Bytes;
 namespace files = bp::files;
+namespace test = bp::files::test;
 constexpr int kPixels = bp::gfx::kSurfaceBytes;
-
-Bytes typicalSheet()
-{
-    Bytes pixels(kPixels, 0);
-    std::mt19937 random(7);
-    for (int sprite = 0; sprite < 60; ++sprite) {
-        int left = (sprite % 13) * 24;
-        int top = (sprite / 13) * 24;
-        auto body = static_cast<uint8_t>(32 + 16 * (sprite % 14) + 6);
-        for (int y = 3; y < 21; ++y) {
-            int half = 4 + (y < 12 ? y - 3 : 20 - y);
-            for (int x = 12 - half; x < 12 + half; ++x) {
-                uint8_t colour = (x == 12 - half || x == 11 + half) ? uint8_t { 16 } : body;
-                if (colour == body && random() % 9 == 0)
-                    colour = static_cast<uint8_t>(body + 3);
-                pixels[static_cast<std::size_t>((top + y) * 320 + left + x)] = colour;
-            }
-        }
-    }
-    return pixels;
-}
-
-Bytes noisySheet()
-{
-    std::mt19937 random(11);
-    Bytes pixels(kPixels);
-    for (auto& p : pixels)
-        p = static_cast<uint8_t>(random());
-    return pixels;
-}
 
 struct Sheet {
     std::string kind;
@@ -70,12 +42,6 @@ struct Sheet {
 
 std::filesystem::path g_folder;
 std::vector<Sheet> g_sheets;
-
-Bytes readAll(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // SDL2_image's PCX loader; the source is closed after.
 SDL_Surface* sdlLoad(SDL_RWops* source)
@@ -92,7 +58,7 @@ bool prepareSheets()
     g_folder = std::filesystem::temp_directory_path() / ("bitpaint-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(g_folder);
     const std::pair<const char*, Bytes> kinds[] = {
-        { "typical", typicalSheet() }, { "noisy", noisySheet() }, { "uniform", Bytes(kPixels, 0x2A) } };
+        { "typical", test::spritePixels() }, { "noisy", test::noisePixels(11) }, { "uniform", test::uniformPixels(0x2A) } };
     Bytes display(kPixels);
     files::PcxImage image(display.data());
     std::mt19937 random(3);
@@ -113,7 +79,7 @@ bool prepareSheets()
         SDL_FreeSurface(surface);
         if (!same)
             std::fprintf(stderr, "warning: SDL2_image reads the %s sheet differently\n", kind);
-        g_sheets.push_back({ kind, pixels, file, readAll(file) });
+        g_sheets.push_back({ kind, pixels, file, test::readBytes(file) });
     }
     return true;
 }
