@@ -12,14 +12,15 @@
 
 #include "gfx/Font.h"
 #include "platform/headless/HeadlessMachine.h"
+#include "support/ForwardingMachine.h"
 
 namespace bp::shell::test {
 
-class ScreenRecorder final : public platform::Machine {
+class ScreenRecorder final : public bp::test::ForwardingMachine {
 public:
     using Screen = std::array<uint8_t, kScreenBytes>;
 
-    explicit ScreenRecorder(platform::HeadlessMachine& inner) : m_inner(inner) {}
+    explicit ScreenRecorder(platform::HeadlessMachine& inner) : ForwardingMachine(inner) {}
 
     const std::vector<Screen>& screens() const { return m_screens; }
 
@@ -44,18 +45,6 @@ public:
     }
 
     // --- Machine -------------------------------------------------------------
-    uint8_t videoMode() const override { return m_inner.videoMode(); }
-    void setVideoMode(uint8_t mode) override { m_inner.setVideoMode(mode); }
-    uint8_t* screenMemory() override { return m_inner.screenMemory(); }
-    void loadColours(const uint8_t* rgb, int first, int count) override { m_inner.loadColours(rgb, first, count); }
-    void readColours(uint8_t* rgb) const override { m_inner.readColours(rgb); }
-    void setColour(int index, uint8_t r, uint8_t g, uint8_t b) override { m_inner.setColour(index, r, g, b); }
-    void waitRetrace() override { m_inner.waitRetrace(); }
-    bool mouseReset() override { return m_inner.mouseReset(); }
-    void mouseShowPointer() override { m_inner.mouseShowPointer(); }
-    void mouseHidePointer() override { m_inner.mouseHidePointer(); }
-    void mouseState(uint16_t& x, uint16_t& y, uint16_t& buttons) override { m_inner.mouseState(x, y, buttons); }
-    void mouseMotion(int16_t& dx, int16_t& dy) override { m_inner.mouseMotion(dx, dy); }
     void pollDevices() override
     {
         const uint8_t* now = m_inner.screen();
@@ -65,12 +54,6 @@ public:
         }
         m_inner.pollDevices();
     }
-    bool keyWaiting() override { return m_inner.keyWaiting(); }
-    uint16_t readKey() override { return m_inner.readKey(); }
-    void wait(uint32_t microseconds) override { m_inner.wait(microseconds); }
-    uint64_t microsecondsNow() const override { return m_inner.microsecondsNow(); }
-    platform::TextConsole& console() override { return m_inner.console(); }
-    void writeStandardOutput(std::string_view text) override { m_inner.writeStandardOutput(text); }
 
 private:
     static bool matchesAt(const Screen& s, const std::vector<uint8_t>& ink, int x0, int y0, int width, int height,
@@ -86,7 +69,6 @@ private:
         return true;
     }
 
-    platform::HeadlessMachine& m_inner;
     std::vector<Screen> m_screens {};
 };
 

@@ -13,6 +13,7 @@
 #include "input/Events.h"
 #include "input/Mouse.h"
 #include "platform/headless/HeadlessMachine.h"
+#include "support/ForwardingMachine.h"
 #include "support/TestSupport.h"
 
 namespace bp::ui::test {
@@ -24,10 +25,10 @@ using Screen = std::vector<uint8_t>;
 // look at the screen while a modal loop is running), and it notices any
 // change of the screen made while the pointer was visible, which would be a
 // drawing outside a suspend/resume bracket.
-class WatchedMachine final : public platform::Machine {
+class WatchedMachine final : public bp::test::ForwardingMachine {
 public:
     explicit WatchedMachine(platform::HeadlessMachine& inner)
-        : m_inner(inner)
+        : ForwardingMachine(inner)
     {
     }
 
@@ -46,18 +47,11 @@ public:
     // Forget changes made so far (by the test itself).
     void accept() { takeReference(); }
 
-    uint8_t videoMode() const override { return m_inner.videoMode(); }
     void setVideoMode(uint8_t mode) override
     {
         m_inner.setVideoMode(mode);
         takeReference();
     }
-    uint8_t* screenMemory() override { return m_inner.screenMemory(); }
-    void loadColours(const uint8_t* rgb, int first, int count) override { m_inner.loadColours(rgb, first, count); }
-    void readColours(uint8_t* rgb) const override { m_inner.readColours(rgb); }
-    void setColour(int index, uint8_t r, uint8_t g, uint8_t b) override { m_inner.setColour(index, r, g, b); }
-    void waitRetrace() override { m_inner.waitRetrace(); }
-    bool mouseReset() override { return m_inner.mouseReset(); }
     void mouseShowPointer() override
     {
         m_inner.mouseShowPointer();
@@ -70,8 +64,6 @@ public:
             checkpoint();
         m_inner.mouseHidePointer();
     }
-    void mouseState(uint16_t& x, uint16_t& y, uint16_t& buttons) override { m_inner.mouseState(x, y, buttons); }
-    void mouseMotion(int16_t& dx, int16_t& dy) override { m_inner.mouseMotion(dx, dy); }
     void pollDevices() override
     {
         checkpoint();
@@ -80,12 +72,6 @@ public:
             beforePoll(m_polls);
         m_inner.pollDevices();
     }
-    bool keyWaiting() override { return m_inner.keyWaiting(); }
-    uint16_t readKey() override { return m_inner.readKey(); }
-    void wait(uint32_t microseconds) override { m_inner.wait(microseconds); }
-    uint64_t microsecondsNow() const override { return m_inner.microsecondsNow(); }
-    platform::TextConsole& console() override { return m_inner.console(); }
-    void writeStandardOutput(std::string_view text) override { m_inner.writeStandardOutput(text); }
 
 private:
     bool sameAsReference() const
@@ -94,7 +80,6 @@ private:
     }
     void takeReference() { m_reference.assign(m_inner.screen(), m_inner.screen() + kScreenBytes); }
 
-    platform::HeadlessMachine& m_inner;
     Screen m_reference {};
     int m_unbracketed { 0 };
     uint64_t m_polls { 0 };
