@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "files/OpenNewCommands.h"
 #include "files/PcxImage.h"
 #include "input/Events.h"
 #include "input/Mouse.h"
@@ -13,6 +12,7 @@
 #include "shell/FileCommands.h"
 #include "shell/Forms.h"
 #include "shell/MenuTable.h"
+#include "shell/OpenNewCommands.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
@@ -106,10 +106,10 @@ void carryOutCommand(EditorState& state)
 {
     switch (state.command) {
     case command::Open:
-        files::openCommand(state);
+        openCommand(state);
         break;
     case command::New:
-        files::newCommand(state);
+        newCommand(state);
         break;
     case command::Save:
         saveCommand(state);

@@ -1,10 +1,8 @@
 #pragma once
 
 namespace bp::shell {
-struct EditorState;
-}
 
-namespace bp::files {
+struct EditorState;
 
 // Open: asks for a sheet file and the sprite size and count (prefilled with
 // the current ones), reads the file and cuts the sprites from it. New: asks
@@ -13,7 +11,7 @@ namespace bp::files {
 // a failure (reported with a message) leaves the editor as it was; on success
 // the sheet, the sprites and the picker, pixel editor and sprite list are
 // replaced and the main screen is redrawn with the new palette.
-void openCommand(shell::EditorState& state);
-void newCommand(shell::EditorState& state);
+void openCommand(EditorState& state);
+void newCommand(EditorState& state);
 
-}  // namespace bp::files
+}  // namespace bp::shell

@@ -1,4 +1,4 @@
-#include "files/OpenNewCommands.h"
+#include "shell/OpenNewCommands.h"
 
 #include <array>
 #include <memory>
@@ -23,15 +23,9 @@
 #include "ui/FormDialog.h"
 #include "ui/MenuBar.h"
 
-namespace bp::files {
+namespace bp::shell {
 
 namespace {
-
-using shell::EditorState;
-using shell::kDarkColour;
-using shell::kFaceColour;
-using shell::kLightColour;
-using shell::tellOk;
 
 constexpr int16_t kEntryTextColour = 2;
 
@@ -100,17 +94,17 @@ private:
 void tellParseFailure(const EditorState& state, int16_t result, std::string_view countMessage)
 {
     switch (result) {
-    case parse_result::CannotOpen:
+    case files::parse_result::CannotOpen:
         tellOk(state, "Can't open file");
         break;
-    case parse_result::BadWidth:
-    case parse_result::BadHeight:
+    case files::parse_result::BadWidth:
+    case files::parse_result::BadHeight:
         tellOk(state, "Dimensions must be 2 - 64");
         break;
-    case parse_result::BadCount:
+    case files::parse_result::BadCount:
         tellOk(state, countMessage);
         break;
-    case pcx_result::NoMemory:
+    case files::pcx_result::NoMemory:
         tellOk(state, "Not enough memory");
         break;
     default:
@@ -134,7 +128,7 @@ bool acceptSizes(const EditorState& state, int16_t parsed, int16_t count, std::s
 // The new sheet and sprites, and the widgets built over them; nothing of it is
 // on the screen until it takes the current document's place.
 struct NewDocument {
-    std::unique_ptr<PcxImage> sheet {};
+    std::unique_ptr<files::PcxImage> sheet {};
     std::unique_ptr<sprite::SpriteSet> sprites {};
     std::unique_ptr<sprite::PalettePicker> picker {};
     std::unique_ptr<sprite::PixelEditor> editor {};
@@ -143,9 +137,9 @@ struct NewDocument {
 
 void buildWidgets(const EditorState& state, NewDocument& document)
 {
-    document.picker = shell::makePicker(state, document.sheet->palette());
-    document.editor = shell::makeEditor(state, *document.sprites, *document.picker);
-    document.spriteList = shell::makeSpriteList(state, *document.sprites, *document.editor);
+    document.picker = makePicker(state, document.sheet->palette());
+    document.editor = makeEditor(state, *document.sprites, *document.picker);
+    document.spriteList = makeSpriteList(state, *document.sprites, *document.editor);
     document.editor->linkList(document.spriteList.get());
 }
 
@@ -183,24 +177,24 @@ int16_t prepareDocument(EditorState& state, const std::string* fileName, int16_t
                         int16_t height, NewDocument& document)
 {
     try {
-        document.sheet = std::make_unique<PcxImage>(state.screen);
+        document.sheet = std::make_unique<files::PcxImage>(state.screen);
         document.sprites = std::make_unique<sprite::SpriteSet>(count, width, height, state.screen, state.backBuffer);
         const int16_t result = fileName ? document.sheet->load(*fileName) : document.sheet->makeBlank();
-        if (result != pcx_result::Ok)
+        if (result != files::pcx_result::Ok)
             return result;
-        shell::cutSprites(*document.sprites, document.sheet->pixels());
+        cutSprites(*document.sprites, document.sheet->pixels());
         buildWidgets(state, document);
     } catch (const std::bad_alloc&) {
-        return pcx_result::NoMemory;
+        return files::pcx_result::NoMemory;
     }
-    return pcx_result::Ok;
+    return files::pcx_result::Ok;
 }
 
 }  // namespace
 
 void openCommand(EditorState& state)
 {
-    auto waitPanel = shell::makeWaitPanel(state.screen, &state.font);
+    auto waitPanel = makeWaitPanel(state.screen, &state.font);
     std::vector<std::string> texts;
     {
         OneUseForm form(state, kOpenFields, 25, 25, 295, 160, "Open File");
@@ -217,7 +211,7 @@ void openCommand(EditorState& state)
     int16_t width = 0;
     int16_t height = 0;
     int16_t count = 0;
-    const int16_t parsed = parseOpenFile(texts[0], texts[1], texts[2], texts[3], name, width, height, count);
+    const int16_t parsed = files::parseOpenFile(texts[0], texts[1], texts[2], texts[3], name, width, height, count);
     if (!acceptSizes(state, parsed, count, "Number of bitmaps must be 1 - 99"))
         return;
 
@@ -225,11 +219,11 @@ void openCommand(EditorState& state)
     NewDocument document;
     const int16_t prepared = prepareDocument(state, &name, count, width, height, document);
     waitPanel->hide();
-    if (prepared == pcx_result::NoMemory) {
+    if (prepared == files::pcx_result::NoMemory) {
         tellOk(state, "Not enough memory");
         return;
     }
-    if (prepared != pcx_result::Ok) {
+    if (prepared != files::pcx_result::Ok) {
         tellOk(state, "Can't open file");
         return;
     }
@@ -239,7 +233,7 @@ void openCommand(EditorState& state)
 
 void newCommand(EditorState& state)
 {
-    auto waitPanel = shell::makeWaitPanel(state.screen, &state.font);
+    auto waitPanel = makeWaitPanel(state.screen, &state.font);
     std::vector<std::string> texts;
     {
         OneUseForm form(state, kNewFields, 25, 40, 295, 145, "New Sprite");
@@ -251,7 +245,7 @@ void newCommand(EditorState& state)
     int16_t width = 0;
     int16_t height = 0;
     int16_t count = 0;
-    const int16_t parsed = parseNewSprite(texts[0], texts[1], texts[2], width, height, count);
+    const int16_t parsed = files::parseNewSprite(texts[0], texts[1], texts[2], width, height, count);
     if (!acceptSizes(state, parsed, count, "Number of sprites be 2 - 99"))
         return;
 
@@ -259,11 +253,11 @@ void newCommand(EditorState& state)
     NewDocument document;
     const int16_t prepared = prepareDocument(state, nullptr, count, width, height, document);
     waitPanel->hide();
-    if (prepared == pcx_result::NoDefaultPalette) {
+    if (prepared == files::pcx_result::NoDefaultPalette) {
         tellOk(state, "Can't open default palette");
         return;
     }
-    if (prepared != pcx_result::Ok) {
+    if (prepared != files::pcx_result::Ok) {
         tellOk(state, "Not enough memory");
         return;
     }
@@ -271,4 +265,4 @@ void newCommand(EditorState& state)
     replaceDocument(state, std::move(document), count, width, height);
 }
 
-}  // namespace bp::files
+}  // namespace bp::shell
