@@ -67,7 +67,7 @@ bool prepareSheets()
     for (const auto& [kind, pixels] : kinds) {
         std::string file = (g_folder / (std::string(kind) + ".pcx")).string();
         std::memcpy(image.pixels(), pixels.data(), pixels.size());
-        if (image.save(file) != 0) {
+        if (image.save(file) != files::PcxResult::Ok) {
             std::fprintf(stderr, "cannot write %s\n", file.c_str());
             return false;
         }
@@ -122,7 +122,7 @@ void loadFile(benchmark::State& state, const Sheet* sheet)
     Bytes display(kPixels);
     files::PcxImage image(display.data());
     for (auto _ : state) {
-        if (image.load(sheet->file) != 0)
+        if (image.load(sheet->file) != files::PcxResult::Ok)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(image.pixels());
     }

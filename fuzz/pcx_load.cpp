@@ -48,13 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::size_t fileSize = size * copies;
     std::vector<uint8_t> target(gfx::kSurfaceBytes);
     files::PcxImage image(target.data());
-    int16_t result = image.load(inputName());
-    check(result == files::pcx_result::Ok || result == files::pcx_result::CannotOpen);
-    check((result == files::pcx_result::Ok) == (fileSize >= static_cast<std::size_t>(gfx::kPaletteBytes)));
+    const files::PcxResult result = image.load(inputName());
+    check(result == files::PcxResult::Ok || result == files::PcxResult::CannotOpen);
+    check((result == files::PcxResult::Ok) == (fileSize >= static_cast<std::size_t>(gfx::kPaletteBytes)));
     for (int i = 0; i < gfx::kPaletteBytes; ++i)
         check(image.palette()[i] <= 63);
-    int16_t paletteResult = image.loadPalette(inputName());
-    check(paletteResult == (fileSize >= static_cast<std::size_t>(gfx::kPaletteBytes) ? 0 : -2));
+    const files::PcxResult paletteResult = image.loadPalette(inputName());
+    check(paletteResult == (fileSize >= static_cast<std::size_t>(gfx::kPaletteBytes) ? files::PcxResult::Ok
+                                                                                      : files::PcxResult::CannotOpen));
 
     // The body code in memory, the input handed out in uneven pieces.
     std::size_t offset = 0;

@@ -54,18 +54,18 @@ uint16_t fieldValue(std::string_view text)
 }
 
 // Width, height and count checked and fitted; shared by Open File and New Sprite.
-int16_t parseSizes(std::string_view widthText, std::string_view heightText, std::string_view countText,
+ParseResult parseSizes(std::string_view widthText, std::string_view heightText, std::string_view countText,
                    int16_t& width, int16_t& height, int16_t& count)
 {
     const uint16_t w = fieldValue(widthText);
     if (w < kMinSide || w > kMaxSide)
-        return parse_result::BadWidth;
+        return ParseResult::BadWidth;
     const uint16_t h = fieldValue(heightText);
     if (h < kMinSide || h > kMaxSide)
-        return parse_result::BadHeight;
+        return ParseResult::BadHeight;
     const uint16_t n = fieldValue(countText);
     if (n < kMinCount || n > kMaxCount)
-        return parse_result::BadCount;
+        return ParseResult::BadCount;
 
     int16_t fitted = static_cast<int16_t>(n);
     bool reduced = false;
@@ -77,7 +77,7 @@ int16_t parseSizes(std::string_view widthText, std::string_view heightText, std:
     width = static_cast<int16_t>(w);
     height = static_cast<int16_t>(h);
     count = fitted;
-    return reduced ? fitted : parse_result::Accepted;
+    return reduced ? reducedTo(fitted) : ParseResult::Accepted;
 }
 
 }  // namespace
@@ -99,61 +99,61 @@ int32_t spritesThatFit(int16_t width, int16_t height)
     return (kSheetWidth / width) * (kSheetHeight / height);
 }
 
-int16_t parseOpenFile(std::string_view nameText, std::string_view widthText, std::string_view heightText,
-                      std::string_view countText, std::string& name, int16_t& width, int16_t& height,
-                      int16_t& count)
+ParseResult parseOpenFile(std::string_view nameText, std::string_view widthText, std::string_view heightText,
+                          std::string_view countText, std::string& name, int16_t& width, int16_t& height,
+                          int16_t& count)
 {
     if (!fileCanBeOpened(nameText))
-        return parse_result::CannotOpen;
-    const int16_t result = parseSizes(widthText, heightText, countText, width, height, count);
-    if (result >= 0)
+        return ParseResult::CannotOpen;
+    const ParseResult result = parseSizes(widthText, heightText, countText, width, height, count);
+    if (acceptedSizes(result))
         name.assign(nameText);
     return result;
 }
 
-int16_t parseNewSprite(std::string_view widthText, std::string_view heightText, std::string_view countText,
-                       int16_t& width, int16_t& height, int16_t& count)
+ParseResult parseNewSprite(std::string_view widthText, std::string_view heightText, std::string_view countText,
+                           int16_t& width, int16_t& height, int16_t& count)
 {
     return parseSizes(widthText, heightText, countText, width, height, count);
 }
 
-int16_t parseSaveAs(std::string_view nameText, std::string& name)
+ParseResult parseSaveAs(std::string_view nameText, std::string& name)
 {
     const bool exists = fileCanBeOpened(nameText);
     name.assign(nameText);
-    return exists ? parse_result::FileExists : parse_result::Accepted;
+    return exists ? ParseResult::FileExists : ParseResult::Accepted;
 }
 
-int16_t parseOpenPalette(std::string_view nameText, std::string& name)
+ParseResult parseOpenPalette(std::string_view nameText, std::string& name)
 {
     if (!fileCanBeOpened(nameText))
-        return parse_result::CannotOpen;
+        return ParseResult::CannotOpen;
     name.assign(nameText);
-    return parse_result::Accepted;
+    return ParseResult::Accepted;
 }
 
-int16_t parseSavePalette(std::string_view nameText, std::string& name)
+ParseResult parseSavePalette(std::string_view nameText, std::string& name)
 {
     if (fileCanBeOpened(nameText))
-        return parse_result::FileExists;
+        return ParseResult::FileExists;
     name.assign(nameText);
-    return parse_result::Accepted;
+    return ParseResult::Accepted;
 }
 
-int16_t parseCopySprite(std::string_view fromText, std::string_view toText, int frameCount, int16_t& source,
-                        int16_t& destination)
+ParseResult parseCopySprite(std::string_view fromText, std::string_view toText, int frameCount, int16_t& source,
+                            int16_t& destination)
 {
     const auto from = scanNumber(fromText);
     const auto to = scanNumber(toText);
     if (!from || !to)
-        return parse_result::BadSpriteNumber;
+        return ParseResult::BadSpriteNumber;
     const int64_t s = static_cast<int64_t>(*from) - 1;
     const int64_t d = static_cast<int64_t>(*to) - 1;
     if (s < 0 || d < 0 || s >= frameCount || d >= frameCount)
-        return parse_result::BadSpriteNumber;
+        return ParseResult::BadSpriteNumber;
     source = static_cast<int16_t>(s);
     destination = static_cast<int16_t>(d);
-    return parse_result::Accepted;
+    return ParseResult::Accepted;
 }
 
 }  // namespace bp::files

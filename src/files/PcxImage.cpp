@@ -75,9 +75,9 @@ std::array<uint8_t, 1 + gfx::kPaletteBytes> paletteRecord(const std::array<uint8
     return record;
 }
 
-int16_t commitResult(platform::SafeFile& file)
+PcxResult commitResult(platform::SafeFile& file)
 {
-    return file.commit() ? pcx_result::Ok : pcx_result::WriteFailed;
+    return file.commit() ? PcxResult::Ok : PcxResult::WriteFailed;
 }
 
 }  // namespace
@@ -93,19 +93,19 @@ PcxImage::~PcxImage()
     restore();
 }
 
-int16_t PcxImage::load(std::string_view fileName)
+PcxResult PcxImage::load(std::string_view fileName)
 {
     ReadHandle file(fileName);
     // A file too short to end in a palette is not a sheet; taking it would
     // leave the colours (the interface's among them) undefined.
     if (!file.isOpen() || file.size() < static_cast<off_t>(gfx::kPaletteBytes))
-        return pcx_result::CannotOpen;
+        return PcxResult::CannotOpen;
 
     std::unique_ptr<uint8_t[]> pixels;
     try {
         pixels = std::make_unique_for_overwrite<uint8_t[]>(gfx::kSurfaceBytes);
     } catch (const std::bad_alloc&) {
-        return pcx_result::NoMemory;
+        return PcxResult::NoMemory;
     }
 
     // Nothing in the header is checked: the body is always a 320x200 picture.
@@ -144,83 +144,83 @@ int16_t PcxImage::load(std::string_view fileName)
     }
     // A read error, unlike the end of the file, leaves the image untouched.
     if (end == DecodeEnd::ReadError || !tailRead)
-        return pcx_result::CannotOpen;
+        return PcxResult::CannotOpen;
 
     m_data->header = header;
     std::memcpy(m_data->pixels.data(), pixels.get(), gfx::kSurfaceBytes);
     paletteFromFile(tail, m_data->palette);
-    return pcx_result::Ok;
+    return PcxResult::Ok;
 }
 
-int16_t PcxImage::loadPalette(std::string_view fileName)
+PcxResult PcxImage::loadPalette(std::string_view fileName)
 {
     ReadHandle file(fileName);
     if (!file.isOpen())
-        return pcx_result::CannotOpen;
+        return PcxResult::CannotOpen;
     return loadPalette(file.fd());
 }
 
-int16_t PcxImage::loadPalette(int handle)
+PcxResult PcxImage::loadPalette(int handle)
 {
-    return readPaletteFromEnd(handle, m_data->palette) ? pcx_result::Ok : pcx_result::CannotOpen;
+    return readPaletteFromEnd(handle, m_data->palette) ? PcxResult::Ok : PcxResult::CannotOpen;
 }
 
-int16_t PcxImage::makeBlank()
+PcxResult PcxImage::makeBlank()
 {
     std::array<uint8_t, gfx::kPaletteBytes> palette {};
     ReadHandle file(kDefaultPaletteName);
     if (!file.isOpen() || !readPaletteFromEnd(file.fd(), palette))
-        return pcx_result::NoDefaultPalette;
+        return PcxResult::NoDefaultPalette;
     m_data->header = blankHeader();
     std::memset(m_data->pixels.data(), 0, m_data->pixels.size());
     m_data->palette = palette;
-    return pcx_result::Ok;
+    return PcxResult::Ok;
 }
 
-int16_t PcxImage::save(std::string_view fileName)
+PcxResult PcxImage::save(std::string_view fileName)
 {
     platform::SafeFile file(platform::resolveFileName(fileName));
     if (!file.isOpen())
-        return pcx_result::CannotOpen;
+        return PcxResult::CannotOpen;
     if (!file.write(m_data->header.data(), m_data->header.size()))
-        return pcx_result::WriteFailed;
+        return PcxResult::WriteFailed;
     try {
         m_data->encoded.resize(kMaxEncodedBytes);
     } catch (const std::bad_alloc&) {
-        return pcx_result::NoMemory;
+        return PcxResult::NoMemory;
     }
     m_data->encodedLength = encodeBody(m_data->pixels.data(), m_data->encoded.data());
     bool written = file.write(m_data->encoded.data(), m_data->encodedLength);
     m_data->encoded = {};
     const auto record = paletteRecord(m_data->palette);
     if (!written || !file.write(record.data(), record.size()))
-        return pcx_result::WriteFailed;
+        return PcxResult::WriteFailed;
     return commitResult(file);
 }
 
-int16_t PcxImage::savePalette(std::string_view fileName)
+PcxResult PcxImage::savePalette(std::string_view fileName)
 {
     platform::SafeFile file(platform::resolveFileName(fileName));
     if (!file.isOpen())
-        return pcx_result::CannotOpen;
+        return PcxResult::CannotOpen;
     const auto record = paletteRecord(m_data->palette);
     if (!file.write(record.data(), record.size()))
-        return pcx_result::WriteFailed;
+        return PcxResult::WriteFailed;
     return commitResult(file);
 }
 
-int16_t PcxImage::show()
+PcxResult PcxImage::show()
 {
     if (m_shown)
-        return pcx_result::Ok;
+        return PcxResult::Ok;
     try {
         m_savedScreen.assign(m_target, m_target + gfx::kSurfaceBytes);
     } catch (const std::bad_alloc&) {
-        return pcx_result::NoMemory;
+        return PcxResult::NoMemory;
     }
     std::memcpy(m_target, m_data->pixels.data(), gfx::kSurfaceBytes);
     m_shown = true;
-    return pcx_result::Ok;
+    return PcxResult::Ok;
 }
 
 void PcxImage::restore()

@@ -12,14 +12,14 @@
 
 namespace bp::files {
 
-// Result codes of the sheet and palette files.
-namespace pcx_result {
-constexpr int16_t Ok = 0;
-constexpr int16_t CannotOpen = -2;        // cannot be opened, read or created
-constexpr int16_t WriteFailed = -4;       // a write failed; the old file is intact
-constexpr int16_t NoMemory = -8;
-constexpr int16_t NoDefaultPalette = -9;  // "default.pal" missing or too short
-}  // namespace pcx_result
+// Results of the sheet and palette files, with the program's codes as values.
+enum class [[nodiscard]] PcxResult : int16_t {
+    Ok = 0,
+    CannotOpen = -2,        // cannot be opened, read or created
+    WriteFailed = -4,       // a write failed; the old file is intact
+    NoMemory = -8,
+    NoDefaultPalette = -9,  // "default.pal" missing or too short
+};
 
 // The name under which new sheets find their palette (any case matches).
 constexpr std::string_view kDefaultPaletteName = "default.pal";
@@ -43,32 +43,32 @@ public:
 
     // Reads a sheet file: header, body (always decoded as 320x200, pixels the
     // body does not reach become 0) and the palette from the last 768 bytes.
-    // 0; -2 when the file cannot be opened or read, is not a plain file, or is
-    // too short to hold a palette (fewer than 768 bytes); -8.
-    int16_t load(std::string_view fileName);
+    // Ok; CannotOpen when the file cannot be opened or read, is not a plain
+    // file, or is too short to hold a palette (fewer than 768 bytes); NoMemory.
+    PcxResult load(std::string_view fileName);
     // Takes the palette from the last 768 bytes of a file (components divided
-    // by 4). 0, or -2 with the palette unchanged when the file cannot be
-    // opened or read or holds fewer than 768 bytes.
-    int16_t loadPalette(std::string_view fileName);
+    // by 4). Ok, or CannotOpen with the palette unchanged when the file
+    // cannot be opened or read or holds fewer than 768 bytes.
+    PcxResult loadPalette(std::string_view fileName);
     // The same from a file the caller has opened for reading (a POSIX file
     // descriptor) and closes afterwards.
-    int16_t loadPalette(int handle);
+    PcxResult loadPalette(int handle);
     // An all-zero sheet with the default header and the palette of
-    // "default.pal". 0, or -9 (image unchanged) when that file cannot be
-    // opened or holds fewer than 768 bytes.
-    int16_t makeBlank();
+    // "default.pal". Ok, or NoDefaultPalette (image unchanged) when that file
+    // cannot be opened or holds fewer than 768 bytes.
+    PcxResult makeBlank();
     // Writes the sheet file: the header as it stands, the encoded body, 0x0C
-    // and the palette times 4. 0; -2 when the file cannot be created (or is a
-    // folder, or an existing file that may not be written); -4 when a write
-    // fails (the old file is intact); -8.
-    int16_t save(std::string_view fileName);
-    // Writes the palette file: 0x0C and the palette times 4. 0, -2 or -4 as
-    // for save.
-    int16_t savePalette(std::string_view fileName);
+    // and the palette times 4. Ok; CannotOpen when the file cannot be created
+    // (or is a folder, or an existing file that may not be written);
+    // WriteFailed when a write fails (the old file is intact); NoMemory.
+    PcxResult save(std::string_view fileName);
+    // Writes the palette file: 0x0C and the palette times 4. Ok, CannotOpen or
+    // WriteFailed as for save.
+    PcxResult savePalette(std::string_view fileName);
 
     // Puts the sheet on the target surface, keeping what was there; a second
-    // show does nothing. 0 or -8.
-    int16_t show();
+    // show does nothing. Ok or NoMemory.
+    PcxResult show();
     // Puts the kept contents back on the target; nothing without show.
     void restore();
 

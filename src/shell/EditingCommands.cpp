@@ -26,7 +26,7 @@ void copyCommand(EditorState& state)
     int16_t source = 0;
     int16_t destination = 0;
     if (files::parseCopySprite(texts[0], texts[1], state.sprites->frameCount(), source, destination) !=
-        files::parse_result::Accepted) {
+        files::ParseResult::Accepted) {
         tellOk(state, "Bad sprite number");
     } else {
         state.sprites->copyFrame(destination, source);

@@ -24,16 +24,16 @@ constexpr const char* kTitleFile = "VORLUNE.DAT";
 constexpr const char* kDefaultPalette = "DEFAULT.PAL";
 
 // The message for a failed sheet or palette write; nothing for success.
-void tellWriteResult(const EditorState& state, int16_t result)
+void tellWriteResult(const EditorState& state, files::PcxResult result)
 {
     switch (result) {
-    case files::pcx_result::CannotOpen:
+    case files::PcxResult::CannotOpen:
         tellOk(state, "Can't open file");
         break;
-    case files::pcx_result::WriteFailed:
+    case files::PcxResult::WriteFailed:
         tellOk(state, "Can't write file");
         break;
-    case files::pcx_result::NoMemory:
+    case files::PcxResult::NoMemory:
         tellOk(state, "Not enough memory");
         break;
     default:
@@ -44,12 +44,12 @@ void tellWriteResult(const EditorState& state, int16_t result)
 // Runs `write` with the wait panel up and returns its result. With
 // suspendPointer the pointer is suspended meanwhile and shown again after.
 template <typename Write>
-int16_t underWaitPanel(EditorState& state, bool suspendPointer, Write write)
+files::PcxResult underWaitPanel(EditorState& state, bool suspendPointer, Write write)
 {
     if (suspendPointer)
         input::mouse().suspend();
     state.waitPanel->show();
-    const int16_t result = write();
+    const files::PcxResult result = write();
     state.waitPanel->hide();
     if (suspendPointer) {
         input::mouse().resume();
@@ -63,12 +63,12 @@ int16_t underWaitPanel(EditorState& state, bool suspendPointer, Write write)
 // has gone, so the pointer is back for it.
 bool writeSheet(EditorState& state, bool suspendPointer)
 {
-    const int16_t result = underWaitPanel(state, suspendPointer, [&state] {
+    const files::PcxResult result = underWaitPanel(state, suspendPointer, [&state] {
         layoutSheet(state);
         return state.sheet->save(state.fileName);
     });
     tellWriteResult(state, result);
-    return result == files::pcx_result::Ok;
+    return result == files::PcxResult::Ok;
 }
 
 void withdrawExit(EditorState& state)
@@ -123,7 +123,7 @@ bool saveAsCommand(EditorState& state)
     }
 
     const std::string kept = state.fileName;
-    if (files::parseSaveAs(text, state.fileName) == files::parse_result::FileExists) {
+    if (files::parseSaveAs(text, state.fileName) == files::ParseResult::FileExists) {
         if (!askOverwrite(state)) {
             state.fileName = kept;
             withdrawExit(state);
@@ -157,24 +157,24 @@ void openPaletteCommand(EditorState& state)
     if (dialog.run() != ui::button::OK)
         return;
     const std::string text = dialog.getTexts()[0];
-    if (files::parseOpenPalette(text, state.paletteFileName) != files::parse_result::Accepted) {
+    if (files::parseOpenPalette(text, state.paletteFileName) != files::ParseResult::Accepted) {
         tellOk(state, "Can't open file");
         return;
     }
-    int16_t result = 0;
+    files::PcxResult result = files::PcxResult::Ok;
     {
         input::PointerSuspended suspended;
         state.waitPanel->show();
         result = state.sheet->loadPalette(text);
         state.waitPanel->hide();
-        if (result == files::pcx_result::Ok) {
+        if (result == files::PcxResult::Ok) {
             // The widgets hold palette indexes: loading the colour table
             // recolours them all.
             state.picker->paletteCopy().copyFrom(state.sheet->palette());
             state.picker->paletteCopy().apply();
         }
     }
-    if (result != files::pcx_result::Ok)
+    if (result != files::PcxResult::Ok)
         tellOk(state, "Can't open file");
 }
 
@@ -184,17 +184,18 @@ void savePaletteCommand(EditorState& state)
     if (dialog.run() != ui::button::OK)
         return;
     const std::string text = dialog.getTexts()[0];
-    const int16_t parsed = files::parseSavePalette(text, state.paletteFileName);
+    const files::ParseResult parsed = files::parseSavePalette(text, state.paletteFileName);
     if (namesProtectedFile(text, kDefaultPalette)) {
         tellOk(state, "Cannot overwrite DEFAULT.PAL", state.textColour);
         return;
     }
-    if (parsed == files::parse_result::FileExists && !askOverwrite(state)) {
+    if (parsed == files::ParseResult::FileExists && !askOverwrite(state)) {
         input::mouse().show();
         return;
     }
-    const int16_t result = underWaitPanel(state, true, [&state, &text] { return state.sheet->savePalette(text); });
-    if (result == files::pcx_result::Ok)
+    const files::PcxResult result =
+        underWaitPanel(state, true, [&state, &text] { return state.sheet->savePalette(text); });
+    if (result == files::PcxResult::Ok)
         state.paletteFileName = text;
     tellWriteResult(state, result);
 }
@@ -203,7 +204,7 @@ void viewCommand(EditorState& state)
 {
     layoutSheet(state);
     input::mouse().hide();
-    if (state.sheet->show() != files::pcx_result::Ok) {
+    if (state.sheet->show() != files::PcxResult::Ok) {
         tellOk(state, "Not enough memory");
         return;
     }

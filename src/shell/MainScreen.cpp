@@ -33,12 +33,12 @@ bool buildWidgets(EditorState& state)
     state.forms->buildDialogs(state.screen, &state.font, state.textColour);
 
     state.sheet = std::make_unique<files::PcxImage>(state.screen);
-    const int16_t blank = state.sheet->makeBlank();
-    if (blank == files::pcx_result::NoDefaultPalette) {
+    const files::PcxResult blank = state.sheet->makeBlank();
+    if (blank == files::PcxResult::NoDefaultPalette) {
         tellOk(state, "Cannot find 'DEFAULT.PAL'");
         return false;
     }
-    if (blank != files::pcx_result::Ok) {
+    if (blank != files::PcxResult::Ok) {
         tellOk(state, "Not enough memory");
         return false;
     }

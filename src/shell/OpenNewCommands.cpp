@@ -89,23 +89,20 @@ private:
     std::unique_ptr<ui::FormDialog> m_dialog {};
 };
 
-// The message for a negative parse result; countMessage differs between the
-// two forms.
-void tellParseFailure(const EditorState& state, int16_t result, std::string_view countMessage)
+// The message for a refused size parse; countMessage differs between the two
+// forms.
+void tellParseFailure(const EditorState& state, files::ParseResult result, std::string_view countMessage)
 {
     switch (result) {
-    case files::parse_result::CannotOpen:
+    case files::ParseResult::CannotOpen:
         tellOk(state, "Can't open file");
         break;
-    case files::parse_result::BadWidth:
-    case files::parse_result::BadHeight:
+    case files::ParseResult::BadWidth:
+    case files::ParseResult::BadHeight:
         tellOk(state, "Dimensions must be 2 - 64");
         break;
-    case files::parse_result::BadCount:
+    case files::ParseResult::BadCount:
         tellOk(state, countMessage);
-        break;
-    case files::pcx_result::NoMemory:
-        tellOk(state, "Not enough memory");
         break;
     default:
         break;
@@ -114,11 +111,11 @@ void tellParseFailure(const EditorState& state, int16_t result, std::string_view
 
 // Tells the outcome of a size parse: a count reduced to what fits, or why the
 // fields were refused. True when the command goes on.
-bool acceptSizes(const EditorState& state, int16_t parsed, int16_t count, std::string_view countMessage)
+bool acceptSizes(const EditorState& state, files::ParseResult parsed, std::string_view countMessage)
 {
-    if (parsed > 0)
-        tellOk(state, "Too many - Using " + std::to_string(count));
-    if (parsed < 0) {
+    if (const int16_t reduced = files::reducedCount(parsed); reduced > 0)
+        tellOk(state, "Too many - Using " + std::to_string(reduced));
+    if (!files::acceptedSizes(parsed)) {
         tellParseFailure(state, parsed, countMessage);
         return false;
     }
@@ -172,22 +169,22 @@ void replaceDocument(EditorState& state, NewDocument document, int16_t count, in
 
 // Reads (or, without a name, makes blank) the sheet, cuts the sprites and
 // builds the widgets while the current document still stands. Ok, or the
-// sheet's result code (NoMemory for any allocation that failed).
-int16_t prepareDocument(EditorState& state, const std::string* fileName, int16_t count, int16_t width,
+// sheet's result (NoMemory for any allocation that failed).
+files::PcxResult prepareDocument(EditorState& state, const std::string* fileName, int16_t count, int16_t width,
                         int16_t height, NewDocument& document)
 {
     try {
         document.sheet = std::make_unique<files::PcxImage>(state.screen);
         document.sprites = std::make_unique<sprite::SpriteSet>(count, width, height, state.screen, state.backBuffer);
-        const int16_t result = fileName ? document.sheet->load(*fileName) : document.sheet->makeBlank();
-        if (result != files::pcx_result::Ok)
+        const files::PcxResult result = fileName ? document.sheet->load(*fileName) : document.sheet->makeBlank();
+        if (result != files::PcxResult::Ok)
             return result;
         cutSprites(*document.sprites, document.sheet->pixels());
         buildWidgets(state, document);
     } catch (const std::bad_alloc&) {
-        return files::pcx_result::NoMemory;
+        return files::PcxResult::NoMemory;
     }
-    return files::pcx_result::Ok;
+    return files::PcxResult::Ok;
 }
 
 }  // namespace
@@ -211,19 +208,20 @@ void openCommand(EditorState& state)
     int16_t width = 0;
     int16_t height = 0;
     int16_t count = 0;
-    const int16_t parsed = files::parseOpenFile(texts[0], texts[1], texts[2], texts[3], name, width, height, count);
-    if (!acceptSizes(state, parsed, count, "Number of bitmaps must be 1 - 99"))
+    const files::ParseResult parsed =
+        files::parseOpenFile(texts[0], texts[1], texts[2], texts[3], name, width, height, count);
+    if (!acceptSizes(state, parsed, "Number of bitmaps must be 1 - 99"))
         return;
 
     waitPanel->show();
     NewDocument document;
-    const int16_t prepared = prepareDocument(state, &name, count, width, height, document);
+    const files::PcxResult prepared = prepareDocument(state, &name, count, width, height, document);
     waitPanel->hide();
-    if (prepared == files::pcx_result::NoMemory) {
+    if (prepared == files::PcxResult::NoMemory) {
         tellOk(state, "Not enough memory");
         return;
     }
-    if (prepared != files::pcx_result::Ok) {
+    if (prepared != files::PcxResult::Ok) {
         tellOk(state, "Can't open file");
         return;
     }
@@ -245,19 +243,19 @@ void newCommand(EditorState& state)
     int16_t width = 0;
     int16_t height = 0;
     int16_t count = 0;
-    const int16_t parsed = files::parseNewSprite(texts[0], texts[1], texts[2], width, height, count);
-    if (!acceptSizes(state, parsed, count, "Number of sprites be 2 - 99"))
+    const files::ParseResult parsed = files::parseNewSprite(texts[0], texts[1], texts[2], width, height, count);
+    if (!acceptSizes(state, parsed, "Number of sprites be 2 - 99"))
         return;
 
     waitPanel->show();
     NewDocument document;
-    const int16_t prepared = prepareDocument(state, nullptr, count, width, height, document);
+    const files::PcxResult prepared = prepareDocument(state, nullptr, count, width, height, document);
     waitPanel->hide();
-    if (prepared == files::pcx_result::NoDefaultPalette) {
+    if (prepared == files::PcxResult::NoDefaultPalette) {
         tellOk(state, "Can't open default palette");
         return;
     }
-    if (prepared != files::pcx_result::Ok) {
+    if (prepared != files::PcxResult::Ok) {
         tellOk(state, "Not enough memory");
         return;
     }

@@ -37,31 +37,31 @@ struct SizeCase {
     const char* width;
     const char* height;
     const char* count;
-    int16_t result;
-    int16_t storedCount;  // when result >= 0
+    ParseResult result;
+    int16_t storedCount;  // when the sizes are accepted
 };
 
 // Width first, then height, then count; a negative number fails the range
 // test as a large unsigned value; counts beyond the sheet are fitted.
 const SizeCase kSizeCases[] = {
-    { "24", "24", "60", 0, 60 },
-    { "24", "24", "99", 0, 99 },
-    { "64", "64", "20", 15, 15 },
-    { "64", "64", "15", 0, 15 },
-    { "32", "32", "61", 60, 60 },
-    { "48", "48", "99", 24, 24 },
-    { "2", "2", "99", 0, 99 },
-    { "2", "64", "1", 0, 1 },
-    { "1", "24", "10", parse_result::BadWidth, 0 },
-    { "65", "24", "10", parse_result::BadWidth, 0 },
-    { "", "24", "10", parse_result::BadWidth, 0 },
-    { "-2", "24", "10", parse_result::BadWidth, 0 },
-    { "ab", "0", "0", parse_result::BadWidth, 0 },
-    { "24", "0", "0", parse_result::BadHeight, 0 },
-    { "24", "65", "10", parse_result::BadHeight, 0 },
-    { "24", "24", "0", parse_result::BadCount, 0 },
-    { "24", "24", "-1", parse_result::BadCount, 0 },
-    { "24", "24", "", parse_result::BadCount, 0 },
+    { "24", "24", "60", ParseResult::Accepted, 60 },
+    { "24", "24", "99", ParseResult::Accepted, 99 },
+    { "64", "64", "20", reducedTo(15), 15 },
+    { "64", "64", "15", ParseResult::Accepted, 15 },
+    { "32", "32", "61", reducedTo(60), 60 },
+    { "48", "48", "99", reducedTo(24), 24 },
+    { "2", "2", "99", ParseResult::Accepted, 99 },
+    { "2", "64", "1", ParseResult::Accepted, 1 },
+    { "1", "24", "10", ParseResult::BadWidth, 0 },
+    { "65", "24", "10", ParseResult::BadWidth, 0 },
+    { "", "24", "10", ParseResult::BadWidth, 0 },
+    { "-2", "24", "10", ParseResult::BadWidth, 0 },
+    { "ab", "0", "0", ParseResult::BadWidth, 0 },
+    { "24", "0", "0", ParseResult::BadHeight, 0 },
+    { "24", "65", "10", ParseResult::BadHeight, 0 },
+    { "24", "24", "0", ParseResult::BadCount, 0 },
+    { "24", "24", "-1", ParseResult::BadCount, 0 },
+    { "24", "24", "", ParseResult::BadCount, 0 },
 };
 
 TEST(ParseNewSprite, ChecksSizesInOrderAndFitsTheCount)
@@ -70,7 +70,7 @@ TEST(ParseNewSprite, ChecksSizesInOrderAndFitsTheCount)
         SCOPED_TRACE(std::string(c.width) + "x" + c.height + " n=" + c.count);
         int16_t w = -100, h = -100, n = -100;
         EXPECT_EQ(parseNewSprite(c.width, c.height, c.count, w, h, n), c.result);
-        if (c.result >= 0) {
+        if (acceptedSizes(c.result)) {
             EXPECT_EQ(w, readFieldNumber(c.width));
             EXPECT_EQ(h, readFieldNumber(c.height));
             EXPECT_EQ(n, c.storedCount);
@@ -91,8 +91,8 @@ TEST(ParseOpenFile, SameChecksAfterTheFileAndNameOnlyOnSuccess)
         std::string name = "OLD";
         int16_t w = -100, h = -100, n = -100;
         EXPECT_EQ(parseOpenFile("SHEET.PCX", c.width, c.height, c.count, name, w, h, n), c.result);
-        EXPECT_EQ(name, c.result >= 0 ? "SHEET.PCX" : "OLD");
-        if (c.result >= 0)
+        EXPECT_EQ(name, acceptedSizes(c.result) ? "SHEET.PCX" : "OLD");
+        if (acceptedSizes(c.result))
             EXPECT_EQ(n, c.storedCount);
         else
             EXPECT_EQ(n, -100);
@@ -104,8 +104,8 @@ TEST(ParseOpenFile, MissingFileIsReportedBeforeBadSizes)
     test::TempFolder folder;
     std::string name = "OLD";
     int16_t w = 5, h = 5, n = 5;
-    EXPECT_EQ(parseOpenFile("NOSUCH.PCX", "99", "0", "0", name, w, h, n), parse_result::CannotOpen);
-    EXPECT_EQ(parseOpenFile("", "24", "24", "60", name, w, h, n), parse_result::CannotOpen);
+    EXPECT_EQ(parseOpenFile("NOSUCH.PCX", "99", "0", "0", name, w, h, n), ParseResult::CannotOpen);
+    EXPECT_EQ(parseOpenFile("", "24", "24", "60", name, w, h, n), ParseResult::CannotOpen);
     EXPECT_EQ(name, "OLD");
     EXPECT_EQ(w, 5);
 }
@@ -116,7 +116,7 @@ TEST(ParseOpenFile, KeepsTheNameAsTypedAndFindsItIgnoringCase)
     writeFile("SHEET.PCX");
     std::string name;
     int16_t w = 0, h = 0, n = 0;
-    EXPECT_EQ(parseOpenFile("sheet.pcx", "24", "24", "60", name, w, h, n), 0);
+    EXPECT_EQ(parseOpenFile("sheet.pcx", "24", "24", "60", name, w, h, n), ParseResult::Accepted);
     EXPECT_EQ(name, "sheet.pcx");
 }
 
@@ -126,24 +126,24 @@ TEST(ParseFileNames, ExistenceDecidesTheResultAndTheCopy)
     writeFile("THERE.DAT");
 
     std::string name = "OLD";
-    EXPECT_EQ(parseSaveAs("NEW.PCX", name), 0);
+    EXPECT_EQ(parseSaveAs("NEW.PCX", name), ParseResult::Accepted);
     EXPECT_EQ(name, "NEW.PCX");
     // Save As copies the name even when the file exists; the command puts the
     // old one back if the user declines the overwrite.
-    EXPECT_EQ(parseSaveAs("THERE.DAT", name), parse_result::FileExists);
+    EXPECT_EQ(parseSaveAs("THERE.DAT", name), ParseResult::FileExists);
     EXPECT_EQ(name, "THERE.DAT");
-    EXPECT_EQ(parseSaveAs("there.dat", name), parse_result::FileExists);
+    EXPECT_EQ(parseSaveAs("there.dat", name), ParseResult::FileExists);
 
     name = "OLD";
-    EXPECT_EQ(parseOpenPalette("MISSING.PAL", name), parse_result::CannotOpen);
+    EXPECT_EQ(parseOpenPalette("MISSING.PAL", name), ParseResult::CannotOpen);
     EXPECT_EQ(name, "OLD");
-    EXPECT_EQ(parseOpenPalette("THERE.DAT", name), 0);
+    EXPECT_EQ(parseOpenPalette("THERE.DAT", name), ParseResult::Accepted);
     EXPECT_EQ(name, "THERE.DAT");
 
     name = "OLD";
-    EXPECT_EQ(parseSavePalette("THERE.DAT", name), parse_result::FileExists);
+    EXPECT_EQ(parseSavePalette("THERE.DAT", name), ParseResult::FileExists);
     EXPECT_EQ(name, "OLD");
-    EXPECT_EQ(parseSavePalette("NEW.PAL", name), 0);
+    EXPECT_EQ(parseSavePalette("NEW.PAL", name), ParseResult::Accepted);
     EXPECT_EQ(name, "NEW.PAL");
 }
 
@@ -160,8 +160,8 @@ TEST(ParseFileNames, FoldersAndPipesAreNotFiles)
         std::string name = "OLD";
         int16_t w = 5, h = 5, n = 5;
         EXPECT_FALSE(fileCanBeOpened(typed));
-        EXPECT_EQ(parseOpenFile(typed, "24", "24", "60", name, w, h, n), parse_result::CannotOpen);
-        EXPECT_EQ(parseOpenPalette(typed, name), parse_result::CannotOpen);
+        EXPECT_EQ(parseOpenFile(typed, "24", "24", "60", name, w, h, n), ParseResult::CannotOpen);
+        EXPECT_EQ(parseOpenPalette(typed, name), ParseResult::CannotOpen);
         EXPECT_EQ(name, "OLD");
     }
 }
@@ -171,27 +171,27 @@ TEST(ParseCopySprite, NumbersFromOneWithinTheSet)
     struct Case {
         const char* from;
         const char* to;
-        int16_t result;
+        ParseResult result;
         int16_t source;
         int16_t destination;
     };
     const Case cases[] = {
-        { "3", "3", 0, 2, 2 },
-        { "1", "60", 0, 0, 59 },
-        { " 5", "+6", 0, 4, 5 },
-        { "1", "", parse_result::BadSpriteNumber, 0, 0 },
-        { "", "1", parse_result::BadSpriteNumber, 0, 0 },
-        { "0", "1", parse_result::BadSpriteNumber, 0, 0 },
-        { "1", "61", parse_result::BadSpriteNumber, 0, 0 },
-        { "-1", "2", parse_result::BadSpriteNumber, 0, 0 },
-        { "x", "2", parse_result::BadSpriteNumber, 0, 0 },
+        { "3", "3", ParseResult::Accepted, 2, 2 },
+        { "1", "60", ParseResult::Accepted, 0, 59 },
+        { " 5", "+6", ParseResult::Accepted, 4, 5 },
+        { "1", "", ParseResult::BadSpriteNumber, 0, 0 },
+        { "", "1", ParseResult::BadSpriteNumber, 0, 0 },
+        { "0", "1", ParseResult::BadSpriteNumber, 0, 0 },
+        { "1", "61", ParseResult::BadSpriteNumber, 0, 0 },
+        { "-1", "2", ParseResult::BadSpriteNumber, 0, 0 },
+        { "x", "2", ParseResult::BadSpriteNumber, 0, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
         int16_t s = -50, d = -50;
         EXPECT_EQ(parseCopySprite(c.from, c.to, 60, s, d), c.result);
-        EXPECT_EQ(s, c.result == 0 ? c.source : -50);
-        EXPECT_EQ(d, c.result == 0 ? c.destination : -50);
+        EXPECT_EQ(s, c.result == ParseResult::Accepted ? c.source : -50);
+        EXPECT_EQ(d, c.result == ParseResult::Accepted ? c.destination : -50);
     }
 }
 

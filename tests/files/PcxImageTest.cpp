@@ -71,8 +71,9 @@ Bytes paletteOfLastBytes(const Bytes& file)
 }
 
 // Runs `body` in a child process (so that limits and a changed user stay
-// there) and returns the result code it ended with.
-int16_t inChild(const std::function<int16_t()>& body)
+// there) and returns the result it ended with (a value no result has when
+// the child did not exit).
+PcxResult inChild(const std::function<PcxResult()>& body)
 {
     pid_t pid = ::fork();
     if (pid == 0)
@@ -80,8 +81,8 @@ int16_t inChild(const std::function<int16_t()>& body)
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (!WIFEXITED(status))
-        return 1000;
-    return static_cast<int8_t>(WEXITSTATUS(status));
+        return static_cast<PcxResult>(1000);
+    return static_cast<PcxResult>(static_cast<int8_t>(WEXITSTATUS(status)));
 }
 
 std::vector<std::string> folderNames()
@@ -107,9 +108,9 @@ protected:
 TEST_F(SheetFile, OneValueSheetIsSixRunsPerRow)
 {
     for (uint8_t value : { 0x00, 0x41, 0xBF, 0xC0, 0xFF }) {
-        ASSERT_EQ(image.makeBlank(), 0);
+        ASSERT_EQ(image.makeBlank(), PcxResult::Ok);
         test::setPixels(image, test::uniformPixels(value));
-        ASSERT_EQ(image.save("ONE.PCX"), 0);
+        ASSERT_EQ(image.save("ONE.PCX"), PcxResult::Ok);
 
         Bytes file = readBytes("ONE.PCX");
         ASSERT_EQ(file.size(), 128U + 2400U + 769U) << int { value };
@@ -141,7 +142,7 @@ TEST_F(SheetFile, LoneValuesFromC0UpAreCounted)
         for (int x = 0; x < 320; ++x)
             pixels[static_cast<std::size_t>(x)] = static_cast<uint8_t>(c.even ^ (x & 1));
         test::setPixels(image, pixels);
-        ASSERT_EQ(image.save("LONE.PCX"), 0);
+        ASSERT_EQ(image.save("LONE.PCX"), PcxResult::Ok);
         Bytes body = bodyOf(readBytes("LONE.PCX"));
         Bytes firstRow;
         for (int i = 0; i < 160; ++i)
@@ -163,7 +164,7 @@ TEST_F(SheetFile, LongRunsSplitAtSixtyThree)
     put(129, 1, 8);
     put(130, 190, 9);
     test::setPixels(image, pixels);
-    ASSERT_EQ(image.save("RUNS.PCX"), 0);
+    ASSERT_EQ(image.save("RUNS.PCX"), PcxResult::Ok);
     Bytes body = bodyOf(readBytes("RUNS.PCX"));
     const Bytes firstRow { 0xFF, 5, 0xFF, 6, 6, 0xC2, 7, 8, 0xFF, 9, 0xFF, 9, 0xFF, 9, 9 };
     EXPECT_EQ(Bytes(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(firstRow.size())), firstRow);
@@ -178,14 +179,14 @@ TEST_F(SheetFile, RunsAcrossRowsAreRead)
     Bytes body = repeat({ 0xFF, 0x2A }, 1015);
     append(body, { 0xF7, 0x2A });
     writeBytes("OLD.PCX", test::sheetFile(body));
-    ASSERT_EQ(image.load("OLD.PCX"), 0);
+    ASSERT_EQ(image.load("OLD.PCX"), PcxResult::Ok);
     EXPECT_EQ(firstDifference(test::pixelsOf(image), test::uniformPixels(0x2A)), -1);
 
     // 319 pixels, then a run of two: the last pixel of row 0 and the first of row 1.
     body = Bytes(319, 1);
     append(body, { 0xC2, 7, 3 });
     writeBytes("CROSS.PCX", test::sheetFile(zeroTo(body, 322)));
-    ASSERT_EQ(image.load("CROSS.PCX"), 0);
+    ASSERT_EQ(image.load("CROSS.PCX"), PcxResult::Ok);
     Bytes expected = test::uniformPixels(0);
     std::fill_n(expected.begin(), 319, 1);
     expected[319] = 7;
@@ -236,7 +237,7 @@ TEST_F(SheetFile, BodiesAreCutOrPaddedToTheSheet)
     for (const auto& c : cases) {
         test::setPixels(image, test::uniformPixels(0xEE));
         writeBytes("BODY.PCX", c.file);
-        ASSERT_EQ(image.load("BODY.PCX"), 0) << c.what;
+        ASSERT_EQ(image.load("BODY.PCX"), PcxResult::Ok) << c.what;
         EXPECT_EQ(firstDifference(test::pixelsOf(image), c.expected()), -1) << c.what;
         EXPECT_EQ(test::paletteOf(image), paletteOfLastBytes(c.file)) << c.what;
     }
@@ -250,7 +251,7 @@ TEST_F(SheetFile, PaletteComesFromTheLastBytesDividedByFour)
     for (int i = 0; i < 768; ++i)
         file.push_back(static_cast<uint8_t>(i % 3 == 0 ? 0xFF : 0x03));
     writeBytes("ODD.PCX", file);
-    ASSERT_EQ(image.load("ODD.PCX"), 0);
+    ASSERT_EQ(image.load("ODD.PCX"), PcxResult::Ok);
     Bytes palette = test::paletteOf(image);
     for (int i = 0; i < 768; ++i)
         ASSERT_EQ(palette[static_cast<std::size_t>(i)], i % 3 == 0 ? 63 : 0) << i;
@@ -269,9 +270,9 @@ TEST_F(SheetFile, HeaderIsKeptByteForByte)
         append(body, { 0xC1, p });
     writeBytes("ODDHEAD.PCX", test::sheetFile(body, header));
 
-    ASSERT_EQ(image.load("ODDHEAD.PCX"), 0);
+    ASSERT_EQ(image.load("ODDHEAD.PCX"), PcxResult::Ok);
     EXPECT_EQ(firstDifference(test::pixelsOf(image), pixels), -1);
-    ASSERT_EQ(image.save("COPY.PCX"), 0);
+    ASSERT_EQ(image.save("COPY.PCX"), PcxResult::Ok);
     Bytes copy = readBytes("COPY.PCX");
     EXPECT_EQ(Bytes(copy.begin(), copy.begin() + 128), header);
     EXPECT_EQ(Bytes(copy.end() - 769, copy.end()), test::paletteRecord());
@@ -288,14 +289,14 @@ TEST_F(SheetFile, SavedSheetsLoadBackUnchanged)
     for (auto& component : palette)
         component &= 0x3F;
     for (const auto& [what, pixels] : kinds) {
-        ASSERT_EQ(image.makeBlank(), 0);
+        ASSERT_EQ(image.makeBlank(), PcxResult::Ok);
         test::setPixels(image, pixels);
         std::copy_n(palette.begin(), 768, image.palette());
-        ASSERT_EQ(image.save("ROUND.PCX"), 0) << what;
+        ASSERT_EQ(image.save("ROUND.PCX"), PcxResult::Ok) << what;
 
         std::vector<uint8_t> otherTarget(gfx::kSurfaceBytes);
         PcxImage other(otherTarget.data());
-        ASSERT_EQ(other.load("ROUND.PCX"), 0) << what;
+        ASSERT_EQ(other.load("ROUND.PCX"), PcxResult::Ok) << what;
         EXPECT_EQ(firstDifference(test::pixelsOf(other), pixels), -1) << what;
         EXPECT_EQ(Bytes(other.palette(), other.palette() + 768), Bytes(palette.begin(), palette.begin() + 768));
         EXPECT_EQ(other.header(), image.header());
@@ -309,37 +310,37 @@ TEST_F(SheetFile, DamagedInputGivesClearResults)
     Bytes saved;
     {
         test::setPixels(image, test::noisePixels(5));
-        ASSERT_EQ(image.save("GOOD.PCX"), 0);
+        ASSERT_EQ(image.save("GOOD.PCX"), PcxResult::Ok);
         saved = readBytes("GOOD.PCX");
     }
     struct Case {
         const char* what;
         std::function<void()> make;  // makes "BAD.PCX"
-        int16_t result;
+        PcxResult result;
     };
     const Case cases[] = {
-        { "missing", [] {}, pcx_result::CannotOpen },
-        { "empty", [] { writeBytes("BAD.PCX", {}); }, pcx_result::CannotOpen },
-        { "header only", [] { writeBytes("BAD.PCX", test::blankHeaderBytes()); }, pcx_result::CannotOpen },
-        { "767 bytes", [] { writeBytes("BAD.PCX", Bytes(767, 0xC3)); }, pcx_result::CannotOpen },
-        { "a folder", [] { std::filesystem::create_directory("BAD.PCX"); }, pcx_result::CannotOpen },
+        { "missing", [] {}, PcxResult::CannotOpen },
+        { "empty", [] { writeBytes("BAD.PCX", {}); }, PcxResult::CannotOpen },
+        { "header only", [] { writeBytes("BAD.PCX", test::blankHeaderBytes()); }, PcxResult::CannotOpen },
+        { "767 bytes", [] { writeBytes("BAD.PCX", Bytes(767, 0xC3)); }, PcxResult::CannotOpen },
+        { "a folder", [] { std::filesystem::create_directory("BAD.PCX"); }, PcxResult::CannotOpen },
         { "a link to itself", [] { std::filesystem::create_symlink("BAD.PCX", "BAD.PCX"); },
-          pcx_result::CannotOpen },
-        { "a pipe", [] { ::mkfifo("BAD.PCX", 0600); }, pcx_result::CannotOpen },
-        { "768 bytes", [] { writeBytes("BAD.PCX", Bytes(768, 0xC3)); }, pcx_result::Ok },
-        { "random bytes", [] { writeBytes("BAD.PCX", test::noisePixels(9)); }, pcx_result::Ok },
-        { "all count bytes", [] { writeBytes("BAD.PCX", Bytes(3000, 0xC0)); }, pcx_result::Ok },
+          PcxResult::CannotOpen },
+        { "a pipe", [] { ::mkfifo("BAD.PCX", 0600); }, PcxResult::CannotOpen },
+        { "768 bytes", [] { writeBytes("BAD.PCX", Bytes(768, 0xC3)); }, PcxResult::Ok },
+        { "random bytes", [] { writeBytes("BAD.PCX", test::noisePixels(9)); }, PcxResult::Ok },
+        { "all count bytes", [] { writeBytes("BAD.PCX", Bytes(3000, 0xC0)); }, PcxResult::Ok },
         { "truncated sheet", [&] { writeBytes("BAD.PCX", Bytes(saved.begin(), saved.begin() + 1500)); },
-          pcx_result::Ok },
+          PcxResult::Ok },
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all("BAD.PCX");
         c.make();
-        ASSERT_EQ(image.load("GOOD.PCX"), 0);
+        ASSERT_EQ(image.load("GOOD.PCX"), PcxResult::Ok);
         const Bytes pixelsBefore = test::pixelsOf(image);
         const Bytes paletteBefore = test::paletteOf(image);
         EXPECT_EQ(image.load("BAD.PCX"), c.result) << c.what;
-        if (c.result != pcx_result::Ok) {
+        if (c.result != PcxResult::Ok) {
             EXPECT_EQ(firstDifference(test::pixelsOf(image), pixelsBefore), -1) << c.what;
             EXPECT_EQ(test::paletteOf(image), paletteBefore) << c.what;
         }
@@ -350,13 +351,13 @@ TEST_F(SheetFile, UnreadableFileCannotBeOpened)
 {
     writeBytes("LOCKED.PCX", test::sheetFile(Bytes(10, 1)));
     ::chmod("LOCKED.PCX", 0);
-    int16_t result = inChild([this] {
+    PcxResult result = inChild([this] {
         // Permissions do not hold for the superuser: become nobody first.
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            return int16_t { 99 };
+            return static_cast<PcxResult>(99);
         return image.load("LOCKED.PCX");
     });
-    EXPECT_EQ(result, pcx_result::CannotOpen);
+    EXPECT_EQ(result, PcxResult::CannotOpen);
 }
 
 // --- Palette files ------------------------------------------------------------
@@ -368,7 +369,7 @@ TEST_F(SheetFile, PaletteFileRoundTrip)
     for (auto& component : palette)
         component &= 0x3F;
     std::copy(palette.begin(), palette.end(), image.palette());
-    ASSERT_EQ(image.savePalette("MINE.PAL"), 0);
+    ASSERT_EQ(image.savePalette("MINE.PAL"), PcxResult::Ok);
 
     Bytes file = readBytes("MINE.PAL");
     ASSERT_EQ(file.size(), 769U);
@@ -379,12 +380,12 @@ TEST_F(SheetFile, PaletteFileRoundTrip)
 
     std::vector<uint8_t> otherTarget(gfx::kSurfaceBytes);
     PcxImage other(otherTarget.data());
-    ASSERT_EQ(other.loadPalette("mine.pal"), 0);
+    ASSERT_EQ(other.loadPalette("mine.pal"), PcxResult::Ok);
     EXPECT_EQ(test::paletteOf(other), palette);
 
     // A sheet file serves as a palette file too.
     writeBytes("SHEET.PCX", test::sheetFile(Bytes(50, 2)));
-    ASSERT_EQ(other.loadPalette("SHEET.PCX"), 0);
+    ASSERT_EQ(other.loadPalette("SHEET.PCX"), PcxResult::Ok);
     EXPECT_EQ(other.palette()[3 * 255], 252 / 4);
 }
 
@@ -396,21 +397,21 @@ TEST_F(SheetFile, ShortPaletteFilesLeaveThePalette)
     const Bytes before = test::paletteOf(image);
     for (std::size_t size : { 0U, 1U, 500U, 767U }) {
         writeBytes("SHORT.PAL", Bytes(size, 0xFC));
-        EXPECT_EQ(image.loadPalette("SHORT.PAL"), pcx_result::CannotOpen) << size;
+        EXPECT_EQ(image.loadPalette("SHORT.PAL"), PcxResult::CannotOpen) << size;
         EXPECT_EQ(test::paletteOf(image), before) << size;
     }
-    EXPECT_EQ(image.loadPalette("NONE.PAL"), pcx_result::CannotOpen);
+    EXPECT_EQ(image.loadPalette("NONE.PAL"), PcxResult::CannotOpen);
     std::filesystem::create_directory("FOLDER.PAL");
-    EXPECT_EQ(image.loadPalette("FOLDER.PAL"), pcx_result::CannotOpen);
+    EXPECT_EQ(image.loadPalette("FOLDER.PAL"), PcxResult::CannotOpen);
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
-    EXPECT_EQ(image.loadPalette(pipe[0]), pcx_result::CannotOpen);
+    EXPECT_EQ(image.loadPalette(pipe[0]), PcxResult::CannotOpen);
     ::close(pipe[0]);
     ::close(pipe[1]);
     EXPECT_EQ(test::paletteOf(image), before);
 
     writeBytes("EXACT.PAL", Bytes(768, 0xFC));
-    EXPECT_EQ(image.loadPalette("EXACT.PAL"), 0);
+    EXPECT_EQ(image.loadPalette("EXACT.PAL"), PcxResult::Ok);
     EXPECT_EQ(test::paletteOf(image), Bytes(768, 63));
 }
 
@@ -419,7 +420,7 @@ TEST_F(SheetFile, ShortPaletteFilesLeaveThePalette)
 TEST_F(SheetFile, BlankSheetHasTheDefaultHeaderAndPalette)
 {
     test::setPixels(image, test::noisePixels(2));
-    ASSERT_EQ(image.makeBlank(), 0);  // the file is DEFAULT.PAL, asked for as default.pal
+    ASSERT_EQ(image.makeBlank(), PcxResult::Ok);  // the file is DEFAULT.PAL, asked for as default.pal
     EXPECT_EQ(Bytes(image.header().begin(), image.header().end()), test::blankHeaderBytes());
     EXPECT_EQ(firstDifference(test::pixelsOf(image), test::uniformPixels(0)), -1);
     Bytes file = readBytes("DEFAULT.PAL");
@@ -433,9 +434,9 @@ TEST_F(SheetFile, BlankSheetWithoutDefaultPalette)
     test::setPixels(image, test::noisePixels(2));
     const Bytes before = test::pixelsOf(image);
     std::filesystem::remove("DEFAULT.PAL");
-    EXPECT_EQ(image.makeBlank(), pcx_result::NoDefaultPalette);
+    EXPECT_EQ(image.makeBlank(), PcxResult::NoDefaultPalette);
     writeBytes("default.pal", Bytes(700, 4));
-    EXPECT_EQ(image.makeBlank(), pcx_result::NoDefaultPalette);
+    EXPECT_EQ(image.makeBlank(), PcxResult::NoDefaultPalette);
     EXPECT_EQ(firstDifference(test::pixelsOf(image), before), -1);
 }
 
@@ -446,16 +447,16 @@ TEST_F(SheetFile, SavingReplacesTheFileFoundWhateverTheCase)
     writeBytes("SHEET.PCX", Bytes(10, 0x11));
     ::chmod("SHEET.PCX", 0640);
     test::setPixels(image, test::spritePixels());
-    ASSERT_EQ(image.save("sheet.pcx"), 0);
+    ASSERT_EQ(image.save("sheet.pcx"), PcxResult::Ok);
     EXPECT_EQ(folderNames(), (std::vector<std::string> { "DEFAULT.PAL", "SHEET.PCX" }));
     struct stat status {};
     ::stat("SHEET.PCX", &status);
     EXPECT_EQ(status.st_mode & 0777, 0640U);
-    ASSERT_EQ(image.load("Sheet.Pcx"), 0);
+    ASSERT_EQ(image.load("Sheet.Pcx"), PcxResult::Ok);
     EXPECT_EQ(firstDifference(test::pixelsOf(image), test::spritePixels()), -1);
 
-    ASSERT_EQ(image.save("New.Pcx"), 0);
-    ASSERT_EQ(image.savePalette("Mine.Pal"), 0);
+    ASSERT_EQ(image.save("New.Pcx"), PcxResult::Ok);
+    ASSERT_EQ(image.savePalette("Mine.Pal"), PcxResult::Ok);
     EXPECT_EQ(folderNames(), (std::vector<std::string> { "DEFAULT.PAL", "Mine.Pal", "New.Pcx", "SHEET.PCX" }));
 }
 
@@ -468,8 +469,8 @@ TEST_F(SheetFile, SavingThroughALinkWritesTheLinkedFile)
     std::filesystem::create_symlink("REAL/SHEET.PCX", "LINK.PCX");
     std::filesystem::create_symlink("REAL/MINE.PAL", "LINK.PAL");  // not there yet
     test::setPixels(image, test::spritePixels());
-    ASSERT_EQ(image.save("link.pcx"), 0);
-    ASSERT_EQ(image.savePalette("LINK.PAL"), 0);
+    ASSERT_EQ(image.save("link.pcx"), PcxResult::Ok);
+    ASSERT_EQ(image.savePalette("LINK.PAL"), PcxResult::Ok);
 
     EXPECT_TRUE(std::filesystem::is_symlink("LINK.PCX"));
     EXPECT_TRUE(std::filesystem::is_symlink("LINK.PAL"));
@@ -489,8 +490,8 @@ TEST_F(SheetFile, NamesThatCannotBeCreated)
     std::filesystem::create_symlink("NOFOLDER/X.PCX", "NOWHERE.PCX");
     ASSERT_EQ(::mkfifo("PIPE.PCX", 0600), 0);
     for (const char* name : { "", "FOLDER.PCX", "NOFOLDER/X.PCX", "LOOP.PCX", "NOWHERE.PCX", "PIPE.PCX" }) {
-        EXPECT_EQ(image.save(name), pcx_result::CannotOpen) << name;
-        EXPECT_EQ(image.savePalette(name), pcx_result::CannotOpen) << name;
+        EXPECT_EQ(image.save(name), PcxResult::CannotOpen) << name;
+        EXPECT_EQ(image.savePalette(name), PcxResult::CannotOpen) << name;
     }
     EXPECT_EQ(folderNames(),
               (std::vector<std::string> { "DEFAULT.PAL", "FOLDER.PCX", "LOOP.PCX", "NOWHERE.PCX", "PIPE.PCX" }));
@@ -507,25 +508,25 @@ TEST_F(SheetFile, FullDiskKeepsTheOldFile)
             if (palette && limit > 768)
                 continue;
             writeBytes("FULL.PCX", old);
-            int16_t result = inChild([&] {
+            PcxResult result = inChild([&] {
                 std::signal(SIGXFSZ, SIG_IGN);
                 rlimit size { limit, limit };
                 ::setrlimit(RLIMIT_FSIZE, &size);
                 return palette ? image.savePalette("FULL.PCX") : image.save("FULL.PCX");
             });
-            EXPECT_EQ(result, pcx_result::WriteFailed) << limit << (palette ? " palette" : " sheet");
+            EXPECT_EQ(result, PcxResult::WriteFailed) << limit << (palette ? " palette" : " sheet");
             EXPECT_EQ(readBytes("FULL.PCX"), old) << limit;
             EXPECT_EQ(folderNames(), (std::vector<std::string> { "DEFAULT.PAL", "FULL.PCX" })) << limit;
         }
     }
     // With room for every byte the same save succeeds.
-    int16_t result = inChild([&] {
+    PcxResult result = inChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit size { 3297, 3297 };
         ::setrlimit(RLIMIT_FSIZE, &size);
         return image.save("FULL.PCX");
     });
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, PcxResult::Ok);
     EXPECT_EQ(readBytes("FULL.PCX").size(), 3297U);
 }
 
@@ -546,23 +547,23 @@ TEST(SheetView, ShowKeepsTheScreenAndRestorePutsItBack)
         image.restore();  // without show: nothing
         EXPECT_EQ(firstDifference(Bytes(screen, screen + gfx::kSurfaceBytes), before), -1);
 
-        ASSERT_EQ(image.makeBlank(), 0);
+        ASSERT_EQ(image.makeBlank(), PcxResult::Ok);
         test::setPixels(image, test::spritePixels());
         machine.loadColours(image.palette(), 0, 256);
-        ASSERT_EQ(image.show(), 0);
+        ASSERT_EQ(image.show(), PcxResult::Ok);
         EXPECT_TRUE(image.shown());
         EXPECT_EQ(firstDifference(Bytes(screen, screen + gfx::kSurfaceBytes), test::spritePixels()), -1);
         bp::test::savePicture(machine, "files_view_sheet");
 
         // A second show must not take the sheet for the screen to put back.
         screen[0] = 99;
-        ASSERT_EQ(image.show(), 0);
+        ASSERT_EQ(image.show(), PcxResult::Ok);
         EXPECT_EQ(screen[0], 99);
         image.restore();
         EXPECT_FALSE(image.shown());
         EXPECT_EQ(firstDifference(Bytes(screen, screen + gfx::kSurfaceBytes), before), -1);
 
-        ASSERT_EQ(image.show(), 0);
+        ASSERT_EQ(image.show(), PcxResult::Ok);
     }
     // Destroyed while shown: the screen comes back.
     EXPECT_EQ(firstDifference(Bytes(screen, screen + gfx::kSurfaceBytes), before), -1);

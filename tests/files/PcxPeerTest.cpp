@@ -208,13 +208,13 @@ std::vector<Kind> kinds()
 
 TEST_P(PeerTest, ReadsOurSheetsAsWeDo)
 {
-    ASSERT_EQ(image.makeBlank(), 0);
+    ASSERT_EQ(image.makeBlank(), PcxResult::Ok);
     Bytes palette = test::noisePixels(32);
     for (int i = 0; i < 768; ++i)
         image.palette()[i] = palette[static_cast<std::size_t>(i)] & 0x3F;
     for (const Kind& kind : kinds()) {
         test::setPixels(image, kind.pixels);
-        ASSERT_EQ(image.save("OURS.PCX"), 0);
+        ASSERT_EQ(image.save("OURS.PCX"), PcxResult::Ok);
         Bytes seen = GetParam().read("OURS.PCX");
         EXPECT_EQ(firstDifference(seen, coloursOf(kind.pixels, image.palette())), -1)
             << GetParam().name << " reads the " << kind.name << " sheet differently";
@@ -239,7 +239,7 @@ TEST_P(PeerTest, TheirSheetsLoadHere)
         ASSERT_EQ(file[3], 8) << "bits per pixel";
         ASSERT_EQ(file[65], 1) << "planes";
 
-        ASSERT_EQ(image.load("THEIRS.PCX"), 0);
+        ASSERT_EQ(image.load("THEIRS.PCX"), PcxResult::Ok);
         EXPECT_EQ(firstDifference(coloursOf(test::pixelsOf(image), image.palette()),
                                   rgbOfIndexes(kind.pixels, colours)),
                   -1)

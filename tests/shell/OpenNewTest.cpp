@@ -64,10 +64,10 @@ void newSprites(HeadlessMachine& m, const std::string& w, const std::string& h, 
 void writeBigSheet(const std::string& name)
 {
     files::PcxImage sheet(nullptr);
-    ASSERT_EQ(sheet.makeBlank(), 0);
+    ASSERT_EQ(sheet.makeBlank(), files::PcxResult::Ok);
     for (int i = 0; i < 15; ++i)
         sheet.pixels()[(i / 5) * 64 * 320 + (i % 5) * 64] = static_cast<uint8_t>(i + 1);
-    ASSERT_EQ(sheet.save(name), 0);
+    ASSERT_EQ(sheet.save(name), files::PcxResult::Ok);
 }
 
 class OpenNew : public ::testing::Test {

@@ -42,7 +42,7 @@ std::string readText(const std::string& name)
 int sheetPixel(const std::string& name, int x, int y)
 {
     files::PcxImage image(nullptr);
-    if (image.load(name) != 0)
+    if (image.load(name) != files::PcxResult::Ok)
         return -1;
     return image.pixels()[y * 320 + x];
 }
