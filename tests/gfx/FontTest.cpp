@@ -8,6 +8,7 @@
 #include "gfx/Palette.h"
 #include "gfx/Primitives.h"
 #include "platform/CharacterSet.h"
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 
 namespace bp::gfx {
@@ -124,7 +125,8 @@ TEST_P(TextPlacement, CharactersFillTheirCellsWithTheirGlyphsOnly)
 INSTANTIATE_TEST_SUITE_P(Texts, TextPlacement,
                          ::testing::Values(Placement { 0, 0, "A" }, Placement { 13, 7, "Hello" },
                                            Placement { 0, 192, "Bitpaint 1.0 - Sprite Editor" },
-                                           Placement { 312, 100, "Z" }, Placement { 1, 1, "\x18\x19" }));
+                                           Placement { 312, 100, "Z" }, Placement { 1, 1, "\x18\x19" }),
+                         [](const auto& caseInfo) { return bp::test::caseName(caseInfo.param.text, "At", caseInfo.param.x, caseInfo.param.y); });
 
 TEST(DrawText, OverAFilledRectangleKeepsItsColourBetweenStrokesAndRepeatsIdentically)
 {

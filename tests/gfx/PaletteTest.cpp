@@ -10,6 +10,7 @@
 #include "gfx/Primitives.h"
 #include "input/Mouse.h"
 #include "platform/headless/HeadlessMachine.h"
+#include "support/CaseNames.h"
 
 namespace bp::gfx {
 namespace {
@@ -110,7 +111,10 @@ TEST_P(FadeTest, PassesLowerEveryComponentTogetherAndTheTableComesBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fades, FadeTest,
-                         ::testing::Values(Fade { 1, 0 }, Fade { 5, 976 }, Fade { 63, 0 }, Fade { 63, 29280 }));
+                         ::testing::Values(Fade { 1, 0 }, Fade { 5, 976 }, Fade { 63, 0 }, Fade { 63, 29280 }),
+                         [](const auto& caseInfo) {
+                             return bp::test::caseName("Brightest", caseInfo.param.brightest, "Delay", caseInfo.param.delay);
+                         });
 
 struct Cycle {
     int16_t first;
@@ -154,7 +158,10 @@ INSTANTIATE_TEST_SUITE_P(Cycles, CycleTest,
                          ::testing::Values(Cycle { 36, 251, 1 }, Cycle { 251, 36, -1 }, Cycle { 40, 40, 1 },
                                            Cycle { 250, 5, 1 }, Cycle { 5, 250, -1 }, Cycle { 0, 255, 1 },
                                            // A step longer than the table still walks inside it.
-                                           Cycle { 10, 254, 300 }));
+                                           Cycle { 10, 254, 300 }),
+                         [](const auto& caseInfo) {
+                             return bp::test::caseName("From", caseInfo.param.first, "To", caseInfo.param.last, "Step", caseInfo.param.step);
+                         });
 
 TEST_F(PaletteTest, TitleCycleLeavesTheEntriesOutsideTheRangeAndComesRoundAfterItsLength)
 {

@@ -7,6 +7,7 @@
 #include "gfx/Primitives.h"
 #include "gfx/Surface.h"
 #include "platform/headless/HeadlessMachine.h"
+#include "support/CaseNames.h"
 
 namespace bp::gfx {
 namespace {
@@ -145,7 +146,9 @@ TEST_P(RectTest, CopyRectMovesTheRectangleBetweenSurfaces)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rectangles, RectTest, ::testing::ValuesIn(kRects));
+INSTANTIATE_TEST_SUITE_P(Rectangles, RectTest, ::testing::ValuesIn(kRects), [](const auto& caseInfo) {
+    return bp::test::caseName("From", caseInfo.param.x1, caseInfo.param.y1, "To", caseInfo.param.x2, caseInfo.param.y2);
+});
 
 // Widths 1 to 9 at odd and even positions: each row copies exactly w bytes,
 // whatever the split into single bytes and wider moves.

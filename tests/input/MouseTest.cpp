@@ -6,6 +6,7 @@
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "platform/headless/HeadlessMachine.h"
+#include "support/CaseNames.h"
 
 namespace bp::input {
 namespace {
@@ -88,7 +89,8 @@ TEST_P(MousePosition, ReadsInScreenPixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, MousePosition,
-                         ::testing::Values(Place { 0, 0 }, Place { 319, 199 }, Place { 160, 100 }, Place { 1, 198 }));
+                         ::testing::Values(Place { 0, 0 }, Place { 319, 199 }, Place { 160, 100 }, Place { 1, 198 }),
+                         [](const auto& caseInfo) { return bp::test::caseName("At", caseInfo.param.x, caseInfo.param.y); });
 
 struct Move {
     Place from;
@@ -121,7 +123,11 @@ INSTANTIATE_TEST_SUITE_P(Moves, MouseMotion,
                                            Move { { 100, 50 }, { 110, 50 }, 10, 0 },
                                            Move { { 100, 50 }, { 100, 40 }, 0, -10 },
                                            Move { { 100, 50 }, { 99, 51 }, -1, 1 },
-                                           Move { { 0, 0 }, { 319, 199 }, 319, 199 }));
+                                           Move { { 0, 0 }, { 319, 199 }, 319, 199 }),
+                         [](const auto& caseInfo) {
+                             const Move& mv = caseInfo.param;
+                             return bp::test::caseName("From", mv.from.x, mv.from.y, "To", mv.to.x, mv.to.y);
+                         });
 
 TEST_F(MouseTest, ButtonsReportTheDriversBits)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless/HeadlessMachine.h"
+#include "support/CaseNames.h"
 
 namespace bp::platform {
 namespace {
@@ -96,7 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Typed { '0', 0x0B30 }, Typed { '!', 0x0221 }, Typed { ')', 0x0B29 }, Typed { ' ', 0x3920 },
                       Typed { '.', 0x342E }, Typed { '-', 0x0C2D }, Typed { '_', 0x0C5F }, Typed { ',', 0x332C },
                       Typed { ';', 0x273B }, Typed { ':', 0x273A }, Typed { '/', 0x352F }, Typed { '\n', 0x1C0D },
-                      Typed { '\b', 0x0E08 }));
+                      Typed { '\b', 0x0E08 }),
+    [](const auto& caseInfo) {
+        // Letters and digits as themselves, other characters by their code.
+        const char c = caseInfo.param.character;
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        return bp::test::caseName(alnum ? std::string(1, c) : bp::test::hexPart(static_cast<unsigned char>(c)), "Key",
+                              bp::test::hexPart(caseInfo.param.code));
+    });
 
 TEST(HeadlessKeyboard, TypingAWordQueuesOneKeyPerCharacterAndRefusesUnknownOnes)
 {

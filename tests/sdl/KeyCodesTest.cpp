@@ -8,6 +8,7 @@
 #include "platform/TextConsole.h"
 #include "platform/sdl/KeyAssembler.h"
 #include "platform/sdl/KeyMapper.h"
+#include "support/CaseNames.h"
 
 namespace bp::platform {
 namespace {
@@ -138,7 +139,8 @@ const PressCase kPresses[] = {
     { "Alt+Tab", SDL_SCANCODE_TAB, SDLK_TAB, kAlt, "", 0 },
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, PressTest, ::testing::ValuesIn(kPresses));
+INSTANTIATE_TEST_SUITE_P(Keys, PressTest, ::testing::ValuesIn(kPresses),
+                         [](const auto& caseInfo) { return bp::test::caseName("Press", caseInfo.param.name); });
 
 TEST(KeyAssembler, PairsEachPressWithItsOwnTextWhenTypingFast)
 {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SpriteBench.h"
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 
 namespace bp::sprite {
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PixelEditorLayout,
                                            LayoutCase { 32, 32, 4, 5, 16, 27, 144, 187 },
                                            LayoutCase { 64, 64, 2, 2, 16, 43, 144, 171 },
                                            LayoutCase { 2, 2, 75, 88, 5, 19, 155, 195 },
-                                           LayoutCase { 64, 2, 2, 88, 16, 19, 144, 195 }));
+                                           LayoutCase { 64, 2, 2, 88, 16, 19, 144, 195 }),
+                         [](const auto& caseInfo) { return bp::test::caseName("Size", caseInfo.param.width, caseInfo.param.height); });
 
 class PixelEditorTest : public ::testing::Test {
 protected:

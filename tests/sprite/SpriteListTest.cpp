@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SpriteBench.h"
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 
 namespace bp::sprite {
@@ -53,7 +54,10 @@ INSTANTIATE_TEST_SUITE_P(Table, SpriteListLayout,
                                            LayoutCase { 10, 32, 32, 2, 2, 4, 3 }, LayoutCase { 5, 64, 64, 1, 1, 1, 5 },
                                            LayoutCase { 99, 2, 2, 6, 6, 36, 3 }, LayoutCase { 2, 54, 54, 2, 1, 2, 1 },
                                            LayoutCase { 9, 24, 24, 3, 3, 9, 1 }, LayoutCase { 3, 24, 24, 3, 1, 3, 1 },
-                                           LayoutCase { 1, 64, 64, 1, 1, 1, 1 }));
+                                           LayoutCase { 1, 64, 64, 1, 1, 1, 1 }),
+                         [](const auto& caseInfo) {
+                             return bp::test::caseName("Sprites", caseInfo.param.count, "Size", caseInfo.param.width, caseInfo.param.height);
+                         });
 
 TEST(SpriteListLayoutDetail, TwoSpritesOfWidth54EndExactlyAtTheRightLimit)
 {

@@ -7,6 +7,7 @@
 
 #include "gfx/Surface.h"
 #include "sprite/SpriteSet.h"
+#include "support/CaseNames.h"
 
 namespace bp::sprite {
 namespace {
@@ -150,7 +151,11 @@ INSTANTIATE_TEST_SUITE_P(Table, SpriteSetClamp,
                                            ClampCase { 100, 2, 0, -5, 100, 0 },      // past the top
                                            ClampCase { 100, 170, 0, 9, 100, 176 },   // past the bottom
                                            ClampCase { 296, 176, 4, 4, 296, 176 },   // already in the corner
-                                           ClampCase { 10, 10, 5, -3, 15, 7 }));     // free move
+                                           ClampCase { 10, 10, 5, -3, 15, 7 }),      // free move
+                         [](const auto& caseInfo) {
+                             const ClampCase& c = caseInfo.param;
+                             return bp::test::caseName("From", c.startX, c.startY, "By", c.dx, c.dy);
+                         });
 
 TEST(SpriteSet, MoveRefreshesExactlyTheRectangleCoveringOldAndNewPlace)
 {

@@ -6,7 +6,7 @@ if(TARGET bp_platform_sdl)
     add_executable(test_sdl ${sdl_test_sources})
     target_link_libraries(test_sdl PRIVATE bp_test_support bp_platform_sdl GTest::gtest_main)
     add_dependencies(test_sdl bitpaint_data)
-    gtest_discover_tests(test_sdl WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    gtest_discover_tests(test_sdl WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} NO_PRETTY_VALUES
                          PROPERTIES LABELS sdl DISCOVERY_TIMEOUT 60)
   endif()
 endif()

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "input/Keyboard.h"
+#include "support/CaseNames.h"
 #include "ui/Dialog.h"
 #include "ui/EntryField.h"
 #include "ui/FormDialog.h"
@@ -100,7 +101,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialogKeys,
                                            KeyCase { 2, kAltY, 0 }, KeyCase { 2, kAltN, 0 },
                                            KeyCase { 2, key::AltC, 0 }, KeyCase { 10, key::Enter, 2 },
                                            KeyCase { 10, key::Esc, 8 }, KeyCase { 10, key::Space, 0 },
-                                           KeyCase { 10, key::Tab, 0 }));
+                                           KeyCase { 10, key::Tab, 0 }),
+                         [](const auto& caseInfo) {
+                             return bp::test::caseName("Flags", caseInfo.param.flags, "Key", bp::test::hexPart(caseInfo.param.key));
+                         });
 
 TEST_F(DialogTest, ClickOnAButtonChoosesIt)
 {

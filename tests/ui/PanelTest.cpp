@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gfx/Primitives.h"
+#include "support/CaseNames.h"
 #include "ui/BevelPanel.h"
 #include "ui/CellGrid.h"
 #include "ui/Region.h"
@@ -144,7 +145,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CellGridLayout,
                          ::testing::Values(GridCase { 24, 24, 5, 19, 155, 195, 6, 7, 8, 23, 152, 191 },
                                            GridCase { 32, 8, 158, 158, 319, 199, 5, 5, 158, 158, 318, 198 },
                                            GridCase { 0, -3, 10, 10, 50, 40, 40, 30, 10, 10, 50, 40 },
-                                           GridCase { 3, 2, 0, 0, 10, 10, 3, 5, 0, 0, 9, 10 }));
+                                           GridCase { 3, 2, 0, 0, 10, 10, 3, 5, 0, 0, 9, 10 }),
+                         [](const auto& caseInfo) {
+                             const GridCase& c = caseInfo.param;
+                             return bp::test::caseName("Grid", c.columns, c.rows, "In", c.x1, c.y1, c.x2, c.y2);
+                         });
 
 TEST_F(PanelTest, CellGridDrawsLinesOnlyAndStaysHidden)
 {
@@ -250,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase { 2, 2, 40, 40, 260, 120, "Hi", 239, 107 },             // ends 4 inside
                       CaptionCase { 0, 0, 40, 40, 260, 120, "Hi", 142, 77 },
                       CaptionCase { 7, 9, 40, 40, 260, 120, "Hi", 142, 77 },  // other values centre
-                      CaptionCase { 0, 0, 40, 40, 260, 120, "", 150, 77 }));
+                      CaptionCase { 0, 0, 40, 40, 260, 120, "", 150, 77 }),
+    [](const auto& caseInfo) { return bp::test::caseName(caseInfo.param.caption, "Align", caseInfo.param.hAlign, caseInfo.param.vAlign); });
 
 TEST_F(PanelTest, WaitPanelPicture)
 {
