@@ -1,23 +1,36 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace bp::platform {
 
 // A file written so that the file it replaces survives any failure: the bytes
 // go to a temporary file in the target's folder, which takes the target's
 // place only when every byte has been written and flushed to the disk. A
-// SafeFile destroyed without a successful commit removes its temporary file
-// and leaves the target as it was.
+// SafeFile destroyed without a successful commit leaves the target as it was.
+//
+// The temporary file has no name while it is written, so a program killed
+// meanwhile leaves nothing behind; it is given one only for the moment of
+// the rename. Where the file system has no unnamed files, a named temporary
+// file serves instead. The names are ".<target name>.<host>.<pid>.<n>.tmp":
+// opening a SafeFile removes those of its target that a program of this host
+// left behind and that no running process owns.
 class SafeFile {
 public:
+    enum class Temporary : uint8_t {
+        Unnamed,  // unnamed where the file system allows it, else named
+        Named,    // named from the start
+    };
+
     // Opens the temporary file. A target that is a link stands for the file it
     // points to, which is the one replaced; the link stays. Fails (isOpen()
     // false) when the target exists but is no plain file (a folder, a device,
     // a pipe) or may not be written, is a chain of links without end, or when
     // no file can be created in its folder.
-    explicit SafeFile(const std::filesystem::path& target);
+    explicit SafeFile(const std::filesystem::path& target, Temporary kind = Temporary::Unnamed);
     ~SafeFile();
     SafeFile(const SafeFile&) = delete;
     SafeFile& operator=(const SafeFile&) = delete;
@@ -30,10 +43,15 @@ public:
     // when any write or any of these steps failed (the target is then intact).
     bool commit();
 
+    // ".<target name>.<host>.": how the names of the target's temporary files
+    // made on this host begin (the process id and a number follow).
+    static std::string temporaryPrefix(const std::filesystem::path& target);
+
 private:
     void discard();
 
     std::filesystem::path m_target {};
+    // The named temporary file; empty while the temporary file has no name.
     std::filesystem::path m_temporary {};
     int m_fd { -1 };
     bool m_failed { false };

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <span>
@@ -528,6 +529,36 @@ TEST_F(SheetFile, FullDiskKeepsTheOldFile)
     });
     EXPECT_EQ(result, PcxResult::Ok);
     EXPECT_EQ(readBytes("FULL.PCX").size(), 3297U);
+}
+
+// Saves killed at random points: the sheet on disk is always the old file
+// or the new sheet, whole, and once the name is saved again nothing but the
+// sheet is left in the folder.
+TEST_F(SheetFile, KilledSavesLeaveTheOldFileOrTheNewSheet)
+{
+    const Bytes old = test::sheetFile(Bytes(5000, 3));
+    test::setPixels(image, test::noisePixels(41));
+    auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(image.save("KILLED.PCX"), PcxResult::Ok);
+    const auto perSave =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 3;
+    const Bytes saved = readBytes("KILLED.PCX");
+
+    std::mt19937 random(1224);
+    int oldSeen = 0;
+    int newSeen = 0;
+    for (int round = 0; round < 100; ++round) {
+        writeBytes("KILLED.PCX", old);
+        bp::test::killAtRandomPoint([&] { (void)image.save("KILLED.PCX"); }, perSave * 3 / 2, random);
+        const Bytes now = readBytes("KILLED.PCX");
+        ASSERT_TRUE(now == old || now == saved) << "round " << round << ": " << now.size() << " bytes";
+        (now == old ? oldSeen : newSeen) += 1;
+        ASSERT_EQ(image.save("KILLED.PCX"), PcxResult::Ok);
+        ASSERT_EQ(folderNames(), (std::vector<std::string> { "DEFAULT.PAL", "KILLED.PCX" })) << "round " << round;
+    }
+    EXPECT_GT(oldSeen, 0);
+    EXPECT_GT(newSeen, 0);
 }
 
 // --- View ------------------------------------------------------------------------

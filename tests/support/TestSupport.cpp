@@ -1,8 +1,14 @@
 #include "TestSupport.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 namespace bp::test {
 
@@ -48,6 +54,37 @@ void TempFolder::copyDataFiles() const
             std::filesystem::copy_file(entry.path(), m_path / name,
                                        std::filesystem::copy_options::overwrite_existing);
     }
+}
+
+KilledChild killAtRandomPoint(const std::function<void()>& work, std::chrono::microseconds within,
+                              std::mt19937& random)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        throw std::runtime_error("cannot make a pipe");
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error("cannot start a child process");
+    if (pid == 0) {
+        ::close(ready[0]);
+        const char go = 1;
+        if (::write(ready[1], &go, 1) == 1)
+            work();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char go = 0;
+    const bool started = ::read(ready[0], &go, 1) == 1;
+    ::close(ready[0]);
+    if (started) {
+        std::uniform_int_distribution<long> delay(0, within.count());
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return { pid, WIFEXITED(status) && WEXITSTATUS(status) == 0 };
 }
 
 std::filesystem::path runFolder() { return BITPAINT_RUN_DIR; }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <string>
 
 #include "platform/headless/HeadlessMachine.h"
@@ -28,6 +33,16 @@ private:
     std::filesystem::path m_path {};
     std::filesystem::path m_previous {};
 };
+
+// Runs `work` in a child process and kills it (SIGKILL) at a random moment
+// up to `within` after the work began. Returns once the child is gone: its
+// process id, and whether the work ended before the kill.
+struct KilledChild {
+    pid_t pid { 0 };
+    bool finished { false };
+};
+KilledChild killAtRandomPoint(const std::function<void()>& work, std::chrono::microseconds within,
+                              std::mt19937& random);
 
 // The run folder of the build, where the data files are generated.
 std::filesystem::path runFolder();
