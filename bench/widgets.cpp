@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gfx/Font.h"
-#include "input/Events.h"
+#include "input/Input.h"
 #include "input/Mouse.h"
 #include "platform/headless/HeadlessMachine.h"
 #include "ui/Dialog.h"
@@ -26,10 +26,10 @@ const char* const kTable[] { "File", "", "Open", "New", "Save", "Save As ", "Ope
 struct Bench {
     platform::HeadlessMachine machine {};
     platform::MachineScope scope { machine };
+    input::Input devices {};
     gfx::Font font {};
     Bench()
     {
-        input::startInput();
         machine.setVideoMode(platform::Machine::kGraphicsMode);
         gfx::initFont(font);
         input::mouse().show();
@@ -58,9 +58,9 @@ void BM_MenuOpenClose(benchmark::State& state)
     Bench& b = bench();
     ui::MenuBar bar(0, 0, 319, 17, 7, 15, 8, kTable, b.machine.screenMemory(), &b.font, 1, 2);
     bar.show();
+    const input::Event altF = input::Event::key(0x2100);  // Alt+F opens File
     for (auto _ : state) {
-        int16_t menu = 0, item = 0;
-        bar.handleEvent(input::kKeyEvent, 0x2100, menu, item);  // Alt+F opens File
+        benchmark::DoNotOptimize(bar.handleEvent(altF));
         bar.closeMenu();
         benchmark::ClobberMemory();
     }

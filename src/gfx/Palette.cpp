@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "gfx/Primitives.h"
-#include "input/Keyboard.h"
 #include "platform/Machine.h"
 
 namespace bp::gfx {
@@ -42,7 +41,7 @@ void fadeOut(Surface surface, uint32_t delay)
         waitRetrace();
         setDacBlock(working.data(), 0, 256);
         if (delay != 0)
-            input::biosWait(delay);
+            platform::machine().wait(delay);
     } while (lowered);
 
     clearSurface(surface);

@@ -10,6 +10,4 @@ uint16_t readKey()
     return m.keyWaiting() ? m.readKey() : 0;
 }
 
-void biosWait(uint32_t microseconds) { platform::machine().wait(microseconds); }
-
 }  // namespace bp::input

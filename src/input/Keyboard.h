@@ -6,8 +6,6 @@ namespace bp::input {
 
 // The next waiting key as scan code * 256 + character code, 0 at once if none.
 uint16_t readKey();
-// Wait the given number of microseconds.
-void biosWait(uint32_t microseconds);
 
 // Key codes the program acts on.
 namespace key {

@@ -1,15 +1,11 @@
 #include "input/Mouse.h"
 
-#include <optional>
-
-#include "input/Events.h"
+#include "input/Input.h"
 #include "platform/Machine.h"
 
 namespace bp::input {
 
 namespace {
-
-std::optional<Mouse> g_mouse;
 
 struct DriverState {
     uint16_t x { 0 };  // 0..638 in the driver's 640-column space
@@ -91,20 +87,6 @@ uint16_t Mouse::buttons() const
     return driverState().buttons;
 }
 
-Mouse& mouse()
-{
-    if (!g_mouse)
-        g_mouse.emplace();
-    return *g_mouse;
-}
-
-void startInput()
-{
-    g_mouse.reset();
-    g_mouse.emplace();
-    leftWasDown = 0;
-    rightWasDown = 0;
-    deviceMask = kDeviceMouse | kDeviceKeyboard;
-}
+Mouse& mouse() { return devices().mouse(); }
 
 }  // namespace bp::input

@@ -11,6 +11,8 @@ class Mouse {
 public:
     // Resets the driver of the installed machine.
     Mouse();
+    Mouse(const Mouse&) = delete;
+    Mouse& operator=(const Mouse&) = delete;
 
     bool isPresent() const { return m_driverPresent; }
     bool isShown() const { return m_pointerShown; }
@@ -28,11 +30,8 @@ private:
     bool m_driverPresent { false };
 };
 
-// The global mouse of the running program.
+// The mouse of the running program's input devices (input/Input.h).
 Mouse& mouse();
-// Construct the global mouse afresh (driver reset) and clear the polling
-// state: what happens before the program's entry point runs.
-void startInput();
 
 // Brackets a drawing on the screen with the mouse's suspend and resume.
 class PointerSuspended {

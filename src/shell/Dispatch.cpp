@@ -1,6 +1,5 @@
 #include "shell/Dispatch.h"
 
-#include "input/Events.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "sprite/PalettePicker.h"
@@ -12,32 +11,30 @@ namespace bp::shell {
 
 namespace {
 
-int16_t askMenuBar(ui::MenuBar& menuBar, uint16_t kind, uint16_t state)
+int16_t askMenuBar(ui::MenuBar& menuBar, const input::Event& event)
 {
-    int16_t menu = 0;
-    int16_t item = 0;
-    menuBar.handleEvent(kind, state, menu, item);
-    return static_cast<int16_t>(menu * 100 + item);
+    const ui::EventResult result = menuBar.handleEvent(event);
+    return static_cast<int16_t>(result.menu() * 100 + result.item());
 }
 
-bool menuBarActive(const ui::MenuBar& menuBar)
+bool menuBarActive(const ui::MenuBar& menuBar, const input::Event& event)
 {
-    return menuBar.getOpenMenu() != 0 || pointerInside(menuBar);
+    return menuBar.getOpenMenu() != 0 || pointerInside(menuBar, event);
 }
 
 int16_t dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
-                    ui::MenuBar& menuBar, uint16_t kind, uint16_t code)
+                    ui::MenuBar& menuBar, const input::Event& event)
 {
     if (menuBar.getOpenMenu() != 0)
-        return askMenuBar(menuBar, kind, code);
+        return askMenuBar(menuBar, event);
 
-    switch (code) {
+    switch (event.keyCode()) {
     case input::key::AltF:
     case input::key::AltB:
     case input::key::AltC:
     case input::key::AltA:
     case input::key::AltM:
-        return askMenuBar(menuBar, kind, code);
+        return askMenuBar(menuBar, event);
     case input::key::AltX:
         return command::Exit;
     case input::key::Enter:
@@ -47,14 +44,14 @@ int16_t dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, 
     case input::key::Right:
     case input::key::Up:
     case input::key::Down:
-        if (pointerInside(editor))
-            editor.handleEvent(kind, code);
-        else if (pointerInside(picker))
-            picker.handleEvent(kind, code);
+        if (pointerInside(editor, event))
+            editor.handleEvent(event);
+        else if (pointerInside(picker, event))
+            picker.handleEvent(event);
         return command::None;
     case input::key::PgUp:
     case input::key::PgDn:
-        spriteList.handleEvent(kind, code);
+        spriteList.handleEvent(event);
         return command::None;
     case input::key::CtrlR:
         editor.replaceColour(sprite::currentColour);
@@ -66,36 +63,33 @@ int16_t dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, 
 
 }  // namespace
 
-bool pointerInside(const ui::Region& widget)
+bool pointerInside(const ui::Region& widget, const input::Event& event)
 {
-    int16_t x = 0;
-    int16_t y = 0;
-    input::mouse().position(x, y);
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     widget.getRect(x1, y1, x2, y2);
-    return x1 < x && x < x2 && y1 < y && y < y2;
+    return x1 < event.x() && event.x() < x2 && y1 < event.y() && event.y() < y2;
 }
 
 int16_t dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
-                      ui::MenuBar& menuBar, uint16_t kind, uint16_t state)
+                      ui::MenuBar& menuBar, const input::Event& event)
 {
-    if (kind == input::kKeyEvent)
-        return dispatchKey(editor, picker, spriteList, menuBar, kind, state);
+    if (event.isKey())
+        return dispatchKey(editor, picker, spriteList, menuBar, event);
 
-    const bool barActive = menuBarActive(menuBar);
-    if (pointerInside(editor) && !barActive)
+    const bool barActive = menuBarActive(menuBar, event);
+    if (pointerInside(editor, event) && !barActive)
         input::mouse().hide();
     else
         input::mouse().show();
 
     if (barActive)
-        return askMenuBar(menuBar, kind, state);
-    if (pointerInside(editor))
-        editor.handleEvent(kind, state);
-    else if (pointerInside(picker))
-        picker.handleEvent(kind, state);
-    else if (pointerInside(spriteList))
-        spriteList.handleEvent(kind, state);
+        return askMenuBar(menuBar, event);
+    if (pointerInside(editor, event))
+        editor.handleEvent(event);
+    else if (pointerInside(picker, event))
+        picker.handleEvent(event);
+    else if (pointerInside(spriteList, event))
+        spriteList.handleEvent(event);
     return command::None;
 }
 

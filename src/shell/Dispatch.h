@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "input/Event.h"
+
 namespace bp::ui {
 class MenuBar;
 class Region;
@@ -43,15 +45,15 @@ constexpr int16_t GridOff = 502;
 constexpr int16_t View = 503;
 }  // namespace command
 
-// True when the pointer lies strictly inside the widget's rectangle: its
+// True when the pointer (at the event's poll) lies strictly inside the widget's rectangle: its
 // border rows and columns do not count.
-bool pointerInside(const ui::Region& widget);
+bool pointerInside(const ui::Region& widget, const input::Event& event);
 
 // Routes one polled event to the widget it belongs to and returns the command
 // code chosen on the menu bar (0 for none). Mouse events (and polls without an
 // event) also decide whether the pointer is shown: it is hidden over the pixel
 // editor, which marks the cell under it instead.
 int16_t dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
-                      ui::MenuBar& menuBar, uint16_t kind, uint16_t state);
+                      ui::MenuBar& menuBar, const input::Event& event);
 
 }  // namespace bp::shell

@@ -6,7 +6,6 @@
 #include "files/FieldParsing.h"
 #include "files/PcxImage.h"
 #include "files/SheetLayout.h"
-#include "input/Events.h"
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
 #include "shell/Dispatch.h"
@@ -15,6 +14,7 @@
 #include "sprite/PalettePicker.h"
 #include "sprite/SpriteSet.h"
 #include "ui/Dialog.h"
+#include "ui/Modal.h"
 
 namespace bp::shell {
 
@@ -208,16 +208,14 @@ void viewCommand(EditorState& state)
         tellOk(state, "Not enough memory");
         return;
     }
-    for (;;) {
-        uint16_t kind = 0;
-        uint16_t event = 0;
-        input::pollInput(input::deviceMask, kind, event);
-        if (kind == input::kKeyEvent)
-            break;
-        if (kind == input::kMouseEvent &&
-            (event == input::mouse_bits::LeftReleased || event == input::mouse_bits::RightReleased))
-            break;
-    }
+    // A key, or a release of either button that comes alone (without a
+    // movement in the same poll), ends the view.
+    ui::runModal([](const input::Event& event) {
+        const bool releasedAlone =
+            event.isMouse()
+            && (event.buttons() == input::mouse_bits::LeftReleased || event.buttons() == input::mouse_bits::RightReleased);
+        return event.isKey() || releasedAlone ? ui::EventResult::ended() : ui::EventResult::ignored();
+    });
     state.sheet->restore();
     input::mouse().show();
 }

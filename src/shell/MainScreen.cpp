@@ -3,7 +3,7 @@
 #include <new>
 
 #include "files/PcxImage.h"
-#include "input/Events.h"
+#include "input/Input.h"
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
 #include "shell/Dispatch.h"
@@ -90,11 +90,10 @@ int runEditor(EditorState& state)
 
 void commandLoop(EditorState& state)
 {
+    input::Input& devices = input::devices();
     for (;;) {
-        uint16_t kind = 0;
-        uint16_t event = 0;
-        input::pollInput(input::deviceMask, kind, event);
-        state.command = dispatchEvent(*state.editor, *state.picker, *state.spriteList, *state.menuBar, kind, event);
+        const input::Event event = devices.pollInput();
+        state.command = dispatchEvent(*state.editor, *state.picker, *state.spriteList, *state.menuBar, event);
         if (state.command != command::None)
             carryOutCommand(state);
         if (state.command == command::Exit)

@@ -2,11 +2,12 @@
 
 #include "gfx/Font.h"
 #include "gfx/Primitives.h"
-#include "input/Events.h"
+#include "input/Input.h"
 #include "input/Mouse.h"
 #include "shell/ClosingScreen.h"
 #include "shell/EditorState.h"
 #include "shell/MainScreen.h"
+#include "ui/Modal.h"
 
 namespace bp::shell {
 
@@ -17,16 +18,10 @@ constexpr const char* kNoMouse = "This program requires a mouse - mouse driver n
 // Poll until a key is pressed or a mouse button goes down.
 void waitForKeyOrClick()
 {
-    for (;;) {
-        uint16_t kind = 0;
-        uint16_t state = 0;
-        input::pollInput(input::deviceMask, kind, state);
-        if (kind == input::kKeyEvent)
-            return;
-        if (kind == input::kMouseEvent &&
-            (state & (input::mouse_bits::LeftPressed | input::mouse_bits::RightPressed)) != 0)
-            return;
-    }
+    ui::runModal([](const input::Event& event) {
+        const bool pressed = event.isMouse() && (event.leftPressed() || event.rightPressed());
+        return event.isKey() || pressed ? ui::EventResult::ended() : ui::EventResult::ignored();
+    });
 }
 
 }  // namespace
@@ -34,7 +29,7 @@ void waitForKeyOrClick()
 int runProgram(platform::Machine& machine)
 {
     platform::MachineScope scope(machine);
-    input::startInput();
+    input::Input devices;
     return bitpaintMain();
 }
 

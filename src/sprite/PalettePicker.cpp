@@ -1,6 +1,5 @@
 #include "sprite/PalettePicker.h"
 
-#include "input/Events.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 
@@ -28,29 +27,28 @@ void PalettePicker::show()
     currentColour = 0;
 }
 
-void PalettePicker::handleEvent(uint16_t kind, uint16_t state)
+ui::EventResult PalettePicker::handleEvent(const input::Event& event)
 {
-    const bool leftDown = (state & (input::mouse_bits::LeftPressed | input::mouse_bits::LeftHeld)) != 0;
-    if ((kind == input::kMouseEvent && leftDown) || (kind == input::kKeyEvent && state == input::key::Enter)) {
-        int16_t x = 0, y = 0;
-        input::mouse().position(x, y);
+    if ((event.isMouse() && event.leftDown()) || event.isKey(input::key::Enter)) {
         int16_t cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
         cursorRect(cx1, cy1, cx2, cy2);
-        walkTo(x, y, cx1, cy1, cx2, cy2);
+        walkTo(event.x(), event.y(), cx1, cy1, cx2, cy2);
         input::PointerSuspended hidden;
         eraseCellCursor(m_colour);
         setCursorRect(cx1, cy1, cx2, cy2);
         drawCellCursor();
         currentColour = static_cast<uint8_t>(m_row * m_columns + m_col);
-        return;
+        return ui::EventResult::handled();
     }
-    if (kind == input::kKeyEvent) {
+    if (event.isKey()) {
         {
             input::PointerSuspended hidden;
-            SelectGrid::handleEvent(kind, state, m_colour);
+            SelectGrid::handleEvent(event);
         }
         currentColour = static_cast<uint8_t>(m_row * m_columns + m_col);
+        return ui::EventResult::handled();
     }
+    return ui::EventResult::ignored();
 }
 
 }  // namespace bp::sprite

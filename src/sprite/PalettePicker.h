@@ -27,7 +27,7 @@ public:
     // Left press or hold, or Enter: the cell under the pointer becomes the
     // selection and the current colour. Any other key goes to the grid (arrows
     // move the cursor) and the cell under the cursor becomes current.
-    void handleEvent(uint16_t kind, uint16_t state);
+    ui::EventResult handleEvent(const input::Event& event) override;
 
     gfx::PaletteBuffer& paletteCopy() { return m_paletteCopy; }
     const gfx::PaletteBuffer& paletteCopy() const { return m_paletteCopy; }

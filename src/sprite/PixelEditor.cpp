@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gfx/Primitives.h"
-#include "input/Events.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "sprite/PalettePicker.h"
@@ -46,17 +45,15 @@ void PixelEditor::setPixels(uint8_t* framePixels)
     drawPixels();
 }
 
-void PixelEditor::handleEvent(uint16_t kind, uint16_t state)
+ui::EventResult PixelEditor::handleEvent(const input::Event& event)
 {
     // With the lines off, erasing the cursor gives the cell its own colour back.
     const int16_t erase = m_gridVisible != 0 ? m_colour : int16_t { pixel(m_col, m_row) };
-    SelectGrid::handleEvent(kind, state, erase);
+    ui::EventResult result = followEvent(event, erase);
 
-    using namespace input::mouse_bits;
-    const bool mouse = kind == input::kMouseEvent;
-    const bool key = kind == input::kKeyEvent;
-    if ((mouse && (state & (LeftPressed | LeftHeld)) != 0)
-        || (key && (state == input::key::Enter || state == input::key::Space))) {
+    const uint16_t code = event.keyCode();
+    if ((event.isMouse() && event.leftDown())
+        || (event.isKey() && (code == input::key::Enter || code == input::key::Space))) {
         int16_t cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
         cursorRect(cx1, cy1, cx2, cy2);
         {
@@ -67,12 +64,15 @@ void PixelEditor::handleEvent(uint16_t kind, uint16_t state)
         pixel(m_col, m_row) = currentColour;
         if (m_spriteList != nullptr)
             m_spriteList->plotPixel(m_col, m_row);
+        result = ui::EventResult::handled();
     }
-    if ((mouse && (state & (RightPressed | RightReleased)) != 0) || (key && state == input::key::Esc)) {
+    if ((event.isMouse() && (event.rightPressed() || event.rightReleased())) || event.isKey(input::key::Esc)) {
         currentColour = pixel(m_col, m_row);
         const int16_t columns = m_picker->getColumns();
         m_picker->selectCell(static_cast<int16_t>(currentColour % columns), static_cast<int16_t>(currentColour / columns));
+        result = ui::EventResult::handled();
     }
+    return result;
 }
 
 void PixelEditor::showGrid()

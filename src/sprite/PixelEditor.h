@@ -29,7 +29,7 @@ public:
     void drawPixels();
     // Edit another frame block, and draw it.
     void setPixels(uint8_t* framePixels);
-    void handleEvent(uint16_t kind, uint16_t state);
+    ui::EventResult handleEvent(const input::Event& event) override;
     // Grid On / Grid Off; nothing when already in the asked state.
     void showGrid();
     void hideGrid();

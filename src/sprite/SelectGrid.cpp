@@ -1,8 +1,6 @@
 #include "sprite/SelectGrid.h"
 
-#include "input/Events.h"
 #include "input/Keyboard.h"
-#include "input/Mouse.h"
 
 namespace bp::sprite {
 
@@ -71,30 +69,28 @@ bool SelectGrid::walkTo(int16_t x, int16_t y, int16_t& cx1, int16_t& cy1, int16_
     return moved;
 }
 
-void SelectGrid::handleEvent(uint16_t kind, uint16_t state) { handleEvent(kind, state, m_colour); }
+ui::EventResult SelectGrid::handleEvent(const input::Event& event) { return followEvent(event, m_colour); }
 
-void SelectGrid::handleEvent(uint16_t kind, uint16_t state, int16_t eraseColour)
+ui::EventResult SelectGrid::followEvent(const input::Event& event, int16_t eraseColour)
 {
     int16_t cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
     cursorRect(cx1, cy1, cx2, cy2);
 
-    if (kind == input::kMouseEvent) {
-        int16_t x = 0, y = 0;
-        input::mouse().position(x, y);
-        if (!contains(x, y))
-            return;
-        if (!walkTo(x, y, cx1, cy1, cx2, cy2))
-            return;
+    if (event.isMouse()) {
+        if (!contains(event.x(), event.y()))
+            return ui::EventResult::ignored();
+        if (!walkTo(event.x(), event.y(), cx1, cy1, cx2, cy2))
+            return ui::EventResult::handled();
         eraseCellCursor(eraseColour);
         setCursorRect(cx1, cy1, cx2, cy2);
         drawCellCursor();
-        return;
+        return ui::EventResult::handled();
     }
-    if (kind != input::kKeyEvent)
-        return;
+    if (!event.isKey())
+        return ui::EventResult::ignored();
 
     eraseCellCursor(eraseColour);
-    switch (state) {
+    switch (event.keyCode()) {
     case input::key::Left: step(-1, 0, cx1, cy1, cx2, cy2); break;
     case input::key::Right: step(1, 0, cx1, cy1, cx2, cy2); break;
     case input::key::Up: step(0, -1, cx1, cy1, cx2, cy2); break;
@@ -103,6 +99,7 @@ void SelectGrid::handleEvent(uint16_t kind, uint16_t state, int16_t eraseColour)
     }
     setCursorRect(cx1, cy1, cx2, cy2);
     drawCellCursor();
+    return ui::EventResult::handled();
 }
 
 void SelectGrid::selectCell(int16_t k, int16_t j)

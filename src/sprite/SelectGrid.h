@@ -26,12 +26,12 @@ public:
     // New cursor corners; draws nothing.
     void setCursorRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
-    // Mouse (kind 1, any bits): select the cell under the pointer if it lies in
-    // the grid. Key (kind 4): the arrows move one cell, stopping at the edges;
-    // every key erases and redraws the cursor. The cursor is erased in
-    // `eraseColour` (the grid colour by default).
-    void handleEvent(uint16_t kind, uint16_t state);
-    void handleEvent(uint16_t kind, uint16_t state, int16_t eraseColour);
+    // Mouse (any bits): select the cell under the pointer if it lies in the
+    // grid. Key: the arrows move one cell, stopping at the edges; every key
+    // erases and redraws the cursor. The cursor is erased in the grid colour.
+    ui::EventResult handleEvent(const input::Event& event) override;
+    // The same, erasing the cursor in `eraseColour`.
+    ui::EventResult followEvent(const input::Event& event, int16_t eraseColour);
     // Make cell (k, j) the selection and draw the cursor there.
     void selectCell(int16_t k, int16_t j);
 

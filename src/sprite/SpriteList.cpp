@@ -2,13 +2,11 @@
 
 #include <string>
 
-#include "input/Events.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteSet.h"
-#include "ui/LeftButton.h"
 
 namespace bp::sprite {
 
@@ -121,12 +119,11 @@ void SpriteList::show()
         m_downButton->show();
 }
 
-void SpriteList::handleEvent(uint16_t kind, uint16_t state)
+ui::EventResult SpriteList::handleEvent(const input::Event& event)
 {
-    using namespace input::mouse_bits;
-    if (kind == input::kMouseEvent && (state & ui::kLeftButtonEvent) != 0) {
-        int16_t x = 0, y = 0;
-        input::mouse().position(x, y);
+    if (event.isMouse() && event.leftButton()) {
+        const int16_t x = event.x();
+        const int16_t y = event.y();
         const auto first = static_cast<int16_t>(m_currentPage * m_perPage);
         for (int16_t i = first; i < first + m_perPage && i < m_spriteCount; ++i) {
             if (!m_thumbnails[static_cast<std::size_t>(i)]->contains(x, y))
@@ -144,7 +141,7 @@ void SpriteList::handleEvent(uint16_t kind, uint16_t state)
         if (m_currentPage > 0) {
             if (!m_upButton->contains(x, y))
                 m_upButton->raise();
-            else if ((state & LeftReleased) != 0)
+            else if (event.leftReleased())
                 previousPage();
             else
                 m_upButton->sink();
@@ -152,20 +149,22 @@ void SpriteList::handleEvent(uint16_t kind, uint16_t state)
         if (m_currentPage < m_pageCount - 1) {
             if (!m_downButton->contains(x, y))
                 m_downButton->raise();
-            else if ((state & LeftReleased) != 0)
+            else if (event.leftReleased())
                 nextPage();
             else
                 m_downButton->sink();
         }
-        return;
+        return ui::EventResult::handled();
     }
-    if (kind == input::kKeyEvent) {
+    if (event.isKey()) {
         input::PointerSuspended hidden;
-        if (state == input::key::PgUp && m_currentPage > 0)
+        if (event.keyCode() == input::key::PgUp && m_currentPage > 0)
             previousPage();
-        else if (state == input::key::PgDn && m_currentPage < m_pageCount - 1)
+        else if (event.keyCode() == input::key::PgDn && m_currentPage < m_pageCount - 1)
             nextPage();
+        return ui::EventResult::handled();
     }
+    return ui::EventResult::ignored();
 }
 
 void SpriteList::previousPage()

@@ -31,7 +31,7 @@ public:
     // Left button over a thumbnail: make it current. Release over a shown
     // arrow button: turn the page (the button sinks while held over it).
     // PgUp / PgDn: turn the page.
-    void handleEvent(uint16_t kind, uint16_t state);
+    ui::EventResult handleEvent(const input::Event& event) override;
     // Redraw the current sprite's thumbnail from its frame.
     void refreshCurrent();
     // Write the current colour into pixel (k, j) of the current thumbnail;

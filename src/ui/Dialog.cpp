@@ -1,9 +1,7 @@
 #include "ui/Dialog.h"
 
-#include "input/Events.h"
 #include "input/Keyboard.h"
-#include "input/Mouse.h"
-#include "ui/LeftButton.h"
+#include "ui/Modal.h"
 
 namespace bp::ui {
 
@@ -85,63 +83,55 @@ void Dialog::hideWith(int16_t colour)
     TextPanel::hideWith(colour);
 }
 
-int16_t Dialog::handleEvent(uint16_t kind, uint16_t state)
+EventResult Dialog::handleEvent(const input::Event& event)
 {
-    if ((kind & input::kMouseEvent) != 0 && (state & kLeftButtonEvent) != 0) {
-        int16_t x = 0;
-        int16_t y = 0;
-        input::mouse().position(x, y);
+    if (event.isMouse() && event.leftButton()) {
         for (int16_t i = 0; i < m_buttonCount; ++i) {
             TextPanel& current = *m_buttons[static_cast<std::size_t>(i)];
-            if (current.contains(x, y)) {
+            if (current.contains(event.x(), event.y())) {
                 for (int16_t j = 0; j < m_buttonCount; ++j) {
                     if (j != i)
                         m_buttons[static_cast<std::size_t>(j)]->raise();
                 }
-                if ((state & input::mouse_bits::LeftReleased) != 0) {
+                if (event.leftReleased()) {
                     current.raise();
-                    return m_buttonValues[static_cast<std::size_t>(i)];
+                    return EventResult::chosenButton(m_buttonValues[static_cast<std::size_t>(i)]);
                 }
                 current.sink();
             } else {
                 current.raise();
             }
         }
-        return 0;
+        return EventResult::handled();
     }
-    if ((kind & input::kKeyEvent) != 0) {
-        auto present = [this](int16_t flag) -> int16_t {
+    if (event.isKey()) {
+        auto present = [this](int16_t flag) {
             for (int16_t i = 0; i < m_buttonCount; ++i) {
                 if (m_buttonValues[static_cast<std::size_t>(i)] == flag)
-                    return flag;
+                    return EventResult::chosenButton(flag);
             }
-            return 0;
+            return EventResult::ignored();
         };
-        switch (state) {
-        case input::key::Enter: return m_buttonValues[0];
-        case input::key::Esc: return m_buttonValues[static_cast<std::size_t>(m_buttonCount - 1)];
+        switch (event.keyCode()) {
+        case input::key::Enter: return EventResult::chosenButton(m_buttonValues[0]);
+        case input::key::Esc:
+            return EventResult::chosenButton(m_buttonValues[static_cast<std::size_t>(m_buttonCount - 1)]);
         case 0x1500: return present(button::Yes);     // Alt+Y
         case 0x3100: return present(button::No);      // Alt+N
         case 0x1800: return present(button::OK);      // Alt+O
         case input::key::AltC: return present(button::Cancel);
-        default: return 0;
+        default: return EventResult::ignored();
         }
     }
-    return 0;
+    return EventResult::ignored();
 }
 
 int16_t Dialog::run()
 {
     show();
-    int16_t result = 0;
-    while (result == 0) {
-        uint16_t kind = 0;
-        uint16_t state = 0;
-        input::pollInput(input::deviceMask, kind, state);
-        result = handleEvent(kind, state);
-    }
+    const EventResult result = runModal(*this);
     hide();
-    return result;
+    return result.button();
 }
 
 }  // namespace bp::ui

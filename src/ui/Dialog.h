@@ -37,8 +37,8 @@ public:
     // The buttons go with the dialog, so that the next show draws them again;
     // then the saved pixels are put back.
     void hideWith(int16_t colour) override;
-    // One polled event: 0 to go on, or the flag of the chosen button.
-    virtual int16_t handleEvent(uint16_t kind, uint16_t state);
+    // One polled event: the chosen button, or nothing chosen yet.
+    EventResult handleEvent(const input::Event& event) override;
     // Show, poll until a button is chosen, hide; returns the button's flag.
     virtual int16_t run();
 

@@ -138,6 +138,14 @@ void EntryField::handleKey(uint16_t key)
     drawCursor();
 }
 
+EventResult EntryField::handleEvent(const input::Event& event)
+{
+    if (!event.isKey())
+        return EventResult::ignored();
+    handleKey(event.keyCode());
+    return EventResult::handled();
+}
+
 void EntryField::setText(std::string_view text)
 {
     auto length = std::min(text.size(), static_cast<std::size_t>(m_maxLength));

@@ -32,6 +32,8 @@ public:
     void eraseChar(int16_t i);
     // Apply one key code (scan code * 256 + character code) to the text.
     void handleKey(uint16_t key);
+    // A key event goes to handleKey; other events are not the field's.
+    EventResult handleEvent(const input::Event& event) override;
     // Replace the text (at most maxLength characters are kept); the cursor
     // goes after it, or onto the last place when the text is full. A visible
     // field is redrawn unfocused.

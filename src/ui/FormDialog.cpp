@@ -1,9 +1,6 @@
 #include "ui/FormDialog.h"
 
-#include "input/Events.h"
 #include "input/Keyboard.h"
-#include "input/Mouse.h"
-#include "ui/LeftButton.h"
 
 namespace bp::ui {
 
@@ -52,29 +49,29 @@ void FormDialog::moveFocus(int16_t i)
     m_fields[static_cast<std::size_t>(m_currentField)]->focus();
 }
 
-int16_t FormDialog::handleEvent(uint16_t kind, uint16_t state)
+EventResult FormDialog::handleEvent(const input::Event& event)
 {
-    int16_t result = Dialog::handleEvent(kind, state);
-    if (result != 0 || m_fields.empty())
+    const EventResult result = Dialog::handleEvent(event);
+    if (result.ends() || m_fields.empty())
         return result;
     auto count = static_cast<int16_t>(m_fields.size());
-    if ((kind & input::kMouseEvent) != 0 && (state & kLeftButtonEvent) != 0) {
-        int16_t x = 0;
-        int16_t y = 0;
-        input::mouse().position(x, y);
+    if (event.isMouse() && event.leftButton()) {
         for (int16_t i = 0; i < count; ++i) {
-            if (i != m_currentField && m_fields[static_cast<std::size_t>(i)]->contains(x, y))
+            if (i != m_currentField && m_fields[static_cast<std::size_t>(i)]->contains(event.x(), event.y()))
                 moveFocus(i);
         }
-    } else if ((kind & input::kKeyEvent) != 0) {
-        if (state == input::key::Tab)
+        return EventResult::handled();
+    }
+    if (event.isKey()) {
+        if (event.keyCode() == input::key::Tab)
             moveFocus(static_cast<int16_t>((m_currentField + 1) % count));
-        else if (state == input::key::ShiftTab)
+        else if (event.keyCode() == input::key::ShiftTab)
             moveFocus(static_cast<int16_t>(m_currentField == 0 ? count - 1 : m_currentField - 1));
         else
-            m_fields[static_cast<std::size_t>(m_currentField)]->handleKey(state);
+            return m_fields[static_cast<std::size_t>(m_currentField)]->handleEvent(event);
+        return EventResult::handled();
     }
-    return 0;
+    return result;
 }
 
 void FormDialog::getTexts(const char** out) const

@@ -27,7 +27,7 @@ public:
     void show() override;
     // The fields go with the form, then the dialog.
     void hideWith(int16_t colour) override;
-    int16_t handleEvent(uint16_t kind, uint16_t state) override;
+    EventResult handleEvent(const input::Event& event) override;
 
     // out[i] = field i's text buffer, for every field.
     void getTexts(const char** out) const;

@@ -3,10 +3,8 @@
 #include <cstring>
 
 #include "gfx/Primitives.h"
-#include "input/Events.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
-#include "ui/LeftButton.h"
 
 namespace bp::ui {
 
@@ -92,11 +90,10 @@ void MenuBar::drawTitleText(int16_t n)
                   static_cast<uint8_t>(m_textColour & 0xFF), m_menuTable[n - 1], m_surface);
 }
 
-bool MenuBar::handleLeftButton(uint16_t state, int16_t& menu, int16_t& item)
+bool MenuBar::handleLeftButton(const input::Event& event, EventResult& result)
 {
-    int16_t x = 0;
-    int16_t y = 0;
-    input::mouse().position(x, y);
+    const int16_t x = event.x();
+    const int16_t y = event.y();
     if (contains(x, y)) {
         for (int16_t k = 1; k <= m_titleCount; ++k) {
             if (!titleRect(k).contains(x, y))
@@ -122,11 +119,9 @@ bool MenuBar::handleLeftButton(uint16_t state, int16_t& menu, int16_t& item)
             }
             if (under >= 0)
                 open.select(under);
-            if ((state & input::mouse_bits::LeftReleased) != 0) {
-                if (under >= 0) {
-                    menu = m_openMenu;
-                    item = static_cast<int16_t>(under + 1);
-                }
+            if (event.leftReleased()) {
+                if (under >= 0)
+                    result = EventResult::chosenItem(m_openMenu, static_cast<int16_t>(under + 1));
                 closeMenu();
             }
             return true;
@@ -136,21 +131,20 @@ bool MenuBar::handleLeftButton(uint16_t state, int16_t& menu, int16_t& item)
     return true;
 }
 
-void MenuBar::handleEvent(uint16_t kind, uint16_t state, int16_t& menu, int16_t& item)
+EventResult MenuBar::handleEvent(const input::Event& event)
 {
-    menu = 0;
-    item = 0;
-    if ((kind & input::kMouseEvent) != 0) {
-        if ((state & kLeftButtonEvent) != 0 && !handleLeftButton(state, menu, item))
-            return;
+    EventResult result = EventResult::handled();
+    if (event.isMouse()) {
+        if (event.leftButton() && !handleLeftButton(event, result))
+            return result;
         // A right-button release closes the menu, also when it comes in the
         // same poll as a left-button event.
-        if ((state & input::mouse_bits::RightReleased) != 0)
+        if (event.rightReleased())
             closeMenu();
-        return;
+        return result;
     }
-    if ((kind & input::kKeyEvent) == 0)
-        return;
+    if (!event.isKey())
+        return EventResult::ignored();
 
     auto reopen = [this](int16_t n) {
         if (n < 1 || n > m_titleCount)
@@ -158,33 +152,31 @@ void MenuBar::handleEvent(uint16_t kind, uint16_t state, int16_t& menu, int16_t&
         closeMenu();
         openMenu(n);
     };
-    switch (state) {
-    case input::key::AltF: reopen(1); return;
-    case input::key::AltB: reopen(2); return;
-    case input::key::AltC: reopen(3); return;
-    case input::key::AltA: reopen(4); return;
-    case input::key::AltM: reopen(5); return;
+    switch (event.keyCode()) {
+    case input::key::AltF: reopen(1); return result;
+    case input::key::AltB: reopen(2); return result;
+    case input::key::AltC: reopen(3); return result;
+    case input::key::AltA: reopen(4); return result;
+    case input::key::AltM: reopen(5); return result;
     default: break;
     }
     // The remaining keys act on the open menu only.
     if (m_openMenu == 0)
-        return;
+        return EventResult::ignored();
     PullDownMenu& open = *m_menus[static_cast<std::size_t>(m_openMenu - 1)];
-    switch (state) {
-    case input::key::Esc: closeMenu(); return;
+    switch (event.keyCode()) {
+    case input::key::Esc: closeMenu(); return result;
     case input::key::Enter:
-        if (open.getItemCount() > 0) {
-            menu = m_openMenu;
-            item = static_cast<int16_t>(open.getHighlighted() + 1);
-        }
+        if (open.getItemCount() > 0)
+            result = EventResult::chosenItem(m_openMenu, static_cast<int16_t>(open.getHighlighted() + 1));
         closeMenu();
-        return;
+        return result;
     case input::key::Tab:
-    case input::key::Right: reopen(static_cast<int16_t>(m_openMenu % m_titleCount + 1)); return;
-    case input::key::Left: reopen(static_cast<int16_t>(m_openMenu == 1 ? m_titleCount : m_openMenu - 1)); return;
-    case input::key::Up: open.select(static_cast<int16_t>(open.getHighlighted() - 1)); return;
-    case input::key::Down: open.select(static_cast<int16_t>(open.getHighlighted() + 1)); return;
-    default: return;
+    case input::key::Right: reopen(static_cast<int16_t>(m_openMenu % m_titleCount + 1)); return result;
+    case input::key::Left: reopen(static_cast<int16_t>(m_openMenu == 1 ? m_titleCount : m_openMenu - 1)); return result;
+    case input::key::Up: open.select(static_cast<int16_t>(open.getHighlighted() - 1)); return result;
+    case input::key::Down: open.select(static_cast<int16_t>(open.getHighlighted() + 1)); return result;
+    default: return EventResult::ignored();
     }
 }
 

@@ -32,9 +32,8 @@ public:
     // Un-highlight the open title, hide its menu, openMenu = 0; nothing when
     // no menu is open.
     void closeMenu();
-    // Handle one polled event (kind and state as pollInput gives them); menu
-    // and item receive the choice, or 0 and 0.
-    void handleEvent(uint16_t kind, uint16_t state, int16_t& menu, int16_t& item);
+    // Handle one polled event; the result holds the (menu, item) chosen, if any.
+    EventResult handleEvent(const input::Event& event) override;
 
     // Number of the open menu from 1, 0 when none is open.
     int16_t getOpenMenu() const { return m_openMenu; }
@@ -47,7 +46,7 @@ private:
     void openMenu(int16_t n);
     // The left-button part of handleEvent; false when the event ends there
     // (a press on the bar beside the titles).
-    bool handleLeftButton(uint16_t state, int16_t& menu, int16_t& item);
+    bool handleLeftButton(const input::Event& event, EventResult& result);
     void drawTitleText(int16_t n);
 
     const char* const* m_menuTable { nullptr };

@@ -49,6 +49,8 @@ void Region::hideWith(int16_t colour)
     m_visible = 0;
 }
 
+EventResult Region::handleEvent(const input::Event&) { return EventResult::ignored(); }
+
 void Region::moveTo(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
     bool wasVisible = m_visible != 0;

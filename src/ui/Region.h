@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "gfx/Surface.h"
+#include "input/Event.h"
+#include "ui/EventResult.h"
 
 namespace bp::ui {
 
@@ -30,6 +32,8 @@ public:
     virtual void hide();
     // As hide, leaving `colour` where no pixels were saved.
     virtual void hideWith(int16_t colour);
+    // React to one polled event; a plain region ignores every event.
+    virtual EventResult handleEvent(const input::Event& event);
 
     // New corners; a visible widget is hidden first and shown again after.
     void moveTo(int16_t x1, int16_t y1, int16_t x2, int16_t y2);

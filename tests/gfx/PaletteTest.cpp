@@ -8,7 +8,6 @@
 #include "gfx/Palette.h"
 #include "gfx/PaletteBuffer.h"
 #include "gfx/Primitives.h"
-#include "input/Mouse.h"
 #include "platform/headless/HeadlessMachine.h"
 #include "support/CaseNames.h"
 
@@ -20,8 +19,6 @@ constexpr uint64_t kFrame = platform::HeadlessMachine::kRetracePeriodMicrosecond
 
 class PaletteTest : public ::testing::Test {
 protected:
-    PaletteTest() { input::startInput(); }
-
     void load(const Table& t)
     {
         setDacBlock(t.data(), 0, 256);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "input/Events.h"
+#include "input/Input.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "platform/headless/HeadlessMachine.h"
@@ -13,10 +13,9 @@ namespace {
 
 class MouseTest : public ::testing::Test {
 protected:
-    MouseTest() { startInput(); }
-
     platform::HeadlessMachine m { platform::HeadlessMachine::Options { platform::Machine::kGraphicsMode, true } };
     platform::MachineScope scope { m };
+    Input devices {};
 };
 
 TEST_F(MouseTest, StartsPresentAndHiddenWithTheDriverReset)
@@ -144,18 +143,18 @@ TEST(MouseWithoutDriver, EveryOperationIsHarmlessAndReadsZero)
 {
     platform::HeadlessMachine m { platform::HeadlessMachine::Options { platform::Machine::kGraphicsMode, false } };
     platform::MachineScope scope { m };
-    startInput();
+    Input devices;
     EXPECT_FALSE(mouse().isPresent());
     mouse().show();
     EXPECT_FALSE(mouse().isShown());
     EXPECT_FALSE(m.pointerVisible());
     m.moveTo(200, 100).moveTo(100, 50).press(1);
-    uint16_t kind = 9;
-    uint16_t state = 9;
     for (int i = 0; i < 3; ++i) {
-        pollInput(deviceMask, kind, state);
-        EXPECT_EQ(kind, kNoEvent);
-        EXPECT_EQ(state, 0);
+        const Event e = devices.pollInput();
+        EXPECT_EQ(e.kind(), EventKind::None);
+        EXPECT_EQ(e.word(), 0);
+        EXPECT_EQ(e.x(), 0);
+        EXPECT_EQ(e.y(), 0);
     }
     int16_t x = 5, y = 5, dx = 5, dy = 5;
     mouse().position(x, y);
@@ -167,18 +166,24 @@ TEST(MouseWithoutDriver, EveryOperationIsHarmlessAndReadsZero)
     EXPECT_EQ(mouse().buttons(), 0);
 }
 
-TEST_F(MouseTest, StartInputResetsTheDriverAndThePollingState)
+TEST_F(MouseTest, NewDevicesResetTheDriverAndThePollingState)
 {
     mouse().show();
-    leftWasDown = 1;
-    rightWasDown = 1;
-    deviceMask = 1;
-    startInput();
-    EXPECT_FALSE(mouse().isShown());
-    EXPECT_EQ(m.pointerCounter(), -1);
-    EXPECT_EQ(leftWasDown, 0);
-    EXPECT_EQ(rightWasDown, 0);
-    EXPECT_EQ(deviceMask, 5);
+    m.press(3);
+    devices.pollInput();
+    ASSERT_TRUE(devices.leftWasDown());
+    ASSERT_TRUE(devices.rightWasDown());
+    {
+        Input fresh;
+        EXPECT_EQ(&mouse(), &fresh.mouse());
+        EXPECT_FALSE(mouse().isShown());
+        EXPECT_EQ(m.pointerCounter(), -1);
+        EXPECT_FALSE(fresh.leftWasDown());
+        EXPECT_FALSE(fresh.rightWasDown());
+    }
+    // The older devices are the program's again once the new ones have gone.
+    EXPECT_EQ(&mouse(), &devices.mouse());
+    static_assert(kAllDevices == (kDeviceMouse | kDeviceKeyboard));
 }
 
 TEST_F(MouseTest, ReadKeyNeverWaitsAndGivesScanAndCharacter)
@@ -193,14 +198,6 @@ TEST_F(MouseTest, ReadKeyNeverWaitsAndGivesScanAndCharacter)
     EXPECT_EQ(alt & 0xFF, 0);
     EXPECT_EQ(readKey(), 0x011B);
     EXPECT_EQ(readKey(), 0);
-}
-
-TEST_F(MouseTest, BiosWaitAdvancesTheClockByItsCount)
-{
-    uint64_t before = m.microsecondsNow();
-    biosWait(29280);
-    biosWait(976);
-    EXPECT_EQ(m.microsecondsNow() - before, 30256U);
 }
 
 }  // namespace

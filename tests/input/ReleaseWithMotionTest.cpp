@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "input/Events.h"
+#include "input/Input.h"
 #include "input/Mouse.h"
 #include "platform/headless/HeadlessMachine.h"
 
@@ -31,17 +31,19 @@ TEST(ReleaseWithMotion, StateWordHoldsTheReleaseAndTheDirections)
         SCOPED_TRACE(c.name);
         HeadlessMachine m { HeadlessMachine::Options { platform::Machine::kGraphicsMode, true } };
         platform::MachineScope scope { m };
-        startInput();
+        Input devices;
         m.moveTo(100, 50).press(c.button).releaseAt(c.x, c.y, c.button);
-        uint16_t kind = 0, state = 0;
-        pollInput(deviceMask, kind, state);  // the move
-        pollInput(deviceMask, kind, state);
-        EXPECT_EQ(state, c.button == 1 ? mouse_bits::LeftPressed : mouse_bits::RightPressed);
-        pollInput(deviceMask, kind, state);
-        EXPECT_EQ(kind, kMouseEvent);
-        EXPECT_EQ(state, c.state) << std::hex << state;
-        EXPECT_EQ(leftWasDown, 0);
-        EXPECT_EQ(rightWasDown, 0);
+        devices.pollInput();  // the move
+        EXPECT_EQ(devices.pollInput().buttons(), c.button == 1 ? mouse_bits::LeftPressed : mouse_bits::RightPressed);
+        const Event e = devices.pollInput();
+        EXPECT_EQ(e.kind(), EventKind::Mouse);
+        EXPECT_EQ(e.buttons(), c.state) << std::hex << e.buttons();
+        EXPECT_EQ(e.leftReleased(), c.button == 1);
+        EXPECT_EQ(e.rightReleased(), c.button == 2);
+        EXPECT_EQ(e.x(), c.x);
+        EXPECT_EQ(e.y(), c.y);
+        EXPECT_FALSE(devices.leftWasDown());
+        EXPECT_FALSE(devices.rightWasDown());
         EXPECT_EQ(mouse().buttons(), 0);
     }
 }

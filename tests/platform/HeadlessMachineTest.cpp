@@ -131,6 +131,16 @@ TEST(HeadlessClock, RetraceReturnsAtTheNextFrameStrictlyAfterNow)
     }
 }
 
+TEST(HeadlessClock, WaitAdvancesTheClockByItsCount)
+{
+    HeadlessMachine m;
+    platform::MachineScope scope { m };
+    const uint64_t before = m.microsecondsNow();
+    platform::machine().wait(29280);
+    platform::machine().wait(976);
+    EXPECT_EQ(m.microsecondsNow() - before, 30256U);
+}
+
 TEST(HeadlessMouse, DriverCountsShowsAndHidesAndReportsItsOwnUnits)
 {
     HeadlessMachine m;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "EditorHarness.h"
-#include "input/Events.h"
+#include "input/Input.h"
 #include "shell/Dispatch.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
@@ -35,11 +35,8 @@ protected:
 
     int16_t step()
     {
-        uint16_t kind = 0;
-        uint16_t event = 0;
-        input::pollInput(input::deviceMask, kind, event);
         EditorState& s = run.state;
-        return dispatchEvent(*s.editor, *s.picker, *s.spriteList, *s.menuBar, kind, event);
+        return dispatchEvent(*s.editor, *s.picker, *s.spriteList, *s.menuBar, run.devices.pollInput());
     }
     // Run the steps the script holds so far.
     int16_t steps()

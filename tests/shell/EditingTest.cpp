@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "EditorHarness.h"
-#include "input/Events.h"
 #include "shell/Dispatch.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"

@@ -12,6 +12,7 @@
 #include "gfx/Font.h"
 #include "gfx/Primitives.h"
 #include "gfx/Surface.h"
+#include "input/Input.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "platform/PngWriter.h"
@@ -32,7 +33,6 @@ class EditorRun {
 public:
     explicit EditorRun(platform::HeadlessMachine& machine) : m_machine(machine), m_recorder(machine), m_scope(m_recorder)
     {
-        input::startInput();
         machine.setVideoMode(platform::Machine::kGraphicsMode);
         state.screen = gfx::screenSurface();
         state.backBufferStorage.assign(gfx::kSurfaceBytes, 0);
@@ -77,6 +77,9 @@ private:
     platform::MachineScope m_scope;
 
 public:
+    // The program's input devices on that machine (the mouse driver reset).
+    input::Input devices {};
+
     // After the scope, so the widgets can take themselves off the screen.
     EditorState state;
 };

@@ -173,8 +173,8 @@ TEST(BitmapOperations, ReplaceColourChangesEveryMatchingPixelAndRefreshesTheThum
     MainScreenBench b(4, 5, 3);
     setFrame(b, 0, { 6, 1, 6, 2, 6, 3, 6, 4, 6, 5, 6, 6, 7, 6, 8 });
     // Cursor onto pixel (1, 1), which holds 6.
-    b.editor->handleEvent(input::kKeyEvent, input::key::Right);
-    b.editor->handleEvent(input::kKeyEvent, input::key::Down);
+    b.editor->handleEvent(input::Event::key(input::key::Right));
+    b.editor->handleEvent(input::Event::key(input::key::Down));
     b.editor->replaceColour(99);
     EXPECT_EQ(frameOf(b, 0), Frame({ 99, 1, 99, 2, 99, 3, 99, 4, 99, 5, 99, 99, 7, 99, 8 }));
     expectShown(b);  // no refreshCurrent here: the editor does it itself

@@ -84,9 +84,7 @@ TEST_F(PalettePickerTest, DraggingAlongARowPassesThroughEveryColourVisited)
     }
     std::vector<int> seen;
     while (b.machine.stepsLeft() > 0) {
-        uint16_t kind = 0, state = 0;
-        input::pollInput(input::deviceMask, kind, state);
-        b.dispatch(kind, state);
+        b.step();
         seen.push_back(currentColour);
     }
     // The first step only moves the pointer there; the press follows.

@@ -94,12 +94,9 @@ TEST_F(PixelEditorTest, ALeftClickPaintsFrameCellAndThumbnailAtOnce)
     cellPoint(3, 5, x, y);
     b.machine.moveTo(x, y).press();
     b.machine.idle();  // stop here: look before the release
-    uint16_t kind = 0, state = 0;
-    input::pollInput(input::deviceMask, kind, state);
-    b.dispatch(kind, state);
+    b.step();
     EXPECT_EQ(b.sprites->frame(0)[123], 0);  // moving there paints nothing
-    input::pollInput(input::deviceMask, kind, state);
-    b.dispatch(kind, state);
+    b.step();
     EXPECT_EQ(b.sprites->frame(0)[123], 12);
     expectCellInterior(3, 5, 12);
     EXPECT_EQ(thumbnailPixel(3, 5), 12);

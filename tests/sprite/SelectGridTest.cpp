@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "input/Events.h"
+#include "input/Input.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "platform/headless/HeadlessMachine.h"
@@ -20,7 +20,6 @@ class SelectGridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        input::startInput();
         m.setVideoMode(0x13);
         std::fill(m.screenMemory(), m.screenMemory() + 64000, uint8_t { 9 });
         grid.show();
@@ -30,11 +29,9 @@ protected:
     void pointTo(int x, int y)
     {
         m.moveTo(x, y);
-        uint16_t kind = 0, state = 0;
-        input::pollInput(input::deviceMask, kind, state);
-        grid.handleEvent(kind, state);
+        grid.handleEvent(devices.pollInput());
     }
-    void pressKey(uint16_t code) { grid.handleEvent(input::kKeyEvent, code); }
+    void pressKey(uint16_t code) { grid.handleEvent(input::Event::key(code)); }
 
     // The screen as a fresh grid with the cursor on (k, j) draws it.
     std::vector<uint8_t> expectedScreen(int16_t k, int16_t j)
@@ -51,6 +48,7 @@ protected:
 
     HeadlessMachine m {};
     platform::MachineScope scope { m };
+    input::Input devices {};
     SelectGrid grid { 24, 24, 5, 19, 155, 195, 4, 7, m.screenMemory() };
 };
 
@@ -152,7 +150,7 @@ TEST_F(SelectGridTest, AKeyThatDoesNotMoveStillRedrawsTheCursor)
 
 TEST_F(SelectGridTest, ErasingInAnotherColourDrawsTheOldBoxInIt)
 {
-    grid.handleEvent(input::kKeyEvent, input::key::Right, 12);
+    grid.followEvent(input::Event::key(input::key::Right), 12);
     EXPECT_EQ(m.pixel(8, 25), 12);   // old box's left side
     EXPECT_EQ(m.pixel(14, 25), 7);   // shared side: the new box is drawn last
     EXPECT_EQ(m.pixel(17, 23), 7);
@@ -166,14 +164,12 @@ TEST(SelectGridShifted, APointerOnTheOuterLineNeverSelectsACellOutsideTheGrid)
     // first cell; the selection stays on the first column and row.
     HeadlessMachine m;
     platform::MachineScope scope(m);
-    input::startInput();
+    input::Input devices;
     m.setVideoMode(0x13);
     SelectGrid grid(24, 24, 5, 19, 155, 195, 0, 7, m.screenMemory());
     grid.setCursorRect(9, 24, 14, 30);
     m.moveTo(8, 23);
-    uint16_t kind = 0, state = 0;
-    input::pollInput(input::deviceMask, kind, state);
-    grid.handleEvent(kind, state);
+    grid.handleEvent(devices.pollInput());
     EXPECT_EQ(grid.getCol(), 0);
     EXPECT_EQ(grid.getRow(), 0);
 }

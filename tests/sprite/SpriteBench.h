@@ -7,14 +7,17 @@
 
 #include "gfx/Font.h"
 #include "gfx/Palette.h"
-#include "input/Events.h"
+#include "input/Input.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "platform/headless/HeadlessMachine.h"
+#include "shell/Dispatch.h"
+#include "shell/MenuTable.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
 #include "sprite/SpriteSet.h"
+#include "ui/MenuBar.h"
 
 namespace bp::sprite::test {
 
@@ -44,16 +47,17 @@ inline std::array<uint8_t, gfx::kPaletteBytes> testPalette()
 }
 
 // The three sprite-editing widgets laid out and linked as on the main screen,
-// on a headless machine in the 320x200 mode, with a small dispatcher that
-// routes polled events the way the command loop does.
+// with the menu bar above them, on a headless machine in the 320x200 mode;
+// polled events go through the program's own dispatcher.
 class MainScreenBench {
 public:
     MainScreenBench(int16_t count, int16_t width, int16_t height) : m_palette(testPalette())
     {
-        input::startInput();
         machine.setVideoMode(0x13);
         gfx::initFont(font);
         screen = machine.screenMemory();
+        menuBar = std::make_unique<ui::MenuBar>(0, 0, 319, 17, 7, 15, 8, menuTable->entries(), screen, &font, 1, 2);
+        menuBar->show();
         sprites = std::make_unique<SpriteSet>(count, width, height, screen, backBuffer.data());
         picker = std::make_unique<PalettePicker>(32, 8, 158, 158, 319, 199, 0, 7, m_palette.data(), screen);
         picker->paletteCopy().apply();
@@ -68,63 +72,15 @@ public:
         input::mouse().show();
     }
 
+    // Poll once and route the event as the command loop does; returns the
+    // command chosen on the menu bar, if any.
+    int16_t step() { return shell::dispatchEvent(*editor, *picker, *list, *menuBar, devices.pollInput()); }
+
     // Poll until the script has run out, routing every event.
     void run()
     {
-        while (machine.stepsLeft() > 0) {
-            uint16_t kind = 0, state = 0;
-            input::pollInput(input::deviceMask, kind, state);
-            dispatch(kind, state);
-        }
-    }
-
-    static bool strictlyInside(const ui::Region& r, int16_t x, int16_t y)
-    {
-        int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        r.getRect(x1, y1, x2, y2);
-        return x1 < x && x < x2 && y1 < y && y < y2;
-    }
-
-    void dispatch(uint16_t kind, uint16_t state)
-    {
-        int16_t x = 0, y = 0;
-        input::mouse().position(x, y);
-        if (kind != input::kKeyEvent) {
-            if (strictlyInside(*editor, x, y))
-                input::mouse().hide();
-            else
-                input::mouse().show();
-            if (strictlyInside(*editor, x, y))
-                editor->handleEvent(kind, state);
-            else if (strictlyInside(*picker, x, y))
-                picker->handleEvent(kind, state);
-            else if (strictlyInside(*list, x, y))
-                list->handleEvent(kind, state);
-            return;
-        }
-        switch (state) {
-        case input::key::Enter:
-        case input::key::Esc:
-        case input::key::Space:
-        case input::key::Left:
-        case input::key::Right:
-        case input::key::Up:
-        case input::key::Down:
-            if (strictlyInside(*editor, x, y))
-                editor->handleEvent(kind, state);
-            else if (strictlyInside(*picker, x, y))
-                picker->handleEvent(kind, state);
-            break;
-        case input::key::PgUp:
-        case input::key::PgDn:
-            list->handleEvent(kind, state);
-            break;
-        case input::key::CtrlR:
-            editor->replaceColour(currentColour);
-            break;
-        default:
-            break;
-        }
+        while (machine.stepsLeft() > 0)
+            step();
     }
 
     // Screen pixel of the editor's cell (k, j), one pixel inside its top-left corner.
@@ -152,6 +108,9 @@ public:
 
     platform::HeadlessMachine machine {};
     platform::MachineScope scope { machine };
+    input::Input devices {};
+    std::unique_ptr<shell::MenuTable> menuTable = shell::buildMenuTable();
+    std::unique_ptr<ui::MenuBar> menuBar {};
     std::vector<uint8_t> backBuffer = std::vector<uint8_t>(gfx::kSurfaceBytes);
     gfx::Font font {};
     gfx::Surface screen { nullptr };

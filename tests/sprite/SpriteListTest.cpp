@@ -219,9 +219,7 @@ TEST_F(SpriteListTest, DraggingOverThumbnailsMakesEachOneTouchedCurrent)
     b.machine.moveTo(175, 35).press().moveTo(220, 35).moveTo(260, 35).moveTo(260, 80).release();
     std::vector<int> seen;
     while (b.machine.stepsLeft() > 0) {
-        uint16_t kind = 0, state = 0;
-        input::pollInput(input::deviceMask, kind, state);
-        b.dispatch(kind, state);
+        b.step();
         seen.push_back(b.list->currentIndex());
     }
     EXPECT_EQ(seen, (std::vector<int> { 0, 0, 1, 2, 5, 5 }));

@@ -88,7 +88,9 @@ TEST_P(DialogKeys, KeyGivesTheFlag)
     const KeyCase& c = GetParam();
     Dialog d(34, 82, 286, 118, 7, 15, 8, screen, &font, "Question", 1, c.flags, 3, 2);
     d.show();
-    EXPECT_EQ(d.handleEvent(input::kKeyEvent, c.key), c.result);
+    const EventResult result = d.handleEvent(input::Event::key(c.key));
+    EXPECT_EQ(result.button(), c.result);
+    EXPECT_EQ(result.ends(), c.result != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DialogKeys,

@@ -30,20 +30,20 @@ protected:
     std::vector<int> drive()
     {
         std::vector<int> commands;
-        pump([&](uint16_t kind, uint16_t state) {
-            int16_t x = 0, y = 0;
-            input::mouse().position(x, y);
+        pump([&](const input::Event& e) {
+            const int16_t x = e.x();
+            const int16_t y = e.y();
+            const uint16_t code = e.keyCode();
             bool overBar = x > 0 && x < 319 && y > 0 && y < 17;
-            bool menuKey = state == key::AltF || state == key::AltB || state == key::AltC || state == key::AltA
-                || state == key::AltM;
-            bool wanted = kind == input::kKeyEvent ? (bar.getOpenMenu() != 0 || menuKey)
-                                                    : (overBar || bar.getOpenMenu() != 0);
+            bool menuKey = code == key::AltF || code == key::AltB || code == key::AltC || code == key::AltA
+                || code == key::AltM;
+            bool wanted = e.isKey() ? (bar.getOpenMenu() != 0 || menuKey) : (overBar || bar.getOpenMenu() != 0);
             if (!wanted)
                 return;
-            int16_t menu = 0, item = 0;
-            bar.handleEvent(kind, state, menu, item);
-            if (menu != 0 || item != 0)
-                commands.push_back(menu * 100 + item);
+            const EventResult result = bar.handleEvent(e);
+            EXPECT_EQ(result.ends(), result.menu() != 0);
+            if (result.menu() != 0 || result.item() != 0)
+                commands.push_back(result.menu() * 100 + result.item());
         });
         return commands;
     }
@@ -235,10 +235,7 @@ TEST_F(MenuBarTest, DestroyingTheBarClosesItsMenu)
         input::mouse().resume();
         watched.accept();
         machine.key(key::AltB);
-        pump([&](uint16_t kind, uint16_t state) {
-            int16_t menu = 0, item = 0;
-            other.handleEvent(kind, state, menu, item);
-        });
+        pump([&](const input::Event& e) { other.handleEvent(e); });
         ASSERT_EQ(other.getOpenMenu(), 2);
     }
     // The menu's pixels were put back and the bar itself left black.

@@ -10,7 +10,7 @@
 
 #include "gfx/Font.h"
 #include "gfx/Surface.h"
-#include "input/Events.h"
+#include "input/Input.h"
 #include "input/Mouse.h"
 #include "platform/headless/HeadlessMachine.h"
 #include "support/ForwardingMachine.h"
@@ -91,7 +91,6 @@ class UiTest : public ::testing::Test {
 protected:
     UiTest()
     {
-        input::startInput();
         watched.setVideoMode(platform::Machine::kGraphicsMode);
         gfx::initFont(font);
         screen = machine.screenMemory();
@@ -140,12 +139,8 @@ protected:
     template <typename Handler>
     void pump(Handler&& handle)
     {
-        while (machine.stepsLeft() > 0) {
-            uint16_t kind = 0;
-            uint16_t state = 0;
-            input::pollInput(input::deviceMask, kind, state);
-            handle(kind, state);
-        }
+        while (machine.stepsLeft() > 0)
+            handle(devices.pollInput());
     }
 
     // From now on keep a copy of the screen as it is before every poll:
@@ -159,6 +154,7 @@ protected:
     platform::HeadlessMachine machine {};
     WatchedMachine watched { machine };
     platform::MachineScope scope { watched };
+    input::Input devices {};
     gfx::Font font {};
     gfx::Surface screen { nullptr };
     std::vector<Screen> screens {};

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "input/Events.h"
+#include "input/Input.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "platform/headless/HeadlessMachine.h"
@@ -18,7 +18,7 @@ using platform::HeadlessMachine;
 // One poll: the device mask passed and the event expected back.
 struct Poll {
     uint16_t mask;
-    uint16_t kind;
+    EventKind kind;
     uint16_t state;
 };
 
@@ -29,7 +29,10 @@ struct Sequence {
     std::vector<Poll> polls;
 };
 
-constexpr uint16_t kAll = kDeviceMouse | kDeviceKeyboard;
+constexpr uint16_t kAll = kAllDevices;
+constexpr EventKind kNoEvent = EventKind::None;
+constexpr EventKind kMouseEvent = EventKind::Mouse;
+constexpr EventKind kKeyEvent = EventKind::Key;
 
 std::vector<Sequence> sequences()
 {
@@ -81,7 +84,7 @@ TEST_P(PollSequence, ReportsTheExpectedEventAtEachPoll)
 {
     HeadlessMachine m { HeadlessMachine::Options { platform::Machine::kGraphicsMode, true } };
     platform::MachineScope scope { m };
-    startInput();
+    Input devices;
     m.moveTo(0, 0);
     m.pollDevices();
     int16_t dx = 0, dy = 0;
@@ -90,11 +93,12 @@ TEST_P(PollSequence, ReportsTheExpectedEventAtEachPoll)
     const Sequence& s = GetParam();
     s.script(m);
     for (std::size_t i = 0; i < s.polls.size(); ++i) {
-        uint16_t kind = 0xFFFF;
-        uint16_t state = 0xFFFF;
-        pollInput(s.polls[i].mask, kind, state);
-        EXPECT_EQ(kind, s.polls[i].kind) << "poll " << i;
-        EXPECT_EQ(state, s.polls[i].state) << "poll " << i << " state 0x" << std::hex << state;
+        const Event e = devices.pollInput(s.polls[i].mask);
+        EXPECT_EQ(e.kind(), s.polls[i].kind) << "poll " << i;
+        EXPECT_EQ(e.word(), s.polls[i].state) << "poll " << i << " state 0x" << std::hex << e.word();
+        // The word is the key code for a key, else the mouse bits; never both.
+        EXPECT_EQ(e.keyCode(), e.isKey() ? s.polls[i].state : 0) << "poll " << i;
+        EXPECT_EQ(e.buttons(), e.isKey() ? 0 : s.polls[i].state) << "poll " << i;
     }
     EXPECT_EQ(m.stepsLeft(), 0U);
 }
@@ -106,24 +110,42 @@ TEST(PollInput, ButtonHistoryIsSharedBetweenCallers)
 {
     HeadlessMachine m { HeadlessMachine::Options { platform::Machine::kGraphicsMode, true } };
     platform::MachineScope scope { m };
-    startInput();
+    Input input;
     m.press(1).idle();
-    uint16_t kind = 0, state = 0;
-    pollInput(deviceMask, kind, state);
-    EXPECT_EQ(state, mouse_bits::LeftPressed);
-    EXPECT_EQ(leftWasDown, 1);
+    EXPECT_EQ(input.pollInput().buttons(), mouse_bits::LeftPressed);
+    EXPECT_TRUE(input.leftWasDown());
     // Another loop polling next sees the button as held, not pressed again.
-    pollInput(deviceMask, kind, state);
-    EXPECT_EQ(state, mouse_bits::LeftHeld);
+    const Event held = devices().pollInput();
+    EXPECT_EQ(held.buttons(), mouse_bits::LeftHeld);
+    EXPECT_TRUE(held.leftHeld());
+    EXPECT_TRUE(held.leftDown());
+    EXPECT_FALSE(held.leftPressed());
+}
+
+TEST(PollInput, EveryEventCarriesThePointerPositionOfItsPoll)
+{
+    HeadlessMachine m { HeadlessMachine::Options { platform::Machine::kGraphicsMode, true } };
+    platform::MachineScope scope { m };
+    Input input;
+    m.moveTo(120, 80).key(key::Enter).idle();
+    const Event moved = input.pollInput();
+    const Event keyed = input.pollInput();
+    const Event nothing = input.pollInput();
+    for (const Event& e : { moved, keyed, nothing }) {
+        EXPECT_EQ(e.x(), 120);
+        EXPECT_EQ(e.y(), 80);
+    }
+    EXPECT_TRUE(moved.isMouse());
+    EXPECT_TRUE(keyed.isKey(key::Enter));
+    EXPECT_EQ(nothing.kind(), EventKind::None);
 }
 
 TEST(PollInput, AnExhaustedScriptEndsTheLoopInsteadOfHanging)
 {
     HeadlessMachine m { HeadlessMachine::Options { platform::Machine::kGraphicsMode, true } };
     platform::MachineScope scope { m };
-    startInput();
-    uint16_t kind = 0, state = 0;
-    EXPECT_THROW(pollInput(deviceMask, kind, state), platform::ScriptExhausted);
+    Input input;
+    EXPECT_THROW(input.pollInput(), platform::ScriptExhausted);
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include "input/Input.h"
+
+#include <stdexcept>
+
+#include "input/Keyboard.h"
+#include "platform/Machine.h"
+
+namespace bp::input {
+
+namespace {
+
+// The devices of the running program: like the installed machine, the one
+// most recently made that still exists.
+Input* g_current = nullptr;
+
+// Press, hold and release bits of one button from its state now and at the
+// previous poll.
+void buttonBits(bool down, bool& wasDown, uint16_t pressed, uint16_t held, uint16_t released, bool& reported,
+                uint16_t& state)
+{
+    if (down) {
+        state |= wasDown ? held : pressed;
+        wasDown = true;
+        reported = true;
+    } else if (wasDown) {
+        wasDown = false;
+        state |= released;
+        reported = true;
+    }
+}
+
+}  // namespace
+
+Input::Input()
+    : m_previous(g_current)
+{
+    g_current = this;
+}
+
+Input::~Input() { g_current = m_previous; }
+
+Event Input::pollInput(uint16_t mask)
+{
+    platform::machine().pollDevices();
+    int16_t x = 0;
+    int16_t y = 0;
+    m_mouse.position(x, y);
+
+    uint16_t state = 0;
+    bool mouseEvent = false;
+    if ((mask & kDeviceMouse) != 0) {
+        int16_t dx = 0;
+        int16_t dy = 0;
+        m_mouse.motion(dx, dy);
+        if (dx < 0)
+            state |= mouse_bits::MovedLeft;
+        else if (dx > 0)
+            state |= mouse_bits::MovedRight;
+        if (dy < 0)
+            state |= mouse_bits::MovedUp;
+        else if (dy > 0)
+            state |= mouse_bits::MovedDown;
+        mouseEvent = state != 0;
+
+        const uint16_t buttons = m_mouse.buttons();
+        buttonBits((buttons & 1) != 0, m_leftWasDown, mouse_bits::LeftPressed, mouse_bits::LeftHeld,
+                   mouse_bits::LeftReleased, mouseEvent, state);
+        buttonBits((buttons & 2) != 0, m_rightWasDown, mouse_bits::RightPressed, mouse_bits::RightHeld,
+                   mouse_bits::RightReleased, mouseEvent, state);
+    }
+
+    if ((mask & kDeviceKeyboard) != 0) {
+        const uint16_t code = readKey();
+        if (code != 0)
+            return Event::key(code, x, y);
+    }
+    return mouseEvent ? Event::mouse(state, x, y) : Event::none(x, y);
+}
+
+Input& devices()
+{
+    if (g_current == nullptr)
+        throw std::logic_error("no input devices made");
+    return *g_current;
+}
+
+}  // namespace bp::input

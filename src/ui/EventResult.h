@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+namespace bp::ui {
+
+// What a widget made of one event. A modal step runs until its widget gives
+// a result that ends it (a button, a menu choice, or the end of a wait).
+class EventResult {
+public:
+    enum class Kind : uint8_t {
+        Ignored,  // not the widget's event
+        Handled,  // acted on; nothing chosen
+        Button,   // a dialog's button chosen: button()
+        Menu,     // a menu item chosen: menu(), item()
+        Ended,    // the step is over with nothing to choose (a wait)
+    };
+
+    EventResult() = default;
+    static EventResult ignored() { return EventResult(Kind::Ignored, 0, 0); }
+    static EventResult handled() { return EventResult(Kind::Handled, 0, 0); }
+    static EventResult chosenButton(int16_t flag) { return EventResult(Kind::Button, flag, 0); }
+    static EventResult chosenItem(int16_t menu, int16_t item) { return EventResult(Kind::Menu, menu, item); }
+    static EventResult ended() { return EventResult(Kind::Ended, 0, 0); }
+
+    Kind kind() const { return m_kind; }
+    // Whether the result ends a modal step.
+    bool ends() const { return m_kind == Kind::Button || m_kind == Kind::Menu || m_kind == Kind::Ended; }
+    // The chosen button's flag; 0 unless a button was chosen.
+    int16_t button() const { return m_kind == Kind::Button ? m_first : int16_t { 0 }; }
+    // The chosen menu and item, both from 1; 0 unless an item was chosen.
+    int16_t menu() const { return m_kind == Kind::Menu ? m_first : int16_t { 0 }; }
+    int16_t item() const { return m_kind == Kind::Menu ? m_second : int16_t { 0 }; }
+
+private:
+    EventResult(Kind kind, int16_t first, int16_t second) : m_kind(kind), m_first(first), m_second(second) {}
+
+    Kind m_kind { Kind::Ignored };
+    int16_t m_first { 0 };
+    int16_t m_second { 0 };
+};
+
+}  // namespace bp::ui
