@@ -3,7 +3,10 @@
 #include <cctype>
 #include <optional>
 
+#include <sys/stat.h>
+
 #include "files/ReadHandle.h"
+#include "platform/FileNames.h"
 
 namespace bp::files {
 
@@ -94,6 +97,16 @@ bool fileCanBeOpened(std::string_view typed)
     return ReadHandle(typed).isOpen();
 }
 
+bool fileExists(std::string_view typed)
+{
+    if (typed.empty())
+        return false;
+    // Existence, not readability: a file that may be written but not read is
+    // still one the user would lose.
+    struct stat status {};
+    return ::stat(platform::resolveFileName(typed).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 int32_t spritesThatFit(int16_t width, int16_t height)
 {
     return (kSheetWidth / width) * (kSheetHeight / height);
@@ -119,7 +132,7 @@ ParseResult parseNewSprite(std::string_view widthText, std::string_view heightTe
 
 ParseResult parseSaveAs(std::string_view nameText, std::string& name)
 {
-    const bool exists = fileCanBeOpened(nameText);
+    const bool exists = fileExists(nameText);
     name.assign(nameText);
     return exists ? ParseResult::FileExists : ParseResult::Accepted;
 }
@@ -134,7 +147,7 @@ ParseResult parseOpenPalette(std::string_view nameText, std::string& name)
 
 ParseResult parseSavePalette(std::string_view nameText, std::string& name)
 {
-    if (fileCanBeOpened(nameText))
+    if (fileExists(nameText))
         return ParseResult::FileExists;
     name.assign(nameText);
     return ParseResult::Accepted;

@@ -40,6 +40,12 @@ int32_t readFieldNumber(std::string_view text);
 // again at once). Names are looked up ignoring case.
 bool fileCanBeOpened(std::string_view typed);
 
+// True when a save under the typed name would replace a file: a plain file
+// is there (or a link leads to one), whether or not it can be read. A
+// folder, a device or a pipe is no such file (a save refuses it). Names are
+// looked up ignoring case.
+bool fileExists(std::string_view typed);
+
 // How many sprites of width x height fit on the 320x200 sheet.
 int32_t spritesThatFit(int16_t width, int16_t height);
 
@@ -55,8 +61,8 @@ ParseResult parseOpenFile(std::string_view nameText, std::string_view widthText,
 ParseResult parseNewSprite(std::string_view widthText, std::string_view heightText, std::string_view countText,
                            int16_t& width, int16_t& height, int16_t& count);
 
-// Save As: always copies the name; FileExists when that file exists, else
-// Accepted.
+// Save As: always copies the name; FileExists when that file exists (as
+// fileExists tells), else Accepted.
 ParseResult parseSaveAs(std::string_view nameText, std::string& name);
 
 // Open Palette: CannotOpen (name untouched) when the file cannot be opened,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -164,6 +166,67 @@ TEST(ParseFileNames, FoldersAndPipesAreNotFiles)
         EXPECT_EQ(parseOpenPalette(typed, name), ParseResult::CannotOpen);
         EXPECT_EQ(name, "OLD");
     }
+}
+
+// Save As and Save Palette ask before replacing anything a save would
+// replace, readable or not; a folder or a pipe is no such file (the save
+// refuses it with its own message).
+TEST(ParseFileNames, WhatExistsUnderTheNameForSaving)
+{
+    test::TempFolder folder;
+    writeFile("PLAIN.PCX");
+    writeFile("LOCKED.PCX");
+    ::chmod("LOCKED.PCX", 0);
+    std::filesystem::create_directory("SHEETS");
+    ASSERT_EQ(mkfifo("PIPE.PCX", 0600), 0);
+    std::filesystem::create_symlink("PLAIN.PCX", "LINK.PCX");
+    std::filesystem::create_symlink("GONE.PCX", "DANGLING.PCX");
+    struct Case {
+        const char* typed;
+        bool exists;
+    };
+    const Case cases[] = {
+        { "PLAIN.PCX", true }, { "plain.pcx", true }, { "./Plain.Pcx", true }, { "LOCKED.PCX", true },
+        { "LINK.PCX", true }, { "DANGLING.PCX", false }, { "SHEETS", false }, { "PIPE.PCX", false },
+        { "NEW.PCX", false }, { "", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(fileExists(c.typed), c.exists);
+        std::string name = "OLD";
+        EXPECT_EQ(parseSaveAs(c.typed, name), c.exists ? ParseResult::FileExists : ParseResult::Accepted);
+        EXPECT_EQ(name, c.typed);
+        name = "OLD";
+        EXPECT_EQ(parseSavePalette(c.typed, name), c.exists ? ParseResult::FileExists : ParseResult::Accepted);
+        EXPECT_EQ(name, c.exists ? "OLD" : c.typed);
+    }
+}
+
+// A file that may be written but not read is still there to be lost. Run by
+// an ordinary user (permissions do not hold for the superuser), in a child.
+TEST(ParseFileNames, AWriteOnlyFileExists)
+{
+    test::TempFolder folder;
+    ::chmod(".", 0777);
+    writeFile("WRITEONLY.PCX");
+    ::chmod("WRITEONLY.PCX", 0222);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(10);
+        if (fileCanBeOpened("WRITEONLY.PCX"))
+            ::_exit(11);  // the test would prove nothing
+        std::string name;
+        int failures = 0;
+        failures += parseSaveAs("WRITEONLY.PCX", name) != ParseResult::FileExists;
+        failures += parseSaveAs("writeonly.pcx", name) != ParseResult::FileExists;
+        failures += parseSavePalette("WriteOnly.Pcx", name) != ParseResult::FileExists;
+        ::_exit(failures);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no ordinary user, 11: readable, else the failed checks";
 }
 
 TEST(ParseCopySprite, NumbersFromOneWithinTheSet)
