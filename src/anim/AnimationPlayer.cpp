@@ -1,0 +1,173 @@
+#include "anim/AnimationPlayer.h"
+
+#include <algorithm>
+
+#include "input/Event.h"
+#include "input/Keyboard.h"
+#include "platform/Machine.h"
+#include "sprite/SpriteSet.h"
+#include "ui/Modal.h"
+
+namespace bp::anim {
+
+namespace {
+
+constexpr uint16_t kCtrlS = 0x1F13;
+
+}  // namespace
+
+PlayerKey playerKey(uint16_t code)
+{
+    switch (code) {
+    case input::key::Esc: return PlayerKey::Quit;
+    case input::key::KeypadMinus: return PlayerKey::Slower;
+    case input::key::KeypadPlus: return PlayerKey::Faster;
+    case kCtrlS: return PlayerKey::ResetSpeed;
+    case input::key::Left: return PlayerKey::Left;
+    case input::key::Right: return PlayerKey::Right;
+    case input::key::Up: return PlayerKey::Up;
+    case input::key::Down: return PlayerKey::Down;
+    case input::key::Space: return PlayerKey::Stop;
+    default: break;
+    }
+    // By character: the same keys sit elsewhere on other layouts.
+    switch (static_cast<char>(code & 0xFF)) {
+    case '-':
+    case '_': return PlayerKey::Slower;
+    case '+':
+    case '=': return PlayerKey::Faster;
+    case 'X': return PlayerKey::XStepUp;
+    case 'x': return PlayerKey::XStepDown;
+    case 'Y': return PlayerKey::YStepUp;
+    case 'y': return PlayerKey::YStepDown;
+    default: return PlayerKey::None;
+    }
+}
+
+AnimationPlayer::AnimationPlayer(sprite::SpriteSet& sprites, const SequenceSet& sequences, gfx::Surface surface)
+    : m_sprites(&sprites), m_sequences(&sequences), m_surface(surface)
+{
+}
+
+void AnimationPlayer::quickAnimate()
+{
+    start(Mode::Quick);
+    play();
+}
+
+void AnimationPlayer::fullAnimate()
+{
+    start(Mode::Full);
+    play();
+}
+
+void AnimationPlayer::play()
+{
+    // A frame, then one poll; the mouse is ignored.
+    step();
+    ui::runModal([this](const input::Event& event) {
+        if (event.isKey() && !handleKey(event.keyCode()))
+            return ui::EventResult::ended();
+        step();
+        return ui::EventResult::handled();
+    });
+}
+
+void AnimationPlayer::start(Mode mode)
+{
+    m_mode = mode;
+    m_xStep = kStartStep;
+    m_yStep = kStartStep;
+    m_frame = 0;
+    m_direction = 0;
+    if (mode == Mode::Full) {
+        // The highest-numbered list with frames: the stop list when there is one.
+        for (int16_t d = static_cast<int16_t>(m_sequences->sequenceCount() - 1); d >= 0; --d) {
+            if (m_sequences->sequenceLength(d) != 0) {
+                m_direction = d;
+                break;
+            }
+        }
+    }
+    int16_t width = 0;
+    int16_t height = 0;
+    m_sprites->frameSize(width, height);
+    const auto x = static_cast<int16_t>((319 - width) / 2);
+    const auto y = static_cast<int16_t>((199 - height) / 2);
+    m_sprites->setPosition(x, y);
+    if (m_sequences->sequenceCount() > 0 && !currentList().empty())
+        m_sprites->drawMasked(currentList().front(), x, y, m_surface);
+}
+
+void AnimationPlayer::step()
+{
+    showFrame();
+    pause();
+}
+
+bool AnimationPlayer::handleKey(uint16_t keyCode)
+{
+    const PlayerKey key = playerKey(keyCode);
+    switch (key) {
+    case PlayerKey::Quit: m_sprites->restoreBackground(m_surface); return false;
+    case PlayerKey::Slower: m_delay = std::min(m_delay + kDelayStep, kLargestDelay); return true;
+    case PlayerKey::Faster: m_delay = m_delay > kDelayStep ? m_delay - kDelayStep : 0; return true;
+    case PlayerKey::ResetSpeed: m_delay = kStartDelay; return true;
+    default: break;
+    }
+    if (m_mode != Mode::Full)
+        return true;
+    switch (key) {
+    case PlayerKey::Left: setDirection(SequenceSet::Left); break;
+    case PlayerKey::Right: setDirection(SequenceSet::Right); break;
+    case PlayerKey::Up: setDirection(SequenceSet::Up); break;
+    case PlayerKey::Down: setDirection(SequenceSet::Down); break;
+    case PlayerKey::Stop: setDirection(SequenceSet::Stop); break;
+    case PlayerKey::XStepUp: m_xStep = std::min<int16_t>(static_cast<int16_t>(m_xStep + 1), kLargestXStep); break;
+    case PlayerKey::XStepDown: m_xStep = std::max<int16_t>(static_cast<int16_t>(m_xStep - 1), 0); break;
+    case PlayerKey::YStepUp: m_yStep = std::min<int16_t>(static_cast<int16_t>(m_yStep + 1), kLargestYStep); break;
+    case PlayerKey::YStepDown: m_yStep = std::max<int16_t>(static_cast<int16_t>(m_yStep - 1), 0); break;
+    default: return true;
+    }
+    applySteps();
+    return true;
+}
+
+void AnimationPlayer::setDirection(int16_t direction)
+{
+    if (direction < m_sequences->sequenceCount())
+        m_direction = direction;
+}
+
+void AnimationPlayer::applySteps()
+{
+    switch (m_direction) {
+    case SequenceSet::Left: m_stepX = static_cast<int16_t>(-m_xStep); m_stepY = 0; break;
+    case SequenceSet::Right: m_stepX = m_xStep; m_stepY = 0; break;
+    case SequenceSet::Up: m_stepX = 0; m_stepY = static_cast<int16_t>(-m_yStep); break;
+    case SequenceSet::Down: m_stepX = 0; m_stepY = m_yStep; break;
+    default: m_stepX = 0; m_stepY = 0; break;
+    }
+}
+
+void AnimationPlayer::showFrame()
+{
+    if (m_sequences->sequenceCount() == 0)
+        return;
+    const std::vector<int16_t>& list = currentList();
+    if (list.empty())
+        return;
+    // The counter goes on across a change of list, from the start of a shorter one.
+    if (static_cast<std::size_t>(m_frame) >= list.size())
+        m_frame = 0;
+    m_sprites->moveMasked(m_stepX, m_stepY, list[static_cast<std::size_t>(m_frame)]);
+    ++m_frame;
+}
+
+void AnimationPlayer::pause() const
+{
+    if (m_delay != 0)
+        platform::machine().wait(m_delay);
+}
+
+}  // namespace bp::anim
