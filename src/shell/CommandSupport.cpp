@@ -3,13 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "files/SheetLayout.h"
+#include "doc/Document.h"
 #include "platform/FileNames.h"
 #include "shell/EditorState.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
-#include "sprite/SpriteSet.h"
 #include "ui/Dialog.h"
 #include "ui/MessageBox.h"
 
@@ -33,35 +32,27 @@ std::unique_ptr<ui::TextPanel> makeWaitPanel(gfx::Surface screen, const gfx::Fon
                                            "Please Wait...", font, 1, ui::align::Centre, ui::align::Centre, 2);
 }
 
-void cutSprites(sprite::SpriteSet& sprites, const uint8_t* sheetPixels)
+std::unique_ptr<sprite::PalettePicker> makePicker(const EditorState& state, doc::Document& document)
 {
-    for (int16_t i = 0; i < sprites.frameCount(); ++i) {
-        int16_t x = 0;
-        int16_t y = 0;
-        files::sheetPlace(i, sprites.width(), sprites.height(), x, y);
-        sprites.grabFrame(sheetPixels, i, x, y);
-    }
+    return std::make_unique<sprite::PalettePicker>(32, 8, 158, 158, 319, 199, 0, state.cursorColour,
+                                                   document.currentColour(), state.screen);
 }
 
-std::unique_ptr<sprite::PalettePicker> makePicker(const EditorState& state, gfx::ConstPalette palette)
-{
-    return std::make_unique<sprite::PalettePicker>(32, 8, 158, 158, 319, 199, 0, state.cursorColour, palette,
-                                                   state.screen);
-}
-
-std::unique_ptr<sprite::PixelEditor> makeEditor(const EditorState& state, sprite::SpriteSet& sprites,
+std::unique_ptr<sprite::PixelEditor> makeEditor(const EditorState& state, doc::Document& document,
                                                 sprite::PalettePicker& picker)
 {
+    sprite::SpriteSet& sprites = document.sprites();
     return std::make_unique<sprite::PixelEditor>(sprites.width(), sprites.height(), 5, 19, 155, 195, state.gridColour,
-                                                 state.cursorColour, sprites.frame(0), &picker, state.screen);
+                                                 state.cursorColour, sprites.frame(0), &picker,
+                                                 document.currentColour(), state.screen);
 }
 
-std::unique_ptr<sprite::SpriteList> makeSpriteList(const EditorState& state, sprite::SpriteSet& sprites,
+std::unique_ptr<sprite::SpriteList> makeSpriteList(const EditorState& state, doc::Document& document,
                                                    sprite::PixelEditor& editor)
 {
     return std::make_unique<sprite::SpriteList>(160, 20, 314, 155, kFaceColour, kLightColour, kDarkColour,
-                                                state.screen, &state.font, state.textColour, &sprites, &editor,
-                                                state.bevelWidth);
+                                                state.screen, &state.font, state.textColour, &document.sprites(),
+                                                &editor, state.bevelWidth);
 }
 
 bool namesProtectedFile(std::string_view typed, std::string_view name)

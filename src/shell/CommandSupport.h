@@ -5,15 +5,16 @@
 #include <string_view>
 
 #include "gfx/Font.h"
-#include "gfx/Palette.h"
 #include "gfx/Surface.h"
 #include "ui/TextPanel.h"
 
+namespace bp::doc {
+class Document;
+}
 namespace bp::sprite {
 class PalettePicker;
 class PixelEditor;
 class SpriteList;
-class SpriteSet;
 }  // namespace bp::sprite
 
 namespace bp::shell {
@@ -36,16 +37,14 @@ void tellOk(const EditorState& state, std::string_view text, int16_t textColour)
 // what it covers, so hiding it puts the screen back.
 std::unique_ptr<ui::TextPanel> makeWaitPanel(gfx::Surface screen, const gfx::Font* font);
 
-// Cut every sprite of the set from the sheet's pixels in the sheet layout.
-void cutSprites(sprite::SpriteSet& sprites, const uint8_t* sheetPixels);
-
-// The editing widgets of the main screen at their places, built but not drawn:
-// the picker over `palette`, the editor on frame 0 of `sprites`, the list of
-// `sprites`. Whoever builds them links the editor to the list.
-std::unique_ptr<sprite::PalettePicker> makePicker(const EditorState& state, gfx::ConstPalette palette);
-std::unique_ptr<sprite::PixelEditor> makeEditor(const EditorState& state, sprite::SpriteSet& sprites,
+// The editing widgets of the main screen at their places, built but not drawn,
+// over `document` (which may not yet be the state's): the picker choosing its
+// current colour, the editor on frame 0 of its sprites, the list of its
+// sprites. Whoever builds them links the editor to the list.
+std::unique_ptr<sprite::PalettePicker> makePicker(const EditorState& state, doc::Document& document);
+std::unique_ptr<sprite::PixelEditor> makeEditor(const EditorState& state, doc::Document& document,
                                                 sprite::PalettePicker& picker);
-std::unique_ptr<sprite::SpriteList> makeSpriteList(const EditorState& state, sprite::SpriteSet& sprites,
+std::unique_ptr<sprite::SpriteList> makeSpriteList(const EditorState& state, doc::Document& document,
                                                    sprite::PixelEditor& editor);
 
 // True when a typed name denotes the protected file `name` in the current

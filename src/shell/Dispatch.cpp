@@ -54,7 +54,7 @@ int16_t dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, 
         spriteList.handleEvent(event);
         return command::None;
     case input::key::CtrlR:
-        editor.replaceColour(sprite::currentColour);
+        editor.replaceColour(editor.paintColour());
         return command::None;
     default:
         return command::None;

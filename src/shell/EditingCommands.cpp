@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "doc/Document.h"
 #include "files/FieldParsing.h"
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
@@ -25,14 +26,15 @@ void copyCommand(EditorState& state)
     const std::vector<const char*> texts = dialog.getTexts();
     int16_t source = 0;
     int16_t destination = 0;
-    if (files::parseCopySprite(texts[0], texts[1], state.sprites->frameCount(), source, destination) !=
+    sprite::SpriteSet& sprites = state.document->sprites();
+    if (files::parseCopySprite(texts[0], texts[1], sprites.frameCount(), source, destination) !=
         files::ParseResult::Accepted) {
         tellOk(state, "Bad sprite number");
     } else {
-        state.sprites->copyFrame(destination, source);
+        sprites.copyFrame(destination, source);
         state.spriteList->show();
         if (state.spriteList->currentIndex() == destination)
-            state.editor->setPixels(state.sprites->frame(destination));
+            state.editor->setPixels(sprites.frame(destination));
     }
     input::mouse().show();
 }
@@ -46,7 +48,7 @@ void bitmapCommand(EditorState& state, int16_t code)
         editor.fillAll(0);
         break;
     case command::ColourFill:
-        editor.fillAll(sprite::currentColour);
+        editor.fillAll(state.document->currentColour().index());
         break;
     case command::ScrollLeft:
         editor.scrollLeft();

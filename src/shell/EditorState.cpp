@@ -1,12 +1,11 @@
 #include "shell/EditorState.h"
 
-#include "files/PcxImage.h"
+#include "doc/Document.h"
 #include "shell/Forms.h"
 #include "shell/MenuTable.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
-#include "sprite/SpriteSet.h"
 #include "ui/MenuBar.h"
 #include "ui/TextPanel.h"
 

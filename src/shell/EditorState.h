@@ -8,11 +8,10 @@
 #include "gfx/Font.h"
 #include "gfx/Surface.h"
 
-namespace bp::files {
-class PcxImage;
+namespace bp::doc {
+class Document;
 }
 namespace bp::sprite {
-class SpriteSet;
 class PalettePicker;
 class PixelEditor;
 class SpriteList;
@@ -27,10 +26,9 @@ namespace bp::shell {
 class MenuTable;
 class Forms;
 
-// Everything the running editor holds, from start-up to exit.
+// Everything the running editor holds, from start-up to exit: the screen and
+// its resources, the document and the widgets that show it.
 struct EditorState {
-    static constexpr std::size_t kFileNameCapacity = 50;
-
     EditorState();
     ~EditorState();
     EditorState(const EditorState&) = delete;
@@ -41,26 +39,22 @@ struct EditorState {
     gfx::Surface backBuffer { nullptr };
     int16_t savedVideoMode { 0 };
     gfx::Font font {};
-    std::string fileName {};
     std::string paletteFileName {};
     int16_t textColour { 1 };
     int16_t messageColour { 4 };
     int16_t bevelWidth { 2 };
     int16_t gridColour { 4 };
     int16_t cursorColour { 7 };
-    int16_t spriteCount { 60 };
-    int16_t spriteWidth { 24 };
-    int16_t spriteHeight { 24 };
     int16_t command { 0 };
 
     // The editor's objects, made when the main screen is built. Members go in
     // reverse order, so each is destroyed before what it points into: the list
-    // before the editor and the sprites, the editor before the picker and the
-    // sprites, the bar before its table, and all of them before the font and
-    // the back buffer above. (The editor's link back to the list is never
-    // followed once destruction has begun.)
-    std::unique_ptr<files::PcxImage> sheet {};
-    std::unique_ptr<sprite::SpriteSet> sprites {};
+    // before the editor and the document's sprites, the editor before the
+    // picker and the document (its sprites and current colour), the picker
+    // before the document's current colour, the bar before its table, and all
+    // of them before the font and the back buffer above. (The editor's link
+    // back to the list is never followed once destruction has begun.)
+    std::unique_ptr<doc::Document> document {};
     std::unique_ptr<MenuTable> menuTable {};
     std::unique_ptr<ui::MenuBar> menuBar {};
     std::unique_ptr<sprite::PalettePicker> picker {};

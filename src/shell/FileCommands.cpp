@@ -3,16 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "doc/Document.h"
 #include "files/FieldParsing.h"
 #include "files/PcxImage.h"
-#include "files/SheetLayout.h"
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
 #include "shell/Dispatch.h"
 #include "shell/EditorState.h"
 #include "shell/Forms.h"
-#include "sprite/PalettePicker.h"
-#include "sprite/SpriteSet.h"
 #include "ui/Dialog.h"
 #include "ui/Modal.h"
 
@@ -63,9 +61,10 @@ files::PcxResult underWaitPanel(EditorState& state, bool suspendPointer, Write w
 // has gone, so the pointer is back for it.
 bool writeSheet(EditorState& state, bool suspendPointer)
 {
-    const files::PcxResult result = underWaitPanel(state, suspendPointer, [&state] {
-        layoutSheet(state);
-        return state.sheet->save(state.fileName);
+    doc::Document& document = *state.document;
+    const files::PcxResult result = underWaitPanel(state, suspendPointer, [&document] {
+        document.layoutSheet();
+        return document.sheet().save(document.fileName());
     });
     tellWriteResult(state, result);
     return result == files::PcxResult::Ok;
@@ -86,24 +85,14 @@ bool askOverwrite(const EditorState& state)
 
 }  // namespace
 
-void layoutSheet(EditorState& state)
-{
-    state.sprites->frameSize(state.spriteWidth, state.spriteHeight);
-    for (int16_t i = 0; i < state.spriteCount; ++i) {
-        int16_t x = 0;
-        int16_t y = 0;
-        files::sheetPlace(i, state.spriteWidth, state.spriteHeight, x, y);
-        state.sprites->draw(i, x, y, state.sheet->pixels());
-    }
-}
-
 bool saveCommand(EditorState& state)
 {
-    if (namesProtectedFile(state.fileName, kTitleFile)) {
+    const std::string& fileName = state.document->fileName();
+    if (namesProtectedFile(fileName, kTitleFile)) {
         tellOk(state, "Cannot overwrite VORLUNE.DAT", state.textColour);
         return saveAsCommand(state);
     }
-    if (state.fileName.empty())
+    if (fileName.empty())
         return saveAsCommand(state);
     return writeSheet(state, false);
 }
@@ -122,10 +111,9 @@ bool saveAsCommand(EditorState& state)
         return false;
     }
 
-    const std::string kept = state.fileName;
-    if (files::parseSaveAs(text, state.fileName) == files::ParseResult::FileExists) {
+    std::string name;
+    if (files::parseSaveAs(text, name) == files::ParseResult::FileExists) {
         if (!askOverwrite(state)) {
-            state.fileName = kept;
             withdrawExit(state);
             input::mouse().show();
             return false;
@@ -133,6 +121,7 @@ bool saveAsCommand(EditorState& state)
     }
     // A failed write keeps the typed name, so a later Save tries that file
     // again rather than the one the user chose to leave alone.
+    state.document->setFileName(name);
     return writeSheet(state, true);
 }
 
@@ -165,13 +154,12 @@ void openPaletteCommand(EditorState& state)
     {
         input::PointerSuspended suspended;
         state.waitPanel->show();
-        result = state.sheet->loadPalette(text);
+        result = state.document->sheet().loadPalette(text);
         state.waitPanel->hide();
         if (result == files::PcxResult::Ok) {
             // The widgets hold palette indexes: loading the colour table
             // recolours them all.
-            state.picker->paletteCopy().copyFrom(state.sheet->palette());
-            state.picker->paletteCopy().apply();
+            state.document->applyPalette();
         }
     }
     if (result != files::PcxResult::Ok)
@@ -194,7 +182,7 @@ void savePaletteCommand(EditorState& state)
         return;
     }
     const files::PcxResult result =
-        underWaitPanel(state, true, [&state, &text] { return state.sheet->savePalette(text); });
+        underWaitPanel(state, true, [&state, &text] { return state.document->sheet().savePalette(text); });
     if (result == files::PcxResult::Ok)
         state.paletteFileName = text;
     tellWriteResult(state, result);
@@ -202,9 +190,9 @@ void savePaletteCommand(EditorState& state)
 
 void viewCommand(EditorState& state)
 {
-    layoutSheet(state);
+    state.document->layoutSheet();
     input::mouse().hide();
-    if (state.sheet->show() != files::PcxResult::Ok) {
+    if (state.document->sheet().show() != files::PcxResult::Ok) {
         tellOk(state, "Not enough memory");
         return;
     }
@@ -216,7 +204,7 @@ void viewCommand(EditorState& state)
             && (event.buttons() == input::mouse_bits::LeftReleased || event.buttons() == input::mouse_bits::RightReleased);
         return event.isKey() || releasedAlone ? ui::EventResult::ended() : ui::EventResult::ignored();
     });
-    state.sheet->restore();
+    state.document->sheet().restore();
     input::mouse().show();
 }
 

@@ -4,10 +4,6 @@ namespace bp::shell {
 
 struct EditorState;
 
-// Draws every sprite onto the sheet's pixels in the sheet layout, refreshing
-// the state's sprite width and height from the set.
-void layoutSheet(EditorState& state);
-
 // Save: under the current name, or through Save As when there is none or it
 // is the protected title file. True when the sheet was written.
 bool saveCommand(EditorState& state);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "doc/Document.h"
 #include "files/PcxImage.h"
 #include "input/Input.h"
 #include "input/Mouse.h"
@@ -16,7 +17,6 @@
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
-#include "sprite/SpriteSet.h"
 #include "ui/MenuBar.h"
 
 namespace bp::shell {
@@ -32,8 +32,9 @@ bool buildWidgets(EditorState& state)
     state.forms->buildEntryFields(state.screen, &state.font, state.textColour, kEntryTextColour);
     state.forms->buildDialogs(state.screen, &state.font, state.textColour);
 
-    state.sheet = std::make_unique<files::PcxImage>(state.screen);
-    const files::PcxResult blank = state.sheet->makeBlank();
+    state.document = std::make_unique<doc::Document>(doc::Document::kStartCount, doc::Document::kStartWidth,
+                                                     doc::Document::kStartHeight, state.screen, state.backBuffer);
+    const files::PcxResult blank = state.document->makeBlank();
     if (blank == files::PcxResult::NoDefaultPalette) {
         tellOk(state, "Cannot find 'DEFAULT.PAL'");
         return false;
@@ -43,23 +44,19 @@ bool buildWidgets(EditorState& state)
         return false;
     }
 
-    state.sprites = std::make_unique<sprite::SpriteSet>(state.spriteCount, state.spriteWidth, state.spriteHeight,
-                                                        state.screen, state.backBuffer);
-    cutSprites(*state.sprites, state.sheet->pixels());
-
     state.menuBar = std::make_unique<ui::MenuBar>(0, 0, 319, 17, kFaceColour, kLightColour, kDarkColour,
                                                   state.menuTable->entries(), state.screen, &state.font,
                                                   state.textColour, state.bevelWidth);
     state.menuBar->show();
 
-    state.picker = makePicker(state, state.sheet->palette());
-    state.picker->paletteCopy().apply();
+    state.picker = makePicker(state, *state.document);
+    state.document->applyPalette();
     state.picker->show();
 
-    state.editor = makeEditor(state, *state.sprites, *state.picker);
+    state.editor = makeEditor(state, *state.document, *state.picker);
     state.editor->show();
 
-    state.spriteList = makeSpriteList(state, *state.sprites, *state.editor);
+    state.spriteList = makeSpriteList(state, *state.document, *state.editor);
     state.editor->linkList(state.spriteList.get());
     state.spriteList->show();
 

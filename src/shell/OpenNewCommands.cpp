@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "doc/Document.h"
 #include "files/FieldParsing.h"
 #include "files/PcxImage.h"
 #include "gfx/Primitives.h"
@@ -17,7 +18,6 @@
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
-#include "sprite/SpriteSet.h"
 #include "ui/Dialog.h"
 #include "ui/EntryField.h"
 #include "ui/FormDialog.h"
@@ -122,44 +122,39 @@ bool acceptSizes(const EditorState& state, files::ParseResult parsed, std::strin
     return true;
 }
 
-// The new sheet and sprites, and the widgets built over them; nothing of it is
-// on the screen until it takes the current document's place.
+// The new document and the widgets built over it; nothing of it is on the
+// screen until it takes the current document's place.
 struct NewDocument {
-    std::unique_ptr<files::PcxImage> sheet {};
-    std::unique_ptr<sprite::SpriteSet> sprites {};
+    std::unique_ptr<doc::Document> document {};
     std::unique_ptr<sprite::PalettePicker> picker {};
     std::unique_ptr<sprite::PixelEditor> editor {};
     std::unique_ptr<sprite::SpriteList> spriteList {};
 };
 
-void buildWidgets(const EditorState& state, NewDocument& document)
+void buildWidgets(const EditorState& state, NewDocument& fresh)
 {
-    document.picker = makePicker(state, document.sheet->palette());
-    document.editor = makeEditor(state, *document.sprites, *document.picker);
-    document.spriteList = makeSpriteList(state, *document.sprites, *document.editor);
-    document.editor->linkList(document.spriteList.get());
+    fresh.picker = makePicker(state, *fresh.document);
+    fresh.editor = makeEditor(state, *fresh.document, *fresh.picker);
+    fresh.spriteList = makeSpriteList(state, *fresh.document, *fresh.editor);
+    fresh.editor->linkList(fresh.spriteList.get());
 }
 
 // Puts the new document in place of the current one and redraws the main
 // screen with its palette.
-void replaceDocument(EditorState& state, NewDocument document, int16_t count, int16_t width, int16_t height)
+void replaceDocument(EditorState& state, NewDocument fresh)
 {
     state.spriteList.reset();
     state.editor.reset();
     state.picker.reset();
-    state.sprites = std::move(document.sprites);
-    state.sheet = std::move(document.sheet);
-    state.picker = std::move(document.picker);
-    state.editor = std::move(document.editor);
-    state.spriteList = std::move(document.spriteList);
-    state.spriteCount = count;
-    state.spriteWidth = width;
-    state.spriteHeight = height;
+    state.document = std::move(fresh.document);
+    state.picker = std::move(fresh.picker);
+    state.editor = std::move(fresh.editor);
+    state.spriteList = std::move(fresh.spriteList);
 
     state.menuBar->hide();
     input::mouse().hide();
     gfx::clearSurface(state.screen);
-    state.picker->paletteCopy().apply();
+    state.document->applyPalette();
     state.menuBar->show();
     state.picker->show();
     state.editor->show();
@@ -171,16 +166,16 @@ void replaceDocument(EditorState& state, NewDocument document, int16_t count, in
 // builds the widgets while the current document still stands. Ok, or the
 // sheet's result (NoMemory for any allocation that failed).
 files::PcxResult prepareDocument(EditorState& state, const std::string* fileName, int16_t count, int16_t width,
-                        int16_t height, NewDocument& document)
+                                 int16_t height, NewDocument& fresh)
 {
     try {
-        document.sheet = std::make_unique<files::PcxImage>(state.screen);
-        document.sprites = std::make_unique<sprite::SpriteSet>(count, width, height, state.screen, state.backBuffer);
-        const files::PcxResult result = fileName ? document.sheet->load(*fileName) : document.sheet->makeBlank();
+        fresh.document = std::make_unique<doc::Document>(count, width, height, state.screen, state.backBuffer);
+        const files::PcxResult result = fileName ? fresh.document->load(*fileName) : fresh.document->makeBlank();
         if (result != files::PcxResult::Ok)
             return result;
-        cutSprites(*document.sprites, document.sheet->pixels());
-        buildWidgets(state, document);
+        if (fileName)
+            fresh.document->setFileName(*fileName);
+        buildWidgets(state, fresh);
     } catch (const std::bad_alloc&) {
         return files::PcxResult::NoMemory;
     }
@@ -195,10 +190,11 @@ void openCommand(EditorState& state)
     std::vector<std::string> texts;
     {
         OneUseForm form(state, kOpenFields, 25, 25, 295, 160, "Open File");
-        form.dialog().setFieldText(0, state.fileName);
-        form.dialog().setFieldText(1, std::to_string(state.spriteWidth));
-        form.dialog().setFieldText(2, std::to_string(state.spriteHeight));
-        form.dialog().setFieldText(3, std::to_string(state.spriteCount));
+        const doc::Document& current = *state.document;
+        form.dialog().setFieldText(0, current.fileName());
+        form.dialog().setFieldText(1, std::to_string(current.spriteWidth()));
+        form.dialog().setFieldText(2, std::to_string(current.spriteHeight()));
+        form.dialog().setFieldText(3, std::to_string(current.spriteCount()));
         if (form.dialog().run() != ui::button::OK)
             return;
         texts = form.texts();
@@ -214,8 +210,8 @@ void openCommand(EditorState& state)
         return;
 
     waitPanel->show();
-    NewDocument document;
-    const files::PcxResult prepared = prepareDocument(state, &name, count, width, height, document);
+    NewDocument fresh;
+    const files::PcxResult prepared = prepareDocument(state, &name, count, width, height, fresh);
     waitPanel->hide();
     if (prepared == files::PcxResult::NoMemory) {
         tellOk(state, "Not enough memory");
@@ -225,8 +221,7 @@ void openCommand(EditorState& state)
         tellOk(state, "Can't open file");
         return;
     }
-    state.fileName = name;
-    replaceDocument(state, std::move(document), count, width, height);
+    replaceDocument(state, std::move(fresh));
 }
 
 void newCommand(EditorState& state)
@@ -248,8 +243,8 @@ void newCommand(EditorState& state)
         return;
 
     waitPanel->show();
-    NewDocument document;
-    const files::PcxResult prepared = prepareDocument(state, nullptr, count, width, height, document);
+    NewDocument fresh;
+    const files::PcxResult prepared = prepareDocument(state, nullptr, count, width, height, fresh);
     waitPanel->hide();
     if (prepared == files::PcxResult::NoDefaultPalette) {
         tellOk(state, "Can't open default palette");
@@ -259,8 +254,7 @@ void newCommand(EditorState& state)
         tellOk(state, "Not enough memory");
         return;
     }
-    state.fileName.clear();
-    replaceDocument(state, std::move(document), count, width, height);
+    replaceDocument(state, std::move(fresh));
 }
 
 }  // namespace bp::shell

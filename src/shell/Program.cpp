@@ -44,9 +44,6 @@ int bitpaintMain()
         return 1;
     }
 
-    state.fileName.clear();
-    state.fileName.reserve(EditorState::kFileNameCapacity);
-
     state.screen = gfx::screenSurface();
     gfx::clearSurface(state.screen);
     state.savedVideoMode = static_cast<int16_t>(static_cast<int8_t>(platform::machine().videoMode()));

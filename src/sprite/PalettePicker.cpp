@@ -5,12 +5,10 @@
 
 namespace bp::sprite {
 
-uint8_t currentColour = 0;
-
 PalettePicker::PalettePicker(int16_t columns, int16_t rows, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                             int16_t gridColour, int16_t cursorColour, gfx::ConstPalette palette,
+                             int16_t gridColour, int16_t cursorColour, CurrentColour& currentColour,
                              gfx::Surface surface)
-    : SelectGrid(columns, rows, x1, y1, x2, y2, gridColour, cursorColour, surface), m_paletteCopy(palette)
+    : SelectGrid(columns, rows, x1, y1, x2, y2, gridColour, cursorColour, surface), m_currentColour(currentColour)
 {
 }
 
@@ -24,7 +22,7 @@ void PalettePicker::show()
             for (int16_t k = 0; k < m_columns; ++k)
                 fillCell(k, j, 1, n++);
     }
-    currentColour = 0;
+    m_currentColour.set(0);
 }
 
 ui::EventResult PalettePicker::handleEvent(const input::Event& event)
@@ -37,7 +35,7 @@ ui::EventResult PalettePicker::handleEvent(const input::Event& event)
         eraseCellCursor(m_colour);
         setCursorRect(cx1, cy1, cx2, cy2);
         drawCellCursor();
-        currentColour = static_cast<uint8_t>(m_row * m_columns + m_col);
+        m_currentColour.set(static_cast<uint8_t>(m_row * m_columns + m_col));
         return ui::EventResult::handled();
     }
     if (event.isKey()) {
@@ -45,7 +43,7 @@ ui::EventResult PalettePicker::handleEvent(const input::Event& event)
             input::PointerSuspended hidden;
             SelectGrid::handleEvent(event);
         }
-        currentColour = static_cast<uint8_t>(m_row * m_columns + m_col);
+        m_currentColour.set(static_cast<uint8_t>(m_row * m_columns + m_col));
         return ui::EventResult::handled();
     }
     return ui::EventResult::ignored();

@@ -12,10 +12,11 @@ namespace bp::sprite {
 
 PixelEditor::PixelEditor(int16_t columns, int16_t rows, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                          int16_t gridColour, int16_t cursorColour, uint8_t* framePixels, PalettePicker* picker,
-                         gfx::Surface surface)
+                         CurrentColour& currentColour, gfx::Surface surface)
     : SelectGrid(columns, rows, x1, y1, x2, y2, gridColour, cursorColour, surface)
     , m_framePixels(framePixels)
     , m_picker(picker)
+    , m_currentColour(currentColour)
     , m_savedGridColour(gridColour)
 {
 }
@@ -59,17 +60,18 @@ ui::EventResult PixelEditor::handleEvent(const input::Event& event)
         {
             input::PointerSuspended hidden;
             gfx::fillRect(static_cast<int16_t>(cx1 + 1), static_cast<int16_t>(cy1 + 1), static_cast<int16_t>(cx2 - 1),
-                          static_cast<int16_t>(cy2 - 1), currentColour, m_surface);
+                          static_cast<int16_t>(cy2 - 1), m_currentColour.index(), m_surface);
         }
-        pixel(m_col, m_row) = currentColour;
+        pixel(m_col, m_row) = m_currentColour.index();
         if (m_spriteList != nullptr)
-            m_spriteList->plotPixel(m_col, m_row);
+            m_spriteList->plotPixel(m_col, m_row, m_currentColour.index());
         result = ui::EventResult::handled();
     }
     if ((event.isMouse() && (event.rightPressed() || event.rightReleased())) || event.isKey(input::key::Esc)) {
-        currentColour = pixel(m_col, m_row);
+        const uint8_t picked = pixel(m_col, m_row);
+        m_currentColour.set(picked);
         const int16_t columns = m_picker->getColumns();
-        m_picker->selectCell(static_cast<int16_t>(currentColour % columns), static_cast<int16_t>(currentColour / columns));
+        m_picker->selectCell(static_cast<int16_t>(picked % columns), static_cast<int16_t>(picked / columns));
         result = ui::EventResult::handled();
     }
     return result;

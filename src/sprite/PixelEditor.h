@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "gfx/Surface.h"
+#include "sprite/CurrentColour.h"
 #include "sprite/SelectGrid.h"
 
 namespace bp::sprite {
@@ -18,7 +19,8 @@ class SpriteList;
 class PixelEditor : public SelectGrid {
 public:
     PixelEditor(int16_t columns, int16_t rows, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t gridColour,
-                int16_t cursorColour, uint8_t* framePixels, PalettePicker* picker, gfx::Surface surface);
+                int16_t cursorColour, uint8_t* framePixels, PalettePicker* picker, CurrentColour& currentColour,
+                gfx::Surface surface);
 
     // Mirror every painted pixel into the list's current thumbnail.
     void linkList(SpriteList* list);
@@ -50,6 +52,8 @@ public:
     uint8_t* getFramePixels() const { return m_framePixels; }
     bool isGridVisible() const { return m_gridVisible != 0; }
     bool isLinked() const { return m_spriteList != nullptr; }
+    // The index the editor paints with.
+    uint8_t paintColour() const { return m_currentColour.index(); }
 
 private:
     uint8_t& pixel(int16_t k, int16_t j) { return m_framePixels[j * m_columns + k]; }
@@ -61,6 +65,7 @@ private:
     SpriteList* m_spriteList { nullptr };
     uint8_t* m_framePixels { nullptr };
     PalettePicker* m_picker { nullptr };
+    CurrentColour& m_currentColour;
     int16_t m_gridVisible { 1 };
     int16_t m_savedGridColour { 0 };
 };

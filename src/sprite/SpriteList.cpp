@@ -4,7 +4,6 @@
 
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
-#include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteSet.h"
 
@@ -201,11 +200,11 @@ void SpriteList::refreshCurrent()
     m_sprites->draw(m_currentSprite, x, y, m_surface);
 }
 
-void SpriteList::plotPixel(int16_t k, int16_t j)
+void SpriteList::plotPixel(int16_t k, int16_t j, uint8_t colour)
 {
     int16_t x = 0, y = 0;
     framePosition(m_currentSprite, x, y);
-    m_surface[(y + j) * gfx::kSurfaceWidth + x + k] = currentColour;
+    m_surface[(y + j) * gfx::kSurfaceWidth + x + k] = colour;
 }
 
 }  // namespace bp::sprite

@@ -34,9 +34,9 @@ public:
     ui::EventResult handleEvent(const input::Event& event) override;
     // Redraw the current sprite's thumbnail from its frame.
     void refreshCurrent();
-    // Write the current colour into pixel (k, j) of the current thumbnail;
-    // nothing else is drawn and the pointer is not suspended.
-    void plotPixel(int16_t k, int16_t j);
+    // Write `colour` into pixel (k, j) of the current thumbnail; nothing else
+    // is drawn and the pointer is not suspended.
+    void plotPixel(int16_t k, int16_t j, uint8_t colour);
     int16_t currentIndex() const { return m_currentSprite; }
 
     int16_t getSpriteCount() const { return m_spriteCount; }

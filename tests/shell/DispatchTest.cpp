@@ -75,7 +75,7 @@ TEST_F(Dispatching, WidgetsGetEventsOnlyStrictlyInsideTheirRectangles)
 {
     for (const HitCase& c : kHitCases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-        sprite::currentColour = 5;
+        run.state.document->currentColour().set(5);
         run.state.editor->fillAll(0);
         machine.moveTo(c.x, c.y).idle();
         steps();
@@ -84,9 +84,9 @@ TEST_F(Dispatching, WidgetsGetEventsOnlyStrictlyInsideTheirRectangles)
         steps();
         int painted = 0;
         for (int p = 0; p < 24 * 24; ++p)
-            painted += run.state.sprites->frame(0)[p] != 0;
+            painted += run.state.document->sprites().frame(0)[p] != 0;
         EXPECT_EQ(painted, c.paints ? 1 : 0);
-        EXPECT_EQ(sprite::currentColour, c.colourAfter);
+        EXPECT_EQ(run.state.document->currentColour().index(), c.colourAfter);
     }
 }
 
@@ -132,15 +132,15 @@ TEST_F(Dispatching, ArrowsGoToTheWidgetUnderThePointer)
     // Over neither the editor nor the picker: nothing moves.
     machine.moveTo(157, 100).idle().key(input::key::Right).idle();
     steps();
-    EXPECT_EQ(sprite::currentColour, 0);
+    EXPECT_EQ(run.state.document->currentColour().index(), 0);
     // Over the picker: its cursor moves and the colour under it is chosen.
     machine.moveTo(160, 160).idle().key(input::key::Right).idle();
     steps();
-    EXPECT_EQ(sprite::currentColour, 1);
+    EXPECT_EQ(run.state.document->currentColour().index(), 1);
     // Over the editor: Space paints the cell under the editor's cursor.
     machine.moveTo(9 + 6 * 2, 24 + 7 * 3).idle().key(input::key::Right).key(input::key::Space).idle();
     steps();
-    EXPECT_EQ(run.state.sprites->frame(0)[3 * 24 + 3], 1);
+    EXPECT_EQ(run.state.document->sprites().frame(0)[3 * 24 + 3], 1);
 }
 
 TEST_F(Dispatching, PageKeysTurnTheListWhereverThePointerIs)
@@ -150,7 +150,7 @@ TEST_F(Dispatching, PageKeysTurnTheListWhereverThePointerIs)
     steps();
     EXPECT_EQ(list.getCurrentPage(), 1);
     EXPECT_EQ(list.currentIndex(), 9);
-    EXPECT_EQ(run.state.editor->getFramePixels(), run.state.sprites->frame(9));
+    EXPECT_EQ(run.state.editor->getFramePixels(), run.state.document->sprites().frame(9));
     machine.moveTo(200, 180).idle().key(input::key::PgDn);
     steps();
     EXPECT_EQ(list.getCurrentPage(), 2);
@@ -173,7 +173,7 @@ TEST_F(Dispatching, CtrlRReplacesTheColourUnderTheCursorWhereverThePointerIs)
     test::pickColour(machine, 20);
     machine.moveTo(250, 60).idle().key(input::key::CtrlR).idle();
     steps();
-    const uint8_t* f = run.state.sprites->frame(0);
+    const uint8_t* f = run.state.document->sprites().frame(0);
     EXPECT_EQ(f[0], 20);
     EXPECT_EQ(f[5 * 24 + 5], 20);
     EXPECT_EQ(f[2 * 24 + 2], 7);

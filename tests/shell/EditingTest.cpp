@@ -34,7 +34,7 @@ protected:
 
 uint8_t pixelOf(const EditorState& s, int sprite, int k, int j)
 {
-    return s.sprites->frame(static_cast<int16_t>(sprite))[j * s.spriteWidth + k];
+    return s.document->sprites().frame(static_cast<int16_t>(sprite))[j * s.document->spriteWidth() + k];
 }
 
 // Thumbnail place p's frame pixel (k, j) on the screen, 24 x 24 sprites.
@@ -76,7 +76,7 @@ TEST_F(Editing, CopyOntoAnotherSpriteChangesOnlyItsThumbnail)
     EXPECT_EQ(pixelOf(s, 4, 2, 2), 30);
     EXPECT_EQ(thumbnailPixel(machine, 4, 2, 2), 30);
     EXPECT_EQ(s.spriteList->currentIndex(), 0);
-    EXPECT_EQ(s.editor->getFramePixels(), s.sprites->frame(0));
+    EXPECT_EQ(s.editor->getFramePixels(), s.document->sprites().frame(0));
 }
 
 TEST_F(Editing, CopyOntoTheCurrentSpriteShowsItInTheEditor)

@@ -8,7 +8,9 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "doc/Document.h"
 #include "gfx/Font.h"
 #include "gfx/Primitives.h"
 #include "gfx/Surface.h"
@@ -41,6 +43,17 @@ public:
     }
 
     int run() { return runEditor(state); }
+    // The same for a document that has a name before the command loop starts
+    // (as after an Open or a Save As).
+    int runNamed(std::string_view fileName)
+    {
+        if (!buildMainScreen(state))
+            return 1;
+        state.document->setFileName(fileName);
+        input::mouse().show();
+        commandLoop(state);
+        return 0;
+    }
 
     platform::HeadlessMachine& machine() { return m_machine; }
 

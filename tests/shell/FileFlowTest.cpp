@@ -44,9 +44,9 @@ std::vector<uint8_t> decodeWithPeer(const std::string& file)
 std::vector<std::vector<uint8_t>> framesOf(const EditorState& s)
 {
     std::vector<std::vector<uint8_t>> frames;
-    const std::size_t bytes = static_cast<std::size_t>(s.spriteWidth * s.spriteHeight);
-    for (int16_t i = 0; i < s.sprites->frameCount(); ++i) {
-        const uint8_t* f = s.sprites->frame(i);
+    const std::size_t bytes = static_cast<std::size_t>(s.document->spriteWidth() * s.document->spriteHeight());
+    for (int16_t i = 0; i < s.document->sprites().frameCount(); ++i) {
+        const uint8_t* f = s.document->sprites().frame(i);
         frames.emplace_back(f, f + bytes);
     }
     return frames;
@@ -54,7 +54,7 @@ std::vector<std::vector<uint8_t>> framesOf(const EditorState& s)
 
 std::vector<uint8_t> paletteOf(const EditorState& s)
 {
-    return { s.sheet->palette(), s.sheet->palette() + 768 };
+    return { s.document->sheet().palette(), s.document->sheet().palette() + 768 };
 }
 
 struct Stroke {
@@ -100,9 +100,9 @@ TEST(FileFlow, PaintedSpritesSurviveSaveAsExitAndOpen)
 
         EditorState& s = run.state;
         for (const Stroke& st : kStrokes)
-            EXPECT_EQ(s.sprites->frame(static_cast<int16_t>(st.sprite))[st.j * 24 + st.k], st.colour)
+            EXPECT_EQ(s.document->sprites().frame(static_cast<int16_t>(st.sprite))[st.j * 24 + st.k], st.colour)
                 << "sprite " << st.sprite;
-        EXPECT_EQ(s.fileName, "ART.PCX");
+        EXPECT_EQ(s.document->fileName(), "ART.PCX");
         savedFrames = framesOf(s);
         savedPalette = paletteOf(s);
     }
@@ -134,14 +134,14 @@ TEST(FileFlow, PaintedSpritesSurviveSaveAsExitAndOpen)
         bp::test::savePicture(machine, "shell_opened_art");
 
         EditorState& s = run.state;
-        EXPECT_EQ(s.fileName, "ART.PCX");
-        EXPECT_EQ(s.spriteCount, 60);
-        EXPECT_EQ(s.spriteWidth, 24);
-        EXPECT_EQ(s.spriteHeight, 24);
+        EXPECT_EQ(s.document->fileName(), "ART.PCX");
+        EXPECT_EQ(s.document->spriteCount(), 60);
+        EXPECT_EQ(s.document->spriteWidth(), 24);
+        EXPECT_EQ(s.document->spriteHeight(), 24);
         EXPECT_EQ(framesOf(s), savedFrames);
         EXPECT_EQ(paletteOf(s), savedPalette);
         EXPECT_EQ(s.spriteList->currentIndex(), 0);
-        EXPECT_EQ(s.editor->getFramePixels(), s.sprites->frame(0));
+        EXPECT_EQ(s.editor->getFramePixels(), s.document->sprites().frame(0));
         // The opened sprite 0 is on the screen: its painted cell in colour 9.
         int x = 0, y = 0;
         Geometry {}.cellCentre(5, 3, x, y);
@@ -171,9 +171,9 @@ TEST(FileFlow, SpriteSizeAndCountComeBackThroughOpen)
         test::exitWithoutSaving(machine);
         ASSERT_EQ(run.run(), 0);
         EditorState& s = run.state;
-        ASSERT_EQ(s.sprites->frameCount(), 12);
-        EXPECT_EQ(s.sprites->frame(0)[15 * 32 + 31], 77);
-        EXPECT_EQ(s.sprites->frame(11)[0], 77);
+        ASSERT_EQ(s.document->sprites().frameCount(), 12);
+        EXPECT_EQ(s.document->sprites().frame(0)[15 * 32 + 31], 77);
+        EXPECT_EQ(s.document->sprites().frame(11)[0], 77);
         savedFrames = framesOf(s);
     }
     // Sprite 11 lies at (32, 16): ten 32-pixel sprites to a row.
@@ -191,9 +191,9 @@ TEST(FileFlow, SpriteSizeAndCountComeBackThroughOpen)
         test::exitWithoutSaving(machine);
         ASSERT_EQ(run.run(), 0);
         EditorState& s = run.state;
-        EXPECT_EQ(s.spriteWidth, 32);
-        EXPECT_EQ(s.spriteHeight, 16);
-        EXPECT_EQ(s.spriteCount, 12);
+        EXPECT_EQ(s.document->spriteWidth(), 32);
+        EXPECT_EQ(s.document->spriteHeight(), 16);
+        EXPECT_EQ(s.document->spriteCount(), 12);
         EXPECT_EQ(framesOf(s), savedFrames);
     }
 }

@@ -60,16 +60,16 @@ TEST(MainScreen, AfterStartUpMatchesTheLayout)
     EXPECT_EQ(s.menuBar->getTitleCount(), 5);
 
     // Sprite 0 of 60 blank sprites of 24 x 24 in the editor; colour 0 current.
-    EXPECT_EQ(s.spriteCount, 60);
-    EXPECT_EQ(s.sprites->frameCount(), 60);
+    EXPECT_EQ(s.document->spriteCount(), 60);
+    EXPECT_EQ(s.document->sprites().frameCount(), 60);
     EXPECT_EQ(s.spriteList->getSpriteCount(), 60);
     EXPECT_EQ(s.spriteList->currentIndex(), 0);
-    EXPECT_EQ(s.editor->getFramePixels(), s.sprites->frame(0));
-    EXPECT_EQ(sprite::currentColour, 0);
-    EXPECT_TRUE(s.fileName.empty());
+    EXPECT_EQ(s.editor->getFramePixels(), s.document->sprites().frame(0));
+    EXPECT_EQ(s.document->currentColour().index(), 0);
+    EXPECT_TRUE(s.document->fileName().empty());
     for (int16_t i = 0; i < 60; ++i)
         for (int p = 0; p < 24 * 24; ++p)
-            ASSERT_EQ(s.sprites->frame(i)[p], 0) << "sprite " << i;
+            ASSERT_EQ(s.document->sprites().frame(i)[p], 0) << "sprite " << i;
 
     // The picker's cell (k, j) shows colour j * 32 + k.
     for (int j = 0; j < 8; ++j)

@@ -89,16 +89,16 @@ TEST_F(OpenNew, BigSpritesAreFittedToTheSheet)
 
     EXPECT_TRUE(run.saveMessagePicture("Too many - Using 15", 4, "shell_too_many"));
     EditorState& s = run.state;
-    EXPECT_EQ(s.spriteCount, 15);
-    EXPECT_EQ(s.spriteWidth, 64);
-    EXPECT_EQ(s.spriteHeight, 64);
-    EXPECT_EQ(s.fileName, "BIG.PCX");
-    ASSERT_EQ(s.sprites->frameCount(), 15);
+    EXPECT_EQ(s.document->spriteCount(), 15);
+    EXPECT_EQ(s.document->spriteWidth(), 64);
+    EXPECT_EQ(s.document->spriteHeight(), 64);
+    EXPECT_EQ(s.document->fileName(), "BIG.PCX");
+    ASSERT_EQ(s.document->sprites().frameCount(), 15);
     for (int16_t i = 0; i < 15; ++i)
-        EXPECT_EQ(s.sprites->frame(i)[0], i + 1) << "sprite " << i;
+        EXPECT_EQ(s.document->sprites().frame(i)[0], i + 1) << "sprite " << i;
     EXPECT_EQ(s.spriteList->getSpriteCount(), 15);
     EXPECT_EQ(s.spriteList->getPerPage(), 1);
-    EXPECT_EQ(s.editor->getFramePixels(), s.sprites->frame(0));
+    EXPECT_EQ(s.editor->getFramePixels(), s.document->sprites().frame(0));
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     s.editor->getRect(x1, y1, x2, y2);
     EXPECT_EQ(x1, 16);
@@ -134,22 +134,21 @@ TEST_F(OpenNew, RefusedOpenTellsWhyAndChangesNothing)
         SCOPED_TRACE(c.name);
         HeadlessMachine m;
         EditorRun run(m);
-        run.state.fileName = "MINE.PCX";
         test::pickColour(m, 21);
         test::paintCell(m, 3, 3);
         test::moveAway(m);
         openFile(m, c.file, c.width, c.height, c.count);
         m.key(input::key::Enter);
         test::exitWithoutSaving(m);
-        ASSERT_EQ(run.run(), 0);
+        ASSERT_EQ(run.runNamed("MINE.PCX"), 0);
         EXPECT_EQ(m.stepsLeft(), 0U);
         EXPECT_TRUE(run.toldUser(c.message, 4));
         const EditorState& s = run.state;
-        EXPECT_EQ(s.fileName, "MINE.PCX");
-        EXPECT_EQ(s.spriteCount, 60);
-        EXPECT_EQ(s.sprites->frameCount(), 60);
-        EXPECT_EQ(s.sprites->frame(0)[3 * 24 + 3], 21);
-        EXPECT_EQ(s.editor->getFramePixels(), s.sprites->frame(0));
+        EXPECT_EQ(s.document->fileName(), "MINE.PCX");
+        EXPECT_EQ(s.document->spriteCount(), 60);
+        EXPECT_EQ(s.document->sprites().frameCount(), 60);
+        EXPECT_EQ(s.document->sprites().frame(0)[3 * 24 + 3], 21);
+        EXPECT_EQ(s.editor->getFramePixels(), s.document->sprites().frame(0));
     }
 }
 
@@ -166,9 +165,9 @@ TEST_F(OpenNew, OpenWithTheOfferedValuesReloadsTheCurrentFile)
     machine.key(input::key::Enter);
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.run(), 0);
-    EXPECT_EQ(run.state.sprites->frame(0)[0], 50);
-    EXPECT_EQ(run.state.sprites->frame(0)[1], 0);
-    EXPECT_EQ(run.state.fileName, "CUR.PCX");
+    EXPECT_EQ(run.state.document->sprites().frame(0)[0], 50);
+    EXPECT_EQ(run.state.document->sprites().frame(0)[1], 0);
+    EXPECT_EQ(run.state.document->fileName(), "CUR.PCX");
 }
 
 // Whatever the file holds is decoded and cut into sprites: a picture of
@@ -186,33 +185,32 @@ TEST_F(OpenNew, FilesThatAreNoSheetStillOpen)
         ASSERT_EQ(run.run(), 0);
         EXPECT_EQ(m.stepsLeft(), 0U);
         EXPECT_FALSE(run.toldUser("Can't open file", 4));
-        EXPECT_EQ(run.state.fileName, name);
-        EXPECT_EQ(run.state.spriteWidth, 16);
-        EXPECT_EQ(run.state.sprites->frameCount(), 10);
+        EXPECT_EQ(run.state.document->fileName(), name);
+        EXPECT_EQ(run.state.document->spriteWidth(), 16);
+        EXPECT_EQ(run.state.document->sprites().frameCount(), 10);
     }
 }
 
 TEST_F(OpenNew, NewGivesBlankSpritesAndNoName)
 {
     EditorRun run(machine);
-    run.state.fileName = "OLD.PCX";
     test::pickColour(machine, 60);
     test::paintCell(machine, 2, 2);
     newSprites(machine, "16", "16", "1");
     test::exitWithoutSaving(machine);
-    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(run.runNamed("OLD.PCX"), 0);
     bp::test::savePicture(machine, "shell_new_16x16");
 
     const EditorState& s = run.state;
-    EXPECT_TRUE(s.fileName.empty());
-    EXPECT_EQ(s.spriteCount, 1);
-    EXPECT_EQ(s.spriteWidth, 16);
-    EXPECT_EQ(s.spriteHeight, 16);
-    ASSERT_EQ(s.sprites->frameCount(), 1);
+    EXPECT_TRUE(s.document->fileName().empty());
+    EXPECT_EQ(s.document->spriteCount(), 1);
+    EXPECT_EQ(s.document->spriteWidth(), 16);
+    EXPECT_EQ(s.document->spriteHeight(), 16);
+    ASSERT_EQ(s.document->sprites().frameCount(), 1);
     for (int p = 0; p < 16 * 16; ++p)
-        ASSERT_EQ(s.sprites->frame(0)[p], 0);
-    EXPECT_EQ(sprite::currentColour, 0);
-    EXPECT_EQ(s.editor->getFramePixels(), s.sprites->frame(0));
+        ASSERT_EQ(s.document->sprites().frame(0)[p], 0);
+    EXPECT_EQ(s.document->currentColour().index(), 0);
+    EXPECT_EQ(s.editor->getFramePixels(), s.document->sprites().frame(0));
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     s.editor->getRect(x1, y1, x2, y2);
     EXPECT_EQ(x1, 8);
@@ -241,8 +239,8 @@ TEST_F(OpenNew, NewRefusesBadValues)
         test::exitWithoutSaving(m);
         ASSERT_EQ(run.run(), 0);
         EXPECT_TRUE(run.toldUser(c.message, 4));
-        EXPECT_EQ(run.state.spriteCount, 60);
-        EXPECT_EQ(run.state.sprites->frameCount(), 60);
+        EXPECT_EQ(run.state.document->spriteCount(), 60);
+        EXPECT_EQ(run.state.document->sprites().frameCount(), 60);
     }
 }
 
@@ -254,17 +252,17 @@ TEST_F(OpenNew, NewWithoutDefaultPaletteChangesNothing)
     ASSERT_TRUE(buildMainScreen(s));
     input::mouse().show();
     std::filesystem::remove("DEFAULT.PAL");
-    s.fileName = "KEPT.PCX";
-    const sprite::SpriteSet* before = s.sprites.get();
+    s.document->setFileName("KEPT.PCX");
+    const doc::Document* before = s.document.get();
     newSprites(machine, "16", "16", "10");
     machine.key(input::key::Enter);
     test::exitWithoutSaving(machine);
     commandLoop(s);
 
     EXPECT_TRUE(run.toldUser("Can't open default palette", 4));
-    EXPECT_EQ(s.sprites.get(), before);
-    EXPECT_EQ(s.spriteCount, 60);
-    EXPECT_EQ(s.fileName, "KEPT.PCX");
+    EXPECT_EQ(s.document.get(), before);
+    EXPECT_EQ(s.document->spriteCount(), 60);
+    EXPECT_EQ(s.document->fileName(), "KEPT.PCX");
 }
 
 }  // namespace

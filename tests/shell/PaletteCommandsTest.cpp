@@ -74,8 +74,8 @@ TEST_F(PaletteCommands, OpenPaletteTakesTheLastBytesOfAnyFile)
         const uint8_t expected[3] = { static_cast<uint8_t>(i % 64), static_cast<uint8_t>(63 - i % 64), 7 };
         for (int c = 0; c < 3; ++c) {
             const auto at = static_cast<std::size_t>(i * 3 + c);
-            ASSERT_EQ(s.sheet->palette()[at], expected[c]) << i;
-            ASSERT_EQ(s.picker->paletteCopy().palette()[at], expected[c]) << i;
+            ASSERT_EQ(s.document->sheet().palette()[at], expected[c]) << i;
+            ASSERT_EQ(s.document->palette()[at], expected[c]) << i;
             ASSERT_EQ(machine.colours()[at], expected[c]) << i;
         }
     }
@@ -118,7 +118,7 @@ TEST_F(PaletteCommands, SavePaletteAndSavePaletteAsWriteThePaletteFile)
         ASSERT_EQ(bytes.size(), 769U);
         EXPECT_EQ(bytes[0], 0x0C);
         for (std::size_t i = 0; i < 768; ++i)
-            ASSERT_EQ(bytes[1 + i], run.state.sheet->palette()[i] * 4) << i;
+            ASSERT_EQ(bytes[1 + i], run.state.document->sheet().palette()[i] * 4) << i;
         EXPECT_EQ(run.state.paletteFileName, name);
     }
 }

@@ -80,7 +80,7 @@ TEST_F(SaveExit, SaveWithoutANameAsksForOne)
     machine.type("FIRST.PCX").key(input::key::Enter);
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.run(), 0);
-    EXPECT_EQ(run.state.fileName, "FIRST.PCX");
+    EXPECT_EQ(run.state.document->fileName(), "FIRST.PCX");
     EXPECT_EQ(sheetPixel("FIRST.PCX", 2, 1), 12);
 }
 
@@ -103,7 +103,7 @@ TEST_F(SaveExit, DeclinedOverwriteKeepsTheOldNameAndTheOtherFile)
 
     EXPECT_TRUE(run.toldUser("File exists - Overwrite?", 4));
     EXPECT_EQ(readText("OLD.PCX"), "precious");
-    EXPECT_EQ(run.state.fileName, "FIRST.PCX");
+    EXPECT_EQ(run.state.document->fileName(), "FIRST.PCX");
     EXPECT_EQ(sheetPixel("FIRST.PCX", 0, 0), 33);
 }
 
@@ -129,11 +129,10 @@ TEST_F(SaveExit, TitleFileIsRefusedUnderAnyCase)
     EditorRun run(machine);
     chooseByKeys(machine, 1, 4);
     machine.type("vorlune.dat").key(input::key::Enter).key(input::key::Enter);
-    run.state.fileName = "VorLune.Dat";
     chooseByKeys(machine, 1, 3);  // Save: refused, then Save As, cancelled
     machine.key(input::key::Enter).key(input::key::Esc);
     test::exitWithoutSaving(machine);
-    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(run.runNamed("VorLune.Dat"), 0);
     EXPECT_TRUE(run.toldUser("Cannot overwrite VORLUNE.DAT", 1));
     EXPECT_EQ(readText("VORLUNE.DAT"), "title");
 }
@@ -174,12 +173,11 @@ TEST_F(SaveExit, ExitEndsOnlyWhenNothingTheUserWantedIsLost)
         std::filesystem::remove("NEW.PCX");
         HeadlessMachine m;
         EditorRun run(m);
-        run.state.fileName = c.fileName;
         m.key(input::key::AltX);
         c.answer(m);
         if (c.goesOn)
             test::exitWithoutSaving(m);
-        EXPECT_EQ(run.run(), 0);
+        EXPECT_EQ(run.runNamed(c.fileName), 0);
         EXPECT_EQ(m.stepsLeft(), 0U) << "ended before the script did";
         if (c.message) {
             EXPECT_TRUE(run.toldUser(c.message, static_cast<uint8_t>(c.messageColour)));
@@ -200,7 +198,6 @@ TEST_F(SaveExit, FailedWriteIsToldAndTheOldFileSurvives)
     writeText("ART.PCX", "the previous sheet");
     const auto before = filesHere();
     EditorRun run(machine);
-    run.state.fileName = "ART.PCX";
     test::pickColour(machine, 3);
     test::paintCell(machine, 4, 4);
     chooseByKeys(machine, 1, 3);  // Save
@@ -209,13 +206,13 @@ TEST_F(SaveExit, FailedWriteIsToldAndTheOldFileSurvives)
     test::exitWithoutSaving(machine);
     {
         FileSizeLimit limit(1000);
-        EXPECT_EQ(run.run(), 0);
+        EXPECT_EQ(run.runNamed("ART.PCX"), 0);
     }
     EXPECT_EQ(machine.stepsLeft(), 0U);
     EXPECT_TRUE(run.saveMessagePicture("Can't write file", 4, "shell_cant_write_file"));
     EXPECT_EQ(readText("ART.PCX"), "the previous sheet");
     EXPECT_EQ(filesHere(), before);  // no half-written file left beside it
-    EXPECT_EQ(run.state.fileName, "ART.PCX");
+    EXPECT_EQ(run.state.document->fileName(), "ART.PCX");
 }
 
 // A Save As whose write fails has taken the typed name: the next Save tries
@@ -227,7 +224,7 @@ TEST_F(SaveExit, FailedSaveAsKeepsTheTypedName)
     EditorState& s = run.state;
     ASSERT_TRUE(buildMainScreen(s));
     input::mouse().show();
-    s.fileName = "MINE.PCX";
+    s.document->setFileName("MINE.PCX");
     machine.type("OTHER.PCX").key(input::key::Enter).key(input::key::Enter);
     {
         FileSizeLimit limit(1000);
@@ -235,7 +232,7 @@ TEST_F(SaveExit, FailedSaveAsKeepsTheTypedName)
     }
     EXPECT_EQ(machine.stepsLeft(), 0U);
     EXPECT_TRUE(run.toldUser("Can't write file", 4));
-    EXPECT_EQ(s.fileName, "OTHER.PCX");
+    EXPECT_EQ(s.document->fileName(), "OTHER.PCX");
     EXPECT_FALSE(std::filesystem::exists("OTHER.PCX"));
 
     EXPECT_TRUE(saveCommand(s));  // no dialog: straight to the typed name

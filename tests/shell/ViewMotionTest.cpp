@@ -99,7 +99,7 @@ TEST_P(ViewMotion, ACleanReleaseAfterwardsEndsIt)
     ASSERT_EQ(run.run(), 0);
     EXPECT_EQ(m.stepsLeft(), 0U);
     EXPECT_TRUE(run.anyScreen([](const uint8_t* s) { return s[0] == 9 && s[5 * 320 + 100] == 0; }));
-    const uint8_t* sprite0 = run.state.sprites->frame(0);
+    const uint8_t* sprite0 = run.state.document->sprites().frame(0);
     EXPECT_EQ(sprite0[0], 9);
     EXPECT_EQ(sprite0[3 * 24 + 3], 0);
     EXPECT_EQ(sprite0[r.cellJ * 24 + r.cellK], 0);

@@ -13,6 +13,7 @@
 #include "platform/headless/HeadlessMachine.h"
 #include "shell/Dispatch.h"
 #include "shell/MenuTable.h"
+#include "sprite/CurrentColour.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
@@ -59,11 +60,11 @@ public:
         menuBar = std::make_unique<ui::MenuBar>(0, 0, 319, 17, 7, 15, 8, menuTable->entries(), screen, &font, 1, 2);
         menuBar->show();
         sprites = std::make_unique<SpriteSet>(count, width, height, screen, backBuffer.data());
-        picker = std::make_unique<PalettePicker>(32, 8, 158, 158, 319, 199, 0, 7, m_palette.data(), screen);
-        picker->paletteCopy().apply();
+        picker = std::make_unique<PalettePicker>(32, 8, 158, 158, 319, 199, 0, 7, currentColour, screen);
+        gfx::setDacBlock(m_palette.data(), 0, 256);
         picker->show();
         editor = std::make_unique<PixelEditor>(width, height, 5, 19, 155, 195, 4, 7, sprites->frame(0), picker.get(),
-                                               screen);
+                                               currentColour, screen);
         editor->show();
         list = std::make_unique<SpriteList>(160, 20, 314, 155, 7, 15, 8, screen, &font, 1, sprites.get(),
                                             editor.get(), 2);
@@ -115,6 +116,9 @@ public:
     gfx::Font font {};
     gfx::Surface screen { nullptr };
     std::unique_ptr<SpriteSet> sprites {};
+    // The colour the picker chooses and the editor paints, owned here as the
+    // document owns it in the program.
+    CurrentColour currentColour {};
     std::unique_ptr<PalettePicker> picker {};
     std::unique_ptr<PixelEditor> editor {};
     std::unique_ptr<SpriteList> list {};

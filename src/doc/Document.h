@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "files/PcxImage.h"
+#include "gfx/Palette.h"
+#include "gfx/Surface.h"
+#include "sprite/CurrentColour.h"
+#include "sprite/SpriteSet.h"
+
+namespace bp::doc {
+
+// What the user edits and saves: the sheet image, the sprites cut from it,
+// the current painting colour and the file name. The sheet's palette is the
+// program's one palette: the colour table is loaded from it, and whatever
+// changes colours writes it. The sprite size and count are the sprite set's,
+// kept nowhere else.
+class Document {
+public:
+    // The sprites of the editor at start-up.
+    static constexpr int16_t kStartCount = 60;
+    static constexpr int16_t kStartWidth = 24;
+    static constexpr int16_t kStartHeight = 24;
+
+    // An all-zero sheet whose target is `screen`, and `count` sprites of
+    // width x height that move over `work`. Throws std::bad_alloc.
+    Document(int16_t count, int16_t width, int16_t height, gfx::Surface screen, gfx::Surface work);
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // A blank sheet with the default palette, or the sheet read from a file;
+    // on Ok the sprites are cut from it, otherwise the document is unchanged.
+    files::PcxResult makeBlank();
+    files::PcxResult load(std::string_view fileName);
+
+    // Cuts every sprite from the sheet's pixels in the sheet layout.
+    void cutSprites();
+    // Draws every sprite onto the sheet's pixels in the sheet layout, as the
+    // sheet is before it is saved or viewed.
+    void layoutSheet();
+
+    // Loads the whole colour table from the palette.
+    void applyPalette() const;
+
+    files::PcxImage& sheet() { return m_sheet; }
+    const files::PcxImage& sheet() const { return m_sheet; }
+    sprite::SpriteSet& sprites() { return m_sprites; }
+    const sprite::SpriteSet& sprites() const { return m_sprites; }
+    gfx::Palette palette() { return m_sheet.palette(); }
+    gfx::ConstPalette palette() const { return m_sheet.palette(); }
+    sprite::CurrentColour& currentColour() { return m_currentColour; }
+    const sprite::CurrentColour& currentColour() const { return m_currentColour; }
+
+    int16_t spriteCount() const { return m_sprites.frameCount(); }
+    int16_t spriteWidth() const { return m_sprites.width(); }
+    int16_t spriteHeight() const { return m_sprites.height(); }
+
+    // The name the sheet is saved under; empty for a sheet never named.
+    const std::string& fileName() const { return m_fileName; }
+    void setFileName(std::string_view name) { m_fileName.assign(name); }
+
+private:
+    files::PcxImage m_sheet;
+    sprite::SpriteSet m_sprites;
+    sprite::CurrentColour m_currentColour {};
+    std::string m_fileName {};
+};
+
+}  // namespace bp::doc
