@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace bp::anim {
+
+// The start-up data files carry a one-byte check: their bytes, read the way a
+// text file is read (every 0x0D dropped, the first 0x1A ending the file),
+// combined with exclusive-or, the byte read last combined a second time. A
+// good file gives this value; being nonzero, an empty file never does. The
+// files' generator makes them give it.
+constexpr uint8_t kDataFileCheckValue = 0x5B;
+
+namespace check_result {
+constexpr int16_t Good = 0;
+constexpr int16_t Corrupt = -1;
+constexpr int16_t CannotOpen = -2;
+}  // namespace check_result
+
+// The check over bytes already in memory.
+uint8_t dataFileChecksum(const uint8_t* bytes, std::size_t count);
+
+// Checks the file of that name in the current folder (any case of the name
+// matches): 0 good, -1 corrupt, -2 when it cannot be opened or read or is no
+// plain file (a folder or a pipe counts as a file that cannot be opened).
+int16_t checkDataFile(std::string_view fileName);
+
+}  // namespace bp::anim

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "gfx/Font.h"
+#include "gfx/Surface.h"
+
+namespace bp::anim {
+
+// What the two start-up animations share: the steady step delay of the
+// moving figures and the delay of their fades (microseconds).
+constexpr uint32_t kStepDelay = 976;
+constexpr uint32_t kFadeDelay = 29280;
+
+// Result codes of the start-up animations (besides the check's).
+namespace startup_result {
+constexpr int16_t Ok = 0;
+constexpr int16_t Corrupt = -1;
+constexpr int16_t CannotOpen = -2;
+constexpr int16_t NoMemory = -8;
+}  // namespace startup_result
+
+// Polls mouse and keyboard once: true for a key, or a press of the left or
+// right button.
+bool startupKeyPressed();
+
+// The one-line message box with OK, on the given surface.
+void tellUser(std::string_view text, gfx::Surface screen, const gfx::Font& font, int16_t messageColour);
+
+// Drops every key waiting in the keyboard buffer.
+void dropWaitingKeys();
+
+}  // namespace bp::anim

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/Font.h"
+#include "gfx/Surface.h"
+
+namespace bp::anim {
+
+// The version and credit lines of the title screen.
+constexpr const char* kVersionLine = "Version 1.0";
+constexpr const char* kCreditLine = "by the Bitpaint developers";
+
+// The title animation from VORLUNE.DAT until a key or a click, then a fade to
+// black; keys still waiting afterwards are dropped so that none reaches the
+// editor. 0 when it ran, and also when the file failed its check (the user is
+// told and the start-up goes on without the title); -2 (cannot be opened, or
+// no whole sheet) or -8 (no memory) after telling the user.
+int16_t playTitle(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour);
+
+}  // namespace bp::anim

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gfx/Font.h"
+#include "gfx/Surface.h"
+#include "sprite/SpriteSet.h"
+
+namespace bp::anim {
+
+// The title screen from VORLUNE.DAT, one pass of its loop at a time: a frame
+// of 36 nested outlines whose colours cycle, the lettering, the version and
+// credit lines, a figure walking in from the left and a progress ring filling
+// up, then "Press a key". Each pass waits for two retraces.
+class TitleScreen {
+public:
+    static constexpr int16_t kWalkerStop = 95;   // moves of 2 pixels from x = 0
+    static constexpr int16_t kProgressFirst = 4; // first frame the ring steps to
+    static constexpr int16_t kProgressEnd = 10;
+    static constexpr int16_t kProgressEvery = 30; // passes
+
+    TitleScreen(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour);
+    ~TitleScreen();
+    TitleScreen(const TitleScreen&) = delete;
+    TitleScreen& operator=(const TitleScreen&) = delete;
+
+    // Checks and loads the file and puts the screen up. 0 when the passes
+    // may start; -2 or -8 after telling the user; 1 when the file failed the
+    // check (the user has been told, and the start-up goes on without the
+    // title).
+    int16_t prepare();
+    // One pass; true when a key or a click asked to end the title.
+    bool pass();
+    // Takes the figures away and fades to black.
+    void finish();
+
+    int16_t walkerX() const { return m_walker->posX(); }
+    int16_t walkerFrame() const { return m_f; }
+    int16_t nextProgressFrame() const { return m_p; }
+
+    static constexpr int16_t kSkipTitle = 1;
+
+private:
+    gfx::Surface m_screen;
+    gfx::Surface m_back;
+    const gfx::Font& m_font;
+    int16_t m_messageColour;
+
+    std::unique_ptr<sprite::SpriteSet> m_walker {};
+    std::unique_ptr<sprite::SpriteSet> m_progress {};
+    int16_t m_g { 0 };   // walker moves so far (saturates)
+    int16_t m_f { 0 };   // walker frame
+    int16_t m_h { 1 };   // walker frame direction
+    int16_t m_p { kProgressFirst };
+    int16_t m_c { 50 };  // passes since the ring last stepped (saturates)
+};
+
+}  // namespace bp::anim

@@ -1,0 +1,69 @@
+#pragma once
+
+// Helpers of the start-up tests: the generated data files, their frames as
+// the animations cut them, and damaged copies.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "anim/DataFileCheck.h"
+#include "files/PcxImage.h"
+#include "TestSupport.h"
+
+namespace bp::anim::test {
+
+using Bytes = std::vector<uint8_t>;
+
+inline void writeBytes(const std::filesystem::path& name, const Bytes& bytes)
+{
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes readBytes(const std::filesystem::path& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline Bytes generated(const std::string& name) { return readBytes(bp::test::runFolder() / name); }
+
+// Makes `bytes` pass the check again by setting header byte 127.
+inline void repairCheck(Bytes& bytes)
+{
+    bytes[127] = 0;
+    bytes[127] = static_cast<uint8_t>(dataFileChecksum(bytes.data(), bytes.size()) ^ kDataFileCheckValue);
+}
+
+// The generated file flawed one way, written into the current folder.
+enum class Flaw { Missing, Corrupt, ShortButPassing, Folder, Pipe };
+
+inline void placeFlawed(const std::string& name, Flaw flaw)
+{
+    std::filesystem::remove(name);
+    Bytes bytes = generated(name);
+    switch (flaw) {
+    case Flaw::Missing: break;
+    case Flaw::Corrupt:
+        bytes[2000] = static_cast<uint8_t>(bytes[2000] ^ 0x04);
+        writeBytes(name, bytes);
+        break;
+    case Flaw::ShortButPassing: {
+        // Half the body is gone; the palette stays at the end.
+        Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 3));
+        cut.insert(cut.end(), bytes.end() - 769, bytes.end());
+        repairCheck(cut);
+        writeBytes(name, cut);
+        break;
+    }
+    case Flaw::Folder: std::filesystem::create_directory(name); break;
+    case Flaw::Pipe: ::mkfifo(name.c_str(), 0600); break;
+    }
+}
+
+}  // namespace bp::anim::test
