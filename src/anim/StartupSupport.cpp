@@ -1,6 +1,7 @@
 #include "anim/StartupSupport.h"
 
 #include "input/Events.h"
+#include "input/Keyboard.h"
 #include "ui/MessageBox.h"
 
 namespace bp::anim {
@@ -25,12 +26,9 @@ void tellUser(std::string_view text, gfx::Surface screen, const gfx::Font& font,
 
 void dropWaitingKeys()
 {
-    for (;;) {
-        uint16_t kind = input::kNoEvent;
-        uint16_t state = 0;
-        input::pollInput(input::kDeviceKeyboard, kind, state);
-        if (kind != input::kKeyEvent)
-            return;
+    // Only what is in the buffer already: the waits of the fade have taken in
+    // every key pressed meanwhile, and nothing typed later is lost.
+    while (input::readKey() != 0) {
     }
 }
 
