@@ -97,7 +97,8 @@ std::vector<std::string> folderNames()
 
 class SheetFile : public ::testing::Test {
 protected:
-    void SetUp() override { folder.copyDataFiles(); }
+    // Only the palette of new sheets: the tests list what else the folder holds.
+    void SetUp() override { std::filesystem::copy_file(bp::test::runFolder() / "DEFAULT.PAL", "DEFAULT.PAL"); }
 
     bp::test::TempFolder folder;
     std::vector<uint8_t> target = std::vector<uint8_t>(gfx::kSurfaceBytes, 0);
