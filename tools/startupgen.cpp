@@ -741,7 +741,7 @@ int writeSheet(const std::filesystem::path& folder, const char* name, void (*dra
     const std::filesystem::path path = folder / name;
     PcxImage image(nullptr);
     draw(image);
-    if (image.save(path.string()) != 0) {
+    if (image.save(path.string()) != bp::files::PcxResult::Ok) {
         std::cerr << "startupgen: cannot write " << path << "\n";
         return 1;
     }
@@ -760,7 +760,7 @@ int writeSheet(const std::filesystem::path& folder, const char* name, void (*dra
         std::cerr << "startupgen: cannot give " << path << " its check value\n";
         return 1;
     }
-    if (bp::anim::checkDataFile(path.string()) != bp::anim::check_result::Good) {
+    if (bp::anim::checkDataFile(path.string()) != bp::anim::CheckResult::Good) {
         std::cerr << "startupgen: " << path << " fails the check\n";
         return 1;
     }

@@ -46,22 +46,22 @@ uint8_t dataFileChecksum(const uint8_t* bytes, std::size_t count)
     return text.sum;
 }
 
-int16_t checkDataFile(std::string_view fileName)
+CheckResult checkDataFile(std::string_view fileName)
 {
     files::ReadHandle file(fileName);
     if (!file.isOpen())
-        return check_result::CannotOpen;
+        return CheckResult::CannotOpen;
     TextSum text;
     std::array<uint8_t, 4096> chunk {};
     while (!text.ended) {
         const std::ptrdiff_t got = files::ReadHandle::readOnce(file.fd(), chunk.data(), chunk.size());
         if (got < 0)
-            return check_result::CannotOpen;
+            return CheckResult::CannotOpen;
         if (got == 0)
             break;
         text.take(chunk.data(), static_cast<std::size_t>(got));
     }
-    return text.sum == kDataFileCheckValue ? check_result::Good : check_result::Corrupt;
+    return text.sum == kDataFileCheckValue ? CheckResult::Good : CheckResult::Corrupt;
 }
 
 }  // namespace bp::anim

@@ -13,11 +13,11 @@ namespace bp::anim {
 // files' generator makes them give it.
 constexpr uint8_t kDataFileCheckValue = 0x5B;
 
-namespace check_result {
-constexpr int16_t Good = 0;
-constexpr int16_t Corrupt = -1;
-constexpr int16_t CannotOpen = -2;
-}  // namespace check_result
+enum class [[nodiscard]] CheckResult : int16_t {
+    Good = 0,
+    Corrupt = -1,
+    CannotOpen = -2,
+};
 
 // The check over bytes already in memory.
 uint8_t dataFileChecksum(const uint8_t* bytes, std::size_t count);
@@ -25,6 +25,6 @@ uint8_t dataFileChecksum(const uint8_t* bytes, std::size_t count);
 // Checks the file of that name in the current folder (any case of the name
 // matches): 0 good, -1 corrupt, -2 when it cannot be opened or read or is no
 // plain file (a folder or a pipe counts as a file that cannot be opened).
-int16_t checkDataFile(std::string_view fileName);
+CheckResult checkDataFile(std::string_view fileName);
 
 }  // namespace bp::anim

@@ -42,13 +42,13 @@ bool holdsWholeSheet(std::string_view fileName)
 
 }  // namespace
 
-int16_t loadDataSheet(files::PcxImage& image, std::string_view fileName)
+files::PcxResult loadDataSheet(files::PcxImage& image, std::string_view fileName)
 {
     try {
         if (!holdsWholeSheet(fileName))
-            return files::pcx_result::CannotOpen;
+            return files::PcxResult::CannotOpen;
     } catch (const std::bad_alloc&) {
-        return files::pcx_result::NoMemory;
+        return files::PcxResult::NoMemory;
     }
     return image.load(fileName);
 }

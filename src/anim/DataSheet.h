@@ -11,6 +11,6 @@ namespace bp::anim {
 // file whose body ends before its 64,000 pixels (a cut-off file that still
 // passes the check) is refused like one that cannot be opened, since the
 // animation would cut empty frames from it. 0, -2 or -8.
-int16_t loadDataSheet(files::PcxImage& image, std::string_view fileName);
+files::PcxResult loadDataSheet(files::PcxImage& image, std::string_view fileName);
 
 }  // namespace bp::anim

@@ -10,7 +10,7 @@
 #include "files/PcxImage.h"
 #include "gfx/Palette.h"
 #include "gfx/Primitives.h"
-#include "input/Keyboard.h"
+#include "platform/Machine.h"
 #include "sprite/SpriteSet.h"
 
 namespace bp::anim {
@@ -71,13 +71,13 @@ void run(sprite::SpriteSet& runners, const Run& r, gfx::Surface back)
         if (r.fromRight && step == 0)
             dx = 0;
         runners.moveMasked(dx, 0, r.frame);
-        input::biosWait(kStepDelay);
+        platform::machine().wait(kStepDelay);
     }
 }
 
 }  // namespace
 
-int16_t playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour)
+StartupResult playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour)
 {
     std::unique_ptr<files::PcxImage> image;
     std::unique_ptr<sprite::SpriteSet> letters;
@@ -87,27 +87,27 @@ int16_t playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Fon
         letters = std::make_unique<sprite::SpriteSet>(kLetters, kLetterSize, kLetterSize, screen, backBuffer);
     } catch (const std::bad_alloc&) {
         tellUser("Not enough memory", screen, font, messageColour);
-        return startup_result::NoMemory;
+        return StartupResult::NoMemory;
     }
 
     switch (checkDataFile(kFileName)) {
-    case check_result::CannotOpen:
+    case CheckResult::CannotOpen:
         tellUser("Cannot open MELBAX.DAT", screen, font, messageColour);
-        return startup_result::CannotOpen;
-    case check_result::Corrupt:
+        return StartupResult::CannotOpen;
+    case CheckResult::Corrupt:
         tellUser("MELBAX.DAT is corrupt", screen, font, messageColour);
-        return startup_result::Corrupt;
+        return StartupResult::Corrupt;
     default: break;
     }
     switch (loadDataSheet(*image, kFileName)) {
-    case files::pcx_result::Ok: break;
-    case files::pcx_result::NoMemory:
+    case files::PcxResult::Ok: break;
+    case files::PcxResult::NoMemory:
         tellUser("Not enough memory", screen, font, messageColour);
-        return startup_result::NoMemory;
+        return StartupResult::NoMemory;
     default:
         // Gone or cut short since the check: as good as missing.
         tellUser("Cannot open MELBAX.DAT", screen, font, messageColour);
-        return startup_result::CannotOpen;
+        return StartupResult::CannotOpen;
     }
 
     for (int16_t i = 0; i < kLetters; ++i)
@@ -116,7 +116,7 @@ int16_t playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Fon
         runners = std::make_unique<sprite::SpriteSet>(kRunners, kRunnerWidth, kRunnerHeight, screen, backBuffer);
     } catch (const std::bad_alloc&) {
         tellUser("Not enough memory", screen, font, messageColour);
-        return startup_result::NoMemory;
+        return StartupResult::NoMemory;
     }
     for (int16_t i = 0; i < kRunners; ++i)
         runners->grabFrame(image->pixels(), i, static_cast<int16_t>(kRunnerWidth * i), kRunnerSheetY);
@@ -146,12 +146,12 @@ int16_t playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Fon
     runners.reset();
 
     for (int i = 0; i < kFinalWaits; ++i) {
-        input::biosWait(kFinalWaitStep);
+        platform::machine().wait(kFinalWaitStep);
         if (startupKeyPressed())
             break;
     }
     gfx::fadeOut(screen, kFadeDelay);
-    return startup_result::Ok;
+    return StartupResult::Ok;
 }
 
 }  // namespace bp::anim

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "anim/StartupSupport.h"
 #include "gfx/Font.h"
 #include "gfx/Surface.h"
 
@@ -13,6 +14,6 @@ namespace bp::anim {
 // buffer is the work surface and keeps the last picture. 0 when it ran; -1
 // (file corrupt), -2 (cannot be opened, or no whole sheet) or -8 (no memory)
 // after telling the user in a message box.
-int16_t playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour);
+StartupResult playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour);
 
 }  // namespace bp::anim

@@ -1,6 +1,6 @@
 #include "anim/StartupSupport.h"
 
-#include "input/Events.h"
+#include "input/Input.h"
 #include "input/Keyboard.h"
 #include "ui/MessageBox.h"
 
@@ -8,14 +8,8 @@ namespace bp::anim {
 
 bool startupKeyPressed()
 {
-    uint16_t kind = input::kNoEvent;
-    uint16_t state = 0;
-    input::pollInput(input::deviceMask, kind, state);
-    if (state == 0)
-        return false;
-    return kind == input::kKeyEvent ||
-           (kind == input::kMouseEvent &&
-            (state & (input::mouse_bits::LeftPressed | input::mouse_bits::RightPressed)) != 0);
+    const input::Event event = input::devices().pollInput();
+    return event.isKey() || (event.isMouse() && (event.leftPressed() || event.rightPressed()));
 }
 
 void tellUser(std::string_view text, gfx::Surface screen, const gfx::Font& font, int16_t messageColour)

@@ -13,13 +13,14 @@ namespace bp::anim {
 constexpr uint32_t kStepDelay = 976;
 constexpr uint32_t kFadeDelay = 29280;
 
-// Result codes of the start-up animations (besides the check's).
-namespace startup_result {
-constexpr int16_t Ok = 0;
-constexpr int16_t Corrupt = -1;
-constexpr int16_t CannotOpen = -2;
-constexpr int16_t NoMemory = -8;
-}  // namespace startup_result
+// What a start-up animation reports: it ran (or the start-up may go on
+// without it), or why it could not, the user having been told.
+enum class [[nodiscard]] StartupResult : int16_t {
+    Ok = 0,
+    Corrupt = -1,
+    CannotOpen = -2,
+    NoMemory = -8,
+};
 
 // Polls mouse and keyboard once: true for a key, or a press of the left or
 // right button.

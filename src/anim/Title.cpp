@@ -5,19 +5,18 @@
 
 namespace bp::anim {
 
-int16_t playTitle(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour)
+StartupResult playTitle(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour)
 {
     TitleScreen title(screen, backBuffer, font, messageColour);
-    const int16_t prepared = title.prepare();
-    if (prepared == TitleScreen::kSkipTitle)
-        return startup_result::Ok;
-    if (prepared != startup_result::Ok)
+    bool skip = false;
+    const StartupResult prepared = title.prepare(skip);
+    if (prepared != StartupResult::Ok || skip)
         return prepared;
     while (!title.pass()) {
     }
     title.finish();
     dropWaitingKeys();
-    return startup_result::Ok;
+    return StartupResult::Ok;
 }
 
 }  // namespace bp::anim

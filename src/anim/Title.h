@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "anim/StartupSupport.h"
 #include "gfx/Font.h"
 #include "gfx/Surface.h"
 
@@ -16,6 +17,6 @@ constexpr const char* kCreditLine = "by the Bitpaint developers";
 // editor. 0 when it ran, and also when the file failed its check (the user is
 // told and the start-up goes on without the title); -2 (cannot be opened, or
 // no whole sheet) or -8 (no memory) after telling the user.
-int16_t playTitle(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour);
+StartupResult playTitle(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour);
 
 }  // namespace bp::anim

@@ -11,7 +11,7 @@
 #include "files/PcxImage.h"
 #include "gfx/Palette.h"
 #include "gfx/Primitives.h"
-#include "input/Keyboard.h"
+#include "platform/Machine.h"
 
 namespace bp::anim {
 
@@ -108,11 +108,12 @@ TitleScreen::TitleScreen(gfx::Surface screen, gfx::Surface backBuffer, const gfx
 
 TitleScreen::~TitleScreen() = default;
 
-int16_t TitleScreen::prepare()
+StartupResult TitleScreen::prepare(bool& skip)
 {
+    skip = false;
     auto noMemory = [this] {
         tellUser("Not enough memory", m_screen, m_font, m_messageColour);
-        return startup_result::NoMemory;
+        return StartupResult::NoMemory;
     };
     std::unique_ptr<files::PcxImage> image;
     try {
@@ -123,21 +124,22 @@ int16_t TitleScreen::prepare()
     }
 
     switch (checkDataFile(kFileName)) {
-    case check_result::CannotOpen:
+    case CheckResult::CannotOpen:
         tellUser("Cannot open VORLUNE.DAT", m_screen, m_font, m_messageColour);
-        return startup_result::CannotOpen;
-    case check_result::Corrupt:
+        return StartupResult::CannotOpen;
+    case CheckResult::Corrupt:
         tellUser("VORLUNE.DAT is corrupt", m_screen, m_font, m_messageColour);
-        return kSkipTitle;
+        skip = true;
+        return StartupResult::Ok;
     default: break;
     }
     switch (loadDataSheet(*image, kFileName)) {
-    case files::pcx_result::Ok: break;
-    case files::pcx_result::NoMemory: return noMemory();
+    case files::PcxResult::Ok: break;
+    case files::PcxResult::NoMemory: return noMemory();
     default:
         // Gone or cut short since the check: as good as missing.
         tellUser("Cannot open VORLUNE.DAT", m_screen, m_font, m_messageColour);
-        return startup_result::CannotOpen;
+        return StartupResult::CannotOpen;
     }
 
     gfx::setDacBlock(image->palette(), 0, 256);
@@ -184,7 +186,7 @@ int16_t TitleScreen::prepare()
 
     m_walker->drawMasked(0, kWalkerStart.x, kWalkerStart.y, m_back);
     m_progress->drawMasked(0, kProgressAt.x, kProgressAt.y, m_screen);
-    return startup_result::Ok;
+    return StartupResult::Ok;
 }
 
 bool TitleScreen::pass()
@@ -197,7 +199,7 @@ bool TitleScreen::pass()
     else if (m_f == 0)
         m_h = 1;
     m_g = saturatedIncrement(m_g);
-    input::biosWait(kStepDelay);
+    platform::machine().wait(kStepDelay);
 
     if (m_c >= kProgressEvery && m_p < kProgressEnd) {
         m_c = 0;

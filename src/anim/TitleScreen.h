@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "anim/StartupSupport.h"
 #include "gfx/Font.h"
 #include "gfx/Surface.h"
 #include "sprite/SpriteSet.h"
@@ -25,11 +26,11 @@ public:
     TitleScreen(const TitleScreen&) = delete;
     TitleScreen& operator=(const TitleScreen&) = delete;
 
-    // Checks and loads the file and puts the screen up. 0 when the passes
-    // may start; -2 or -8 after telling the user; 1 when the file failed the
-    // check (the user has been told, and the start-up goes on without the
-    // title).
-    int16_t prepare();
+    // Checks and loads the file and puts the screen up: Ok when the passes
+    // may start; CannotOpen or NoMemory after telling the user. A file that
+    // fails the check gives Ok with `skip` set, the user having been told:
+    // the start-up goes on without the title.
+    StartupResult prepare(bool& skip);
     // One pass; true when a key or a click asked to end the title.
     bool pass();
     // Takes the figures away and fades to black.
@@ -38,8 +39,6 @@ public:
     int16_t walkerX() const { return m_walker->posX(); }
     int16_t walkerFrame() const { return m_f; }
     int16_t nextProgressFrame() const { return m_p; }
-
-    static constexpr int16_t kSkipTitle = 1;
 
 private:
     gfx::Surface m_screen;

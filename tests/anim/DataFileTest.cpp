@@ -20,7 +20,7 @@ using test::Bytes;
 
 // A file whose check comes out as `sum` passes exactly when the check value
 // is that sum; the others are corrupt.
-int16_t expectedFor(uint8_t sum) { return sum == kDataFileCheckValue ? check_result::Good : check_result::Corrupt; }
+CheckResult expectedFor(uint8_t sum) { return sum == kDataFileCheckValue ? CheckResult::Good : CheckResult::Corrupt; }
 
 struct SumCase {
     const char* name;
@@ -50,10 +50,10 @@ TEST(DataFileCheck, TextReadExclusiveOr)
         EXPECT_EQ(checkDataFile("CHECK.DAT"), expectedFor(c.sum));
     }
     EXPECT_NE(kDataFileCheckValue, 0) << "an empty file must be corrupt";
-    EXPECT_EQ(checkDataFile("MISSING.DAT"), check_result::CannotOpen);
+    EXPECT_EQ(checkDataFile("MISSING.DAT"), CheckResult::CannotOpen);
     // Any case of the name finds the file.
     test::writeBytes("CHECK.DAT", { v, 1 });
-    EXPECT_EQ(checkDataFile("check.dat"), check_result::Good);
+    EXPECT_EQ(checkDataFile("check.dat"), CheckResult::Good);
 }
 
 // A folder or a pipe under the name cannot be opened, and checking one never
@@ -63,11 +63,11 @@ TEST(DataFileCheck, FoldersAndPipesCannotBeOpened)
     bp::test::TempFolder folder;
     std::filesystem::create_directory("FOLDER.DAT");
     ASSERT_EQ(::mkfifo("PIPE.DAT", 0600), 0);
-    EXPECT_EQ(checkDataFile("FOLDER.DAT"), check_result::CannotOpen);
-    EXPECT_EQ(checkDataFile("PIPE.DAT"), check_result::CannotOpen);
+    EXPECT_EQ(checkDataFile("FOLDER.DAT"), CheckResult::CannotOpen);
+    EXPECT_EQ(checkDataFile("PIPE.DAT"), CheckResult::CannotOpen);
     files::PcxImage image(nullptr);
-    EXPECT_EQ(loadDataSheet(image, "FOLDER.DAT"), files::pcx_result::CannotOpen);
-    EXPECT_EQ(loadDataSheet(image, "PIPE.DAT"), files::pcx_result::CannotOpen);
+    EXPECT_EQ(loadDataSheet(image, "FOLDER.DAT"), files::PcxResult::CannotOpen);
+    EXPECT_EQ(loadDataSheet(image, "PIPE.DAT"), files::PcxResult::CannotOpen);
 }
 
 struct FrameTable {
@@ -109,10 +109,10 @@ TEST(GeneratedDataFiles, PassLoadAndEveryFrameHoldsInk)
         ASSERT_GT(bytes.size(), 128U + 769U);
         EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0x1A), 0);
         EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0x0D), 0);
-        EXPECT_EQ(checkDataFile(file.name), check_result::Good);
+        EXPECT_EQ(checkDataFile(file.name), CheckResult::Good);
 
         files::PcxImage image(nullptr);
-        ASSERT_EQ(loadDataSheet(image, file.name), files::pcx_result::Ok);
+        ASSERT_EQ(loadDataSheet(image, file.name), files::PcxResult::Ok);
         std::vector<bool> covered(64000);
         for (const auto& set : file.sets)
             for (int i = 0; i < set.count; ++i) {
@@ -145,8 +145,8 @@ TEST(GeneratedDataFiles, ColoursFitTheAnimations)
     folder.copyDataFiles();
     files::PcxImage opening(nullptr);
     files::PcxImage title(nullptr);
-    ASSERT_EQ(loadDataSheet(opening, "MELBAX.DAT"), 0);
-    ASSERT_EQ(loadDataSheet(title, "VORLUNE.DAT"), 0);
+    ASSERT_EQ(loadDataSheet(opening, "MELBAX.DAT"), files::PcxResult::Ok);
+    ASSERT_EQ(loadDataSheet(title, "VORLUNE.DAT"), files::PcxResult::Ok);
 
     auto brightness = [](const uint8_t* palette, int i) {
         return palette[3 * i] * 3 + palette[3 * i + 1] * 6 + palette[3 * i + 2];
@@ -193,10 +193,10 @@ TEST(GeneratedDataFiles, ShortFileThatPassesIsRefused)
 {
     bp::test::TempFolder folder;
     test::placeFlawed("MELBAX.DAT", test::Flaw::ShortButPassing);
-    EXPECT_EQ(checkDataFile("MELBAX.DAT"), check_result::Good);
+    EXPECT_EQ(checkDataFile("MELBAX.DAT"), CheckResult::Good);
     files::PcxImage image(nullptr);
-    EXPECT_EQ(image.load("MELBAX.DAT"), 0) << "the sheet reader takes short bodies";
-    EXPECT_EQ(loadDataSheet(image, "MELBAX.DAT"), files::pcx_result::CannotOpen);
+    EXPECT_EQ(image.load("MELBAX.DAT"), files::PcxResult::Ok) << "the sheet reader takes short bodies";
+    EXPECT_EQ(loadDataSheet(image, "MELBAX.DAT"), files::PcxResult::CannotOpen);
 }
 
 }  // namespace

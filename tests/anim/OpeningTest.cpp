@@ -9,7 +9,8 @@
 #include "anim/Opening.h"
 #include "files/PcxImage.h"
 #include "gfx/Font.h"
-#include "input/Mouse.h"
+#include "input/Input.h"
+#include <optional>
 #include "platform/PngWriter.h"
 #include "StartupRig.h"
 #include "TestSupport.h"
@@ -57,8 +58,8 @@ protected:
     void SetUp() override
     {
         folder.copyDataFiles();
-        ASSERT_EQ(sheet.load("MELBAX.DAT"), 0);
-        input::startInput();
+        ASSERT_EQ(sheet.load("MELBAX.DAT"), files::PcxResult::Ok);
+        devices.emplace();
         machine.setVideoMode(0x13);
         gfx::initFont(font);
     }
@@ -70,6 +71,7 @@ protected:
     test::GuardedSurface back;
     test::FirstPollWatcher watcher { machine, screen.surface() };
     platform::MachineScope scope { watcher };
+    std::optional<input::Input> devices;
     gfx::Font font;
 };
 
@@ -79,7 +81,7 @@ protected:
 TEST_F(Opening, PictureAfterTheRuns)
 {
     machine.key(0x1C0D);
-    ASSERT_EQ(playOpening(screen.surface(), back.surface(), font, 4), 0);
+    ASSERT_EQ(playOpening(screen.surface(), back.surface(), font, 4), StartupResult::Ok);
 
     const auto expected = expectedPicture(sheet);
     for (int y = 0; y < 200; ++y)
@@ -122,13 +124,13 @@ TEST_F(Opening, WaitEndsOnKeyOrPress)
         SCOPED_TRACE(c.name);
         HeadlessMachine local;
         platform::MachineScope inner(local);
-        input::startInput();
+        input::Input localDevices;
         local.setVideoMode(0x13);
         local.setIdleWhenExhausted(true);
         c.script(local);
         std::vector<uint8_t> s(64000);
         std::vector<uint8_t> b(64000);
-        ASSERT_EQ(playOpening(s.data(), b.data(), font, 4), 0);
+        ASSERT_EQ(playOpening(s.data(), b.data(), font, 4), StartupResult::Ok);
         EXPECT_EQ(local.pollCount(), c.polls);
     }
 }
@@ -141,7 +143,7 @@ TEST_F(Opening, FadesToBlackAndPutsTheColoursBack)
 {
     machine.key(0x1C0D);
     machine.clearColourLoads();
-    ASSERT_EQ(playOpening(screen.surface(), back.surface(), font, 4), 0);
+    ASSERT_EQ(playOpening(screen.surface(), back.surface(), font, 4), StartupResult::Ok);
     const auto& loads = machine.colourLoads();
     const int brightest = *std::max_element(sheet.palette(), sheet.palette() + 768);
     // The file's palette, the fade's passes, the palette again.

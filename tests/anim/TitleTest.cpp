@@ -13,7 +13,8 @@
 #include "anim/TitleScreen.h"
 #include "files/PcxImage.h"
 #include "gfx/Font.h"
-#include "input/Mouse.h"
+#include "input/Input.h"
+#include <optional>
 #include "platform/PngWriter.h"
 #include "StartupRig.h"
 #include "TestSupport.h"
@@ -28,8 +29,8 @@ protected:
     void SetUp() override
     {
         folder.copyDataFiles();
-        ASSERT_EQ(sheet.load("VORLUNE.DAT"), 0);
-        input::startInput();
+        ASSERT_EQ(sheet.load("VORLUNE.DAT"), files::PcxResult::Ok);
+        devices.emplace();
         machine.setVideoMode(0x13);
         machine.setIdleWhenExhausted(true);
         gfx::initFont(font);
@@ -55,6 +56,7 @@ protected:
     platform::MachineScope scope { machine };
     test::GuardedSurface screen;
     test::GuardedSurface back;
+    std::optional<input::Input> devices;
     gfx::Font font;
 };
 
@@ -64,7 +66,9 @@ protected:
 TEST_F(Title, WalkerArrivesAndStays)
 {
     TitleScreen title(screen.surface(), back.surface(), font, 4);
-    ASSERT_EQ(title.prepare(), 0);
+    bool skip = true;
+    ASSERT_EQ(title.prepare(skip), StartupResult::Ok);
+    ASSERT_FALSE(skip);
     for (int pass = 1; pass <= 40000; ++pass) {
         const int cycle = (pass - 1) % 18;
         ASSERT_EQ(title.walkerFrame(), cycle <= 9 ? cycle : 18 - cycle) << "pass " << pass;
@@ -86,7 +90,9 @@ TEST_F(Title, WalkerArrivesAndStays)
 TEST_F(Title, ProgressRingAndPressAKey)
 {
     TitleScreen title(screen.surface(), back.surface(), font, 4);
-    ASSERT_EQ(title.prepare(), 0);
+    bool skip = true;
+    ASSERT_EQ(title.prepare(skip), StartupResult::Ok);
+    ASSERT_FALSE(skip);
     auto ringShows = [&](int frame) {
         const int fx = frame < 2 ? 264 + 24 * frame : 24 * (frame - 2);
         const int fy = frame < 2 ? 72 : 96;
@@ -121,7 +127,9 @@ TEST_F(Title, ProgressRingAndPressAKey)
 TEST_F(Title, CyclesEntries36To251)
 {
     TitleScreen title(screen.surface(), back.surface(), font, 4);
-    ASSERT_EQ(title.prepare(), 0);
+    bool skip = true;
+    ASSERT_EQ(title.prepare(skip), StartupResult::Ok);
+    ASSERT_FALSE(skip);
     std::array<uint8_t, 768> before {};
     machine.readColours(before.data());
     EXPECT_TRUE(std::equal(before.begin(), before.end(), sheet.palette())) << "the file's colours are loaded";
@@ -144,7 +152,9 @@ TEST_F(Title, CyclesEntries36To251)
 TEST_F(Title, FrameLetteringAndCredits)
 {
     TitleScreen title(screen.surface(), back.surface(), font, 4);
-    ASSERT_EQ(title.prepare(), 0);
+    bool skip = true;
+    ASSERT_EQ(title.prepare(skip), StartupResult::Ok);
+    ASSERT_FALSE(skip);
     for (int i = 0; i < 36; ++i) {
         // Corners and edge middles clear of the lettering.
         for (auto [x, y] : { std::pair { i, 199 - i }, std::pair { 319 - i, 199 - i }, std::pair { 160, 199 - i },
@@ -220,10 +230,10 @@ TEST_F(Title, KeyOrClickEndsAfterThePassAndFades)
         HeadlessMachine local;
         Typist typist(local);
         platform::MachineScope inner(typist);
-        input::startInput();
+        input::Input localDevices;
         local.setVideoMode(0x13);
         c.script(local);
-        ASSERT_EQ(playTitle(screen.surface(), back.surface(), font, 4), 0);
+        ASSERT_EQ(playTitle(screen.surface(), back.surface(), font, 4), StartupResult::Ok);
         EXPECT_EQ(local.pollCount(), c.polls);
         EXPECT_EQ(local.stepsLeft(), 0U);
         for (int at = 0; at < 64000; ++at)
@@ -237,11 +247,11 @@ TEST_F(Title, KeyOrClickEndsAfterThePassAndFades)
     HeadlessMachine local;
     Typist typist(local);
     platform::MachineScope inner(typist);
-    input::startInput();
+    input::Input localDevices;
     local.setVideoMode(0x13);
     local.key(0x1C0D);
     typist.typing = true;
-    ASSERT_EQ(playTitle(screen.surface(), back.surface(), font, 4), 0);
+    ASSERT_EQ(playTitle(screen.surface(), back.surface(), font, 4), StartupResult::Ok);
     EXPECT_FALSE(typist.keyWaiting());
 }
 
