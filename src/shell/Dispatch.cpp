@@ -11,10 +11,10 @@ namespace bp::shell {
 
 namespace {
 
-int16_t askMenuBar(ui::MenuBar& menuBar, const input::Event& event)
+Command askMenuBar(ui::MenuBar& menuBar, const input::Event& event)
 {
     const ui::EventResult result = menuBar.handleEvent(event);
-    return static_cast<int16_t>(result.menu() * 100 + result.item());
+    return menuCommand(result.menu(), result.item());
 }
 
 bool menuBarActive(const ui::MenuBar& menuBar, const input::Event& event)
@@ -22,7 +22,7 @@ bool menuBarActive(const ui::MenuBar& menuBar, const input::Event& event)
     return menuBar.getOpenMenu() != 0 || pointerInside(menuBar, event);
 }
 
-int16_t dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
+Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
                     ui::MenuBar& menuBar, const input::Event& event)
 {
     if (menuBar.getOpenMenu() != 0)
@@ -36,7 +36,7 @@ int16_t dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, 
     case input::key::AltM:
         return askMenuBar(menuBar, event);
     case input::key::AltX:
-        return command::Exit;
+        return Command::Exit;
     case input::key::Enter:
     case input::key::Esc:
     case input::key::Space:
@@ -48,16 +48,16 @@ int16_t dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, 
             editor.handleEvent(event);
         else if (pointerInside(picker, event))
             picker.handleEvent(event);
-        return command::None;
+        return Command::None;
     case input::key::PgUp:
     case input::key::PgDn:
         spriteList.handleEvent(event);
-        return command::None;
+        return Command::None;
     case input::key::CtrlR:
         editor.replaceColour(editor.paintColour());
-        return command::None;
+        return Command::None;
     default:
-        return command::None;
+        return Command::None;
     }
 }
 
@@ -70,7 +70,7 @@ bool pointerInside(const ui::Region& widget, const input::Event& event)
     return x1 < event.x() && event.x() < x2 && y1 < event.y() && event.y() < y2;
 }
 
-int16_t dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
+Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
                       ui::MenuBar& menuBar, const input::Event& event)
 {
     if (event.isKey())
@@ -90,7 +90,7 @@ int16_t dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker
         picker.handleEvent(event);
     else if (pointerInside(spriteList, event))
         spriteList.handleEvent(event);
-    return command::None;
+    return Command::None;
 }
 
 }  // namespace bp::shell

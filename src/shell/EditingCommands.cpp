@@ -6,10 +6,8 @@
 #include "files/FieldParsing.h"
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
-#include "shell/Dispatch.h"
 #include "shell/EditorState.h"
 #include "shell/Forms.h"
-#include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
 #include "sprite/SpriteSet.h"
@@ -18,18 +16,20 @@
 
 namespace bp::shell {
 
-void copyCommand(EditorState& state)
+Outcome copyCommand(EditorState& state)
 {
     ui::FormDialog& dialog = state.forms->copySprite();
     if (dialog.run() != ui::button::OK)
-        return;
+        return Outcome::Withdrawn;
     const std::vector<const char*> texts = dialog.getTexts();
     int16_t source = 0;
     int16_t destination = 0;
     sprite::SpriteSet& sprites = state.document->sprites();
+    Outcome outcome = Outcome::Done;
     if (files::parseCopySprite(texts[0], texts[1], sprites.frameCount(), source, destination) !=
         files::ParseResult::Accepted) {
         tellOk(state, "Bad sprite number");
+        outcome = Outcome::Withdrawn;
     } else {
         sprites.copyFrame(destination, source);
         state.spriteList->show();
@@ -37,54 +37,27 @@ void copyCommand(EditorState& state)
             state.editor->setPixels(sprites.frame(destination));
     }
     input::mouse().show();
+    return outcome;
 }
 
-void bitmapCommand(EditorState& state, int16_t code)
+Outcome spriteCommand(EditorState& state, SpriteOperation operation)
 {
-    sprite::PixelEditor& editor = *state.editor;
     state.menuBar->closeMenu();
-    switch (code) {
-    case command::Clear:
-        editor.fillAll(0);
-        break;
-    case command::ColourFill:
-        editor.fillAll(state.document->currentColour().index());
-        break;
-    case command::ScrollLeft:
-        editor.scrollLeft();
-        break;
-    case command::ScrollRight:
-        editor.scrollRight();
-        break;
-    case command::ScrollUp:
-        editor.scrollUp();
-        break;
-    case command::ScrollDown:
-        editor.scrollDown();
-        break;
-    case command::FlipHorizontal:
-        editor.flipHorizontal();
-        break;
-    case command::FlipVertical:
-        editor.flipVertical();
-        break;
-    case command::Invert:
-        editor.invert();
-        break;
-    default:
-        return;
-    }
+    operation(*state.editor, state.document->currentColour().index());
     state.spriteList->refreshCurrent();
+    return Outcome::Done;
 }
 
-void gridOnCommand(EditorState& state)
+Outcome gridOnCommand(EditorState& state)
 {
     state.editor->showGrid();
+    return Outcome::Done;
 }
 
-void gridOffCommand(EditorState& state)
+Outcome gridOffCommand(EditorState& state)
 {
     state.editor->hideGrid();
+    return Outcome::Done;
 }
 
 }  // namespace bp::shell

@@ -2,16 +2,27 @@
 
 #include <cstdint>
 
+#include "shell/Command.h"
+
+namespace bp::sprite {
+class PixelEditor;
+}
+
 namespace bp::shell {
 
 struct EditorState;
 
 // Copy Sprite: asks for the numbers and copies one frame over another.
-void copyCommand(EditorState& state);
-// One of the whole-sprite operations 202 to 210 on the current sprite, then
-// its thumbnail is redrawn. Other codes do nothing.
-void bitmapCommand(EditorState& state, int16_t code);
-void gridOnCommand(EditorState& state);
-void gridOffCommand(EditorState& state);
+Outcome copyCommand(EditorState& state);
+
+// A whole-sprite operation (Clear, Color Fill, the scrolls, flips and Invert)
+// on the pixel editor's sprite, given the current colour.
+using SpriteOperation = void (*)(sprite::PixelEditor& editor, uint8_t colour);
+// Closes the menu, runs the operation on the current sprite and redraws its
+// thumbnail.
+Outcome spriteCommand(EditorState& state, SpriteOperation operation);
+
+Outcome gridOnCommand(EditorState& state);
+Outcome gridOffCommand(EditorState& state);
 
 }  // namespace bp::shell

@@ -45,7 +45,6 @@ struct EditorState {
     int16_t bevelWidth { 2 };
     int16_t gridColour { 4 };
     int16_t cursorColour { 7 };
-    int16_t command { 0 };
 
     // The editor's objects, made when the main screen is built. Members go in
     // reverse order, so each is destroyed before what it points into: the list

@@ -8,7 +8,6 @@
 #include "files/PcxImage.h"
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
-#include "shell/Dispatch.h"
 #include "shell/EditorState.h"
 #include "shell/Forms.h"
 #include "ui/Dialog.h"
@@ -58,8 +57,8 @@ files::PcxResult underWaitPanel(EditorState& state, bool suspendPointer, Write w
 
 // Lays the sprites out and writes the sheet under the current name, with the
 // wait panel up meanwhile. The message for a failure comes after the panel
-// has gone, so the pointer is back for it.
-bool writeSheet(EditorState& state, bool suspendPointer)
+// has gone, so the pointer is back for it. Done when the sheet was written.
+Outcome writeSheet(EditorState& state, bool suspendPointer)
 {
     doc::Document& document = *state.document;
     const files::PcxResult result = underWaitPanel(state, suspendPointer, [&document] {
@@ -67,13 +66,7 @@ bool writeSheet(EditorState& state, bool suspendPointer)
         return document.sheet().save(document.fileName());
     });
     tellWriteResult(state, result);
-    return result == files::PcxResult::Ok;
-}
-
-void withdrawExit(EditorState& state)
-{
-    if (state.command == command::Exit)
-        state.command = command::None;
+    return result == files::PcxResult::Ok ? Outcome::Done : Outcome::Withdrawn;
 }
 
 bool askOverwrite(const EditorState& state)
@@ -85,7 +78,7 @@ bool askOverwrite(const EditorState& state)
 
 }  // namespace
 
-bool saveCommand(EditorState& state)
+Outcome saveCommand(EditorState& state)
 {
     const std::string& fileName = state.document->fileName();
     if (namesProtectedFile(fileName, kTitleFile)) {
@@ -97,26 +90,23 @@ bool saveCommand(EditorState& state)
     return writeSheet(state, false);
 }
 
-bool saveAsCommand(EditorState& state)
+Outcome saveAsCommand(EditorState& state)
 {
     input::mouse().show();
     ui::FormDialog& dialog = state.forms->saveAs();
-    if (dialog.run() != ui::button::OK) {
-        withdrawExit(state);
-        return false;
-    }
+    if (dialog.run() != ui::button::OK)
+        return Outcome::Withdrawn;
     const std::string text = dialog.getTexts()[0];
     if (namesProtectedFile(text, kTitleFile)) {
         tellOk(state, "Cannot overwrite VORLUNE.DAT", state.textColour);
-        return false;
+        return Outcome::Withdrawn;
     }
 
     std::string name;
     if (files::parseSaveAs(text, name) == files::ParseResult::FileExists) {
         if (!askOverwrite(state)) {
-            withdrawExit(state);
             input::mouse().show();
-            return false;
+            return Outcome::Withdrawn;
         }
     }
     // A failed write keeps the typed name, so a later Save tries that file
@@ -125,30 +115,29 @@ bool saveAsCommand(EditorState& state)
     return writeSheet(state, true);
 }
 
-void exitCommand(EditorState& state)
+Outcome exitCommand(EditorState& state)
 {
     input::mouse().show();
     const int16_t answer =
         tell(state, "Save File?", ui::button::Yes | ui::button::No | ui::button::Cancel, state.textColour);
-    if (answer == ui::button::Cancel) {
-        state.command = command::None;
-        return;
-    }
+    if (answer == ui::button::Cancel)
+        return Outcome::Withdrawn;
     // Work the user asked to keep is never left unsaved: if the save did not
     // write, the program goes on.
-    if (answer == ui::button::Yes && !saveCommand(state))
-        state.command = command::None;
+    if (answer == ui::button::Yes && saveCommand(state) != Outcome::Done)
+        return Outcome::Withdrawn;
+    return Outcome::Quit;
 }
 
-void openPaletteCommand(EditorState& state)
+Outcome openPaletteCommand(EditorState& state)
 {
     ui::FormDialog& dialog = state.forms->openPalette();
     if (dialog.run() != ui::button::OK)
-        return;
+        return Outcome::Withdrawn;
     const std::string text = dialog.getTexts()[0];
     if (files::parseOpenPalette(text, state.paletteFileName) != files::ParseResult::Accepted) {
         tellOk(state, "Can't open file");
-        return;
+        return Outcome::Withdrawn;
     }
     files::PcxResult result = files::PcxResult::Ok;
     {
@@ -162,39 +151,43 @@ void openPaletteCommand(EditorState& state)
             state.document->applyPalette();
         }
     }
-    if (result != files::PcxResult::Ok)
+    if (result != files::PcxResult::Ok) {
         tellOk(state, "Can't open file");
+        return Outcome::Withdrawn;
+    }
+    return Outcome::Done;
 }
 
-void savePaletteCommand(EditorState& state)
+Outcome savePaletteCommand(EditorState& state)
 {
     ui::FormDialog& dialog = state.forms->savePalette();
     if (dialog.run() != ui::button::OK)
-        return;
+        return Outcome::Withdrawn;
     const std::string text = dialog.getTexts()[0];
     const files::ParseResult parsed = files::parseSavePalette(text, state.paletteFileName);
     if (namesProtectedFile(text, kDefaultPalette)) {
         tellOk(state, "Cannot overwrite DEFAULT.PAL", state.textColour);
-        return;
+        return Outcome::Withdrawn;
     }
     if (parsed == files::ParseResult::FileExists && !askOverwrite(state)) {
         input::mouse().show();
-        return;
+        return Outcome::Withdrawn;
     }
     const files::PcxResult result =
         underWaitPanel(state, true, [&state, &text] { return state.document->sheet().savePalette(text); });
     if (result == files::PcxResult::Ok)
         state.paletteFileName = text;
     tellWriteResult(state, result);
+    return result == files::PcxResult::Ok ? Outcome::Done : Outcome::Withdrawn;
 }
 
-void viewCommand(EditorState& state)
+Outcome viewCommand(EditorState& state)
 {
     state.document->layoutSheet();
     input::mouse().hide();
     if (state.document->sheet().show() != files::PcxResult::Ok) {
         tellOk(state, "Not enough memory");
-        return;
+        return Outcome::Withdrawn;
     }
     // A key, or a release of either button that comes alone (without a
     // movement in the same poll), ends the view.
@@ -206,6 +199,7 @@ void viewCommand(EditorState& state)
     });
     state.document->sheet().restore();
     input::mouse().show();
+    return Outcome::Done;
 }
 
 }  // namespace bp::shell

@@ -7,13 +7,11 @@
 #include "input/Input.h"
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
+#include "shell/Commands.h"
 #include "shell/Dispatch.h"
-#include "shell/EditingCommands.h"
 #include "shell/EditorState.h"
-#include "shell/FileCommands.h"
 #include "shell/Forms.h"
 #include "shell/MenuTable.h"
-#include "shell/OpenNewCommands.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
@@ -90,64 +88,9 @@ void commandLoop(EditorState& state)
     input::Input& devices = input::devices();
     for (;;) {
         const input::Event event = devices.pollInput();
-        state.command = dispatchEvent(*state.editor, *state.picker, *state.spriteList, *state.menuBar, event);
-        if (state.command != command::None)
-            carryOutCommand(state);
-        if (state.command == command::Exit)
+        const Command command = dispatchEvent(*state.editor, *state.picker, *state.spriteList, *state.menuBar, event);
+        if (command != Command::None && carryOutCommand(state, command) == Outcome::Quit)
             return;
-    }
-}
-
-void carryOutCommand(EditorState& state)
-{
-    switch (state.command) {
-    case command::Open:
-        openCommand(state);
-        break;
-    case command::New:
-        newCommand(state);
-        break;
-    case command::Save:
-        saveCommand(state);
-        break;
-    case command::SaveAs:
-        saveAsCommand(state);
-        break;
-    case command::OpenPalette:
-        openPaletteCommand(state);
-        break;
-    case command::SavePalette:
-    case command::SavePaletteAs:
-        savePaletteCommand(state);
-        break;
-    case command::Exit:
-        exitCommand(state);
-        break;
-    case command::Copy:
-        copyCommand(state);
-        break;
-    case command::Clear:
-    case command::ColourFill:
-    case command::ScrollLeft:
-    case command::ScrollRight:
-    case command::ScrollUp:
-    case command::ScrollDown:
-    case command::FlipHorizontal:
-    case command::FlipVertical:
-    case command::Invert:
-        bitmapCommand(state, state.command);
-        break;
-    case command::GridOn:
-        gridOnCommand(state);
-        break;
-    case command::GridOff:
-        gridOffCommand(state);
-        break;
-    case command::View:
-        viewCommand(state);
-        break;
-    default:
-        break;
     }
 }
 

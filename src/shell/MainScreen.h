@@ -15,11 +15,8 @@ int runEditor(EditorState& state);
 // Builds everything runEditor shows; false after telling the user why not.
 bool buildMainScreen(EditorState& state);
 
-// Polls and dispatches until Exit has been carried out and not withdrawn.
+// Polls and dispatches, carrying out each command chosen, until one ends
+// with Quit.
 void commandLoop(EditorState& state);
-
-// Carries out state.command; codes without a handler are ignored. A handler
-// may set state.command to 0 to withdraw an Exit.
-void carryOutCommand(EditorState& state);
 
 }  // namespace bp::shell

@@ -184,7 +184,7 @@ files::PcxResult prepareDocument(EditorState& state, const std::string* fileName
 
 }  // namespace
 
-void openCommand(EditorState& state)
+Outcome openCommand(EditorState& state)
 {
     auto waitPanel = makeWaitPanel(state.screen, &state.font);
     std::vector<std::string> texts;
@@ -196,7 +196,7 @@ void openCommand(EditorState& state)
         form.dialog().setFieldText(2, std::to_string(current.spriteHeight()));
         form.dialog().setFieldText(3, std::to_string(current.spriteCount()));
         if (form.dialog().run() != ui::button::OK)
-            return;
+            return Outcome::Withdrawn;
         texts = form.texts();
     }
 
@@ -207,7 +207,7 @@ void openCommand(EditorState& state)
     const files::ParseResult parsed =
         files::parseOpenFile(texts[0], texts[1], texts[2], texts[3], name, width, height, count);
     if (!acceptSizes(state, parsed, "Number of bitmaps must be 1 - 99"))
-        return;
+        return Outcome::Withdrawn;
 
     waitPanel->show();
     NewDocument fresh;
@@ -215,23 +215,24 @@ void openCommand(EditorState& state)
     waitPanel->hide();
     if (prepared == files::PcxResult::NoMemory) {
         tellOk(state, "Not enough memory");
-        return;
+        return Outcome::Withdrawn;
     }
     if (prepared != files::PcxResult::Ok) {
         tellOk(state, "Can't open file");
-        return;
+        return Outcome::Withdrawn;
     }
     replaceDocument(state, std::move(fresh));
+    return Outcome::Done;
 }
 
-void newCommand(EditorState& state)
+Outcome newCommand(EditorState& state)
 {
     auto waitPanel = makeWaitPanel(state.screen, &state.font);
     std::vector<std::string> texts;
     {
         OneUseForm form(state, kNewFields, 25, 40, 295, 145, "New Sprite");
         if (form.dialog().run() != ui::button::OK)
-            return;
+            return Outcome::Withdrawn;
         texts = form.texts();
     }
 
@@ -240,7 +241,7 @@ void newCommand(EditorState& state)
     int16_t count = 0;
     const files::ParseResult parsed = files::parseNewSprite(texts[0], texts[1], texts[2], width, height, count);
     if (!acceptSizes(state, parsed, "Number of sprites be 2 - 99"))
-        return;
+        return Outcome::Withdrawn;
 
     waitPanel->show();
     NewDocument fresh;
@@ -248,13 +249,14 @@ void newCommand(EditorState& state)
     waitPanel->hide();
     if (prepared == files::PcxResult::NoDefaultPalette) {
         tellOk(state, "Can't open default palette");
-        return;
+        return Outcome::Withdrawn;
     }
     if (prepared != files::PcxResult::Ok) {
         tellOk(state, "Not enough memory");
-        return;
+        return Outcome::Withdrawn;
     }
     replaceDocument(state, std::move(fresh));
+    return Outcome::Done;
 }
 
 }  // namespace bp::shell

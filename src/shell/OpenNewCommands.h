@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Command.h"
+
 namespace bp::shell {
 
 struct EditorState;
@@ -10,8 +12,9 @@ struct EditorState;
 // Both build the whole new document before they let go of the current one, so
 // a failure (reported with a message) leaves the editor as it was; on success
 // the sheet, the sprites and the picker, pixel editor and sprite list are
-// replaced and the main screen is redrawn with the new palette.
-void openCommand(EditorState& state);
-void newCommand(EditorState& state);
+// replaced and the main screen is redrawn with the new palette. Done when the
+// document was replaced.
+Outcome openCommand(EditorState& state);
+Outcome newCommand(EditorState& state);
 
 }  // namespace bp::shell

@@ -33,17 +33,17 @@ protected:
         input::mouse().show();
     }
 
-    int16_t step()
+    Command step()
     {
         EditorState& s = run.state;
         return dispatchEvent(*s.editor, *s.picker, *s.spriteList, *s.menuBar, run.devices.pollInput());
     }
     // Run the steps the script holds so far.
-    int16_t steps()
+    Command steps()
     {
-        int16_t last = 0;
+        Command last = Command::None;
         while (machine.stepsLeft() > 0)
-            if (int16_t c = step(); c != 0)
+            if (const Command c = step(); c != Command::None)
                 last = c;
         return last;
     }
@@ -113,17 +113,20 @@ TEST_F(Dispatching, MenuChoicesGiveTheirCommandCodes)
     struct Case {
         int menu;
         int item;
+        Command command;
     };
-    for (const Case& c : { Case { 1, 1 }, Case { 1, 8 }, Case { 2, 10 }, Case { 3, 1 }, Case { 4, 2 },
-                           Case { 5, 3 } }) {
+    for (const Case& c : { Case { 1, 1, Command::Open }, Case { 1, 8, Command::Exit }, Case { 2, 10, Command::Invert },
+                           Case { 3, 1, Command::EditColour }, Case { 4, 2, Command::FullAnimate },
+                           Case { 5, 3, Command::View } }) {
+        EXPECT_EQ(static_cast<int>(c.command), c.menu * 100 + c.item);
         chooseByKeys(machine, c.menu, c.item);
-        EXPECT_EQ(steps(), c.menu * 100 + c.item);
+        EXPECT_EQ(steps(), c.command);
         test::chooseByMouse(machine, c.menu, c.item);
-        EXPECT_EQ(steps(), c.menu * 100 + c.item);
+        EXPECT_EQ(steps(), c.command);
     }
     // A press on a title and a release outside every item chooses nothing.
     machine.moveTo(9, 8).press(1).idle().moveTo(200, 150).idle().release(1).idle();
-    EXPECT_EQ(steps(), 0);
+    EXPECT_EQ(steps(), Command::None);
     EXPECT_EQ(run.state.menuBar->getOpenMenu(), 0);
 }
 
@@ -183,9 +186,9 @@ TEST_F(Dispatching, CtrlRReplacesTheColourUnderTheCursorWhereverThePointerIs)
 TEST_F(Dispatching, AltXIsExitAtOnceUnlessAMenuIsOpen)
 {
     machine.moveTo(80, 100).idle().key(input::key::AltX);
-    EXPECT_EQ(steps(), command::Exit);
+    EXPECT_EQ(steps(), Command::Exit);
     machine.key(input::key::AltF).key(input::key::AltX).idle();
-    EXPECT_EQ(steps(), 0);
+    EXPECT_EQ(steps(), Command::None);
     EXPECT_EQ(run.state.menuBar->getOpenMenu(), 1);
 }
 
@@ -202,7 +205,7 @@ TEST(AltX, EndsTheLoopOnlyWhenAnswered)
     machine.key(input::key::AltX).key(kAltN);
     ASSERT_EQ(run.run(), 0);
     EXPECT_EQ(machine.stepsLeft(), 0U);
-    EXPECT_EQ(run.state.command, command::Exit);
+    EXPECT_TRUE(run.toldUser("Save File?", 1));
 }
 
 }  // namespace

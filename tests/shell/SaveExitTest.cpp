@@ -228,14 +228,14 @@ TEST_F(SaveExit, FailedSaveAsKeepsTheTypedName)
     machine.type("OTHER.PCX").key(input::key::Enter).key(input::key::Enter);
     {
         FileSizeLimit limit(1000);
-        EXPECT_FALSE(saveAsCommand(s));
+        EXPECT_EQ(saveAsCommand(s), Outcome::Withdrawn);
     }
     EXPECT_EQ(machine.stepsLeft(), 0U);
     EXPECT_TRUE(run.toldUser("Can't write file", 4));
     EXPECT_EQ(s.document->fileName(), "OTHER.PCX");
     EXPECT_FALSE(std::filesystem::exists("OTHER.PCX"));
 
-    EXPECT_TRUE(saveCommand(s));  // no dialog: straight to the typed name
+    EXPECT_EQ(saveCommand(s), Outcome::Done);  // no dialog: straight to the typed name
     EXPECT_EQ(sheetPixel("OTHER.PCX", 0, 0), 0);
     EXPECT_TRUE(readText("MINE.PCX") == "mine") << "the file the sheet came from was overwritten";
 }

@@ -75,7 +75,7 @@ public:
 
     // Poll once and route the event as the command loop does; returns the
     // command chosen on the menu bar, if any.
-    int16_t step() { return shell::dispatchEvent(*editor, *picker, *list, *menuBar, devices.pollInput()); }
+    shell::Command step() { return shell::dispatchEvent(*editor, *picker, *list, *menuBar, devices.pollInput()); }
 
     // Poll until the script has run out, routing every event.
     void run()

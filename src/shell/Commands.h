@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shell/Command.h"
+
+namespace bp::shell {
+
+struct EditorState;
+
+// Carries out one command through the one table of handlers and returns how it
+// ended; a command without a handler is Done without doing anything. Whoever
+// asks, the command behaves the same.
+Outcome carryOutCommand(EditorState& state, Command command);
+
+}  // namespace bp::shell
