@@ -1,9 +1,11 @@
 // Sheet and palette loading on arbitrary files: no crash, no read out of
-// bounds, a palette in the colour table's range, and the body code round trip
-// (what decodes, encodes and decodes again to the same pixels).
+// bounds, a palette in the colour table's range, the body code round trip
+// (what decodes, encodes and decodes again to the same pixels), and the
+// decoding of other pictures by their lines.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +84,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         },
         again.data());
     check(end == files::DecodeEnd::Complete && again == pixels);
+
+    // Another picture's lines, of a shape taken from the input: the same
+    // pieces, and nothing beyond the picture's part of the sheet written.
+    if (size >= 4) {
+        const files::PictureShape shape { 1U + data[1] % 400U, 1U + data[2] % 260U, 0 };
+        const files::PictureShape padded { shape.width, shape.height, shape.width + data[3] % 3U };
+        offset = 0;
+        std::fill(pixels.begin(), pixels.end(), uint8_t { 0xEE });
+        files::decodePicture(
+            [&](uint8_t* buffer, std::size_t room) -> std::ptrdiff_t {
+                std::size_t n = std::min({ room, piece, size - offset });
+                std::memcpy(buffer, data + offset, n);
+                offset += n;
+                return static_cast<std::ptrdiff_t>(n);
+            },
+            padded, pixels.data());
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            if (i % 320 >= shape.width || i / 320 >= shape.height)
+                check(pixels[i] == 0);
+        }
+    }
     ::unlink(inputName().c_str());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "gfx/Surface.h"
 
@@ -133,6 +134,64 @@ DecodeEnd decodeBody(const ReadChunk& read, uint8_t* pixels)
         out += run;
     }
     return DecodeEnd::Complete;
+}
+
+DecodeEnd decodePicture(const ReadChunk& read, const PictureShape& shape, uint8_t* pixels)
+{
+    std::memset(pixels, 0, gfx::kSurfaceBytes);
+    const uint32_t rows = std::min<uint32_t>(shape.height, gfx::kSurfaceHeight);
+    const std::size_t shown = std::min<uint32_t>(shape.width, gfx::kSurfaceWidth);
+    std::vector<uint8_t> line(shape.bytesPerLine);
+    std::array<uint8_t, kReadChunkBytes> buffer;
+    std::size_t next = 0;
+    std::size_t filled = 0;
+    std::size_t runLeft = 0;  // of a run that goes on into the next line
+    uint8_t runValue = 0;
+
+    // The next byte of the body; false at its end or on a read error.
+    DecodeEnd end = DecodeEnd::Complete;
+    auto take = [&](uint8_t& byte) {
+        if (next == filled) {
+            const std::ptrdiff_t got = read(buffer.data(), buffer.size());
+            if (got <= 0) {
+                end = got < 0 ? DecodeEnd::ReadError : DecodeEnd::ShortBody;
+                return false;
+            }
+            next = 0;
+            filled = std::min(static_cast<std::size_t>(got), buffer.size());
+        }
+        byte = buffer[next++];
+        return true;
+    };
+
+    for (uint32_t row = 0; row < rows && end == DecodeEnd::Complete; ++row) {
+        std::fill(line.begin(), line.end(), uint8_t { 0 });
+        std::size_t at = 0;
+        while (at < line.size()) {
+            if (runLeft > 0) {
+                const std::size_t run = std::min(runLeft, line.size() - at);
+                std::memset(line.data() + at, runValue, run);
+                at += run;
+                runLeft -= run;
+                continue;
+            }
+            uint8_t byte = 0;
+            if (!take(byte))
+                break;
+            if (byte < kCountFlag) {
+                line[at++] = byte;
+                continue;
+            }
+            const uint8_t count = byte & kCountMask;
+            if (!take(runValue))
+                break;
+            runLeft = count != 0 ? count : kRunOfZeroCount;
+        }
+        if (end == DecodeEnd::ReadError)
+            break;
+        std::memcpy(pixels + static_cast<std::size_t>(row) * gfx::kSurfaceWidth, line.data(), shown);
+    }
+    return end;
 }
 
 uint32_t encodeBody(const uint8_t* pixels, uint8_t* out)

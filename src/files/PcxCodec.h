@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "files/PcxHeader.h"
+
 namespace bp::files {
 
 // The run-length code of sheet bodies. A byte of 0xC0 or more is a count (its
@@ -27,6 +29,14 @@ enum class DecodeEnd : uint8_t {
 // a run may go on from the end of one row into the next, and a run that goes
 // past the last pixel is cut there.
 DecodeEnd decodeBody(const ReadChunk& read, uint8_t* pixels);
+
+// Decodes the body of another picture by its shape: `height` lines of
+// `bytesPerLine` bytes each (one stream again: a run may go on into the next
+// line), of which the first `width` are pixels and the rest padding. The
+// picture lands at the top left of the 320x200 `pixels`, cut to the sheet;
+// every pixel it does not cover, or that the body does not reach, is 0.
+// Decoding stops after the last line that reaches into the sheet.
+DecodeEnd decodePicture(const ReadChunk& read, const PictureShape& shape, uint8_t* pixels);
 
 // Encodes the 64,000 `pixels` into `out` (room for kMaxEncodedBytes) and
 // returns the number of bytes written. Every run ends at the end of its

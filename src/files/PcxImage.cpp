@@ -5,8 +5,10 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "files/PcxCodec.h"
+#include "files/PcxHeader.h"
 #include "files/ReadHandle.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFile.h"
@@ -39,30 +41,6 @@ bool readPaletteFromEnd(int fd, std::array<uint8_t, gfx::kPaletteBytes>& palette
         return false;
     paletteFromFile(bytes, palette);
     return true;
-}
-
-void putWord(std::array<uint8_t, kPcxHeaderBytes>& header, std::size_t offset, uint16_t value)
-{
-    header[offset] = static_cast<uint8_t>(value & 0xFFU);
-    header[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-// The header of a new sheet: version 5, run-length encoded, 8 bits per pixel,
-// one plane, 320x200, 320 bytes per line.
-std::array<uint8_t, kPcxHeaderBytes> blankHeader()
-{
-    std::array<uint8_t, kPcxHeaderBytes> header {};
-    header[0] = 10;
-    header[1] = 5;
-    header[2] = 1;
-    header[3] = 8;
-    putWord(header, 8, gfx::kSurfaceWidth - 1);
-    putWord(header, 10, gfx::kSurfaceHeight - 1);
-    putWord(header, 12, gfx::kSurfaceWidth);
-    putWord(header, 14, gfx::kSurfaceHeight);
-    header[65] = 1;
-    putWord(header, 66, gfx::kSurfaceWidth);
-    return header;
 }
 
 // 0x0C and the palette times 4, as palette files and the end of sheets hold it.
@@ -108,36 +86,32 @@ PcxResult PcxImage::load(std::string_view fileName)
         return PcxResult::NoMemory;
     }
 
-    // Nothing in the header is checked: the body is always a 320x200 picture.
-    // The header comes with the first chunk of the body, and the palette with
-    // the last when that chunk reaches the end of the file.
-    std::array<uint8_t, kPcxHeaderBytes> header {};
+    // The header decides how the body is read: a picture of another size is
+    // decoded by its own lines; anything else as a 320x200 sheet, whatever
+    // the header says. The palette comes with the last chunk of the body
+    // when that chunk reaches the end of the file.
+    PcxHeader header {};
     std::array<uint8_t, gfx::kPaletteBytes> tail {};
     const int fd = file.fd();
     const off_t size = file.size();
-    off_t offset = 0;
+    if (ReadHandle::readFully(fd, header.data(), header.size()) != static_cast<std::ptrdiff_t>(header.size()))
+        return PcxResult::CannotOpen;
+    off_t offset = static_cast<off_t>(header.size());
     bool tailRead = false;
     auto readChunk = [&](uint8_t* buffer, std::size_t room) -> std::ptrdiff_t {
-        for (;;) {
-            const off_t start = offset;
-            std::ptrdiff_t got = ReadHandle::readOnce(fd, buffer, room);
-            if (got <= 0)
-                return got;
-            offset += got;
-            if (offset == size && got >= static_cast<std::ptrdiff_t>(tail.size())) {
-                std::memcpy(tail.data(), buffer + got - static_cast<std::ptrdiff_t>(tail.size()), tail.size());
-                tailRead = true;
-            }
-            if (start >= static_cast<off_t>(header.size()))
-                return got;
-            const auto headerBytes = std::min<std::ptrdiff_t>(got, static_cast<std::ptrdiff_t>(header.size()) - start);
-            std::memcpy(header.data() + start, buffer, static_cast<std::size_t>(headerBytes));
-            std::memmove(buffer, buffer + headerBytes, static_cast<std::size_t>(got - headerBytes));
-            if (got > headerBytes)
-                return got - headerBytes;
+        std::ptrdiff_t got = ReadHandle::readOnce(fd, buffer, room);
+        if (got <= 0)
+            return got;
+        offset += got;
+        if (offset == size && got >= static_cast<std::ptrdiff_t>(tail.size())) {
+            std::memcpy(tail.data(), buffer + got - static_cast<std::ptrdiff_t>(tail.size()), tail.size());
+            tailRead = true;
         }
+        return got;
     };
-    const DecodeEnd end = decodeBody(readChunk, pixels.get());
+    const std::optional<PictureShape> foreign = foreignPicture(header);
+    const DecodeEnd end = foreign ? decodePicture(readChunk, *foreign, pixels.get())
+                                  : decodeBody(readChunk, pixels.get());
     if (!tailRead) {
         tailRead = ::lseek(fd, size - static_cast<off_t>(tail.size()), SEEK_SET) >= 0
             && ReadHandle::readFully(fd, tail.data(), tail.size()) == static_cast<std::ptrdiff_t>(tail.size());
@@ -182,7 +156,8 @@ PcxResult PcxImage::save(std::string_view fileName)
     platform::SafeFile file(platform::resolveFileName(fileName));
     if (!file.isOpen())
         return PcxResult::CannotOpen;
-    if (!file.write(m_data->header.data(), m_data->header.size()))
+    const PcxHeader header = sheetHeader(m_data->header);
+    if (!file.write(header.data(), header.size()))
         return PcxResult::WriteFailed;
     try {
         m_data->encoded.resize(kMaxEncodedBytes);

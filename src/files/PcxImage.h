@@ -41,8 +41,11 @@ public:
     PcxImage(const PcxImage&) = delete;
     PcxImage& operator=(const PcxImage&) = delete;
 
-    // Reads a sheet file: header, body (always decoded as 320x200, pixels the
-    // body does not reach become 0) and the palette from the last 768 bytes.
+    // Reads a sheet file: header, body and the palette from the last 768
+    // bytes. An 8-bit one-plane picture of another size than 320x200 is
+    // decoded by its header into the top left of the sheet, cut to it; any
+    // other body is decoded as a 320x200 sheet. Pixels the picture or the
+    // body does not reach become 0.
     // Ok; CannotOpen when the file cannot be opened or read, is not a plain
     // file, or is too short to hold a palette (fewer than 768 bytes); NoMemory.
     PcxResult load(std::string_view fileName);
@@ -57,8 +60,9 @@ public:
     // "default.pal". Ok, or NoDefaultPalette (image unchanged) when that file
     // cannot be opened or holds fewer than 768 bytes.
     PcxResult makeBlank();
-    // Writes the sheet file: the header as it stands, the encoded body, 0x0C
-    // and the palette times 4. Ok; CannotOpen when the file cannot be created
+    // Writes the sheet file: the header as it stands but for the fields that
+    // describe the 320x200 body written (see sheetHeader), the encoded body,
+    // 0x0C and the palette times 4. Ok; CannotOpen when the file cannot be created
     // (or is a folder, or an existing file that may not be written);
     // WriteFailed when a write fails (the old file is intact); NoMemory.
     PcxResult save(std::string_view fileName);
@@ -76,6 +80,7 @@ public:
     const uint8_t* pixels() const { return m_data->pixels.data(); }
     gfx::Palette palette() { return m_data->palette.data(); }
     gfx::ConstPalette palette() const { return m_data->palette.data(); }
+    // The header as read (or of a new sheet).
     const std::array<uint8_t, kPcxHeaderBytes>& header() const { return m_data->header; }
     bool shown() const { return m_shown; }
     // Bytes of encoded body written by the last save.

@@ -63,6 +63,13 @@ Bytes zeroTo(Bytes body, int pixels)
     return body;
 }
 
+// The first `lines` lines of a picture's body.
+Bytes encodeLinesCut(const Bytes& picture, int width, int lines, int bytesPerLine, bool acrossLines)
+{
+    return test::encodeLines(Bytes(picture.begin(), picture.begin() + width * lines), width, lines, bytesPerLine,
+                             acrossLines);
+}
+
 Bytes paletteOfLastBytes(const Bytes& file)
 {
     Bytes palette(file.end() - 768, file.end());
@@ -259,25 +266,115 @@ TEST_F(SheetFile, PaletteComesFromTheLastBytesDividedByFour)
         ASSERT_EQ(palette[static_cast<std::size_t>(i)], i % 3 == 0 ? 63 : 0) << i;
 }
 
-TEST_F(SheetFile, HeaderIsKeptByteForByte)
+// A picture of another size, 8 bits in one plane, is decoded by its own
+// header: its lines (padded or not, the padding not shown, runs within a line
+// or across lines) at the top left of the sheet, cut to it, the rest 0.
+TEST_F(SheetFile, OtherPicturesOpenAtTheTopLeft)
 {
-    Bytes header = test::noisePixels(3);
-    header.resize(kPcxHeaderBytes);
-    header[0] = 10;
-    header[8] = 0x7F;  // describes a 640-wide picture; the body is still 320x200
-    header[9] = 0x02;
-    Bytes pixels = test::noisePixels(4);
-    Bytes body;
-    for (uint8_t p : pixels)
-        append(body, { 0xC1, p });
-    writeBytes("ODDHEAD.PCX", test::sheetFile(body, header));
+    struct Case {
+        const char* what;
+        uint16_t left, top, right, bottom, bytesPerLine;
+        bool acrossLines;
+        int lines;  // of the body written; fewer than the height end the file there
+    };
+    const Case cases[] = {
+        { "64x40", 0, 0, 63, 39, 64, false, 40 },
+        { "33x17 padded to 34", 0, 0, 32, 16, 34, false, 17 },
+        { "33x17 in odd lines", 0, 0, 32, 16, 33, false, 17 },
+        { "64x40 padded to 100", 0, 0, 63, 39, 100, false, 40 },
+        { "64x40 from 10,5", 10, 5, 73, 44, 64, false, 40 },
+        { "64x40, runs across lines", 0, 0, 63, 39, 65, true, 40 },
+        { "400x250, cut", 0, 0, 399, 249, 400, false, 250 },
+        { "320x40", 0, 0, 319, 39, 320, false, 40 },
+        { "64x200", 0, 0, 63, 199, 64, false, 200 },
+        { "1x1", 0, 0, 0, 0, 2, false, 1 },
+        { "64x40, body ends after 23 lines", 0, 0, 63, 39, 64, false, 23 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int width = c.right - c.left + 1;
+        const int height = c.bottom - c.top + 1;
+        const Bytes picture = test::noisePicture(width, height, 7);
+        const Bytes body = encodeLinesCut(picture, width, c.lines, c.bytesPerLine, c.acrossLines);
+        const Bytes header = test::pictureHeader(c.left, c.top, c.right, c.bottom, c.bytesPerLine);
+        Bytes file = test::sheetFile(body, header);
+        if (c.lines < height) {
+            file = header;  // no palette record behind a body that ends early
+            append(file, body);
+        }
+        writeBytes("OTHER.PCX", file);
+        test::setPixels(image, test::uniformPixels(0x77));
+        ASSERT_EQ(image.load("OTHER.PCX"), PcxResult::Ok);
+        const Bytes shown(picture.begin(), picture.begin() + width * c.lines);
+        EXPECT_EQ(firstDifference(test::pixelsOf(image), test::atTopLeft(shown, width, c.lines)), -1);
+        EXPECT_EQ(test::paletteOf(image), paletteOfLastBytes(file));
+    }
+}
 
-    ASSERT_EQ(image.load("ODDHEAD.PCX"), PcxResult::Ok);
-    EXPECT_EQ(firstDifference(test::pixelsOf(image), pixels), -1);
-    ASSERT_EQ(image.save("COPY.PCX"), PcxResult::Ok);
-    Bytes copy = readBytes("COPY.PCX");
-    EXPECT_EQ(Bytes(copy.begin(), copy.begin() + 128), header);
-    EXPECT_EQ(Bytes(copy.end() - 769, copy.end()), test::paletteRecord());
+// The sheet's size reads as before whatever the rest of the header says, and
+// so does any header that describes no 8-bit one-plane picture: the body is
+// one stream of 64,000 pixels.
+TEST_F(SheetFile, TheSheetSizeAndOtherKindsReadAsSheets)
+{
+    struct Case {
+        const char* what;
+        Bytes header;
+    };
+    const Case cases[] = {
+        { "320x200 in lines of 322", test::pictureHeader(0, 0, 319, 199, 322) },
+        { "320x200 of 0 bytes a line", test::pictureHeader(0, 0, 319, 199, 0) },
+        { "320x200 from 100,100", test::pictureHeader(100, 100, 419, 299, 320) },
+        { "64x40 of 4 bits", test::pictureHeader(0, 0, 63, 39, 32, 4, 1) },
+        { "64x40 of 24 bits", test::pictureHeader(0, 0, 63, 39, 64, 8, 3) },
+        { "64x40 in 4 planes of 1 bit", test::pictureHeader(0, 0, 63, 39, 8, 1, 4) },
+        { "a window turned round", test::pictureHeader(63, 0, 0, 39, 64) },
+        { "lines shorter than the width", test::pictureHeader(0, 0, 63, 39, 63) },
+        { "an empty header", Bytes(kPcxHeaderBytes, 0) },
+    };
+    const Bytes pixels = test::noisePixels(17);
+    const Bytes body = test::encodeLines(pixels, 64000, 1, 64000, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes("SHEET.PCX", test::sheetFile(body, c.header));
+        ASSERT_EQ(image.load("SHEET.PCX"), PcxResult::Ok);
+        EXPECT_EQ(firstDifference(test::pixelsOf(image), pixels), -1);
+        EXPECT_EQ(Bytes(image.header().begin(), image.header().end()), c.header);
+    }
+}
+
+// Saving writes the fields that describe the 320x200 sheet it writes and
+// keeps every other header byte as read.
+TEST_F(SheetFile, SavedHeaderDescribesTheSheetAndKeepsTheRest)
+{
+    const std::size_t described[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 65, 66, 67 };
+    for (const bool sheetSized : { false, true }) {
+        SCOPED_TRACE(sheetSized ? "320x200" : "64x40");
+        Bytes header = test::noisePixels(3);
+        header.resize(kPcxHeaderBytes);
+        const Bytes shape = sheetSized ? test::pictureHeader(0, 0, 319, 199, 320) : test::pictureHeader(0, 0, 63, 39, 64);
+        for (std::size_t at : { 3, 4, 5, 6, 7, 8, 9, 10, 11, 65, 66, 67 })
+            header[at] = shape[at];
+        header[1] = 3;  // a version without a palette at the end
+        const Bytes picture = sheetSized ? test::noisePixels(4) : test::noisePicture(64, 40, 4);
+        const Bytes body = sheetSized ? test::encodeLines(picture, 320, 200, 320) : test::encodeLines(picture, 64, 40, 64);
+        writeBytes("ODDHEAD.PCX", test::sheetFile(body, header));
+
+        ASSERT_EQ(image.load("ODDHEAD.PCX"), PcxResult::Ok);
+        EXPECT_EQ(Bytes(image.header().begin(), image.header().end()), header);
+        ASSERT_EQ(image.save("COPY.PCX"), PcxResult::Ok);
+        const Bytes copy = readBytes("COPY.PCX");
+        const Bytes blank = test::blankHeaderBytes();
+        for (std::size_t at = 0; at < kPcxHeaderBytes; ++at) {
+            const bool isDescribed = std::find(std::begin(described), std::end(described), at) != std::end(described);
+            EXPECT_EQ(copy[at], isDescribed ? blank[at] : header[at]) << "header byte " << at;
+        }
+        EXPECT_EQ(Bytes(copy.end() - 769, copy.end()), test::paletteRecord());
+
+        std::vector<uint8_t> otherTarget(gfx::kSurfaceBytes);
+        PcxImage other(otherTarget.data());
+        ASSERT_EQ(other.load("COPY.PCX"), PcxResult::Ok);
+        EXPECT_EQ(firstDifference(test::pixelsOf(other), sheetSized ? picture : test::atTopLeft(picture, 64, 40)), -1);
+    }
 }
 
 TEST_F(SheetFile, SavedSheetsLoadBackUnchanged)

@@ -59,10 +59,10 @@ Bytes ppmPixels(const std::string& name, int width, int height)
     return in ? rgb : Bytes {};
 }
 
-void writePpm(const std::string& name, const Bytes& rgb)
+void writePpm(const std::string& name, const Bytes& rgb, int width, int height)
 {
     std::ofstream out(name, std::ios::binary);
-    out << "P6\n320 200\n255\n";
+    out << "P6\n" << width << ' ' << height << "\n255\n";
     out.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
 }
 
@@ -92,9 +92,10 @@ struct Peer {
     std::function<std::string()> missing;
     // Decodes the sheet file into r g b bytes of its 320x200 pixels.
     std::function<Bytes(const std::string& sheet)> read;
-    // Writes the 320x200 picture of these palette indexes and 256 colours
-    // (r g b, 0-255) as an 8-bit PCX file.
-    std::function<void(const Bytes& pixels, const Bytes& colours, const std::string& sheet)> write;
+    // Writes the width x height picture of these palette indexes and 256
+    // colours (r g b, 0-255) as an 8-bit PCX file.
+    std::function<void(const Bytes& pixels, int width, int height, const Bytes& colours, const std::string& sheet)>
+        write;
 };
 
 void PrintTo(const Peer& peer, std::ostream* out)
@@ -132,7 +133,7 @@ import sys
 from PIL import Image
 pixels = open(sys.argv[1], 'rb').read()
 colours = open(sys.argv[2], 'rb').read()
-im = Image.frombytes('P', (320, 200), pixels)
+im = Image.frombytes('P', (int(sys.argv[4]), int(sys.argv[5])), pixels)
 im.putpalette(colours)
 im.save(sys.argv[3], format='PCX')
 )";
@@ -144,8 +145,8 @@ const Peer kPeers[] = {
               return Bytes {};
           return readBytes("peer.rgb");
       },
-      [](const Bytes& pixels, const Bytes& colours, const std::string& sheet) {
-          writePpm("peer.ppm", rgbOfIndexes(pixels, colours));
+      [](const Bytes& pixels, int width, int height, const Bytes& colours, const std::string& sheet) {
+          writePpm("peer.ppm", rgbOfIndexes(pixels, colours), width, height);
           run("convert peer.ppm -type Palette PCX:" + sheet);
       } },
     { "netpbm", [] { return missingTool("pcxtoppm") + missingTool("ppmtopcx"); },
@@ -154,8 +155,8 @@ const Peer kPeers[] = {
               return Bytes {};
           return ppmPixels("peer.ppm", 320, 200);
       },
-      [](const Bytes& pixels, const Bytes& colours, const std::string& sheet) {
-          writePpm("peer.ppm", rgbOfIndexes(pixels, colours));
+      [](const Bytes& pixels, int width, int height, const Bytes& colours, const std::string& sheet) {
+          writePpm("peer.ppm", rgbOfIndexes(pixels, colours), width, height);
           run("ppmtopcx -8bit peer.ppm > " + sheet + " 2>/dev/null");
       } },
     { "Pillow", [] { return pillowPython().empty() ? std::string("Pillow is not installed") : std::string(); },
@@ -165,11 +166,12 @@ const Peer kPeers[] = {
               return Bytes {};
           return readBytes("peer.rgb");
       },
-      [](const Bytes& pixels, const Bytes& colours, const std::string& sheet) {
+      [](const Bytes& pixels, int width, int height, const Bytes& colours, const std::string& sheet) {
           std::ofstream("write.py") << kPillowWrite;
           writeBytes("peer.idx", pixels);
           writeBytes("peer.pal", colours);
-          run(pillowPython() + " write.py peer.idx peer.pal " + sheet);
+          run(pillowPython() + " write.py peer.idx peer.pal " + sheet + " " + std::to_string(width) + " "
+              + std::to_string(height));
       } },
 };
 
@@ -221,19 +223,25 @@ TEST_P(PeerTest, ReadsOurSheetsAsWeDo)
     }
 }
 
-TEST_P(PeerTest, TheirSheetsLoadHere)
+// 256 different colours whose components are multiples of 4, so that the
+// colour table's six bits hold them exactly.
+Bytes exactColours()
 {
-    // 256 different colours whose components are multiples of 4, so that the
-    // colour table's six bits hold them exactly.
     Bytes colours;
     for (int k = 0; k < 256; ++k) {
         colours.push_back(static_cast<uint8_t>(4 * (k % 64)));
         colours.push_back(static_cast<uint8_t>(4 * ((k * 7) % 64)));
         colours.push_back(static_cast<uint8_t>(4 * (k / 4)));
     }
+    return colours;
+}
+
+TEST_P(PeerTest, TheirSheetsLoadHere)
+{
+    const Bytes colours = exactColours();
     for (const Kind& kind : kinds()) {
         std::filesystem::remove("THEIRS.PCX");
-        GetParam().write(kind.pixels, colours, "THEIRS.PCX");
+        GetParam().write(kind.pixels, 320, 200, colours, "THEIRS.PCX");
         Bytes file = readBytes("THEIRS.PCX");
         ASSERT_GT(file.size(), 128U + 769U) << GetParam().name << " wrote no " << kind.name << " sheet";
         ASSERT_EQ(file[3], 8) << "bits per pixel";
@@ -244,6 +252,47 @@ TEST_P(PeerTest, TheirSheetsLoadHere)
                                   rgbOfIndexes(kind.pixels, colours)),
                   -1)
             << GetParam().name << "'s " << kind.name << " sheet loads differently";
+    }
+}
+
+// Their pictures of other sizes open at the top left of the sheet, the rest
+// colour 0; the sheet saved then reads as 320x200 with the same pixels in
+// every peer.
+TEST_P(PeerTest, TheirSmallerPicturesOpenAtTheTopLeftAndSaveAsSheets)
+{
+    const Bytes colours = exactColours();
+    const std::pair<int, int> sizes[] = { { 64, 40 }, { 33, 17 } };
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " from " + GetParam().name);
+        const Bytes picture = test::noisePicture(width, height, static_cast<uint32_t>(width));
+        std::filesystem::remove("THEIRS.PCX");
+        GetParam().write(picture, width, height, colours, "THEIRS.PCX");
+        Bytes file = readBytes("THEIRS.PCX");
+        ASSERT_GT(file.size(), 128U + 769U) << "no file written";
+        ASSERT_EQ(file[3], 8) << "bits per pixel";
+        ASSERT_EQ(file[65], 1) << "planes";
+
+        ASSERT_EQ(image.load("THEIRS.PCX"), PcxResult::Ok);
+        const Bytes sheet = test::pixelsOf(image);
+        Bytes inPicture;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                inPicture.push_back(sheet[static_cast<std::size_t>(y * 320 + x)]);
+        }
+        EXPECT_EQ(firstDifference(coloursOf(inPicture, image.palette()), rgbOfIndexes(picture, colours)), -1);
+        for (std::size_t i = 0; i < sheet.size(); ++i) {
+            if (static_cast<int>(i % 320) >= width || static_cast<int>(i / 320) >= height) {
+                ASSERT_EQ(sheet[i], 0) << "pixel " << i % 320 << "," << i / 320;
+            }
+        }
+
+        ASSERT_EQ(image.save("OURS.PCX"), PcxResult::Ok);
+        for (const Peer& reader : kPeers) {
+            if (!reader.missing().empty())
+                continue;
+            EXPECT_EQ(firstDifference(reader.read("OURS.PCX"), coloursOf(sheet, image.palette())), -1)
+                << reader.name << " reads the saved sheet differently";
+        }
     }
 }
 

@@ -50,6 +50,74 @@ inline Bytes blankHeaderBytes()
     return header;
 }
 
+// A header of the sheet's kind but for the window, the bytes per line, the
+// bits per pixel and the planes.
+inline Bytes pictureHeader(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint16_t bytesPerLine,
+                           uint8_t bits = 8, uint8_t planes = 1)
+{
+    Bytes header = blankHeaderBytes();
+    auto put = [&](std::size_t at, uint16_t value) {
+        header[at] = static_cast<uint8_t>(value & 0xFF);
+        header[at + 1] = static_cast<uint8_t>(value >> 8);
+    };
+    put(4, left);
+    put(6, top);
+    put(8, right);
+    put(10, bottom);
+    put(66, bytesPerLine);
+    header[3] = bits;
+    header[65] = planes;
+    return header;
+}
+
+// The run-length code of a picture of `width` x `height` pixels in lines of
+// `bytesPerLine` bytes, the bytes past the width being `padding`. Runs end
+// with their line unless `acrossLines`.
+inline Bytes encodeLines(const Bytes& picture, int width, int height, int bytesPerLine, bool acrossLines = false,
+                         uint8_t padding = 0xEE)
+{
+    Bytes raw;
+    for (int y = 0; y < height; ++y) {
+        raw.insert(raw.end(), picture.begin() + y * width, picture.begin() + (y + 1) * width);
+        raw.insert(raw.end(), static_cast<std::size_t>(bytesPerLine - width), padding);
+    }
+    Bytes body;
+    const std::size_t line = static_cast<std::size_t>(bytesPerLine);
+    for (std::size_t at = 0; at < raw.size();) {
+        const std::size_t limit = acrossLines ? raw.size() : (at / line + 1) * line;
+        std::size_t run = 1;
+        while (run < 63 && at + run < limit && raw[at + run] == raw[at])
+            ++run;
+        if (run > 1 || raw[at] >= 0xC0)
+            body.push_back(static_cast<uint8_t>(0xC0 | run));
+        body.push_back(raw[at]);
+        at += run;
+    }
+    return body;
+}
+
+// The sheet that holds a width x height picture at its top left, cut to
+// 320x200, the rest 0.
+inline Bytes atTopLeft(const Bytes& picture, int width, int height)
+{
+    Bytes sheet(static_cast<std::size_t>(gfx::kSurfaceBytes), 0);
+    for (int y = 0; y < std::min(height, 200); ++y) {
+        for (int x = 0; x < std::min(width, 320); ++x)
+            sheet[static_cast<std::size_t>(y * 320 + x)] = picture[static_cast<std::size_t>(y * width + x)];
+    }
+    return sheet;
+}
+
+// Random pixels of every value, as many as a width x height picture has.
+inline Bytes noisePicture(int width, int height, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    Bytes pixels(static_cast<std::size_t>(width * height));
+    for (auto& p : pixels)
+        p = static_cast<uint8_t>(random());
+    return pixels;
+}
+
 // 0x0C and 768 bytes, entry i being (i, 255 - i, i * 7) with the low two bits
 // clear, so that they survive the colour table's six bits.
 inline Bytes paletteRecord()
