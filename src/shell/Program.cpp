@@ -33,15 +33,14 @@ int runProgram(platform::Machine& machine)
     return bitpaintMain();
 }
 
-int bitpaintMain()
+bool startUp(EditorState& state)
 {
-    EditorState state;
     state.backBufferStorage.assign(gfx::kSurfaceBytes, 0);
     state.backBuffer = state.backBufferStorage.data();
 
     if (!input::mouse().isPresent()) {
         platform::machine().writeStandardOutput(kNoMouse);
-        return 1;
+        return false;
     }
 
     state.screen = gfx::screenSurface();
@@ -49,6 +48,14 @@ int bitpaintMain()
     state.savedVideoMode = static_cast<int16_t>(static_cast<int8_t>(platform::machine().videoMode()));
     gfx::setVideoMode(platform::Machine::kGraphicsMode);
     gfx::initFont(state.font);
+    return true;
+}
+
+int bitpaintMain()
+{
+    EditorState state;
+    if (!startUp(state))
+        return 1;
 
     // The start-up animations will play here, before the editor.
     if (runEditor(state) != 0) {

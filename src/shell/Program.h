@@ -4,6 +4,8 @@
 
 namespace bp::shell {
 
+struct EditorState;
+
 // Runs Bitpaint once on the given machine: installs it, makes the input
 // devices (the mouse driver reset) as happens before the entry point, then
 // runs the entry point.
@@ -13,5 +15,11 @@ int runProgram(platform::Machine& machine);
 
 // The entry point proper: start-up, the editor, the closing screen.
 int bitpaintMain();
+
+// The entry point's set-up before the editor: the back buffer; without a
+// mouse, false after saying so on standard output (the display untouched);
+// otherwise the screen cleared, the video mode kept in the state and the
+// graphics mode set, and the font made.
+bool startUp(EditorState& state);
 
 }  // namespace bp::shell

@@ -21,6 +21,7 @@
 #include "platform/headless/HeadlessMachine.h"
 #include "shell/EditorState.h"
 #include "shell/MainScreen.h"
+#include "shell/Program.h"
 #include "ScreenRecorder.h"
 
 namespace bp::shell::test {
@@ -29,25 +30,21 @@ constexpr uint16_t kAltY = 0x1500;
 constexpr uint16_t kAltN = 0x3100;
 constexpr uint16_t kAltO = 0x1800;
 
-// The editor's start-up state on a machine in mode 13h, as the entry point
-// leaves it before running the editor.
+// The editor on a machine set up by the entry point's own start-up (video
+// mode, screen, back buffer, font), as it runs the editor.
 class EditorRun {
 public:
     explicit EditorRun(platform::HeadlessMachine& machine) : m_machine(machine), m_recorder(machine), m_scope(m_recorder)
     {
-        machine.setVideoMode(platform::Machine::kGraphicsMode);
-        state.screen = gfx::screenSurface();
-        state.backBufferStorage.assign(gfx::kSurfaceBytes, 0);
-        state.backBuffer = state.backBufferStorage.data();
-        gfx::initFont(state.font);
+        m_startedUp = startUp(state);
     }
 
-    int run() { return runEditor(state); }
+    int run() { return m_startedUp ? runEditor(state) : 1; }
     // The same for a document that has a name before the command loop starts
     // (as after an Open or a Save As).
     int runNamed(std::string_view fileName)
     {
-        if (!buildMainScreen(state))
+        if (!m_startedUp || !buildMainScreen(state))
             return 1;
         state.document->setFileName(fileName);
         input::mouse().show();
@@ -88,6 +85,7 @@ private:
     platform::HeadlessMachine& m_machine;
     ScreenRecorder m_recorder;
     platform::MachineScope m_scope;
+    bool m_startedUp { false };
 
 public:
     // The program's input devices on that machine (the mouse driver reset).
