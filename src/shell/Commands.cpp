@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "shell/AnimationCommands.h"
 #include "shell/EditingCommands.h"
 #include "shell/EditorState.h"
 #include "shell/FileCommands.h"
@@ -48,6 +49,8 @@ constexpr std::array kHandlers = {
               [](EditorState& s) { return spriteCommand(s, [](PixelEditor& e, uint8_t) { e.flipVertical(); }); } },
     Handler { Command::Invert,
               [](EditorState& s) { return spriteCommand(s, [](PixelEditor& e, uint8_t) { e.invert(); }); } },
+    Handler { Command::QuickAnimate, quickAnimateCommand },
+    Handler { Command::FullAnimate, fullAnimateCommand },
     Handler { Command::GridOn, gridOnCommand },
     Handler { Command::GridOff, gridOffCommand },
     Handler { Command::View, viewCommand },

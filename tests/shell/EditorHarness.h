@@ -53,6 +53,7 @@ public:
     }
 
     platform::HeadlessMachine& machine() { return m_machine; }
+    ScreenRecorder& recorder() { return m_recorder; }
 
     // Whether a message box showed `text` in `colour` while the editor ran
     // (its message stands on the rows from 87 with the 8 x 8 font).

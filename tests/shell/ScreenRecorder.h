@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ public:
     explicit ScreenRecorder(platform::HeadlessMachine& inner) : ForwardingMachine(inner) {}
 
     const std::vector<Screen>& screens() const { return m_screens; }
+
+    // Called at each input poll before the devices are looked at, and at each
+    // wait before its time passes, for tests that watch a run as it goes.
+    std::function<void()> onPoll {};
+    std::function<void(uint32_t)> onWait {};
 
     // True when some screen shown while input was polled held `text` in
     // `colour` on the rows from y (anywhere along them), drawn with `font`.
@@ -52,7 +58,15 @@ public:
             m_screens.emplace_back();
             std::memcpy(m_screens.back().data(), now, kScreenBytes);
         }
+        if (onPoll)
+            onPoll();
         m_inner.pollDevices();
+    }
+    void wait(uint32_t microseconds) override
+    {
+        if (onWait)
+            onWait(microseconds);
+        m_inner.wait(microseconds);
     }
 
 private:

@@ -1,0 +1,117 @@
+#include "shell/AnimationCommands.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "anim/AnimationPlayer.h"
+#include "anim/SequenceParsing.h"
+#include "doc/Document.h"
+#include "gfx/Font.h"
+#include "gfx/Primitives.h"
+#include "input/Mouse.h"
+#include "shell/CommandSupport.h"
+#include "shell/EditorState.h"
+#include "shell/Forms.h"
+#include "sprite/SpriteSet.h"
+#include "ui/FormDialog.h"
+#include "ui/TextPanel.h"
+
+namespace bp::shell {
+
+namespace {
+
+constexpr uint8_t kHelpColour = 1;
+
+struct PanelPlace {
+    int16_t x1, y1, x2, y2;
+    const char* caption;
+    int16_t lineX;
+};
+constexpr PanelPlace kQuickPanel { 70, 40, 249, 189, "Quick Animate", 85 };
+constexpr PanelPlace kFullPanel { 30, 40, 290, 189, "Full Animate", 40 };
+
+struct HelpLine {
+    const char* text;
+    int16_t y;
+};
+constexpr HelpLine kSpeedLines[] = {
+    { "+ increases speed", 145 },
+    { "- decreases speed", 155 },
+    { "CTRL-S resets speed", 165 },
+    { "ESC quits", 175 },
+};
+
+// Plays `sequences` over the main screen: the pointer hidden for the whole
+// run, the help panel with its lines, the player working on a copy of the
+// screen in the back buffer. Afterwards the screen is as it was.
+void play(EditorState& state, const anim::SequenceSet& sequences, anim::AnimationPlayer::Mode mode,
+          const PanelPlace& place, const std::vector<HelpLine>& lines)
+{
+    anim::AnimationPlayer player(state.document->sprites(), sequences, state.screen);
+    input::mouse().hide();
+    ui::TextPanel panel(place.x1, place.y1, place.x2, place.y2, kFaceColour, kLightColour, kDarkColour, 1,
+                        state.screen, place.caption, &state.font, kHelpColour, ui::align::Centre, ui::align::Top,
+                        state.bevelWidth);
+    panel.show();
+    for (const HelpLine& line : lines)
+        gfx::drawText(state.font, place.lineX, line.y, kHelpColour, line.text, state.screen);
+    gfx::copySurface(state.backBuffer, state.screen);
+    state.document->sprites().setWorkSurface(state.backBuffer);
+    if (mode == anim::AnimationPlayer::Mode::Quick)
+        player.quickAnimate();
+    else
+        player.fullAnimate();
+    panel.hide();
+    input::mouse().show();
+}
+
+}  // namespace
+
+Outcome quickAnimateCommand(EditorState& state)
+{
+    ui::FormDialog& dialog = state.forms->quickAnimate();
+    if (dialog.run() != ui::button::OK)
+        return Outcome::Withdrawn;
+    anim::SequenceSet sequences;
+    if (anim::parseQuickAnimate(dialog.getTexts()[0], state.document->sprites(), sequences) !=
+        files::ParseResult::Accepted) {
+        tellOk(state, "Bad sequence");
+        return Outcome::Withdrawn;
+    }
+    play(state, sequences, anim::AnimationPlayer::Mode::Quick, kQuickPanel,
+         std::vector<HelpLine>(std::begin(kSpeedLines), std::end(kSpeedLines)));
+    return Outcome::Done;
+}
+
+Outcome fullAnimateCommand(EditorState& state)
+{
+    ui::FormDialog& dialog = state.forms->fullAnimate();
+    if (dialog.run() != ui::button::OK)
+        return Outcome::Withdrawn;
+    const std::vector<const char*> texts = dialog.getTexts();
+    std::array<std::string_view, anim::SequenceSet::kFullCount> fields {};
+    for (std::size_t i = 0; i < fields.size() && i < texts.size(); ++i)
+        fields[i] = texts[i];
+    anim::SequenceSet sequences;
+    if (anim::parseFullAnimate(fields, state.document->sprites(), sequences) != files::ParseResult::Accepted) {
+        tellOk(state, "Bad sequence");
+        return Outcome::Withdrawn;
+    }
+    // Each line only for keys that have a list to play (every list has a
+    // frame once parsed, so all of them show).
+    using anim::SequenceSet;
+    auto has = [&](int16_t d) { return sequences.sequenceLength(d) != 0; };
+    std::vector<HelpLine> lines { { "Arrows move", 105 } };
+    if (has(SequenceSet::Stop))
+        lines.push_back({ "Space stops", 115 });
+    if (has(SequenceSet::Left) || has(SequenceSet::Right))
+        lines.push_back({ "x/X decreases/increases X step", 125 });
+    if (has(SequenceSet::Up) || has(SequenceSet::Down))
+        lines.push_back({ "y/Y decreases/increases Y step", 135 });
+    lines.insert(lines.end(), std::begin(kSpeedLines), std::end(kSpeedLines));
+    play(state, sequences, anim::AnimationPlayer::Mode::Full, kFullPanel, lines);
+    return Outcome::Done;
+}
+
+}  // namespace bp::shell
