@@ -1,17 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Bitpaint needs to build, run and test, if any
-# are missing. Uses sudo when not run as root.
+# Installs the Debian packages Bitpaint needs, if any are missing:
+#   install-deps.sh run    what building and running the editor needs
+#   install-deps.sh test   that and the tools the tests use (the default)
+# Uses sudo when not run as root; without sudo it says what to run as root.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config                 # build
-  libsdl2-dev libpng-dev                           # the program: window, PNG screenshots
-  googletest libgtest-dev libgmock-dev             # unit tests
-  libbenchmark-dev libsdl2-image-dev python3-pil   # benchmarks and their peers
-  clang libclang-rt-dev                            # fuzzing
-  imagemagick netpbm python3                       # other PCX readers and writers in the tests
-  xvfb xdotool x11-utils tmux                      # the real-window and terminal tests
+usage() {
+  echo "usage: $0 [run|test]" >&2
+  exit 2
+}
+
+# Building and running the editor. GoogleTest, Google Benchmark and
+# SDL2_image are here too: configuring the build tree needs them, as the
+# tests and benchmarks are part of it.
+run_packages=(
+  cmake ninja-build g++ pkg-config                   # the build
+  libsdl2-dev libpng-dev                             # the program: window, PNG screenshots
+  googletest libgtest-dev libgmock-dev               # the unit tests
+  libbenchmark-dev libsdl2-image-dev                 # the benchmarks and their PCX peer
 )
+# The tests' own tools.
+test_packages=(
+  clang libclang-rt-dev                              # fuzzing and its sanitizer runtime
+  imagemagick netpbm python3 python3-pil             # other PCX readers and writers
+  xvfb xdotool x11-utils tmux                        # the real-window and terminal tests
+)
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) usage ;;
+esac
+[ $# -le 1 ] || usage
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "This script installs Debian packages and needs dpkg and apt; install these by hand: ${packages[*]}" >&2
+  exit 1
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,10 +45,34 @@ done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
-echo "Installing: ${missing[*]}"
-sudo_cmd=()
+
+# What root would run: one line to copy.
+root_command="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+tell_root_command() {
+  {
+    echo "Run this one command as root (for instance after 'su -'), then start again:"
+    echo "  $root_command"
+  } >&2
+}
+
+as_root=(env DEBIAN_FRONTEND=noninteractive)
 if [ "$(id -u)" -ne 0 ]; then
-  sudo_cmd=(sudo)
+  if ! command -v sudo >/dev/null 2>&1; then
+    {
+      echo "Missing Debian packages: ${missing[*]}"
+      echo "Installing them needs root, and sudo is not installed."
+    } >&2
+    tell_root_command
+    exit 1
+  fi
+  # sudo drops the environment, so the frontend goes through env after it.
+  as_root=(sudo "${as_root[@]}")
 fi
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+echo "Installing: ${missing[*]}"
+if ! "${as_root[@]}" apt-get update -qq ||
+   ! "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+  echo "Installing the missing packages failed." >&2
+  [ "$(id -u)" -eq 0 ] || tell_root_command
+  exit 1
+fi

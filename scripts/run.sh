@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Bitpaint and starts it in its run folder
-# (build/run), which holds the program and its data files. Sheets you save
-# land there too.
+# Installs what building and running needs, if missing, builds Bitpaint and
+# starts it in its run folder (build/run), which holds the program and its
+# data files. Sheets you save land there too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake -S . -B build -G Ninja >/dev/null
+scripts/install-deps.sh run
+scripts/configure.sh
 ninja -C build bitpaint
 cd build/run
 exec ./bitpaint
