@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Quick Animate in a real window on a virtual X display, driven by xdotool:
+# fill sprite 1 with colour 4 and sprite 2 with colour 2 (Bit-Map > Colour
+# Fill), choose Animation > Quick Animate, type 1-2, OK. Screenshots taken
+# while it plays show the help panel and, in the middle of the screen, both
+# sprites in turn; after Esc the screen is exactly as before the command.
+# Usage: animation_test.sh BITPAINT RUN_DIR [PICTURE_DIR]
+source "$(dirname "$0")/xvfb_lib.sh"
+BITPAINT=$(realpath "$1")
+RUN_DIR=$(realpath "$2")
+PICTURE_DIR=${3:-}
+
+xdo() { timeout 10 xdotool "$@" || fail "xdotool $* did not succeed"; }
+settle() { sleep "${1:-0.2}"; }
+keep() {
+  [ -n "$PICTURE_DIR" ] && mkdir -p "$PICTURE_DIR" && cp "$1" "$PICTURE_DIR/animation-$2.png" || true
+}
+# Palette index of screen pixel (x, y) in a screenshot.
+index_at() { timeout 20 "$PY" -c 'import sys; from PIL import Image; print(Image.open(sys.argv[1]).getpixel((int(sys.argv[2]), int(sys.argv[3]))))' "$@"; }
+alive() {
+  [ ! -s exit-code ] || fail "the program ended early (exit code $(cat exit-code)) $1: $(tail -n 20 stderr.txt)"
+}
+
+start_xvfb
+make_work_folder "$RUN_DIR" animation
+[ -s DEFAULT.PAL ] || fail "no DEFAULT.PAL in the run folder $RUN_DIR"
+start_program 150
+window=$(wait_for_window)
+read -r W H < <(window_size "$window")
+xdo windowfocus "$window"
+settle 0.5
+
+at() {
+  xdo mousemove --window "$window" $(((2 * $1 + 1) * W / 640)) $(((2 * $2 + 1) * H / 400))
+  settle 0.15
+}
+click() {
+  xdo click 1
+  settle
+}
+pick() {  # palette colour $1 in the picker: 32 x 8 cells of 5 x 5 from (158, 158)
+  at $((158 + 5 * ($1 % 32) + 2)) $((158 + 5 * ($1 / 32) + 2))
+  click
+}
+fill() {  # Bit-Map > Colour Fill by the keys
+  xdo key alt+b
+  settle
+  xdo key Down Down
+  settle
+  xdo key Return
+  settle 0.3
+}
+
+echo "== waiting for the main screen ($SECONDS s)"
+for ((t = 0; t < 40; t++)); do
+  alive "before the main screen"
+  shot=$(screenshot)
+  [ "$(index_at "$shot" 300 5)" = 7 ] && break
+  sleep 0.5
+done
+[ "$(index_at "$shot" 300 5)" = 7 ] || fail "the main screen did not appear"
+
+echo "== sprite 1 in colour 4, sprite 2 in colour 2 ($SECONDS s)"
+pick 4
+fill
+at 226 43  # the second thumbnail
+click
+pick 2
+fill
+at 157 100
+alive "while painting"
+before=$(screenshot)
+keep "$before" before
+[ "$(index_at "$before" 226 43)" = 2 ] || fail "sprite 2 was not filled"
+
+echo "== Animation > Quick Animate, 1-2 ($SECONDS s)"
+xdo key alt+a
+settle
+xdo key Return
+settle 0.4
+xdo type --delay 60 1-2
+settle 0.3
+xdo key Return
+settle 0.5
+alive "after starting Quick Animate"
+seen=""
+for ((i = 0; i < 12; i++)); do
+  shot=$(screenshot)
+  [ "$(index_at "$shot" 100 44)" = 7 ] || fail "no help panel in $shot"
+  seen+=" $(index_at "$shot" 159 99)"
+  [ $i -eq 0 ] && keep "$shot" playing
+done
+echo "centre pixel while playing:$seen"
+[[ " $seen " == *" 4 "* ]] || fail "sprite 1 (colour 4) was never seen in the middle:$seen"
+[[ " $seen " == *" 2 "* ]] || fail "sprite 2 (colour 2) was never seen in the middle:$seen"
+for v in $seen; do
+  [ "$v" = 4 ] || [ "$v" = 2 ] || fail "the middle showed colour $v, neither sprite:$seen"
+done
+
+echo "== Esc ($SECONDS s)"
+xdo key Escape
+settle 0.6
+alive "after Esc"
+after=$(screenshot)
+keep "$after" after
+timeout 20 "$PY" "$LIB_DIR/picture_check.py" same "$before" "$after" ||
+  fail "the screen after Esc ($after) differs from the screen before the command ($before)"
+
+code=$(drive_to_exit "$window")
+[ "$code" -eq 0 ] || fail "exit code $code, expected 0: $(tail -n 30 stderr.txt)"
+echo "animation window test passed ($SECONDS s)"
