@@ -71,7 +71,7 @@ has "libsdl2-image-dev clang libclang-rt-dev imagemagick netpbm python3 python3-
 has "Run this one command as root" err
 cp "$work/err" "$work/err-test"
 as_user "$work/bin" "$work/dpkg"
-[ "$code" -eq 1 ] && cmp -s "$work/err" "$work/err-test" || fail "no argument differs from 'test'"
+{ [ "$code" -eq 1 ] && cmp -s "$work/err" "$work/err-test"; } || fail "no argument differs from 'test'"
 
 echo "== a sudo that refuses"
 as_user "$work/sudo-bin:$work/bin" "$work/dpkg" run
@@ -92,5 +92,5 @@ if [ "$code" -eq 1 ] && grep -q "Missing Debian packages" "$work/err"; then
   exit 77
 fi
 [ "$code" -eq 0 ] || fail "exit $code with everything installed: $(cat "$work/err")"
-[ ! -s "$work/out" ] && [ ! -s "$work/err" ] || fail "output with everything installed"
+{ [ ! -s "$work/out" ] && [ ! -s "$work/err" ]; } || fail "output with everything installed"
 echo "all answers as expected"
