@@ -1,6 +1,8 @@
 #include "shell/FileCommands.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "doc/Document.h"
@@ -17,8 +19,22 @@ namespace bp::shell {
 
 namespace {
 
-constexpr const char* kTitleFile = "VORLUNE.DAT";
-constexpr const char* kDefaultPalette = "DEFAULT.PAL";
+// Files the program itself needs, which no save may replace: the palette of
+// every new sheet and the two start-up animations.
+constexpr std::array<std::string_view, 3> kProtectedFiles = { "DEFAULT.PAL", "MELBAX.DAT", "VORLUNE.DAT" };
+
+// When the typed name leads to a protected file (ignoring case), says so
+// ("Cannot overwrite" and the file's name) and returns true.
+bool refusedAsProtected(const EditorState& state, std::string_view typed)
+{
+    for (std::string_view name : kProtectedFiles) {
+        if (namesProtectedFile(typed, name)) {
+            tellOk(state, "Cannot overwrite " + std::string(name), state.textColour);
+            return true;
+        }
+    }
+    return false;
+}
 
 // The message for a failed sheet or palette write; nothing for success.
 void tellWriteResult(const EditorState& state, files::PcxResult result)
@@ -81,10 +97,8 @@ bool askOverwrite(const EditorState& state)
 Outcome saveCommand(EditorState& state)
 {
     const std::string& fileName = state.document->fileName();
-    if (namesProtectedFile(fileName, kTitleFile)) {
-        tellOk(state, "Cannot overwrite VORLUNE.DAT", state.textColour);
+    if (refusedAsProtected(state, fileName))
         return saveAsCommand(state);
-    }
     if (fileName.empty())
         return saveAsCommand(state);
     return writeSheet(state, false);
@@ -97,10 +111,8 @@ Outcome saveAsCommand(EditorState& state)
     if (dialog.run() != ui::button::OK)
         return Outcome::Withdrawn;
     const std::string text = dialog.getTexts()[0];
-    if (namesProtectedFile(text, kTitleFile)) {
-        tellOk(state, "Cannot overwrite VORLUNE.DAT", state.textColour);
+    if (refusedAsProtected(state, text))
         return Outcome::Withdrawn;
-    }
 
     std::string name;
     if (files::parseSaveAs(text, name) == files::ParseResult::FileExists) {
@@ -165,10 +177,8 @@ Outcome savePaletteCommand(EditorState& state)
         return Outcome::Withdrawn;
     const std::string text = dialog.getTexts()[0];
     const files::ParseResult parsed = files::parseSavePalette(text, state.paletteFileName);
-    if (namesProtectedFile(text, kDefaultPalette)) {
-        tellOk(state, "Cannot overwrite DEFAULT.PAL", state.textColour);
+    if (refusedAsProtected(state, text))
         return Outcome::Withdrawn;
-    }
     if (parsed == files::ParseResult::FileExists && !askOverwrite(state)) {
         input::mouse().show();
         return Outcome::Withdrawn;

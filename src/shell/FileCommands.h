@@ -6,8 +6,11 @@ namespace bp::shell {
 
 struct EditorState;
 
+// The files the program needs (DEFAULT.PAL, MELBAX.DAT, VORLUNE.DAT) are
+// refused as names by Save, Save As and Save Palette, whatever the case.
+
 // Save: under the current name, or through Save As when there is none or it
-// is the protected title file. Done when the sheet was written.
+// is a protected file. Done when the sheet was written.
 Outcome saveCommand(EditorState& state);
 // Save As: asks for a name (confirming an overwrite) and writes the sheet
 // under it. Done when it was written. Cancel, a refused name or a declined

@@ -3,6 +3,10 @@
 // never loses work the user asked to keep.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -238,6 +242,47 @@ TEST_F(SaveExit, FailedSaveAsKeepsTheTypedName)
     EXPECT_EQ(saveCommand(s), Outcome::Done);  // no dialog: straight to the typed name
     EXPECT_EQ(sheetPixel("OTHER.PCX", 0, 0), 0);
     EXPECT_TRUE(readText("MINE.PCX") == "mine") << "the file the sheet came from was overwritten";
+}
+
+// A file that may be written but not read is asked about like any other:
+// declined, it stays as it was. Run by an ordinary user in a child process
+// (permissions do not hold for the superuser); the child's exit code says
+// which step went wrong.
+TEST_F(SaveExit, WriteOnlyFilesAreOverwrittenOnlyAfterYes)
+{
+    ::chmod(".", 0777);
+    for (const char* name : { "WO.PCX", "WO.PAL" }) {
+        writeText(name, "write only");
+        ::chmod(name, 0222);
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(10);
+        if (std::ifstream("WO.PCX").is_open())
+            ::_exit(11);  // readable: the test would prove nothing
+        HeadlessMachine m;
+        EditorRun run(m);
+        chooseByKeys(m, 1, 4);  // Save As, declined
+        m.type("wo.pcx").key(input::key::Enter).key(kAltN);
+        chooseByKeys(m, 1, 6);  // Save Palette, declined
+        m.key(input::key::Home);
+        m.type("WO.PAL").key(input::key::Enter).key(kAltN);
+        test::exitWithoutSaving(m);
+        if (run.run() != 0 || m.stepsLeft() != 0U)
+            ::_exit(12);
+        if (!run.toldUser("File exists - Overwrite?", 4))
+            ::_exit(13);
+        ::_exit(run.state.document->fileName().empty() ? 0 : 14);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no ordinary user, 11: readable, 12: script, 13: not asked, 14: renamed";
+    for (const char* name : { "WO.PCX", "WO.PAL" }) {
+        ::chmod(name, 0644);
+        EXPECT_TRUE(readText(name) == "write only") << name << " was overwritten";
+    }
 }
 
 }  // namespace
