@@ -1,5 +1,7 @@
 #include "shell/Program.h"
 
+#include "anim/Opening.h"
+#include "anim/Title.h"
 #include "gfx/Font.h"
 #include "gfx/Primitives.h"
 #include "input/Input.h"
@@ -57,7 +59,20 @@ int bitpaintMain()
     if (!startUp(state))
         return 1;
 
-    // The start-up animations will play here, before the editor.
+    // The start-up animations; either one that cannot run has told the user
+    // why, and the program stops.
+    if (anim::playOpening(state.screen, state.backBuffer, state.font, state.messageColour) != anim::StartupResult::Ok) {
+        gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
+        return 1;
+    }
+    gfx::copySurface(state.backBuffer, state.screen);
+    if (anim::playTitle(state.screen, state.backBuffer, state.font, state.messageColour) != anim::StartupResult::Ok) {
+        gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
+        return 1;
+    }
+    gfx::clearSurface(state.screen);
+    gfx::copySurface(state.backBuffer, state.screen);
+
     if (runEditor(state) != 0) {
         gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
         return 1;

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "gfx/Font.h"
 #include "input/Keyboard.h"
 #include "platform/headless/HeadlessMachine.h"
 #include "shell/ClosingScreen.h"
 #include "shell/Program.h"
+#include "ScreenRecorder.h"
 #include "TestSupport.h"
 
 namespace bp::shell {
@@ -45,9 +48,10 @@ constexpr uint16_t kAltN = 0x3100;  // "No" in a dialog
 
 TEST(ProgramExit, FromTextModeLeavesClosingScreenWithoutWaiting)
 {
-    test::TempFolder folder;
+    bp::test::TempFolder folder;
     folder.copyDataFiles();
     HeadlessMachine machine(startingIn(0x03));
+    bp::test::skipStartup(machine);
     machine.key(input::key::AltX).key(kAltN);  // Exit, "Save File?" No
 
     EXPECT_EQ(runProgram(machine), 0);
@@ -65,7 +69,7 @@ TEST(ProgramExit, FromTextModeLeavesClosingScreenWithoutWaiting)
 
 struct WaitCase {
     const char* name;
-    void (*script)(HeadlessMachine&);  // from the start: the editor, then the closing screen
+    void (*script)(HeadlessMachine&);  // from the editor on, then the closing screen
     bool endsWait;
 };
 
@@ -89,11 +93,12 @@ const WaitCase kWaitCases[] = {
 // is set again.
 TEST(ProgramExit, FromGraphicsModeWaitsForKeyOrPress)
 {
-    test::TempFolder folder;
+    bp::test::TempFolder folder;
     folder.copyDataFiles();
     for (const auto& c : kWaitCases) {
         SCOPED_TRACE(c.name);
         HeadlessMachine machine(startingIn(0x12));
+        bp::test::skipStartup(machine);
         c.script(machine);
         if (c.endsWait) {
             EXPECT_EQ(runProgram(machine), 0);
@@ -106,16 +111,27 @@ TEST(ProgramExit, FromGraphicsModeWaitsForKeyOrPress)
     }
 }
 
-// Without DEFAULT.PAL the editor cannot start: the message shows in mode 13h,
-// and after OK the start mode is set again without the closing screen.
+// Without DEFAULT.PAL the editor cannot start: after the start-up
+// animations its message shows in mode 13h, and after OK the start mode is
+// set again without the closing screen.
 TEST(ProgramStart, MissingDefaultPaletteEndsWithCodeOne)
 {
     for (uint8_t startMode : { uint8_t { 0x03 }, uint8_t { 0x12 } }) {
         SCOPED_TRACE(static_cast<int>(startMode));
-        test::TempFolder emptyFolder;
+        bp::test::TempFolder folder;
+        folder.copyDataFiles();
+        std::filesystem::remove("DEFAULT.PAL");
         HeadlessMachine machine(startingIn(startMode));
+        test::ScreenRecorder recorder(machine);
+        bp::test::skipStartup(machine);
         machine.key(input::key::Enter);
-        EXPECT_EQ(runProgram(machine), 1);
+        EXPECT_EQ(runProgram(recorder), 1);
+        gfx::Font font;
+        {
+            platform::MachineScope scope(machine);
+            gfx::initFont(font);
+        }
+        EXPECT_TRUE(recorder.showedText(font, "Cannot find 'DEFAULT.PAL'", 4, 87));
         EXPECT_EQ(machine.videoMode(), startMode);
         ASSERT_EQ(machine.videoModeHistory().size(), 2U);
         EXPECT_EQ(machine.videoModeHistory()[0], 0x13);
@@ -167,7 +183,7 @@ TEST(ClosingScreen, LayoutCharactersAndColours)
     EXPECT_EQ(console.cursorColumn(), 1);
     EXPECT_EQ(console.foreground(), 8);
     EXPECT_EQ(console.background(), 0);
-    test::savePicture(machine, "closing_screen");
+    bp::test::savePicture(machine, "closing_screen");
 }
 
 }  // namespace

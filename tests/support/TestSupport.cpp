@@ -87,6 +87,12 @@ KilledChild killAtRandomPoint(const std::function<void()>& work, std::chrono::mi
     return { pid, WIFEXITED(status) && WEXITSTATUS(status) == 0 };
 }
 
+void skipStartup(platform::HeadlessMachine& machine)
+{
+    constexpr uint16_t kEnter = 0x1C0D;
+    machine.key(kEnter).key(kEnter);
+}
+
 std::filesystem::path runFolder() { return BITPAINT_RUN_DIR; }
 std::filesystem::path sourceFolder() { return BITPAINT_SOURCE_DIR; }
 

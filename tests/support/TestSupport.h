@@ -44,6 +44,11 @@ struct KilledChild {
 KilledChild killAtRandomPoint(const std::function<void()>& work, std::chrono::microseconds within,
                               std::mt19937& random);
 
+// The user's keys that skip the two start-up animations of a program run:
+// the first ends the opening's closing wait, the second the title at its first
+// pass. Every script that starts the whole program begins with them.
+void skipStartup(platform::HeadlessMachine& machine);
+
 // The run folder of the build, where the data files are generated.
 std::filesystem::path runFolder();
 std::filesystem::path sourceFolder();
