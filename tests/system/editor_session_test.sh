@@ -138,6 +138,7 @@ read -r W H < <(window_size "$window")
 [ "${W:-0}" -gt 0 ] && [ "${H:-0}" -gt 0 ] || fail "cannot read the window's size"
 echo "window ${W}x${H} ($SECONDS s)"
 xdo windowfocus "$window"
+skip_startup "$window"
 settle 0.3
 
 # Move the pointer to the centre of screen pixel (x, y).

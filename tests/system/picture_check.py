@@ -8,6 +8,14 @@
       The window capture WINDOW shows the 320x200 screenshot SHOT as a 4:3
       picture: every screen pixel, sampled at its centre, has the screenshot's
       colour, except where the pointer (tip at screen pixel PX, PY) is drawn.
+  picture_check.py editor WINDOW
+      The window capture WINDOW shows the editor: the grey face of the menu
+      bar along screen row 2.
+  picture_check.py phase WINDOW
+      What the window capture WINDOW shows: "opening" (a sky graded from top
+      to bottom), "title" (the frame of nested outlines round a black middle),
+      "editor", or "other" (black, fading, a message).
+  picture_check.py pixel PNG X Y            print "R G B" of a 320x200 picture
 """
 import sys
 
@@ -16,6 +24,19 @@ from PIL import Image
 
 def rgb(path):
     return Image.open(path).convert("RGB")
+
+
+def picture_rect(window):
+    """The picture in a window capture: the largest 4:3 rectangle centred in
+    it, as left, top, width, height."""
+    ww, wh = window.size
+    if ww * 3 >= wh * 4:
+        h = wh
+        w = (wh * 4 + 1) // 3
+    else:
+        w = ww
+        h = (ww * 3 + 2) // 4
+    return (ww - w) // 2, (wh - h) // 2, w, h
 
 
 def main():
@@ -27,19 +48,37 @@ def main():
     elif command == "same":
         a, b = rgb(sys.argv[2]), rgb(sys.argv[3])
         sys.exit(0 if a.size == b.size and list(a.getdata()) == list(b.getdata()) else 1)
+    elif command == "pixel":
+        print(*rgb(sys.argv[2]).getpixel((int(sys.argv[3]), int(sys.argv[4]))))
+    elif command == "phase":
+        window = rgb(sys.argv[2])
+        left, top, w, h = picture_rect(window)
+
+        def at(x, y):
+            return window.getpixel((left + int((x + 0.5) * w / 320), top + int((y + 0.5) * h / 200)))
+
+        black = (0, 0, 0)
+        grey_bar = sum(at(x, 2) == (170, 170, 170) for x in range(8, 320, 16)) >= 16
+        rows = [{at(x, y) for x in range(0, 320, 8)} for y in (2, 190)]
+        graded = all(len(r) == 1 for r in rows) and rows[0] != rows[1] and black not in rows[0]
+        framed = (len({at(1, 100), at(318, 100), at(160, 1), at(160, 198)}) == 1 and at(1, 100) != black
+                  and at(60, 140) == black and at(250, 128) == black)
+        print("editor" if grey_bar else "opening" if graded else "title" if framed else "other")
+    elif command == "editor":
+        window = rgb(sys.argv[2])
+        left, top, w, h = picture_rect(window)
+        grey = 0
+        for x in range(8, 320, 16):
+            wx = left + int((x + 0.5) * w / 320)
+            wy = top + int(2.5 * h / 200)
+            grey += window.getpixel((wx, wy)) == (170, 170, 170)
+        sys.exit(0 if grey >= 16 else 1)
     elif command == "window":
         window, shot = rgb(sys.argv[2]), rgb(sys.argv[3])
         px, py = int(sys.argv[4]), int(sys.argv[5])
         ww, wh = window.size
         sw, sh = shot.size
-        # The picture: the largest 4:3 rectangle centred in the window.
-        if ww * 3 >= wh * 4:
-            h = wh
-            w = (wh * 4 + 1) // 3
-        else:
-            w = ww
-            h = (ww * 3 + 2) // 4
-        left, top = (ww - w) // 2, (wh - h) // 2
+        left, top, w, h = picture_rect(window)
         wrong = []
         for y in range(sh):
             for x in range(sw):

@@ -29,11 +29,53 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$BITPAINT" >std
 printf 'This program requires a mouse - mouse driver not loaded.\n' | cmp -s - stdout.txt ||
   fail "unexpected standard output without a display: $(cat stdout.txt)"
 
+# Wait up to $2 seconds for the window to show phase $3 (see picture_check.py
+# phase); fails with $4.
+wait_for_phase() {
+  local window=$1 seconds=$2 phase=$3 i now=""
+  for ((i = 0; i < seconds * 4; i++)); do
+    timeout 20 import -window "$window" "$TMP_ROOT/phase.png" 2>/dev/null || continue
+    now=$(check phase "$TMP_ROOT/phase.png")
+    [ "$now" = "$phase" ] && return 0
+    sleep 0.25
+  done
+  fail "$4 (the window shows: $now)"
+}
+
+echo "== the start-up: the opening, the title, a key skips each, no key reaches the editor ($SECONDS s)"
+make_work_folder "$RUN_DIR" startup
+start_program 90
+window=$(wait_for_window)
+xdotool windowfocus "$window"
+# The pointer over the pixel editor: Enter would paint there and the arrows
+# move its cursor, had they reached the editor.
+point_at "$window" 60 100
+wait_for_phase "$window" 10 opening "the opening did not play"
+xdotool key space
+wait_for_phase "$window" 20 title "a key did not end the opening, or the title did not follow"
+sleep 1
+wait_for_phase "$window" 2 title "the title did not wait for a key"
+xdotool key Return
+sleep 0.3
+# Pressed while the title fades: dropped before the editor starts.
+xdotool key Right Right Down Return alt+f
+wait_for_phase "$window" 20 editor "the editor did not appear after the title"
+sleep 0.5
+untouched=$(screenshot)
+cp "$untouched" "$TMP_ROOT/untouched.png"
+xdotool key Right
+sleep 0.5
+moved=$(screenshot)
+! check same "$untouched" "$moved" || fail "an arrow key does not show in the editor, so the check proves nothing"
+code=$(drive_to_exit "$window") || exit 1
+[ "$code" -eq 0 ] || fail "exit code $code after the start-up test, expected 0"
+
 echo "== the window: 4:3 size, screenshots, Alt+Enter, a key, the close button ($SECONDS s)"
 make_work_folder "$RUN_DIR" window
 echo "not a screenshot" >bitpaint-0001.png
 start_program 90
 window=$(wait_for_window)
+skip_startup "$window"
 read -r width height < <(window_size "$window")
 [ $((width * 3)) -eq $((height * 4)) ] || fail "window is ${width}x${height}, not 4:3"
 [ "$width" -ge 640 ] || fail "window is only ${width} wide"
@@ -41,6 +83,9 @@ xdotool windowfocus "$window"
 point_at "$window" 240 50
 first=$(screenshot)
 [ "$first" = bitpaint-0002.png ] || fail "screenshot written as $first, expected bitpaint-0002.png"
+# The editor as it stands after a start-up that no key got through: the same
+# as after the start-up test above.
+check same "$first" "$TMP_ROOT/untouched.png" || fail "keys pressed during the start-up reached the editor"
 [ "$(cat bitpaint-0001.png)" = "not a screenshot" ] || fail "an existing file was overwritten"
 [ "$(check size "$first")" = "320 200" ] || fail "screenshot is $(check size "$first"), not 320x200"
 [ "$(check colours "$first")" -ge 2 ] || fail "screenshot has a single colour"
@@ -71,6 +116,7 @@ echo "== a click, then SIGTERM ($SECONDS s)"
 make_work_folder "$RUN_DIR" click
 start_program 90
 window=$(wait_for_window)
+skip_startup "$window"
 xdotool windowfocus "$window"
 point_at "$window" 12 4
 before=$(screenshot)
@@ -102,6 +148,7 @@ if command -v tmux >/dev/null; then
     "cd '$PWD' && '$BITPAINT' 2>stderr.txt; echo \$? >exit-code.tmp; mv exit-code.tmp exit-code; sleep 120"
   trap 'tmux -L "$socket" kill-server 2>/dev/null || true; cleanup' EXIT
   window=$(wait_for_window)
+  skip_startup "$window"
   xdotool windowfocus "$window"
   sleep 0.3
   xdotool key alt+f

@@ -73,6 +73,30 @@ window_size() {  # prints "WIDTH HEIGHT"
   xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w, h}'
 }
 
+# The start-up animations play before the editor. A key ends the opening
+# (pressed during its runs it waits in the keyboard buffer) and one more,
+# waiting through the opening's fade, ends the title at its first pass; keys
+# still waiting after the title's fade are dropped. Returns once the window
+# shows the editor, pressing a key again while it does not; the window
+# captures touch neither the program nor its screenshot numbers.
+skip_startup() {
+  local window=$1 i
+  timeout 10 xdotool windowfocus "$window" 2>/dev/null || true
+  timeout 10 xdotool key q
+  sleep 0.2
+  timeout 10 xdotool key q
+  for ((i = 0; i < 40; i++)); do
+    sleep 0.5
+    timeout 20 import -window "$window" "$TMP_ROOT/startup.png" 2>/dev/null || continue
+    if timeout 20 "$PY" "$LIB_DIR/picture_check.py" editor "$TMP_ROOT/startup.png"; then
+      return 0
+    fi
+    # Past the first fades with no editor yet: the title waits for a key.
+    [ $((i % 8)) -eq 7 ] && timeout 10 xdotool key q
+  done
+  fail "the editor did not appear after the start-up: $(tail -n 5 stderr.txt 2>/dev/null)"
+}
+
 # Wait up to $2 seconds for a file to exist.
 wait_for_file() {
   local file=$1 seconds=${2:-10} i
