@@ -28,6 +28,7 @@ start_program 150
 window=$(wait_for_window)
 read -r W H < <(window_size "$window")
 xdo windowfocus "$window"
+skip_startup "$window"
 settle 0.5
 
 at() {
