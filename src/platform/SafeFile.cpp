@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <cerrno>
 #include <csignal>
 #include <limits>
@@ -89,8 +91,9 @@ pid_t ownerOf(std::string_view name, std::string_view prefix)
     };
     if (!digits(pid) || !digits(number))
         return 0;
-    const unsigned long value = std::stoul(std::string(pid));
-    if (value == 0 || value > static_cast<unsigned long>(std::numeric_limits<pid_t>::max()))
+    uint64_t value = 0;
+    std::from_chars(pid.data(), pid.data() + pid.size(), value);
+    if (value == 0 || value > static_cast<uint64_t>(std::numeric_limits<pid_t>::max()))
         return 0;
     return static_cast<pid_t>(value);
 }

@@ -163,6 +163,8 @@ TEST_P(SafeFileTest, LeftoversOfEndedProcessesGoAtTheNextWrite)
         { prefix + std::to_string(ended) + ".tmp", false },
         { prefix + "x" + std::to_string(ended) + ".5.tmp", false },
         { prefix + "0.5.tmp", false },
+        { prefix + "4294967296.5.tmp", false },   // no process id
+        { prefix + "99999999999.5.tmp", false },
         { "SHEET.PCX." + std::to_string(ended) + ".5.tmp", false },
     };
     for (const Case& c : cases)
