@@ -166,8 +166,13 @@ void AnimationPlayer::showFrame()
 
 void AnimationPlayer::pause() const
 {
+    // Without a delay the next frame waits only for the display's next
+    // picture: frames drawn more often would never be seen, and a display
+    // that shows pictures where the program waits needs the wait to show one.
     if (m_delay != 0)
         platform::machine().wait(m_delay);
+    else
+        platform::machine().waitRetrace();
 }
 
 }  // namespace bp::anim

@@ -33,8 +33,8 @@ PlayerKey playerKey(uint16_t code);
 
 // Plays the sprites of a set as an animation on the screen: in place (one
 // list), or steered about with the arrow keys (five lists: left, right, up,
-// down, stop). Each frame is drawn, then the player waits `delay` and takes
-// one key. The set's work surface must hold a copy of the screen; the lists
+// down, stop). Each frame is drawn, then the player waits `delay` (or, at 0,
+// for the display's next picture) and takes one key. The set's work surface must hold a copy of the screen; the lists
 // and the set are not owned.
 class AnimationPlayer {
 public:

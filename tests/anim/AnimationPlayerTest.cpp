@@ -154,13 +154,18 @@ TEST(QuickAnimate, MouseAndOtherKeysChangeNothing)
     EXPECT_TRUE(run.screenAsBefore());
 }
 
-// The delay in force after each poll of the run: the wait that followed it,
-// or 0 when none did before the next poll.
+// The delay in force after each poll of the run: the wait that followed it
+// (0 for a wait for the next retrace). Exactly one wait follows each poll.
 std::vector<uint32_t> delaysAfterPolls(const PlayerRun& run, uint64_t polls)
 {
-    std::vector<uint32_t> delays(static_cast<std::size_t>(polls) + 1, 0);
-    for (const auto& w : run.waits)
+    std::vector<uint32_t> delays(static_cast<std::size_t>(polls) + 1, 1);
+    std::vector<int> count(delays.size(), 0);
+    for (const auto& w : run.waits) {
         delays[static_cast<std::size_t>(w.pollsBefore)] = w.microseconds;
+        ++count[static_cast<std::size_t>(w.pollsBefore)];
+    }
+    for (std::size_t i = 0; i + 1 < count.size(); ++i)
+        EXPECT_EQ(count[i], 1) << "waits after poll " << i;
     return delays;
 }
 
@@ -215,9 +220,16 @@ TEST(PlayerSpeed, KeyScripts)
             EXPECT_EQ(delays[0], P::kStartDelay);
             EXPECT_EQ(delays[c.keys.size()], c.delay);
             EXPECT_EQ(player.delay(), c.delay);
-            // No time passes but the waits: each frame lasts the delay in force.
-            for (std::size_t i = 1; i < run.waits.size(); ++i)
-                EXPECT_EQ(run.waits[i].at - run.waits[i - 1].at, run.waits[i - 1].microseconds);
+            // No time passes but the waits: each frame lasts the delay in
+            // force, or with none until the next retrace.
+            constexpr uint64_t retrace = platform::HeadlessMachine::kRetracePeriodMicroseconds;
+            for (std::size_t i = 1; i < run.waits.size(); ++i) {
+                const auto& before = run.waits[i - 1];
+                const uint64_t expected =
+                    before.retrace ? (before.at / retrace + 1) * retrace : before.at + before.microseconds;
+                EXPECT_EQ(run.waits[i].at, expected) << "frame " << i;
+                EXPECT_EQ(before.retrace, before.microseconds == 0);
+            }
             // The sprite never moved, and it is gone again.
             for (const auto& w : run.waits)
                 EXPECT_EQ(w.x, 147);

@@ -31,6 +31,7 @@ public:
     explicit RecordingMachine(platform::HeadlessMachine& inner) : ForwardingMachine(inner) {}
 
     std::function<void(uint32_t)> onWait {};
+    std::function<void()> onRetrace {};
     std::function<void()> onPoll {};
 
     void wait(uint32_t microseconds) override
@@ -38,6 +39,12 @@ public:
         if (onWait)
             onWait(microseconds);
         m_inner.wait(microseconds);
+    }
+    void waitRetrace() override
+    {
+        if (onRetrace)
+            onRetrace();
+        m_inner.waitRetrace();
     }
     void pollDevices() override
     {
@@ -47,11 +54,13 @@ public:
     }
 };
 
-// One wait: when it began, how long, where the sprite stood and which frame
-// the screen showed there (-1 when none of the set's frames).
+// One wait: when it began, how long (0 for a wait for the next retrace),
+// where the sprite stood and which frame the screen showed there (-1 when none
+// of the set's frames).
 struct Wait {
     uint64_t at { 0 };
     uint32_t microseconds { 0 };
+    bool retrace { false };
     int16_t x { 0 };
     int16_t y { 0 };
     int frame { -1 };
@@ -75,7 +84,11 @@ public:
         }
         before.assign(screen, screen + gfx::kSurfaceBytes);
         recorder.onWait = [this](uint32_t us) {
-            waits.push_back({ machine.microsecondsNow(), us, sprites->posX(), sprites->posY(), frameShown(),
+            waits.push_back({ machine.microsecondsNow(), us, false, sprites->posX(), sprites->posY(), frameShown(),
+                              machine.pollCount() });
+        };
+        recorder.onRetrace = [this] {
+            waits.push_back({ machine.microsecondsNow(), 0, true, sprites->posX(), sprites->posY(), frameShown(),
                               machine.pollCount() });
         };
     }

@@ -1,0 +1,211 @@
+// The players' timing in the real window: the interval between frames at the
+// start speed against the nominal 99,552 microseconds, the interval at delay 0
+// (the window presents at most 70 pictures a second), and the processor time
+// of a run at the largest delay against the program waiting in a modal loop
+// for the same stretch (the editor's idle). Frames are timed in the program:
+// each poll of the player's loop follows exactly one frame and its wait.
+// Run under a display (bench/anim_timing.sh starts a virtual one).
+// Usage: bench_anim_timing [START_SECONDS [LONGEST_SECONDS]]
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "anim/AnimationPlayer.h"
+#include "anim/SequenceParsing.h"
+#include "input/Input.h"
+#include "input/Keyboard.h"
+#include "platform/Machine.h"
+#include "platform/sdl/SdlMachine.h"
+#include "sprite/SpriteSet.h"
+#include "ui/Modal.h"
+
+namespace {
+
+using namespace bp;
+using Clock = std::chrono::steady_clock;
+
+// Hands everything to the window machine; notes the time of each poll and,
+// once the run has lasted long enough, hands the program an Esc.
+class TimedMachine final : public platform::Machine {
+public:
+    explicit TimedMachine(platform::Machine& inner) : m_inner(inner) {}
+
+    void startRun(double seconds)
+    {
+        m_polls.clear();
+        m_end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        m_escGiven = false;
+    }
+    const std::vector<Clock::time_point>& polls() const { return m_polls; }
+
+    uint8_t videoMode() const override { return m_inner.videoMode(); }
+    void setVideoMode(uint8_t mode) override { m_inner.setVideoMode(mode); }
+    uint8_t* screenMemory() override { return m_inner.screenMemory(); }
+    void loadColours(const uint8_t* rgb, int first, int count) override { m_inner.loadColours(rgb, first, count); }
+    void readColours(uint8_t* rgb) const override { m_inner.readColours(rgb); }
+    void setColour(int index, uint8_t r, uint8_t g, uint8_t b) override { m_inner.setColour(index, r, g, b); }
+    void waitRetrace() override { m_inner.waitRetrace(); }
+    bool mouseReset() override { return m_inner.mouseReset(); }
+    void mouseShowPointer() override { m_inner.mouseShowPointer(); }
+    void mouseHidePointer() override { m_inner.mouseHidePointer(); }
+    void mouseState(uint16_t& x, uint16_t& y, uint16_t& buttons) override { m_inner.mouseState(x, y, buttons); }
+    void mouseMotion(int16_t& dx, int16_t& dy) override { m_inner.mouseMotion(dx, dy); }
+    void pollDevices() override
+    {
+        m_polls.push_back(Clock::now());
+        m_inner.pollDevices();
+    }
+    bool keyWaiting() override { return escDue() || m_inner.keyWaiting(); }
+    uint16_t readKey() override
+    {
+        if (escDue()) {
+            m_escGiven = true;
+            return input::key::Esc;
+        }
+        return m_inner.readKey();
+    }
+    void wait(uint32_t microseconds) override { m_inner.wait(microseconds); }
+    uint64_t microsecondsNow() const override { return m_inner.microsecondsNow(); }
+    platform::TextConsole& console() override { return m_inner.console(); }
+    void writeStandardOutput(std::string_view text) override { m_inner.writeStandardOutput(text); }
+
+private:
+    bool escDue() const { return !m_escGiven && Clock::now() >= m_end; }
+
+    platform::Machine& m_inner;
+    std::vector<Clock::time_point> m_polls {};
+    Clock::time_point m_end {};
+    bool m_escGiven { false };
+};
+
+double cpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Intervals {
+    double mean { 0 };
+    double low { 0 };
+    double high { 0 };
+    std::size_t count { 0 };
+};
+
+// Frame intervals in microseconds from the poll times, the first left out
+// (it also holds the start's drawing and the window's first pictures).
+Intervals intervals(const std::vector<Clock::time_point>& polls)
+{
+    Intervals out;
+    std::vector<double> gaps;
+    for (std::size_t i = 2; i < polls.size(); ++i)
+        gaps.push_back(std::chrono::duration<double, std::micro>(polls[i] - polls[i - 1]).count());
+    if (gaps.empty())
+        return out;
+    double sum = 0;
+    for (double g : gaps)
+        sum += g;
+    out.mean = sum / static_cast<double>(gaps.size());
+    out.low = *std::min_element(gaps.begin(), gaps.end());
+    out.high = *std::max_element(gaps.begin(), gaps.end());
+    out.count = gaps.size();
+    return out;
+}
+
+struct Run {
+    Intervals frames {};
+    double cpuShare { 0 };
+};
+
+Run play(TimedMachine& timed, sprite::SpriteSet& sprites, const anim::SequenceSet& set, double seconds,
+         int slower, int faster)
+{
+    anim::AnimationPlayer player(sprites, set, timed.screenMemory());
+    for (int i = 0; i < slower; ++i)
+        (void)player.handleKey(0x0C2D);
+    for (int i = 0; i < faster; ++i)
+        (void)player.handleKey(0x0D2B);
+    timed.startRun(seconds);
+    const double cpu0 = cpuSeconds();
+    const auto t0 = Clock::now();
+    player.quickAnimate();
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    return { intervals(timed.polls()), (cpuSeconds() - cpu0) / wall };
+}
+
+// The program waiting in a modal loop that takes no event, as the editor
+// waits for the user, for `seconds`.
+double idleShare(double seconds)
+{
+    const double cpu0 = cpuSeconds();
+    const auto t0 = Clock::now();
+    const auto end = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    (void)ui::runModal([&](const input::Event&) {
+        return Clock::now() >= end ? ui::EventResult::ended() : ui::EventResult::ignored();
+    });
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    return (cpuSeconds() - cpu0) / wall;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const double startSeconds = argc > 1 ? std::atof(argv[1]) : 4.0;
+    const double longestSeconds = argc > 2 ? std::atof(argv[2]) : 15.0;
+
+    platform::SdlMachine window;
+    TimedMachine timed(window);
+    platform::MachineScope scope(timed);
+    input::Input devices;
+    if (!devices.mouse().isPresent()) {
+        std::fprintf(stderr, "no window: run under a display\n");
+        return 1;
+    }
+    timed.setVideoMode(platform::Machine::kGraphicsMode);
+    for (int i = 0; i < 256; ++i)
+        timed.setColour(i, static_cast<uint8_t>(i % 64), static_cast<uint8_t>((i * 3) % 64),
+                        static_cast<uint8_t>((i * 5) % 64));
+    uint8_t* screen = timed.screenMemory();
+    for (int i = 0; i < platform::Machine::kScreenBytes; ++i)
+        screen[i] = static_cast<uint8_t>(100 + (i % 320 + i / 320) % 50);
+    std::vector<uint8_t> work(screen, screen + platform::Machine::kScreenBytes);
+    sprite::SpriteSet sprites(2, 24, 24, screen, work.data());
+    std::memset(sprites.frame(0), 4, 24 * 24);
+    std::memset(sprites.frame(1), 2, 24 * 24);
+    anim::SequenceSet set;
+    if (anim::parseQuickAnimate("1-2", sprites, set) != files::ParseResult::Accepted)
+        return 1;
+
+    const Run start = play(timed, sprites, set, startSeconds, 0, 0);
+    const Run fastest = play(timed, sprites, set, 2.0, 0, 6);
+    const Run longest = play(timed, sprites, set, longestSeconds, 251, 0);
+    const double idle = idleShare(longestSeconds);
+
+    const double nominal = anim::AnimationPlayer::kStartDelay;
+    std::printf("%-44s %10s %10s %10s %6s\n", "frame interval (microseconds)", "mean", "lowest", "highest", "frames");
+    std::printf("%-44s %10.0f %10.0f %10.0f %6zu\n", "start speed (nominal 99,552)", start.frames.mean,
+                start.frames.low, start.frames.high, start.frames.count);
+    std::printf("%-44s %10.0f %10.0f %10.0f %6zu\n", "delay 0", fastest.frames.mean, fastest.frames.low,
+                fastest.frames.high, fastest.frames.count);
+    std::printf("%-44s %10.0f %10.0f %10.0f %6zu\n", "largest delay (nominal 4,999,072)", longest.frames.mean,
+                longest.frames.low, longest.frames.high, longest.frames.count);
+    std::printf("\nratios\n");
+    std::printf("%-44s %8.4f\n", "start-speed interval / 99,552", start.frames.mean / nominal);
+    if (longest.frames.count > 0)
+        std::printf("%-44s %8.4f\n", "largest-delay interval / 4,999,072",
+                    longest.frames.mean / anim::AnimationPlayer::kLargestDelay);
+    std::printf("%-44s %8.4f  (%.2f%% of one core)\n", "delay-0 pictures a second / 70",
+                fastest.frames.mean > 0 ? 1e6 / fastest.frames.mean / 70.0 : 0.0, 100 * fastest.cpuShare);
+    std::printf("%-44s %8.2f  (%.2f%% vs %.2f%% of one core)\n", "CPU at the largest delay / idle modal loop",
+                idle > 0 ? longest.cpuShare / idle : 0.0, 100 * longest.cpuShare, 100 * idle);
+    return 0;
+}
