@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # How much of one processor core the program uses while it waits for the user:
-# at its main screen and in a dialog, in a window on a virtual X display.
+# at the title's "Press a key" (its colours still cycling), at its main screen
+# and in a dialog, in a window on a virtual X display.
 # Reads utime+stime from /proc/PID/stat over a stretch of seconds and prints
 # the share of one core. Target: at most 2%.
+# Target at the title: well below one core (it redraws the whole picture
+# for every step of the colours).
 # Usage: bench/idle_cpu.sh [BITPAINT [RUN_DIR [SECONDS]]]
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/system/xvfb_lib.sh"
@@ -33,10 +36,16 @@ start_program $((SPAN * 3 + 120))
 window=$(wait_for_window)
 xdotool windowfocus "$window"
 xdotool mousemove --window "$window" 480 360
-# Let the start-up animations run out; a click ends them where they wait.
+# A key ends the opening; the title then runs until "Press a key" (about
+# 4.3 s after it starts) and waits there, cycling its colours.
+wait_for_phase "$window" 10 opening "the opening did not play"
+xdotool key space
+wait_for_phase "$window" 20 title "the title did not follow the opening"
 sleep 5
-xdotool click 1
-sleep 3
+measure "$PROGRAM_PID" "waiting at the title's Press a key"
+xdotool key space
+wait_for_phase "$window" 20 editor "the editor did not follow the title"
+sleep 2
 measure "$PROGRAM_PID" "waiting at the main screen"
 # The close button asks "Save File?": the program waits in that dialog.
 close_window "$window"

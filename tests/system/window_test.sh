@@ -29,19 +29,6 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$BITPAINT" >std
 printf 'This program requires a mouse - mouse driver not loaded.\n' | cmp -s - stdout.txt ||
   fail "unexpected standard output without a display: $(cat stdout.txt)"
 
-# Wait up to $2 seconds for the window to show phase $3 (see picture_check.py
-# phase); fails with $4.
-wait_for_phase() {
-  local window=$1 seconds=$2 phase=$3 i now=""
-  for ((i = 0; i < seconds * 4; i++)); do
-    timeout 20 import -window "$window" "$TMP_ROOT/phase.png" 2>/dev/null || continue
-    now=$(check phase "$TMP_ROOT/phase.png")
-    [ "$now" = "$phase" ] && return 0
-    sleep 0.25
-  done
-  fail "$4 (the window shows: $now)"
-}
-
 echo "== the start-up: the opening, the title, a key skips each, no key reaches the editor ($SECONDS s)"
 make_work_folder "$RUN_DIR" startup
 start_program 90

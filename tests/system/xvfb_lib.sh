@@ -73,6 +73,19 @@ window_size() {  # prints "WIDTH HEIGHT"
   xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w, h}'
 }
 
+# Wait up to $2 seconds for the window to show phase $3 (see picture_check.py
+# phase); fails with $4.
+wait_for_phase() {
+  local window=$1 seconds=$2 phase=$3 i now=""
+  for ((i = 0; i < seconds * 4; i++)); do
+    timeout 20 import -window "$window" "$TMP_ROOT/phase.png" 2>/dev/null || continue
+    now=$(timeout 20 "$PY" "$LIB_DIR/picture_check.py" phase "$TMP_ROOT/phase.png")
+    [ "$now" = "$phase" ] && return 0
+    sleep 0.25
+  done
+  fail "$4 (the window shows: $now)"
+}
+
 # The start-up animations play before the editor. A key ends the opening
 # (pressed during its runs it waits in the keyboard buffer) and one more,
 # waiting through the opening's fade, ends the title at its first pass; keys
