@@ -24,6 +24,7 @@ test_packages=(
   clang libclang-rt-dev                              # fuzzing and its sanitizer runtime
   imagemagick netpbm python3 python3-pil             # other PCX readers and writers
   xvfb xdotool x11-utils tmux                        # the real-window and terminal tests
+  desktop-file-utils man-db dpkg-dev                 # the installed tree's checks, the Debian package
 )
 
 case "${1:-test}" in

@@ -8,3 +8,4 @@ add_custom_command(
   COMMENT "Copying MANUAL.DOC")
 add_custom_target(manual DEPENDS ${manual_out})
 add_dependencies(bitpaint_data manual)
+set_property(GLOBAL APPEND PROPERTY BITPAINT_DATA_FILES ${manual_out})

@@ -8,3 +8,4 @@ add_custom_command(
   COMMENT "Generating DEFAULT.PAL")
 add_custom_target(default_palette DEPENDS ${default_palette})
 add_dependencies(bitpaint_data default_palette)
+set_property(GLOBAL APPEND PROPERTY BITPAINT_DATA_FILES ${default_palette})

@@ -10,3 +10,4 @@ add_custom_command(
   COMMENT "Generating MELBAX.DAT and VORLUNE.DAT")
 add_custom_target(startup_files DEPENDS ${startup_files})
 add_dependencies(bitpaint_data startup_files)
+set_property(GLOBAL APPEND PROPERTY BITPAINT_DATA_FILES ${startup_files})

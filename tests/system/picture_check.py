@@ -4,6 +4,12 @@
   picture_check.py size PNG                 print "WIDTH HEIGHT"
   picture_check.py colours PNG              print the number of distinct colours
   picture_check.py same PNG PNG             exit 1 unless the pixels are equal
+  picture_check.py main SHOT [INDEX R G B]
+      The screenshot SHOT shows the main screen (the menu bar's face, colour
+      7, beside the titles); with INDEX, its palette entry INDEX is R G B.
+  picture_check.py icons SIZE=PNG...
+      Every PNG is a square picture of its SIZE, and every one is the first,
+      smallest, with each pixel repeated: one drawing at every size.
   picture_check.py window WINDOW SHOT PX PY
       The window capture WINDOW shows the 320x200 screenshot SHOT as a 4:3
       picture: every screen pixel, sampled at its centre, has the screenshot's
@@ -73,6 +79,30 @@ def main():
             wy = top + int(2.5 * h / 200)
             grey += window.getpixel((wx, wy)) == (170, 170, 170)
         sys.exit(0 if grey >= 16 else 1)
+    elif command == "main":
+        shot = Image.open(sys.argv[2])
+        if shot.size != (320, 200) or shot.mode != "P" or shot.getpixel((300, 5)) != 7:
+            sys.exit(1)
+        if len(sys.argv) > 3:
+            index = int(sys.argv[3])
+            want = [int(v) for v in sys.argv[4:7]]
+            got = shot.getpalette()[3 * index:3 * index + 3]
+            if got != want:
+                sys.exit(f"palette entry {index} is {got}, expected {want}")
+    elif command == "icons":
+        pictures = []
+        for arg in sys.argv[2:]:
+            size, path = arg.split("=", 1)
+            picture = Image.open(path)
+            if picture.format != "PNG" or picture.size != (int(size), int(size)):
+                sys.exit(f"{path} is {picture.format} {picture.size}, expected a {size}x{size} PNG")
+            pictures.append(picture.convert("RGB"))
+        smallest = pictures[0]
+        if len(set(smallest.getdata())) < 4:
+            sys.exit("the icon has fewer than 4 colours")
+        for picture in pictures[1:]:
+            if list(smallest.resize(picture.size, Image.NEAREST).getdata()) != list(picture.getdata()):
+                sys.exit(f"the {picture.size} icon is not the {smallest.size} one enlarged")
     elif command == "window":
         window, shot = rgb(sys.argv[2]), rgb(sys.argv[3])
         px, py = int(sys.argv[4]), int(sys.argv[5])

@@ -4,10 +4,14 @@
 # reaching the program, the screenshot key, Alt+Enter kept from the program,
 # the close button and SIGTERM leading to the program's own exit, and mode 3
 # shown in the terminal the program was started from.
-# Usage: window_test.sh BITPAINT RUN_DIR
+# Usage: window_test.sh BITPAINT [DATA_DIR]
+# DATA_DIR holds the data files (the build's run folder); without it, those
+# installed beside the program (../share/bitpaint): an installed program such
+# as /usr/bin/bitpaint is tested as it is.
 source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
-RUN_DIR=$(realpath "$2")
+RUN_DIR=$(realpath "${2:-$(dirname "$BITPAINT")/../share/bitpaint}")
+[ -s "$RUN_DIR/DEFAULT.PAL" ] || fail "no DEFAULT.PAL in $RUN_DIR"
 HERE=$(realpath "$(dirname "$0")")
 check() { timeout 60 "$PY" "$HERE/picture_check.py" "$@"; }
 
@@ -66,6 +70,15 @@ skip_startup "$window"
 read -r width height < <(window_size "$window")
 [ $((width * 3)) -eq $((height * 4)) ] || fail "window is ${width}x${height}, not 4:3"
 [ "$width" -ge 640 ] || fail "window is only ${width} wide"
+# Below the picture's natural size nothing is readable: the window tells the
+# window manager so (once the program has set up the window it mapped).
+for ((i = 0; i < 50; i++)); do
+  hints=$(timeout 10 xprop -id "$window" WM_NORMAL_HINTS) || true
+  grep -q "program specified minimum size: 320 by 240" <<<"$hints" && break
+  sleep 0.1
+done
+grep -q "program specified minimum size: 320 by 240" <<<"$hints" ||
+  fail "the window does not ask for a minimum size of 320 by 240: $hints"
 xdotool windowfocus "$window"
 point_at "$window" 240 50
 first=$(screenshot)

@@ -148,10 +148,12 @@ void SdlMachine::openWindow()
         std::fprintf(stderr, "bitpaint: cannot open a window: %s\n", SDL_GetError());
         return;
     }
-    SDL_SetWindowMinimumSize(w->window, 320, 240);
     w->renderer = SDL_CreateRenderer(w->window, -1, 0);
     if (w->renderer == nullptr)
         w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
+    // After the renderer: making one may create the system's window anew,
+    // which forgets the minimum size.
+    SDL_SetWindowMinimumSize(w->window, 320, 240);
     if (w->renderer == nullptr) {
         std::fprintf(stderr, "bitpaint: cannot draw in the window: %s\n", SDL_GetError());
         return;

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The installed program: `cmake --install` into a temporary prefix (or a tree
+# installed already, such as the Debian package's /usr) holds the program,
+# its data files and manual, a valid desktop entry, the icon at every size and
+# a manual page without warnings. Started from another folder with a fresh
+# home, the program creates ~/Bitpaint, copies the data files there and shows
+# the editor; started again, it keeps a changed DEFAULT.PAL (and uses it) and
+# copies back only what is missing.
+# Usage: install_test.sh BUILD_DIR RUN_DIR          install the build and check it
+#        install_test.sh --installed PREFIX [RUN_DIR] check an installed tree
+source "$(dirname "$0")/xvfb_lib.sh"
+HERE=$(realpath "$(dirname "$0")")
+check() { timeout 60 "$PY" "$HERE/picture_check.py" "$@"; }
+sizes=(16 32 48 64 128 256)
+
+if [ "${1:-}" = --installed ]; then
+  PREFIX=$(realpath "$2")
+  RUN_DIR=${3:+$(realpath "$3")}
+else
+  BUILD_DIR=$(realpath "$1")
+  RUN_DIR=$(realpath "$2")
+  PREFIX=$TMP_ROOT/prefix
+  echo "== cmake --install into $PREFIX ($SECONDS s)"
+  cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$TMP_ROOT/install.log" 2>&1 ||
+    fail "cmake --install failed: $(cat "$TMP_ROOT/install.log")"
+fi
+SHARE=$PREFIX/share/bitpaint
+BITPAINT=$PREFIX/bin/bitpaint
+
+echo "== the installed tree ($SECONDS s)"
+[ -x "$BITPAINT" ] || fail "no program at $BITPAINT"
+for name in DEFAULT.PAL MANUAL.DOC; do
+  [ -s "$SHARE/$name" ] || fail "no $name in $SHARE"
+done
+if [ -n "$RUN_DIR" ]; then
+  # Every data file the build puts in its run folder is installed as it is.
+  for file in "$RUN_DIR"/*.PAL "$RUN_DIR"/*.DAT "$RUN_DIR"/MANUAL.DOC; do
+    [ -e "$file" ] || continue
+    cmp -s "$file" "$SHARE/$(basename "$file")" || fail "$(basename "$file") is not installed as built"
+  done
+fi
+
+desktop=$PREFIX/share/applications/bitpaint.desktop
+[ -s "$desktop" ] || fail "no desktop entry at $desktop"
+report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
+[ -z "$report" ] || fail "desktop-file-validate warns: $report"
+grep -qx 'Exec=bitpaint' "$desktop" || fail "the desktop entry does not start bitpaint"
+grep -qx 'Icon=bitpaint' "$desktop" || fail "the desktop entry does not name the icon"
+
+icons=()
+for size in "${sizes[@]}"; do
+  icons+=("$size=$PREFIX/share/icons/hicolor/${size}x${size}/apps/bitpaint.png")
+done
+report=$(check icons "${icons[@]}") || fail "icons: $report"
+
+man_page=$PREFIX/share/man/man1/bitpaint.1.gz
+[ -s "$man_page" ] || fail "no manual page at $man_page"
+MANWIDTH=80 man --warnings -l "$man_page" >"$TMP_ROOT/man.txt" 2>"$TMP_ROOT/man-warnings.txt" ||
+  fail "man cannot show the page: $(cat "$TMP_ROOT/man-warnings.txt")"
+[ ! -s "$TMP_ROOT/man-warnings.txt" ] || fail "the manual page has warnings: $(cat "$TMP_ROOT/man-warnings.txt")"
+grep -q '~/Bitpaint' "$TMP_ROOT/man.txt" || fail "the manual page does not name ~/Bitpaint"
+grep -q "share/bitpaint" "$TMP_ROOT/man.txt" || fail "the manual page does not name the installed data files"
+
+start_xvfb
+
+# Start the installed program with HOME=$1 in a folder of its own, wait for the
+# main screen (keys pass the start-up animations), and lead it to its exit.
+# Extra arguments: a palette entry the main screen must show (INDEX R G B).
+run_from_elsewhere() {
+  local home=$1 folder
+  shift
+  folder=$(mktemp -d "$TMP_ROOT/elsewhere.XXXXXX")
+  cd "$folder"
+  HOME=$home start_program 120
+  local window shot
+  window=$(wait_for_window)
+  [ -d "$home/Bitpaint" ] || fail "no folder $home/Bitpaint once the window is up: $(cat stderr.txt)"
+  skip_startup "$window"
+  # The pointer over a place of the picture where nothing reacts to it.
+  timeout 10 xdotool mousemove --window "$window" 5 5 2>/dev/null || true
+  sleep 0.3
+  # Screenshots land in the folder the program works in.
+  cd "$home/Bitpaint"
+  shot=$(screenshot)
+  check main "$shot" || fail "the screenshot $shot does not show the main screen"
+  if [ $# -gt 0 ]; then
+    report=$(check main "$shot" "$@") || fail "the main screen's palette: $report"
+  fi
+  rm -f bitpaint-*.png
+  cd "$folder"
+  local code
+  code=$(drive_to_exit "$window") || exit 1
+  [ "$code" -eq 0 ] || fail "exit code $code, expected 0: $(tail -n 20 stderr.txt)"
+  # Nothing of the program's landed in the folder it was started in.
+  local left
+  left=$(ls | grep -vx -e stdout.txt -e stderr.txt -e exit-code -e program.pid || true)
+  [ -z "$left" ] || fail "files written where the program was started: $left"
+}
+
+# Every data file of the share folder is in ~/Bitpaint, identical unless
+# named as changed.
+same_as_installed() {
+  local user=$1 file name
+  shift
+  for file in "$SHARE"/*; do
+    name=$(basename "$file")
+    [[ " $* " == *" $name "* ]] && continue
+    cmp -s "$file" "$user/$name" || fail "$name in $user differs from $SHARE/$name"
+  done
+}
+
+echo "== first start from another folder with a fresh home ($SECONDS s)"
+home=$TMP_ROOT/home
+mkdir "$home"
+run_from_elsewhere "$home"
+same_as_installed "$home/Bitpaint"
+grep -q "created the folder '$home/Bitpaint'" stderr.txt || fail "the first start did not say so: $(cat stderr.txt)"
+
+echo "== a changed DEFAULT.PAL in ~/Bitpaint stays and is used ($SECONDS s)"
+user=$home/Bitpaint
+# Palette entry 200 becomes 6-bit (10, 20, 30): file bytes 40, 80, 120.
+"$PY" - "$user/DEFAULT.PAL" <<'PYTHON'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+base = len(data) - 768 + 3 * 200
+data[base:base + 3] = bytes([40, 80, 120])
+open(path, "wb").write(data)
+PYTHON
+cp "$user/DEFAULT.PAL" "$TMP_ROOT/changed.pal"
+rm "$user/MANUAL.DOC"
+run_from_elsewhere "$home" 200 $(((10 * 255 + 31) / 63)) $(((20 * 255 + 31) / 63)) $(((30 * 255 + 31) / 63))
+cmp -s "$user/DEFAULT.PAL" "$TMP_ROOT/changed.pal" || fail "the changed DEFAULT.PAL was overwritten"
+same_as_installed "$user" DEFAULT.PAL
+told=$(grep -v '^bitpaint: screenshot saved as ' stderr.txt || true)
+[ -z "$told" ] || fail "the second start printed: $told"
+
+echo "install tests passed ($SECONDS s)"
