@@ -287,6 +287,8 @@ struct FigureColours {
     int legsShade;
     int shoes;
     int outline;
+    int shorts;       // the top of the legs
+    int shortsShade;
 };
 
 struct FigureSize {
@@ -325,12 +327,18 @@ void drawFigure(Frame f, const FigureSize& size, const Pose& pose, const FigureC
         int colour;
     };
     std::vector<Part> parts;
-    auto limb = [&](Point root, Limb l, double a, double b, int colour, int endColour, double endLength) {
+    auto limb = [&](Point root, Limb l, double a, double b, int colour, int endColour, double endLength,
+                    int topColour = -1) {
         Point joint = toward(root, a, l.upper);
         Point end = toward(joint, b, l.lower);
         Part p { Strokes {}, size.limbRadius, colour };
         p.strokes.line(root, joint).line(joint, end);
         parts.push_back(p);
+        if (topColour >= 0) {
+            Part top { Strokes {}, size.limbRadius + 0.35, topColour };
+            top.strokes.line(root, { root.x + (joint.x - root.x) * 0.55, root.y + (joint.y - root.y) * 0.55 });
+            parts.push_back(top);
+        }
         if (endLength > 0) {
             Part e { Strokes {}, size.limbRadius, endColour };
             Point tip { end.x + dir * endLength, end.y };
@@ -339,7 +347,7 @@ void drawFigure(Frame f, const FigureSize& size, const Pose& pose, const FigureC
         }
     };
     limb(shoulder, pose.farArm, size.upperArm, size.forearm, colours.shirtShade, colours.skin, 0);
-    limb(hip, pose.farLeg, size.thigh, size.shin, colours.legsShade, colours.shoes, 1.5);
+    limb(hip, pose.farLeg, size.thigh, size.shin, colours.legsShade, colours.shoes, 1.5, colours.shortsShade);
     {
         Part torso { Strokes {}, size.torsoRadius, colours.shirt };
         torso.strokes.line(neck, hip);
@@ -348,7 +356,7 @@ void drawFigure(Frame f, const FigureSize& size, const Pose& pose, const FigureC
         face.strokes.line(head, head);
         parts.push_back(face);
     }
-    limb(hip, pose.nearLeg, size.thigh, size.shin, colours.legs, colours.shoes, 1.5);
+    limb(hip, pose.nearLeg, size.thigh, size.shin, colours.legs, colours.shoes, 1.5, colours.shorts);
     limb(shoulder, pose.nearArm, size.upperArm, size.forearm, colours.shirt, colours.skin, 0);
 
     std::vector<bool> all(static_cast<std::size_t>(f.width() * f.height()));
@@ -433,8 +441,8 @@ void palette(PaletteMaker& p)
         p.set(kShirts + 2 * static_cast<int>(i), fromHsl(hues[i], 0.85, 0.55));
         p.set(kShirts + 2 * static_cast<int>(i) + 1, fromHsl(hues[i], 0.80, 0.38));
     }
-    p.set(kShorts, 12, 14, 40);
-    p.set(kShorts + 1, 8, 9, 28);
+    p.set(kShorts, 60, 60, 60);
+    p.set(kShorts + 1, 46, 46, 48);
     // The sky: entry 194 darkest, 255 brightest.
     p.ramp(194, 255, { { 0.02, 0.03, 0.14 }, { 0.07, 0.11, 0.34 }, { 0.14, 0.26, 0.58 }, { 0.38, 0.58, 0.88 },
                        { 0.88, 0.94, 1.0 } });
@@ -461,18 +469,28 @@ Strokes letter(char c)
     return s;
 }
 
+// A runner in one of four strides, all in full flight: near leg forward,
+// then far leg forward, each with the other pushing off behind; the arms
+// swing against the legs, bent at the elbow.
 void runner(Frame f, int frame)
 {
-    // One step of a run in four poses; the far limbs are half a cycle on.
-    static constexpr std::array<Limb, 4> kLegs { { { 48, 22 }, { 12, -35 }, { -38, -78 }, { 18, -100 } } };
-    static constexpr std::array<Limb, 4> kArms { { { -45, 15 }, { -15, 70 }, { 50, 120 }, { 15, 95 } } };
-    const int phase = frame % 4;
-    const Pose pose { 16, phase == 1 || phase == 3 ? 0.0 : 0.6,
-                      kLegs[static_cast<std::size_t>(phase)], kLegs[static_cast<std::size_t>((phase + 2) % 4)],
-                      kArms[static_cast<std::size_t>(phase)], kArms[static_cast<std::size_t>((phase + 2) % 4)] };
-    const FigureSize size { 2.6, 5.6, 5.6, 3.8, 3.8, 3.1, 3.0, 0.95, 1.45 };
-    const FigureColours colours { kSkin, kHair, kShirts + 2 * frame, kShirts + 2 * frame + 1, kShorts, kShorts + 1,
-                                  kShoes, kFigureOutline };
+    struct Stride {
+        Limb nearLeg;
+        Limb farLeg;
+    };
+    static constexpr std::array<Stride, 4> kStrides { {
+        { { 50, 20 }, { -45, -85 } },
+        { { 40, -15 }, { -45, -35 } },
+        { { -45, -85 }, { 50, 20 } },
+        { { -45, -35 }, { 40, -15 } },
+    } };
+    const Stride& stride = kStrides[static_cast<std::size_t>(frame % 4)];
+    auto arm = [](const Limb& leg) { return Limb { -leg.upper * 1.2, -leg.upper * 1.2 + 85 }; };
+    const Pose pose { 15, 0.0, stride.nearLeg, stride.farLeg, arm(stride.nearLeg), arm(stride.farLeg) };
+    const FigureSize size { 2.7, 5.2, 5.4, 4.4, 4.4, 3.2, 3.0, 1.05, 1.6 };
+    const FigureColours colours { kSkin,   kHair,          kShirts + 2 * frame, kShirts + 2 * frame + 1,
+                                  kSkin,   kSkinShade,     kShoes,              kFigureOutline,
+                                  kShorts, kShorts + 1 };
     drawFigure(f, size, pose, colours, 15.0, frame < 4, false);
 }
 
@@ -570,47 +588,48 @@ Strokes bigLetter(int frame)
     return s;
 }
 
-// Small letters stand on row 18 of their frames with capitals from row 3 and
-// the x-height from row 8, except the p, whose frame sits 8 rows lower: its
-// bowl starts at its row 0 and its descender goes down to row 19.
+// Small letters stand on row 18 of their frames (the centre of their
+// strokes) with capitals from row 3 and the x-height from row 9.5, except
+// the p, whose frame sits 8 rows lower: its bowl starts at its row 1.5 and
+// its descender goes down to row 19.5. The i is narrow (columns 0-4), since
+// the t follows it 5 pixels on.
 Strokes smallLetter(int frame)
 {
     Strokes s;
     switch (frame) {
     case 0:  // S
-        s.arc({ 10.5, 7 }, 6, 3.9, -30, -270).arc({ 10.5, 14.5 }, 6.5, 3.6, -90, 150);
+        s.arc({ 10.5, 6.75 }, 6.5, 3.75, -25, -270).arc({ 10.5, 14.25 }, 7, 3.75, -90, 155);
         break;
     case 1:  // p, lowered
-        s.line({ 4.5, 1 }, { 4.5, 19 }).arc({ 10.5, 5.5 }, 6, 4.6, 0, 360);
+        s.line({ 4.5, 1.5 }, { 4.5, 19.5 }).arc({ 11, 5.75 }, 6.5, 4.25, 0, 360);
         break;
     case 2:  // r
-        s.line({ 4.5, 9 }, { 4.5, 18 }).arc({ 11, 14 }, 6.5, 5, -180, -60);
+    case 11:
+        s.line({ 4.5, 9.5 }, { 4.5, 18 }).arc({ 12, 15.5 }, 7.5, 6, -180, -75);
         break;
-    case 3:  // i (narrow, in columns 0-4)
+    case 3:  // i
     case 8:
-        s.line({ 2.5, 9.5 }, { 2.5, 18 }).line({ 2.5, 4.5 }, { 2.5, 5 });
+        s.line({ 2.5, 10 }, { 2.5, 18 }).line({ 2.5, 4.5 }, { 2.5, 5 });
         break;
     case 4:  // t
     case 9:
-        s.line({ 8.5, 4 }, { 8.5, 15 }).arc({ 12.5, 15 }, 4, 3, 90, 180).line({ 4, 9 }, { 14, 9 });
+        s.line({ 7.5, 4 }, { 7.5, 15 }).arc({ 11.5, 15 }, 4, 3, 180, 90).line({ 11.5, 18 }, { 14.5, 17 });
+        s.line({ 3, 9.5 }, { 13.5, 9.5 });
         break;
     case 5:  // e
-        s.line({ 4, 13.5 }, { 16, 13.5 }).arc({ 10, 13.5 }, 6, 5, 0, -320);
+        s.line({ 4.5, 13 }, { 16.5, 13 }).arc({ 10.5, 13.5 }, 6.25, 4.75, -5, -310);
         break;
     case 6:  // E
-        s.polyline({ { 15, 3 }, { 4.5, 3 }, { 4.5, 18 }, { 15, 18 } }).line({ 4.5, 10.5 }, { 12.5, 10.5 });
+        s.polyline({ { 15.5, 3 }, { 4.5, 3 }, { 4.5, 18 }, { 15.5, 18 } }).line({ 4.5, 10.5 }, { 13, 10.5 });
         break;
     case 7:  // d
-        s.line({ 15.5, 3 }, { 15.5, 18 }).arc({ 10, 13.5 }, 5.5, 5, 0, 360);
+        s.line({ 16.5, 3 }, { 16.5, 18 }).arc({ 10.5, 13.75 }, 6, 4.25, 0, 360);
         break;
     case 10:  // o
-        s.arc({ 10, 13.5 }, 6, 5, 0, 360);
-        break;
-    case 11:  // r
-        s.line({ 4.5, 9 }, { 4.5, 18 }).arc({ 11, 14 }, 6.5, 5, -180, -60);
+        s.arc({ 10.5, 13.75 }, 6.5, 4.25, 0, 360);
         break;
     case 12:  // 1
-        s.polyline({ { 6, 6.5 }, { 10.5, 3 }, { 10.5, 18 } }).line({ 6, 18 }, { 15, 18 });
+        s.polyline({ { 5.5, 6.5 }, { 10.5, 3 }, { 10.5, 18 } }).line({ 5.5, 18 }, { 15.5, 18 });
         break;
     default: break;
     }
@@ -629,7 +648,7 @@ void walker(Frame f, int frame)
                       { swing, swing - 8 - bend }, { -swing, -swing - 8 - (22.0 - bend) * 0.6 },
                       { -swing * 0.9, -swing * 0.9 + 35 }, { swing * 0.9, swing * 0.9 + 35 } };
     const FigureSize size { 2.7, 5.0, 5.2, 3.9, 3.9, 3.2, 3.0, 1.0, 1.6 };
-    const FigureColours colours { kSkin, kHair, kShirt, kShirt, kTrousers, kTrousers, kDark, kDark };
+    const FigureColours colours { kSkin, kHair, kShirt, kShirt, kTrousers, kTrousers, kDark, kDark, kTrousers, kTrousers };
     drawFigure(f, size, pose, colours, 11.0, false, true);
 }
 
@@ -677,9 +696,11 @@ void draw(PcxImage& image)
     for (int i = 1; i < 8; ++i)
         drawLetter(Frame(sheet, 36 * (i - 1), 36, 36, 36), bigLetter(i), chrome);
 
-    const LetterStyle gold { entries(kSmallFirst, kSmallFirst + 4), [](double t) { return 1.0 - t; }, kDark, 1.5, 1 };
+    const LetterStyle gold { entries(kSmallFirst, kSmallFirst + 4), [](double t) { return 1.15 - 1.2 * t; }, kDark,
+                             1.3, 1 };
     // The p is shaded as if it stood with the others, 8 rows lower.
-    const LetterStyle goldLowered { gold.ramp, [](double t) { return 1.0 - (t + 8.0 / 24.0); }, kDark, 1.5, 1 };
+    const LetterStyle goldLowered { gold.ramp, [](double t) { return 1.15 - 1.2 * (t + 8.0 / 24.0); }, kDark, 1.3,
+                                    1 };
     drawLetter(Frame(sheet, 264, 48, 24, 24), smallLetter(0), gold);
     drawLetter(Frame(sheet, 288, 48, 24, 24), smallLetter(1), goldLowered);
     for (int i = 2; i < 13; ++i)
