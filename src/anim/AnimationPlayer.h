@@ -34,8 +34,8 @@ PlayerKey playerKey(uint16_t code);
 // Plays the sprites of a set as an animation on the screen: in place (one
 // list), or steered about with the arrow keys (five lists: left, right, up,
 // down, stop). Each frame is drawn, then the player waits `delay` (or, at 0,
-// for the display's next picture) and takes one key. The set's work surface must hold a copy of the screen; the lists
-// and the set are not owned.
+// for the display's next picture) and takes one key. The set's work surface
+// must hold a copy of the screen; the lists and the set are not owned.
 class AnimationPlayer {
 public:
     static constexpr uint32_t kStartDelay = 99552;
@@ -56,8 +56,8 @@ public:
     // Play the five lists under the arrow keys until Esc.
     void fullAnimate();
 
-    // One run in pieces, for whoever drives the polling: `start` draws the
-    // first frame; then `step` draws the next and waits, and after each poll
+    // One run in pieces, as the two loops drive it: `start` draws the first
+    // frame; then `step` draws the next and waits, and after each poll
     // `handleKey` acts on the key found, until it ends the run.
     void start(Mode mode);
     void step();
@@ -71,7 +71,6 @@ public:
     int16_t xStep() const { return m_xStep; }
     int16_t yStep() const { return m_yStep; }
     int16_t direction() const { return m_direction; }
-    int16_t frameCounter() const { return m_frame; }
 
 private:
     const std::vector<int16_t>& currentList() const { return m_sequences->sequence(m_direction); }
