@@ -6,7 +6,7 @@
 # home, the program creates ~/Bitpaint, copies the data files there and shows
 # the editor; started again, it keeps a changed DEFAULT.PAL (and uses it) and
 # copies back only what is missing.
-# Usage: install_test.sh BUILD_DIR RUN_DIR          install the build and check it
+# Usage: install_test.sh BUILD_DIR RUN_DIR          install the build (with $CMAKE, or cmake) and check it
 #        install_test.sh --installed PREFIX [RUN_DIR] check an installed tree
 source "$(dirname "$0")/xvfb_lib.sh"
 HERE=$(realpath "$(dirname "$0")")
@@ -21,7 +21,7 @@ else
   RUN_DIR=$(realpath "$2")
   PREFIX=$TMP_ROOT/prefix
   echo "== cmake --install into $PREFIX ($SECONDS s)"
-  cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$TMP_ROOT/install.log" 2>&1 ||
+  "${CMAKE:-cmake}" --install "$BUILD_DIR" --prefix "$PREFIX" >"$TMP_ROOT/install.log" 2>&1 ||
     fail "cmake --install failed: $(cat "$TMP_ROOT/install.log")"
 fi
 SHARE=$PREFIX/share/bitpaint
