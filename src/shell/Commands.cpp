@@ -3,6 +3,7 @@
 #include <array>
 
 #include "shell/AnimationCommands.h"
+#include "shell/ColourCommands.h"
 #include "shell/EditingCommands.h"
 #include "shell/EditorState.h"
 #include "shell/FileCommands.h"
@@ -49,6 +50,7 @@ constexpr std::array kHandlers = {
               [](EditorState& s) { return spriteCommand(s, [](PixelEditor& e, uint8_t) { e.flipVertical(); }); } },
     Handler { Command::Invert,
               [](EditorState& s) { return spriteCommand(s, [](PixelEditor& e, uint8_t) { e.invert(); }); } },
+    Handler { Command::EditColour, editColourCommand },
     Handler { Command::QuickAnimate, quickAnimateCommand },
     Handler { Command::FullAnimate, fullAnimateCommand },
     Handler { Command::GridOn, gridOnCommand },

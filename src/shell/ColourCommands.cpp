@@ -1,0 +1,25 @@
+#include "shell/ColourCommands.h"
+
+#include "doc/Document.h"
+#include "input/Mouse.h"
+#include "shell/CommandSupport.h"
+#include "shell/EditorState.h"
+#include "sprite/ColourEditor.h"
+
+namespace bp::shell {
+
+Outcome editColourCommand(EditorState& state)
+{
+    doc::Document& document = *state.document;
+    // The editor writes the document's own palette, so everything that shows
+    // or saves it agrees once OK is chosen.
+    sprite::ColourEditor editor(25, 25, 295, 180, kFaceColour, kLightColour, kDarkColour, state.screen, &state.font,
+                                "Edit Color", state.textColour, 3, document.palette(),
+                                document.currentColour().index(), state.bevelWidth);
+    // Chosen by keys over the pixel editor, the pointer may be hidden; the
+    // dialog is worked with it.
+    input::mouse().show();
+    return editor.run() == ui::button::OK ? Outcome::Done : Outcome::Withdrawn;
+}
+
+}  // namespace bp::shell
