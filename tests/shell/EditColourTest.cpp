@@ -143,7 +143,10 @@ TEST_F(EditColour, OkWritesTheOnePaletteThatEverythingShowsAndSaves)
     // The second dialog opened on the value the first one kept.
     EXPECT_TRUE(run.recorder().showedText(s.font, std::to_string(before[2] + 10), 1, 95));
 
-    const auto* shown = run.recorder().screenWithText(s.font, "Edit Color", 1, 30);
+    ASSERT_TRUE(run.recorder().showedText(s.font, "Edit Color", 1, 30));
+    // The picture: the second dialog showing the blue it keeps, in the
+    // colours it kept.
+    const auto* shown = run.recorder().screenWithText(s.font, std::to_string(kept[2]), 1, 95);
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(platform::writeIndexedPng(std::string(BITPAINT_PICTURE_DIR) + "/shell_edit_color.png",
                                           shown->data(), 320, 200, machine.colours().data()));
