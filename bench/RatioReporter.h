@@ -31,9 +31,22 @@ public:
     void ReportRuns(const std::vector<Run>& reports) override
     {
         ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // With repetitions the mean stands for the benchmark, under its own
+        // name (the aggregate's name carries a "_mean" suffix); without, the
+        // one run does.
+        for (const Run& run : reports) {
+            if (run.error_occurred)
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "mean" && run.aggregate_unit == benchmark::kTime) {
+                    m_times[name] = run.GetAdjustedRealTime();
+                    m_fromMean[name] = true;
+                }
+            } else if (!m_fromMean[name]) {
+                m_times[name] = run.GetAdjustedRealTime();
+            }
+        }
     }
 
     void Finalize() override
@@ -60,6 +73,7 @@ private:
     const char* m_title { nullptr };
     std::vector<Row> m_rows {};
     std::map<std::string, double> m_times {};
+    std::map<std::string, bool> m_fromMean {};
 };
 
 // main() of a benchmark program: runs what is registered with the reporter.
