@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/PngWriter.h"
+#include "platform/sdl/FrameConverter.h"
 #include "platform/sdl/PointerArrow.h"
 #include "platform/sdl/SdlMachine.h"
 #include "support/TestSupport.h"
@@ -295,6 +297,133 @@ TEST_F(SdlMachineTest, PointerIsDrawnOverThePictureNeverIntoScreenMemory)
     m.wait(30000);
     shown = SDL_GetWindowSurface(window());
     EXPECT_EQ(pixel(101, 53), 0x0000FF);
+}
+
+// The colour the window shows at the centre of screen pixel (sx, sy), as
+// 0xRRGGBB.
+uint32_t shownAt(SDL_Surface* shown, int sx, int sy)
+{
+    int px = (2 * sx + 1) * shown->w / 640;
+    int py = (2 * sy + 1) * shown->h / 400;
+    Uint32 v = static_cast<const Uint32*>(shown->pixels)[py * shown->pitch / 4 + px];
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    SDL_GetRGB(v, shown->format, &r, &g, &b);
+    return static_cast<uint32_t>((r << 16) | (g << 8) | b);
+}
+
+TEST_F(SdlMachineTest, PicturesAreShownOnlyWhereTheProgramWaits)
+{
+    SdlMachine m;
+    ASSERT_TRUE(m.mouseReset());
+    m.setVideoMode(Machine::kGraphicsMode);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_NE(SDL_GetWindowFlags(window()) & SDL_WINDOW_HIDDEN, 0U) << "no window before its first picture";
+    uint8_t* screen = m.screenMemory();
+    std::fill(screen, screen + Machine::kScreenBytes, 1);
+    m.setColour(1, 0, 0, 63);
+    EXPECT_NE(SDL_GetWindowFlags(window()) & SDL_WINDOW_HIDDEN, 0U) << "drawing shows nothing by itself";
+    m.pollDevices();
+    EXPECT_EQ(SDL_GetWindowFlags(window()) & SDL_WINDOW_HIDDEN, 0U) << "shown at the first poll";
+    SDL_Surface* shown = SDL_GetWindowSurface(window());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shownAt(shown, 160, 100), 0x0000FFU);
+
+    // A redraw in the middle of a command: black first, then the new picture.
+    struct Wait {
+        const char* name;
+        void (*call)(SdlMachine&);
+    };
+    const Wait waits[] = {
+        { "wait", [](SdlMachine& machine) { machine.wait(30000); } },
+        { "retrace", [](SdlMachine& machine) { machine.waitRetrace(); machine.waitRetrace(); } },
+        { "poll", [](SdlMachine& machine) { machine.wait(15000); machine.pollDevices(); } },
+    };
+    uint8_t next = 2;
+    for (const Wait& w : waits) {
+        std::fill(screen, screen + Machine::kScreenBytes, 0);
+        m.setColour(0, 0, 0, 0);
+        std::fill(screen, screen + Machine::kScreenBytes, next);
+        m.setColour(next, 63, 0, 0);
+        shown = SDL_GetWindowSurface(window());
+        EXPECT_NE(shownAt(shown, 160, 100), 0xFF0000U) << w.name << ": shown before the program waited";
+        w.call(m);
+        shown = SDL_GetWindowSurface(window());
+        EXPECT_EQ(shownAt(shown, 160, 100), 0xFF0000U) << w.name;
+        m.setColour(next, 0, 0, 63);
+        m.wait(30000);
+        ++next;
+    }
+}
+
+TEST_F(SdlMachineTest, ChangedPartsShowTheSamePictureAsAWholeOne)
+{
+    SdlMachine m;
+    ASSERT_TRUE(m.mouseReset());
+    m.setVideoMode(Machine::kGraphicsMode);
+    uint8_t* screen = m.screenMemory();
+    std::vector<uint8_t> start(768);
+    for (std::size_t i = 0; i < start.size(); ++i)
+        start[i] = static_cast<uint8_t>((i * 13) & 63);
+    m.loadColours(start.data(), 0, 256);
+    for (int i = 0; i < Machine::kScreenBytes; ++i)
+        screen[i] = static_cast<uint8_t>(i % 251);
+    m.mouseShowPointer();
+    std::mt19937 random(11);
+    auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int pointerX = 0;
+    int pointerY = 0;
+    bool pointer = true;
+    for (int step = 0; step < 40; ++step) {
+        switch (below(5)) {
+        case 0: {  // a filled rectangle
+            int x = below(320);
+            int y = below(200);
+            int w = 1 + below(320 - x);
+            int h = 1 + below(200 - y);
+            auto c = static_cast<uint8_t>(below(256));
+            for (int r = y; r < y + h; ++r)
+                std::fill(screen + r * 320 + x, screen + r * 320 + x + w, c);
+            break;
+        }
+        case 1:  // the pointer somewhere else, also half outside the screen
+        case 2:
+            pointerX = below(320);
+            pointerY = below(200);
+            m.movePointerToScreenPixel(pointerX, pointerY);
+            break;
+        case 3:  // hidden or shown
+            if (pointer)
+                m.mouseHidePointer();
+            else
+                m.mouseShowPointer();
+            pointer = !pointer;
+            break;
+        default: {  // one colour of the table
+            int index = below(256);
+            m.setColour(index, static_cast<uint8_t>(below(64)), static_cast<uint8_t>(below(64)),
+                        static_cast<uint8_t>(below(64)));
+            break;
+        }
+        }
+        m.wait(15000);
+
+        ColourTable table;
+        std::vector<uint8_t> now(768);
+        m.readColours(now.data());
+        table.load(now.data(), 0, 256);
+        std::vector<uint32_t> expected(Machine::kScreenBytes);
+        FrameConverter::convert(screen, table, expected.data());
+        if (pointer)
+            PointerArrow::draw(expected.data(), 320, 200, pointerX, pointerY);
+        SDL_Surface* shown = SDL_GetWindowSurface(window());
+        ASSERT_NE(shown, nullptr);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                ASSERT_EQ(shownAt(shown, x, y), expected[static_cast<std::size_t>(y * 320 + x)] & 0xFFFFFFU)
+                    << "step " << step << " at " << x << "," << y;
+    }
 }
 
 }  // namespace

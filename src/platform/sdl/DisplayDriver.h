@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace bp::platform {
 
@@ -9,5 +11,17 @@ namespace bp::platform {
 // can start; those count only when asked for by name in SDL_VIDEODRIVER (as
 // tests and benchmarks do), so that with no display there is no mouse.
 bool drivesADisplay(std::string_view driver, const char* requested);
+
+// The video drivers worth starting, in SDL's order, from those it has
+// (`available`): the one SDL_VIDEODRIVER names (`requested`) alone, else
+// every driver that shows a picture, without the X11 driver when DISPLAY is
+// not set and the Wayland one when WAYLAND_DISPLAY is not (their libraries
+// would only complain on the terminal that there is nothing to connect to).
+std::vector<std::string> driversToTry(const std::vector<std::string>& available, const char* requested,
+                                      const char* display, const char* waylandDisplay);
+
+// The one line telling why no display could be opened, naming the variable
+// that decides it.
+std::string noDisplayReason(const char* requested, const char* display, const char* waylandDisplay);
 
 }  // namespace bp::platform

@@ -52,6 +52,18 @@ void FrameConverter::convert(const uint8_t* screen, const ColourTable& colours, 
     }
 }
 
+void FrameConverter::convert(const uint8_t* screen, const std::array<uint32_t, ColourTable::kEntries>& lut,
+                             uint32_t* frame, const PictureLayout::Rect& part)
+{
+    for (int y = part.y; y < part.y + part.height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * kWidth;
+        const uint8_t* from = screen + row;
+        uint32_t* to = frame + row;
+        for (int x = part.x; x < part.x + part.width; ++x)
+            to[x] = lut[from[x]];
+    }
+}
+
 void FrameConverter::convert(const uint8_t* screen, const ColourTable& colours, uint32_t* frame, int pointerX,
                              int pointerY)
 {

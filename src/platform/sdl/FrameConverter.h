@@ -5,6 +5,7 @@
 
 #include "platform/ColourTable.h"
 #include "platform/Machine.h"
+#include "platform/sdl/PictureLayout.h"
 
 namespace bp::platform {
 
@@ -24,6 +25,9 @@ public:
     // The same, with the pointer's tip at screen pixel (pointerX, pointerY).
     static void convert(const uint8_t* screen, const ColourTable& colours, uint32_t* frame, int pointerX,
                         int pointerY);
+    // Only the pixels of `part` (inside the screen), through a ready lookup.
+    static void convert(const uint8_t* screen, const std::array<uint32_t, ColourTable::kEntries>& lut,
+                        uint32_t* frame, const PictureLayout::Rect& part);
 };
 
 }  // namespace bp::platform

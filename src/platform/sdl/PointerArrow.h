@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/sdl/PictureLayout.h"
+
 namespace bp::platform {
 
 // The mouse driver's pointer: an arrow of white with a black outline, its hot
@@ -17,6 +19,8 @@ public:
     // Draw with the tip at (x, y) into an ARGB picture of `width` x `height`,
     // each arrow pixel `xScale` picture pixels wide; clipped at the edges.
     static void draw(uint32_t* argb, int width, int height, int x, int y, int xScale = 1);
+    // The rectangle the arrow covers with its tip at (x, y), unclipped.
+    static PictureLayout::Rect bounds(int x, int y, int xScale = 1) { return { x, y, kWidth * xScale, kHeight }; }
     // 'X' outline, '.' fill, ' ' transparent; row r of the arrow.
     static const char* row(int r);
 };

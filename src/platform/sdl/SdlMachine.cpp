@@ -1,9 +1,13 @@
 #include "platform/sdl/SdlMachine.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +17,7 @@
 #include "platform/ConsoleRenderer.h"
 #include "platform/PngWriter.h"
 #include "platform/sdl/AnsiConsole.h"
+#include "platform/sdl/ChangedArea.h"
 #include "platform/sdl/DisplayDriver.h"
 #include "platform/sdl/FrameConverter.h"
 #include "platform/sdl/PictureLayout.h"
@@ -26,8 +31,12 @@ namespace {
 constexpr uint64_t kRetraceHz = 70;
 // Polls in a row that find nothing before the machine rests in the event wait.
 constexpr int kEmptyPollsBeforeRest = 3;
-// The longest rest while nothing is to be shown; events end it at once.
-constexpr uint64_t kIdleRestMicroseconds = 50000;
+// A rest with no time limit: only an event or a signal ends it.
+constexpr uint64_t kForever = UINT64_MAX;
+// Where the wait cannot watch for signals itself, it looks again this often.
+constexpr int kLongestBlindWaitMilliseconds = 1000;
+
+using Rect = PictureLayout::Rect;
 
 uint64_t steadyNanoseconds()
 {
@@ -63,12 +72,18 @@ KeyModifiers modifiersOf(uint16_t mod)
 
 }  // namespace
 
-// The window and what draws into it; exists while a mode is shown in it.
+// The window and what draws into it; made once, the first time a mode is
+// shown in it, and kept (hidden while the terminal shows mode 3). With the
+// software kind there is no renderer: pictures go straight into the window's
+// framebuffer.
 struct SdlMachine::Window {
     SDL_Window* window { nullptr };
     SDL_Renderer* renderer { nullptr };
     SDL_Texture* picture { nullptr };  // 320x200, mode 13h
     SDL_Texture* console { nullptr };  // 640x200, the text console
+    bool visible { false };
+    // The X connection to wait on, when the window is on X11.
+    Display* x11 { nullptr };
 
     ~Window()
     {
@@ -119,15 +134,34 @@ bool SdlMachine::startVideo()
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Bitpaint");
-    m_videoReady = SDL_Init(SDL_INIT_VIDEO) == 0;
-    if (m_videoReady) {
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (!drivesADisplay(driver ? driver : "", std::getenv("SDL_VIDEODRIVER"))) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            m_videoReady = false;
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::vector<std::string> available;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (const char* name = SDL_GetVideoDriver(i))
+            available.emplace_back(name);
+    // Each driver on its own, so that none is started that has nothing to
+    // connect to (and would say so on the terminal).
+    for (const std::string& driver : driversToTry(available, requested, display, wayland)) {
+        m_rendererKind = RendererChoice::choose(driver);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            continue;
+        const char* started = SDL_GetCurrentVideoDriver();
+        if (drivesADisplay(started ? started : "", requested)) {
+            m_videoReady = true;
+            break;
         }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    return m_videoReady;
+    if (!m_videoReady) {
+        std::string reason = noDisplayReason(requested, display, wayland) + "\n";
+        writeAll(STDERR_FILENO, reason);
+        return false;
+    }
+    RendererChoice::applyHints(m_rendererKind);
+    return true;
 }
 
 bool SdlMachine::windowShowsConsole() const { return m_mode == kTextMode && !m_terminal; }
@@ -142,26 +176,52 @@ void SdlMachine::openWindow()
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         PictureLayout::startSize(usable.w, usable.h, width, height);
     auto w = std::make_unique<Window>();
-    w->window = SDL_CreateWindow("Bitpaint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Hidden until the first picture is ready; made for OpenGL from the start
+    // where the renderer will need it, so that SDL never makes it again.
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (m_rendererKind == RendererChoice::Kind::Accelerated)
+        flags |= SDL_WINDOW_OPENGL;
+    w->window = SDL_CreateWindow("Bitpaint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (w->window == nullptr && (flags & SDL_WINDOW_OPENGL) != 0) {
+        m_rendererKind = RendererChoice::Kind::Software;
+        RendererChoice::applyHints(m_rendererKind);
+        flags &= ~static_cast<Uint32>(SDL_WINDOW_OPENGL);
+        w->window = SDL_CreateWindow("Bitpaint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    }
     if (w->window == nullptr) {
         std::fprintf(stderr, "bitpaint: cannot open a window: %s\n", SDL_GetError());
         return;
     }
-    w->renderer = SDL_CreateRenderer(w->window, -1, 0);
-    if (w->renderer == nullptr)
-        w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
-    // After the renderer: making one may create the system's window anew,
-    // which forgets the minimum size.
-    SDL_SetWindowMinimumSize(w->window, 320, 240);
-    if (w->renderer == nullptr) {
-        std::fprintf(stderr, "bitpaint: cannot draw in the window: %s\n", SDL_GetError());
-        return;
+    if (m_rendererKind == RendererChoice::Kind::Accelerated) {
+        w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED);
+        if (w->renderer != nullptr) {
+            w->picture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           kScreenWidth, kScreenHeight);
+            w->console = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           kConsolePixelWidth, kConsolePixelHeight);
+        }
+        if (w->renderer == nullptr || w->picture == nullptr || w->console == nullptr) {
+            // Without a working renderer the framebuffer still shows pictures.
+            if (w->picture != nullptr)
+                SDL_DestroyTexture(w->picture);
+            if (w->console != nullptr)
+                SDL_DestroyTexture(w->console);
+            if (w->renderer != nullptr)
+                SDL_DestroyRenderer(w->renderer);
+            w->picture = nullptr;
+            w->console = nullptr;
+            w->renderer = nullptr;
+            m_rendererKind = RendererChoice::Kind::Software;
+            RendererChoice::applyHints(m_rendererKind);
+        }
     }
-    w->picture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                   kScreenHeight);
-    w->console = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   kConsolePixelWidth, kConsolePixelHeight);
+    // After the renderer, in case making one created the system's window
+    // anew (which forgets the minimum size).
+    SDL_SetWindowMinimumSize(w->window, 320, 240);
+    SDL_SysWMinfo info {};
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(w->window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+        w->x11 = info.info.x11.display;
     // The driver draws its own pointer; the system's stays out of the window.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -176,7 +236,9 @@ void SdlMachine::closeWindow()
     if (!m_window)
         return;
     SDL_CaptureMouse(SDL_FALSE);
-    m_window.reset();
+    // Kept for the next graphics mode, out of sight meanwhile.
+    SDL_HideWindow(m_window->window);
+    m_window->visible = false;
     m_pointer.setButtons(0);
     m_assembler.reset();
 }
@@ -196,8 +258,8 @@ void SdlMachine::setVideoMode(uint8_t mode)
         else
             openWindow();
     }
+    // Shown at the next wait, once the program has drawn what it means to show.
     m_presentForced = true;
-    presentIfDue();
 }
 
 // --- Colour table ----------------------------------------------------------------
@@ -205,7 +267,6 @@ void SdlMachine::setVideoMode(uint8_t mode)
 void SdlMachine::loadColours(const uint8_t* rgb, int first, int count)
 {
     m_colours.load(rgb, first, count);
-    presentIfDue();
 }
 
 void SdlMachine::readColours(uint8_t* rgb) const { m_colours.read(rgb); }
@@ -213,7 +274,6 @@ void SdlMachine::readColours(uint8_t* rgb) const { m_colours.read(rgb); }
 void SdlMachine::setColour(int index, uint8_t red, uint8_t green, uint8_t blue)
 {
     m_colours.set(index, red, green, blue);
-    presentIfDue();
 }
 
 void SdlMachine::waitRetrace()
@@ -273,11 +333,13 @@ void SdlMachine::pollDevices()
         return;
     }
     // A program polling with nothing happening rests in the event wait: until
-    // the next picture is due when something is to be shown, else a while.
+    // the next picture is due when something is to be shown, else until an
+    // event or a signal comes (the program's timing goes through wait and
+    // waitRetrace, never through polls).
     if (++m_emptyPolls < kEmptyPollsBeforeRest)
         return;
     uint64_t now = microsecondsNow();
-    uint64_t restFor = kIdleRestMicroseconds;
+    uint64_t restFor = kForever;
     if (m_window && pictureChanged())
         restFor = untilNextPicture(now);
     if (m_assembler.waiting())
@@ -348,8 +410,13 @@ void SdlMachine::handleEvent(const SDL_Event& event)
                 m_pointer.release(2);
             break;
         }
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_TAKE_FOCUS:
+            break;
         default:
-            // Shown, exposed, resized, moved: show the picture again.
+            // Shown, exposed, resized: show the whole picture again.
             m_presentForced = true;
             break;
         }
@@ -413,7 +480,7 @@ void SdlMachine::movePointer(int windowX, int windowY)
     int ow = 0;
     int oh = 0;
     SDL_GetWindowSize(m_window->window, &ww, &wh);
-    SDL_GetRendererOutputSize(m_window->renderer, &ow, &oh);
+    outputSize(ow, oh);
     if (ww <= 0 || wh <= 0)
         return;
     // Window coordinates to output pixels (they differ on high-density displays).
@@ -509,7 +576,7 @@ void SdlMachine::waitUntil(uint64_t deadline)
         uint64_t restFor = deadline - now;
         if (m_window && pictureChanged())
             restFor = std::min(restFor, untilNextPicture(now));
-        rest(std::min(restFor, kIdleRestMicroseconds));
+        rest(restFor);
     }
 }
 
@@ -518,19 +585,53 @@ void SdlMachine::rest(uint64_t microseconds)
     if (microseconds == 0)
         return;
     if (!m_videoReady || microseconds < 1000) {
-        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::min<uint64_t>(microseconds, 1000000)));
+        return;
+    }
+    const int milliseconds = microseconds == kForever ? -1 : static_cast<int>(std::min<uint64_t>(microseconds / 1000, INT32_MAX));
+    if (m_window && m_window->x11 != nullptr) {
+        // SDL's own wait would go on through signals: wait on the X
+        // connection and the signals' wake pipe together. Nothing may be left
+        // in SDL's or Xlib's queue, or the connection would stay quiet.
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE)
+            return;
+        if (XEventsQueued(m_window->x11, QueuedAfterFlush) > 0)
+            return;
+        std::array<pollfd, 2> watched { { { ConnectionNumber(m_window->x11), POLLIN, 0 },
+                                          { SignalRequests::wakeDescriptor(), POLLIN, 0 } } };
+        const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
+        ::poll(watched.data(), count, milliseconds);
         return;
     }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(microseconds / 1000)) != 0)
+    const int blind = milliseconds < 0 ? kLongestBlindWaitMilliseconds
+                                       : std::min(milliseconds, kLongestBlindWaitMilliseconds);
+    if (SDL_WaitEventTimeout(&event, blind) != 0)
         handleEvent(event);
+}
+
+void SdlMachine::outputSize(int& width, int& height) const
+{
+    width = 0;
+    height = 0;
+    if (!m_window)
+        return;
+    if (m_window->renderer != nullptr)
+        SDL_GetRendererOutputSize(m_window->renderer, &width, &height);
+    else
+        SDL_GetWindowSizeInPixels(m_window->window, &width, &height);
 }
 
 // --- Presenting -------------------------------------------------------------------------------
 
+bool SdlMachine::showsAPicture() const { return m_mode == kGraphicsMode || windowShowsConsole(); }
+
 bool SdlMachine::pictureChanged() const
 {
-    if (m_presentForced || m_mode != m_shownMode)
+    if (!showsAPicture())
+        return false;
+    if (m_presentForced || m_mode != m_shownMode || !m_window->visible)
         return true;
     bool pointer = m_pointer.visible();
     if (pointer != m_shownPointer)
@@ -539,9 +640,7 @@ bool SdlMachine::pictureChanged() const
         return true;
     if (m_mode == kGraphicsMode)
         return m_screen != m_shownScreen || m_colours.entries() != m_shownColours;
-    if (windowShowsConsole())
-        return m_consoleChanged;
-    return false;
+    return m_consoleChanged;
 }
 
 void SdlMachine::presentIfDue()
@@ -560,51 +659,164 @@ void SdlMachine::presentIfDue()
 
 void SdlMachine::presentNow()
 {
-    if (m_window)
+    if (m_window && pictureChanged())
         present();
 }
 
 void SdlMachine::present()
 {
-    Window& w = *m_window;
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w.renderer);
-    int ow = 0;
-    int oh = 0;
-    SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
-    PictureLayout::Rect r = PictureLayout::fit(ow, oh);
-    SDL_Rect target { r.x, r.y, r.width, r.height };
-    bool pointer = m_pointer.visible();
+    const bool graphics = m_mode == kGraphicsMode;
+    const int sourceWidth = graphics ? kScreenWidth : kConsolePixelWidth;
+    const int sourceHeight = graphics ? kScreenHeight : kConsolePixelHeight;
+    const int xScale = graphics ? 1 : 2;
+    const bool pointer = m_pointer.visible();
+    const int pointerX = graphics ? m_pointer.screenX() : m_pointer.x();
+    const int pointerY = graphics ? m_pointer.screenY() : m_pointer.y();
+    const bool moved = pointer != m_shownPointer || m_pointer.screenX() != m_shownPointerX ||
+                       m_pointer.screenY() != m_shownPointerY;
+    bool whole = m_presentForced || !m_window->visible || m_mode != m_shownMode || sourceWidth != m_scaledSourceWidth;
 
-    if (m_mode == kGraphicsMode && w.picture != nullptr) {
-        if (pointer)
-            FrameConverter::convert(m_screen.data(), m_colours, m_frame.data(), m_pointer.screenX(),
-                                    m_pointer.screenY());
-        else
+    // The parts of the picture to show again: what changed on the screen,
+    // where the pointer was and where it is now.
+    std::array<Rect, 3> parts {};
+    int count = 0;
+    if (graphics) {
+        const auto lut = FrameConverter::lookup(m_colours);
+        if (!whole && m_colours.entries() != m_shownColours)
+            whole = true;
+        if (whole) {
             FrameConverter::convert(m_screen.data(), m_colours, m_frame.data());
-        SDL_UpdateTexture(w.picture, nullptr, m_frame.data(), kScreenWidth * 4);
-        SDL_RenderCopy(w.renderer, w.picture, nullptr, &target);
+        } else {
+            const Rect changed = ChangedArea::between(m_screen.data(), m_shownScreen.data(), kScreenWidth, kScreenHeight);
+            const Rect before = ChangedArea::clip(PointerArrow::bounds(m_shownPointerX, m_shownPointerY), kScreenWidth, kScreenHeight);
+            const Rect now = ChangedArea::clip(PointerArrow::bounds(pointerX, pointerY), kScreenWidth, kScreenHeight);
+            if (!ChangedArea::empty(changed))
+                parts[count++] = changed;
+            if (m_shownPointer && moved && !ChangedArea::empty(before))
+                parts[count++] = before;
+            if (pointer && (moved || ChangedArea::overlap(changed, now)) && !ChangedArea::empty(now))
+                parts[count++] = now;
+            for (int i = 0; i < count; ++i)
+                FrameConverter::convert(m_screen.data(), lut, m_frame.data(), parts[static_cast<std::size_t>(i)]);
+        }
+        if (pointer)
+            PointerArrow::draw(m_frame.data(), kScreenWidth, kScreenHeight, pointerX, pointerY);
         m_shownScreen = m_screen;
         m_shownColours = m_colours.entries();
-    } else if (windowShowsConsole() && w.console != nullptr) {
+    } else {
         renderConsole(m_console, m_consoleRgb.data());
         for (std::size_t i = 0; i < m_frame.size(); ++i) {
             const uint8_t* p = &m_consoleRgb[i * 3];
             m_frame[i] = 0xFF000000U | (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
         }
         if (pointer)
-            PointerArrow::draw(m_frame.data(), kConsolePixelWidth, kConsolePixelHeight, m_pointer.x(), m_pointer.y(),
-                               2);
-        SDL_UpdateTexture(w.console, nullptr, m_frame.data(), kConsolePixelWidth * 4);
-        SDL_RenderCopy(w.renderer, w.console, nullptr, &target);
+            PointerArrow::draw(m_frame.data(), kConsolePixelWidth, kConsolePixelHeight, pointerX, pointerY, xScale);
         m_consoleChanged = false;
+        whole = true;
     }
-    SDL_RenderPresent(w.renderer);
+    if (whole) {
+        parts[0] = Rect { 0, 0, sourceWidth, sourceHeight };
+        count = 1;
+    }
     m_shownMode = m_mode;
     m_shownPointer = pointer;
     m_shownPointerX = m_pointer.screenX();
     m_shownPointerY = m_pointer.screenY();
     m_presentForced = false;
+    presentInWindow(parts.data(), count, whole, sourceWidth);
+}
+
+void SdlMachine::presentInWindow(const Rect* parts, int count, bool whole, int sourceWidth)
+{
+    Window& w = *m_window;
+    const int sourceHeight = sourceWidth == kScreenWidth ? kScreenHeight : kConsolePixelHeight;
+    if (w.renderer != nullptr) {
+        // The renderer draws whole pictures; only the changed parts are uploaded.
+        SDL_Texture* texture = sourceWidth == kScreenWidth ? w.picture : w.console;
+        for (int i = 0; i < count; ++i) {
+            const Rect& p = parts[i];
+            SDL_Rect area { p.x, p.y, p.width, p.height };
+            const uint32_t* first = m_frame.data() + static_cast<std::size_t>(p.y) * static_cast<std::size_t>(sourceWidth) + static_cast<std::size_t>(p.x);
+            SDL_UpdateTexture(texture, &area, first, sourceWidth * 4);
+        }
+        if (!w.visible) {
+            SDL_ShowWindow(w.window);
+            w.visible = true;
+        }
+        int ow = 0;
+        int oh = 0;
+        outputSize(ow, oh);
+        const Rect r = PictureLayout::fit(ow, oh);
+        SDL_Rect target { r.x, r.y, r.width, r.height };
+        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(w.renderer);
+        SDL_RenderCopy(w.renderer, texture, nullptr, &target);
+        SDL_RenderPresent(w.renderer);
+        m_scaledSourceWidth = sourceWidth;
+        return;
+    }
+
+    // The framebuffer: the changed parts scaled straight into the window's
+    // surface, and only their rectangles sent to the display.
+    SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+    if (surface == nullptr) {
+        m_presentForced = true;
+        return;
+    }
+    const Rect target = PictureLayout::fit(surface->w, surface->h);
+    if (!(target == m_scaler.target()) || sourceWidth != m_scaledSourceWidth) {
+        m_scaler.setLayout(sourceWidth, sourceHeight, target);
+        m_scaledSourceWidth = sourceWidth;
+        whole = true;
+        parts = nullptr;
+    }
+    const Rect all { 0, 0, sourceWidth, sourceHeight };
+    if (whole) {
+        parts = &all;
+        count = 1;
+    }
+    const SDL_PixelFormat* format = surface->format;
+    const bool direct = format->BytesPerPixel == 4 && format->Rmask == 0xFF0000U && format->Gmask == 0xFF00U &&
+                        format->Bmask == 0xFFU;
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    if (whole)
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(format, 0, 0, 0));
+    std::array<SDL_Rect, 3> shown {};
+    int shownCount = 0;
+    for (int i = 0; i < count && shownCount < static_cast<int>(shown.size()); ++i) {
+        Rect out {};
+        if (direct) {
+            out = m_scaler.scale(m_frame.data(), parts[i], static_cast<uint32_t*>(surface->pixels), surface->pitch / 4);
+        } else {
+            // Another pixel layout: scaled into a picture of the window's
+            // size, then converted into the surface.
+            m_scaled.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
+            out = m_scaler.scale(m_frame.data(), parts[i], m_scaled.data(), surface->w);
+            if (out.width > 0 && out.height > 0) {
+                const uint32_t* from = m_scaled.data() + static_cast<std::size_t>(out.y) * static_cast<std::size_t>(surface->w) + static_cast<std::size_t>(out.x);
+                auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<std::size_t>(out.y) * static_cast<std::size_t>(surface->pitch) + static_cast<std::size_t>(out.x) * format->BytesPerPixel;
+                SDL_ConvertPixels(out.width, out.height, SDL_PIXELFORMAT_ARGB8888, from, surface->w * 4, format->format, to, surface->pitch);
+            }
+        }
+        if (out.width > 0 && out.height > 0)
+            shown[static_cast<std::size_t>(shownCount++)] = SDL_Rect { out.x, out.y, out.width, out.height };
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    if (!w.visible) {
+        SDL_ShowWindow(w.window);
+        w.visible = true;
+        // Mapping the window may have given it a new surface.
+        if (SDL_GetWindowSurface(w.window) != surface) {
+            m_presentForced = true;
+            return;
+        }
+    }
+    if (whole)
+        SDL_UpdateWindowSurface(w.window);
+    else if (shownCount > 0)
+        SDL_UpdateWindowSurfaceRects(w.window, shown.data(), shownCount);
 }
 
 // --- Text console and standard output -----------------------------------------------------------

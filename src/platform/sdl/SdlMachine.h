@@ -9,7 +9,9 @@
 #include "platform/ColourTable.h"
 #include "platform/Machine.h"
 #include "platform/sdl/KeyAssembler.h"
+#include "platform/sdl/PictureScaler.h"
 #include "platform/sdl/PointerDriver.h"
+#include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/ScreenshotNames.h"
 
 union SDL_Event;
@@ -20,8 +22,10 @@ namespace bp::platform {
 // through the colour table as a 4:3 picture; mode 3 is the terminal the
 // program was started from (or the window, when standard output is not a
 // terminal). The window's mouse and keyboard feed the mouse driver and the
-// keyboard buffer. Pictures are shown at the display's pace, only when
-// something changed, and an idle program rests in the system's event wait.
+// keyboard buffer. Pictures are shown only where the program waits (a poll,
+// a wait, a retrace), at most at the display's pace and only when something
+// changed, and then only the part that changed; an idle program rests in the
+// system's event wait until an event or a signal comes.
 class SdlMachine final : public Machine {
 public:
     // The mode reported at start when standard output is not a terminal: a
@@ -52,9 +56,12 @@ public:
     TextConsole& console() override { return m_console; }
     void writeStandardOutput(std::string_view text) override;
 
-    // For measurement: show the picture in the window at once, changed or
-    // not and regardless of the display's pace. The program never calls it.
+    // For measurement: show what changed in the window at once, regardless
+    // of the display's pace. The program never calls it.
     void presentNow();
+    // For measurement: the pointer's tip to screen pixel (x, y).
+    void movePointerToScreenPixel(int x, int y) { m_pointer.moveToScreenPixel(x, y); }
+    RendererChoice::Kind rendererKind() const { return m_rendererKind; }
 
 private:
     struct Window;
@@ -73,11 +80,15 @@ private:
     void toggleFullScreen();
     void forgetModifiers();
     void saveScreenshot();
-    // Sleep up to `microseconds`, waking early for a window event.
+    // Sleep up to `microseconds` (kForever: no limit), waking early for a
+    // window event or a signal.
     void rest(uint64_t microseconds);
+    void outputSize(int& width, int& height) const;
+    bool showsAPicture() const;
     bool pictureChanged() const;
     void presentIfDue();
     void present();
+    void presentInWindow(const PictureScaler::Rect* parts, int count, bool whole, int sourceWidth);
     void flushTerminal();
     uint64_t tickIndex(uint64_t microseconds) const;
     uint64_t tickStart(uint64_t index) const;
@@ -101,6 +112,7 @@ private:
 
     bool m_videoTried { false };
     bool m_videoReady { false };
+    RendererChoice::Kind m_rendererKind { RendererChoice::Kind::Software };
     std::unique_ptr<Window> m_window {};
     bool m_fullScreen { false };
     int m_windowedWidth { 0 };
@@ -116,7 +128,10 @@ private:
     int m_shownPointerX { -1 };
     int m_shownPointerY { -1 };
     uint64_t m_lastPresentTick { 0 };
+    PictureScaler m_scaler {};
+    int m_scaledSourceWidth { 0 };
     std::vector<uint32_t> m_frame {};
+    std::vector<uint32_t> m_scaled {};  // for window surfaces of another pixel format
     std::vector<uint8_t> m_consoleRgb {};
 
     uint64_t m_startNanoseconds { 0 };

@@ -11,6 +11,9 @@ public:
     static void install();
     // Requests since the last call.
     static int take();
+    // Readable once a signal has come since the last take(); -1 if none could
+    // be made. For waits that must end when a request comes.
+    static int wakeDescriptor();
 };
 
 }  // namespace bp::platform
