@@ -213,4 +213,49 @@ TEST(HeadlessColours, LoadsKeepSixBitsAndAreRecordedWithTheirTime)
 }
 
 }  // namespace
+TEST(HeadlessVideo, PicturesArePresentedWhereTheProgramWaitsWhenTheyDiffer)
+{
+    HeadlessMachine m;
+    m.recordPresentedPictures(true);
+    m.setIdleWhenExhausted(true);
+    m.setVideoMode(Machine::kGraphicsMode);
+    uint8_t* screen = m.screenMemory();
+    // Drawing alone presents nothing; each kind of wait presents what changed.
+    screen[0] = 5;
+    m.setColour(5, 63, 0, 0);
+    EXPECT_TRUE(m.presentedPictures().empty());
+    m.pollDevices();
+    m.pollDevices();
+    ASSERT_EQ(m.presentedPictures().size(), 1U);
+    EXPECT_EQ(m.presentedPictures()[0].screen[0], 5);
+    screen[1] = 5;
+    m.wait(10);
+    m.setColour(5, 0, 63, 0);
+    m.waitRetrace();
+    ASSERT_TRUE(m.mouseReset());
+    m.mouseShowPointer();
+    m.pollDevices();
+    m.moveTo(10, 20).idle();
+    m.pollDevices();
+    m.pollDevices();
+    const auto& shown = m.presentedPictures();
+    ASSERT_EQ(shown.size(), 5U);
+    EXPECT_EQ(shown[1].screen[1], 5);
+    EXPECT_EQ(shown[2].colours[5 * 3 + 1], 63);
+    EXPECT_TRUE(shown[3].pointerVisible);
+    EXPECT_EQ(shown[4].pointerX, 10);
+    EXPECT_EQ(shown[4].pointerY, 20);
+    EXPECT_FALSE(shown[4].allBlack());
+    // Only the graphics mode is a picture; an all-black one is told apart.
+    m.setVideoMode(Machine::kTextMode);
+    m.pollDevices();
+    EXPECT_EQ(m.presentedPictures().size(), 5U);
+    m.setVideoMode(Machine::kGraphicsMode);
+    m.mouseHidePointer();
+    m.setColour(0, 0, 0, 0);
+    m.pollDevices();
+    ASSERT_EQ(m.presentedPictures().size(), 6U);
+    EXPECT_TRUE(m.presentedPictures().back().allBlack());
+}
+
 }  // namespace bp::platform

@@ -265,5 +265,35 @@ TEST_F(OpenNew, NewWithoutDefaultPaletteChangesNothing)
     EXPECT_EQ(s.document->fileName(), "KEPT.PCX");
 }
 
+// The window shows only what the program waits with: no picture between the
+// old main screen and the new one is a black, half-made screen.
+TEST_F(OpenNew, OpenAndNewPresentNoPictureInTheMiddleOfTheirRedraw)
+{
+    writeBigSheet("SHEET.PCX");
+    const struct {
+        const char* name;
+        void (*script)(HeadlessMachine&);
+    } cases[] = {
+        { "open", [](HeadlessMachine& m) { openFile(m, "SHEET.PCX", "24", "24", "60"); } },
+        { "open of fewer, bigger sprites", [](HeadlessMachine& m) { openFile(m, "SHEET.PCX", "64", "64", "15"); } },
+        { "new", [](HeadlessMachine& m) { newSprites(m, "16", "16", "1"); } },
+        { "new of the same size", [](HeadlessMachine& m) { newSprites(m, "24", "24", "60"); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessMachine m;
+        m.recordPresentedPictures(true);
+        EditorRun run(m);
+        c.script(m);
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+        const auto& shown = m.presentedPictures();
+        ASSERT_GE(shown.size(), 3U);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_FALSE(shown[i].allBlack()) << "picture " << i << " of " << shown.size() << " at "
+                                              << shown[i].microseconds << " us";
+    }
+}
+
 }  // namespace
 }  // namespace bp::shell

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program in a real window on a virtual X display, driven by xdotool:
-# the refusal without a display, the window's 4:3 size, keys and clicks
+# the refusal without a display and its cause, the window's 4:3 size, one
+# window made and mapped once with either renderer, keys and clicks
 # reaching the program, the screenshot key, Alt+Enter kept from the program,
 # the close button and SIGTERM leading to the program's own exit, and mode 3
 # shown in the terminal the program was started from.
@@ -25,13 +26,29 @@ point_at() {
   sleep 0.3
 }
 
-echo "== without a display there is no mouse: the refusal, display untouched ($SECONDS s)"
+echo "== without a display there is no mouse: the refusal and its cause, display untouched ($SECONDS s)"
 make_work_folder "$RUN_DIR" nodisplay
-code=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$BITPAINT" >stdout.txt 2>stderr.txt || code=$?
-[ "$code" -eq 1 ] || fail "exit code $code without a display, expected 1"
-printf 'This program requires a mouse - mouse driver not loaded.\n' | cmp -s - stdout.txt ||
-  fail "unexpected standard output without a display: $(cat stdout.txt)"
+# A display number nobody serves.
+unused=$((${DISPLAY#:} + 17))
+while [ -e "/tmp/.X11-unix/X$unused" ]; do unused=$((unused + 1)); done
+refusal_cases=(
+  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER|DISPLAY is not set (nor WAYLAND_DISPLAY)"
+  "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:$unused|DISPLAY=:$unused does not answer"
+  "env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DISPLAY=:$unused|DISPLAY=:$unused does not answer"
+  "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=nonsense|the video driver in SDL_VIDEODRIVER=nonsense did not start"
+)
+for refusal in "${refusal_cases[@]}"; do
+  environment=${refusal%%|*}
+  reason="bitpaint: no display could be opened: ${refusal#*|}"
+  code=0
+  $environment timeout 30 "$BITPAINT" >stdout.txt 2>stderr.txt || code=$?
+  [ "$code" -eq 1 ] || fail "exit code $code with $environment, expected 1"
+  printf 'This program requires a mouse - mouse driver not loaded.\n' | cmp -s - stdout.txt ||
+    fail "unexpected standard output with $environment: $(cat stdout.txt)"
+  # The cause in one line, and nothing else (no library's own complaint).
+  printf '%s\n' "$reason" | cmp -s - stderr.txt ||
+    fail "unexpected standard error with $environment: $(cat stderr.txt)"
+done
 
 echo "== the start-up: the opening, the title, a key skips each, no key reaches the editor ($SECONDS s)"
 make_work_folder "$RUN_DIR" startup
@@ -111,6 +128,41 @@ third=$(screenshot)
 ! check same "$second" "$third" || fail "the program did not react to Alt+F"
 code=$(drive_to_exit "$window") || exit 1
 [ "$code" -eq 0 ] || fail "exit code $code after the close button, expected 0: $(tail -n 30 stderr.txt)"
+
+echo "== made and mapped once, with its first picture; the automatic choice uses no OpenGL ($SECONDS s)"
+# Where OpenGL is a software rasteriser (as on Xvfb) the window draws in SDL's
+# framebuffer: no rasteriser threads. Asked for, the accelerated renderer
+# shows the same picture. Either way one window is made and mapped once.
+for renderer in "" accelerated; do
+  make_work_folder "$RUN_DIR" "renderer-${renderer:-automatic}"
+  rm -f maps.stop
+  timeout 120 "$PY" "$HERE/x11_maps.py" maps.stop 110 >maps.txt &
+  CHILD_PIDS+=($!)
+  watcher=$!
+  for ((i = 0; i < 50; i++)); do grep -q watching maps.txt 2>/dev/null && break; sleep 0.1; done
+  BITPAINT_RENDERER=$renderer start_program 90
+  window=$(wait_for_window)
+  xdotool windowfocus "$window"
+  point_at "$window" 100 60
+  shot=$(screenshot)
+  timeout 20 import -window "$window" window.png
+  check window window.png "$shot" 100 60 || fail "with renderer '${renderer:-automatic}' the window does not show the picture"
+  threads=$(awk '/^Threads:/ {print $2}' "/proc/$PROGRAM_PID/status")
+  if [ -z "$renderer" ]; then
+    [ "$threads" -eq 1 ] || fail "the automatic choice on Xvfb runs $threads threads, expected 1 (no OpenGL)"
+  fi
+  code=$(drive_to_exit "$window") || exit 1
+  [ "$code" -eq 0 ] || fail "exit code $code with renderer '${renderer:-automatic}': $(tail -n 30 stderr.txt)"
+  sleep 0.3
+  touch maps.stop
+  wait "$watcher" || true
+  # SDL's OpenGL start makes (and never maps) a small window of its own to
+  # ask the server; only windows of a picture's size count.
+  made=$(awk '$1 == "create" { split($3, size, "x"); if (size[1] >= 320) n++ } END { print n + 0 }' maps.txt)
+  mapped=$(grep -c '^map' maps.txt || true)
+  [ "$made" -eq 1 ] && [ "$mapped" -eq 1 ] ||
+    fail "with renderer '${renderer:-automatic}' $made windows were made and $mapped mapped, expected one each"
+done
 
 echo "== a click, then SIGTERM ($SECONDS s)"
 make_work_folder "$RUN_DIR" click

@@ -162,8 +162,33 @@ void HeadlessMachine::setColour(int index, uint8_t red, uint8_t green, uint8_t b
     recordColourLoad();
 }
 
+void HeadlessMachine::present()
+{
+    if (!m_recordPresents || m_mode != Machine::kGraphicsMode)
+        return;
+    const bool pointer = pointerVisible();
+    if (!m_presented.empty()) {
+        const PresentedPicture& last = m_presented.back();
+        if (last.screen == m_screen && last.colours == m_colours.entries() && last.pointerVisible == pointer &&
+            (!pointer || (last.pointerX == m_x && last.pointerY == m_y)))
+            return;
+    }
+    m_presented.push_back(PresentedPicture { m_clock, m_screen, m_colours.entries(), pointer, m_x, m_y });
+}
+
+bool HeadlessMachine::PresentedPicture::allBlack() const
+{
+    for (uint8_t index : screen) {
+        const uint8_t* rgb = &colours[static_cast<std::size_t>(index) * 3];
+        if (rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0)
+            return false;
+    }
+    return true;
+}
+
 void HeadlessMachine::waitRetrace()
 {
+    present();
     m_clock = (m_clock / kRetracePeriodMicroseconds + 1) * kRetracePeriodMicroseconds;
     ++m_retraceWaits;
 }
@@ -226,6 +251,7 @@ void HeadlessMachine::mouseMotion(int16_t& dx, int16_t& dy)
 void HeadlessMachine::pollDevices()
 {
     ++m_polls;
+    present();
     if (m_script.empty()) {
         if (m_idleWhenExhausted)
             return;
@@ -270,6 +296,10 @@ bool HeadlessMachine::keyWaiting() { return !m_keys.empty(); }
 
 uint16_t HeadlessMachine::readKey() { return m_keys.take(); }
 
-void HeadlessMachine::wait(uint32_t microseconds) { m_clock += microseconds; }
+void HeadlessMachine::wait(uint32_t microseconds)
+{
+    present();
+    m_clock += microseconds;
+}
 
 }  // namespace bp::platform

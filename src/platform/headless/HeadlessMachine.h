@@ -80,6 +80,23 @@ public:
     const std::vector<ColourLoad>& colourLoads() const { return m_colourLoads; }
     void clearColourLoads() { m_colourLoads.clear(); }
     int retraceWaits() const { return m_retraceWaits; }
+    // The pictures a window would have shown: taken in mode 13h where the
+    // window presents (each poll, wait and retrace wait), whenever the screen,
+    // the colour table or the pointer differ from the picture before. Kept
+    // only while recording is on.
+    struct PresentedPicture {
+        uint64_t microseconds { 0 };
+        std::array<uint8_t, kScreenBytes> screen {};
+        std::array<uint8_t, kColourTableBytes> colours {};
+        bool pointerVisible { false };
+        int pointerX { 0 };
+        int pointerY { 0 };
+        // Every pixel black through the colour table.
+        bool allBlack() const;
+    };
+    void recordPresentedPictures(bool on) { m_recordPresents = on; }
+    const std::vector<PresentedPicture>& presentedPictures() const { return m_presented; }
+    void clearPresentedPictures() { m_presented.clear(); }
     const std::vector<uint8_t>& videoModeHistory() const { return m_modeHistory; }
     // Write the screen through the colour table as a 320x200 PNG.
     bool savePicture(const std::string& path) const;
@@ -109,6 +126,7 @@ public:
 
 private:
     void recordColourLoad();
+    void present();
     void movePointer(int x, int y);
 
     Options m_options {};
@@ -118,6 +136,8 @@ private:
     ColourTable m_colours {};
     std::vector<ColourLoad> m_colourLoads {};
     int m_retraceWaits { 0 };
+    bool m_recordPresents { false };
+    std::vector<PresentedPicture> m_presented {};
     TextConsole m_console {};
     std::string m_stdout {};
 
