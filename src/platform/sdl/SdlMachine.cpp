@@ -345,7 +345,11 @@ void SdlMachine::pollDevices()
     if (m_assembler.waiting())
         restFor = std::min<uint64_t>(restFor, KeyAssembler::kPairingMilliseconds * 1000ULL);
     rest(restFor);
-    serviceDevices();
+    // What the rest brought in is news the program has not read yet: it
+    // gets its polls before the next rest, or a click's release would wait
+    // for whatever event came next.
+    if (serviceDevices() > 0 || !m_keys.empty())
+        m_emptyPolls = 0;
 }
 
 bool SdlMachine::keyWaiting() { return !m_keys.empty(); }
