@@ -142,6 +142,7 @@ for renderer in "" accelerated; do
   for ((i = 0; i < 50; i++)); do grep -q watching maps.txt 2>/dev/null && break; sleep 0.1; done
   BITPAINT_RENDERER=$renderer start_program 90
   window=$(wait_for_window)
+  skip_startup "$window"
   xdotool windowfocus "$window"
   point_at "$window" 100 60
   shot=$(screenshot)
