@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                },
                { 10, 20, 31 }, 2, 1, Ending::Enter, { 10, 20, 31 } },
         Case { "press elsewhere and release over +1 steps", kStart,
-               [](auto& m) { m.moveTo(150, 140).press().idle().moveTo(kStepX[2], kStepY).idle().release(); },
+               [](auto& m) { m.moveTo(110, 140).press().idle().moveTo(kStepX[2], kStepY).idle().release(); },
                { 11, 20, 30 }, 0, 1, Ending::Enter, { 11, 20, 30 } },
         Case { "press on +1 and release outside does nothing", kStart,
                [](auto& m) { m.moveTo(kStepX[2], kStepY).press().idle().moveTo(185, 130).idle().release(); },
