@@ -64,6 +64,33 @@ bool writeIndexedPng(const std::string& path, const uint8_t* pixels, int width, 
     return writeImage(path, image, pixels, colourMap.data());
 }
 
+std::vector<uint8_t> encodeIndexedPng(const uint8_t* pixels, int width, int height, const uint8_t* colourTable6Bit,
+                                      bool transparentZero)
+{
+    if (pixels == nullptr || colourTable6Bit == nullptr || width <= 0 || height <= 0)
+        return {};
+    // Four bytes an entry; every entry opaque but, when asked, colour 0.
+    std::array<uint8_t, 256 * 4> colourMap {};
+    for (std::size_t i = 0; i < 256; ++i) {
+        for (std::size_t k = 0; k < 3; ++k)
+            colourMap[4 * i + k] = ColourTable::eightBit(colourTable6Bit[3 * i + k]);
+        colourMap[4 * i + 3] = (transparentZero && i == 0) ? 0 : 255;
+    }
+    png_image image = imageOf(width, height, PNG_FORMAT_RGBA_COLORMAP);
+    image.colormap_entries = 256;
+    png_alloc_size_t size = 0;
+    std::vector<uint8_t> bytes;
+    if (png_image_write_get_memory_size(image, size, 0, pixels, 0, colourMap.data()) != 0) {
+        bytes.resize(size);
+        if (png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, colourMap.data()) != 0)
+            bytes.resize(size);
+        else
+            bytes.clear();
+    }
+    png_image_free(&image);
+    return bytes;
+}
+
 bool writeRgbPng(const std::string& path, const uint8_t* rgb, int width, int height)
 {
     if (rgb == nullptr || width <= 0 || height <= 0)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bp::platform {
 
@@ -10,6 +11,12 @@ namespace bp::platform {
 // on any failure, leaving no partial file behind.
 bool writeIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height,
                      const uint8_t* colourTable6Bit);
+
+// The same indexed picture as the bytes of a PNG file, with colour 0 fully
+// transparent (a tRNS entry) when `transparentZero`; the indexes are kept as
+// they are. Empty on failure.
+std::vector<uint8_t> encodeIndexedPng(const uint8_t* pixels, int width, int height, const uint8_t* colourTable6Bit,
+                                      bool transparentZero);
 
 // Write 24-bit RGB pixels (width * height * 3 bytes) as a PNG.
 bool writeRgbPng(const std::string& path, const uint8_t* rgb, int width, int height);

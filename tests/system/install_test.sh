@@ -61,6 +61,16 @@ MANWIDTH=80 man --warnings -l "$man_page" >"$TMP_ROOT/man.txt" 2>"$TMP_ROOT/man-
 grep -q '~/Bitpaint' "$TMP_ROOT/man.txt" || fail "the manual page does not name ~/Bitpaint"
 grep -q "share/bitpaint" "$TMP_ROOT/man.txt" || fail "the manual page does not name the installed data files"
 
+# The companion command and its page.
+[ -x "$PREFIX/bin/bitpaint-export" ] || fail "no program at $PREFIX/bin/bitpaint-export"
+"$PREFIX/bin/bitpaint-export" --help | grep -q -- '--size WxH' || fail "bitpaint-export --help shows no usage"
+export_page=$PREFIX/share/man/man1/bitpaint-export.1.gz
+[ -s "$export_page" ] || fail "no manual page at $export_page"
+MANWIDTH=80 man --warnings -l "$export_page" >"$TMP_ROOT/man-export.txt" 2>"$TMP_ROOT/man-warnings.txt" ||
+  fail "man cannot show the export page: $(cat "$TMP_ROOT/man-warnings.txt")"
+[ ! -s "$TMP_ROOT/man-warnings.txt" ] || fail "the export manual page has warnings: $(cat "$TMP_ROOT/man-warnings.txt")"
+grep -q 'EXIT STATUS' "$TMP_ROOT/man-export.txt" || fail "the export manual page has no exit status"
+
 start_xvfb
 
 # Start the installed program with HOME=$1 in a folder of its own, wait for the

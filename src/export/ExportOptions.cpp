@@ -1,0 +1,159 @@
+#include "export/ExportOptions.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace bp::exporter {
+
+namespace {
+
+// A whole decimal number without sign, blanks or anything else around it.
+std::optional<uint32_t> wholeNumber(std::string_view text)
+{
+    uint32_t value = 0;
+    if (text.empty())
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int16_t> numberIn(std::string_view text, uint32_t low, uint32_t high)
+{
+    const std::optional<uint32_t> value = wholeNumber(text);
+    if (!value || *value < low || *value > high)
+        return std::nullopt;
+    return static_cast<int16_t>(*value);
+}
+
+// WxH, each side 2 to 64 as in the editor.
+bool readSize(std::string_view text, ExportOptions& options)
+{
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos)
+        return false;
+    const std::optional<int16_t> width = numberIn(text.substr(0, x), 2, 64);
+    const std::optional<int16_t> height = numberIn(text.substr(x + 1), 2, 64);
+    if (!width || !height)
+        return false;
+    options.width = *width;
+    options.height = *height;
+    return true;
+}
+
+}  // namespace
+
+std::string exportUsage()
+{
+    return "usage: bitpaint-export SHEET.PCX --size WxH [--count N]\n"
+           "                       [--frames DIR] [--sheet OUT.png [--columns C] [--spacing S]]\n"
+           "                       [--gif OUT.gif [--sequence SEQ] [--delay MICROSECONDS]]\n";
+}
+
+bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions& options, std::string& error)
+{
+    options = ExportOptions {};
+    bool sizeGiven = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            return true;
+        }
+        if (!argument.starts_with("--")) {
+            if (!options.sheet.empty()) {
+                error = "one sheet only: '" + std::string(argument) + "' is a second";
+                return false;
+            }
+            options.sheet = argument;
+            continue;
+        }
+        // --name value or --name=value
+        std::string name(argument);
+        std::string value;
+        const std::size_t equals = name.find('=');
+        if (equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            error = name + " needs a value";
+            return false;
+        }
+
+        if (name == "--size") {
+            if (!readSize(value, options)) {
+                error = "bad size '" + value + "': give WxH, each side 2 to 64";
+                return false;
+            }
+            sizeGiven = true;
+        } else if (name == "--count") {
+            const std::optional<int16_t> count = numberIn(value, 1, 99);
+            if (!count) {
+                error = "bad count '" + value + "': give 1 to 99";
+                return false;
+            }
+            options.count = *count;
+        } else if (name == "--frames") {
+            options.framesFolder = value;
+        } else if (name == "--sheet") {
+            options.sheetOut = value;
+        } else if (name == "--columns") {
+            const std::optional<int16_t> columns = numberIn(value, 1, 99);
+            if (!columns) {
+                error = "bad column count '" + value + "': give 1 to 99";
+                return false;
+            }
+            options.columns = *columns;
+        } else if (name == "--spacing") {
+            const std::optional<int16_t> spacing = numberIn(value, 0, 64);
+            if (!spacing) {
+                error = "bad spacing '" + value + "': give 0 to 64 pixels";
+                return false;
+            }
+            options.spacing = *spacing;
+        } else if (name == "--gif") {
+            options.gifOut = value;
+        } else if (name == "--sequence") {
+            options.sequence = value;
+        } else if (name == "--delay") {
+            // A GIF holds delays in hundredths of a second, up to 65,535 of them.
+            const std::optional<uint32_t> delay = wholeNumber(value);
+            if (!delay || *delay > 655350000U) {
+                error = "bad delay '" + value + "': give 0 to 655350000 microseconds";
+                return false;
+            }
+            options.delay = *delay;
+            options.delayGiven = true;
+        } else {
+            error = "unknown option " + name;
+            return false;
+        }
+    }
+    if (options.sheet.empty()) {
+        error = "no sheet given";
+        return false;
+    }
+    if (!sizeGiven) {
+        error = "no sprite size given (--size WxH)";
+        return false;
+    }
+    if (options.framesFolder.empty() && options.sheetOut.empty() && options.gifOut.empty()) {
+        error = "nothing to write: give --frames, --sheet or --gif";
+        return false;
+    }
+    if (options.gifOut.empty() && (!options.sequence.empty() || options.delayGiven)) {
+        error = "--sequence and --delay belong to --gif";
+        return false;
+    }
+    if (options.sheetOut.empty() && (options.columns != 0 || options.spacing != 0)) {
+        error = "--columns and --spacing belong to --sheet";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace bp::exporter

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bp::exporter {
+
+// What one run of the exporter is asked to do.
+struct ExportOptions {
+    std::string sheet {};
+    int16_t width { 0 };
+    int16_t height { 0 };
+    // 0: every sprite that fits on the sheet, up to the editor's 99.
+    int16_t count { 0 };
+
+    std::string framesFolder {};
+    std::string sheetOut {};
+    // 0: as many to a row as the sheet itself holds.
+    int16_t columns { 0 };
+    int16_t spacing { 0 };
+
+    std::string gifOut {};
+    // Empty: every sprite in order.
+    std::string sequence {};
+    uint32_t delay { 0 };  // microseconds
+    bool delayGiven { false };
+
+    bool help { false };
+};
+
+// Reads the command line (program name first). False, with a message that
+// names the fault, on anything it cannot take.
+bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions& options, std::string& error);
+
+// The usage text, for --help and after a command-line error.
+std::string exportUsage();
+
+}  // namespace bp::exporter

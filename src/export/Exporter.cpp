@@ -1,0 +1,136 @@
+#include "export/Exporter.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "anim/AnimationPlayer.h"
+#include "anim/SequenceParsing.h"
+#include "doc/Document.h"
+#include "export/GifEncoder.h"
+#include "export/SheetCheck.h"
+#include "export/SpriteGrid.h"
+#include "files/FieldParsing.h"
+#include "platform/PngWriter.h"
+#include "platform/SafeFile.h"
+
+namespace bp::exporter {
+
+namespace {
+
+// The editor's largest sprite set.
+constexpr int32_t kLargestCount = 99;
+
+struct Output {
+    std::filesystem::path path {};
+    std::vector<uint8_t> bytes {};
+};
+
+bool writeOutput(const Output& output)
+{
+    platform::SafeFile file(output.path);
+    return file.isOpen() && file.write(output.bytes.data(), output.bytes.size()) && file.commit();
+}
+
+}  // namespace
+
+std::string frameFileName(int16_t i)
+{
+    const std::string number = std::to_string(i + 1);
+    return "sprite" + std::string(number.size() < 2 ? "0" : "") + number + ".png";
+}
+
+ExitCode runExport(const ExportOptions& options, std::ostream& errors)
+{
+    const std::string program = "bitpaint-export: ";
+    std::string detail;
+    switch (checkSheetFile(options.sheet, detail)) {
+    case SheetProblem::None: break;
+    case SheetProblem::Missing:
+        errors << program << "cannot open the sheet " << options.sheet << ": " << detail << '\n';
+        return ExitCode::BadSheet;
+    case SheetProblem::Damaged:
+        errors << program << "the sheet " << options.sheet << " is damaged: " << detail << '\n';
+        return ExitCode::BadSheet;
+    }
+
+    const int32_t fit = files::spritesThatFit(options.width, options.height);
+    if (options.count > fit) {
+        errors << program << "bad count " << options.count << ": only " << fit << " sprites of " << options.width
+               << 'x' << options.height << " fit on the sheet\n";
+        return ExitCode::BadArguments;
+    }
+    const auto count = static_cast<int16_t>(options.count != 0 ? options.count : std::min(fit, kLargestCount));
+
+    std::vector<uint8_t> screen(gfx::kSurfaceBytes);
+    std::vector<uint8_t> work(gfx::kSurfaceBytes);
+    doc::Document document(count, options.width, options.height, screen.data(), work.data());
+    if (document.load(options.sheet) != files::PcxResult::Ok) {
+        errors << program << "cannot read the sheet " << options.sheet << '\n';
+        return ExitCode::BadSheet;
+    }
+    const sprite::SpriteSet& sprites = document.sprites();
+
+    anim::SequenceSet sequence;
+    if (!options.gifOut.empty()) {
+        const std::string text = options.sequence.empty() ? "1-" + std::to_string(count) : options.sequence;
+        if (anim::parseQuickAnimate(text, sprites, sequence) != files::ParseResult::Accepted) {
+            errors << program << "bad sequence '" << text << "': sprite numbers 1 to " << count
+                   << " and ranges such as 1-8 or 8-1, separated by blanks or commas\n";
+            return ExitCode::BadArguments;
+        }
+    }
+
+    // Everything in memory first: a fault found here writes nothing.
+    std::vector<Output> outputs;
+    auto png = [&](const std::filesystem::path& path, const uint8_t* pixels, int width, int height) {
+        std::vector<uint8_t> bytes
+            = platform::encodeIndexedPng(pixels, width, height, document.palette(), /*transparentZero=*/true);
+        if (bytes.empty())
+            return false;
+        outputs.push_back(Output { path, std::move(bytes) });
+        return true;
+    };
+    bool encoded = true;
+    if (!options.framesFolder.empty()) {
+        for (int16_t i = 0; i < count && encoded; ++i)
+            encoded = png(std::filesystem::path(options.framesFolder) / frameFileName(i), sprites.frame(i),
+                          sprites.width(), sprites.height());
+    }
+    if (encoded && !options.sheetOut.empty()) {
+        const auto perRow = static_cast<int16_t>(320 / options.width);
+        const int16_t columns = options.columns != 0 ? options.columns : std::min(perRow, count);
+        const SpriteGrid grid(sprites, count, columns, options.spacing);
+        encoded = png(options.sheetOut, grid.pixels().data(), grid.width(), grid.height());
+    }
+    if (encoded && !options.gifOut.empty()) {
+        const uint32_t delay = options.delayGiven ? options.delay : anim::AnimationPlayer::kStartDelay;
+        std::vector<uint8_t> bytes = encodeAnimatedGif(sprites, sequence.sequence(0), document.palette(), delay);
+        encoded = !bytes.empty();
+        if (encoded)
+            outputs.push_back(Output { options.gifOut, std::move(bytes) });
+    }
+    if (!encoded) {
+        errors << program << "not enough memory to encode the pictures\n";
+        return ExitCode::WriteFailed;
+    }
+
+    if (!options.framesFolder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.framesFolder, error);
+        if (error || !std::filesystem::is_directory(options.framesFolder)) {
+            errors << program << "cannot make the folder " << options.framesFolder << '\n';
+            return ExitCode::WriteFailed;
+        }
+    }
+    for (const Output& output : outputs) {
+        if (!writeOutput(output)) {
+            errors << program << "cannot write " << output.path.string() << '\n';
+            return ExitCode::WriteFailed;
+        }
+    }
+    return ExitCode::Done;
+}
+
+}  // namespace bp::exporter

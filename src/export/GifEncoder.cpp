@@ -1,0 +1,108 @@
+#include "export/GifEncoder.h"
+
+#include <gif_lib.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "platform/ColourTable.h"
+#include "sprite/SpriteSet.h"
+
+namespace bp::exporter {
+
+namespace {
+
+int appendBytes(GifFileType* gif, const GifByteType* bytes, int count)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
+    out->insert(out->end(), bytes, bytes + count);
+    return count;
+}
+
+struct GifCloser {
+    void operator()(GifFileType* gif) const
+    {
+        int error = 0;
+        EGifCloseFile(gif, &error);
+    }
+};
+
+struct MapFreer {
+    void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
+};
+
+// Writes the whole file; false at the first call that fails.
+bool writeGif(GifFileType* gif, const sprite::SpriteSet& sprites, const std::vector<int16_t>& frames,
+              gfx::ConstPalette palette, uint16_t delay)
+{
+    std::array<GifColorType, 256> colours {};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        colours[i].Red = platform::ColourTable::eightBit(palette[3 * i]);
+        colours[i].Green = platform::ColourTable::eightBit(palette[3 * i + 1]);
+        colours[i].Blue = platform::ColourTable::eightBit(palette[3 * i + 2]);
+    }
+    const std::unique_ptr<ColorMapObject, MapFreer> map(GifMakeMapObject(256, colours.data()));
+    if (!map)
+        return false;
+    const int width = sprites.width();
+    const int height = sprites.height();
+    EGifSetGifVersion(gif, true);
+    if (EGifPutScreenDesc(gif, width, height, 8, 0, map.get()) != GIF_OK)
+        return false;
+
+    // Loop for ever: the application extension that browsers and players read.
+    static constexpr char kLoopName[] = "NETSCAPE2.0";
+    static constexpr std::array<GifByteType, 3> kLoopForever { 1, 0, 0 };
+    if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) != GIF_OK
+        || EGifPutExtensionBlock(gif, 11, kLoopName) != GIF_OK
+        || EGifPutExtensionBlock(gif, static_cast<int>(kLoopForever.size()), kLoopForever.data()) != GIF_OK
+        || EGifPutExtensionTrailer(gif) != GIF_OK)
+        return false;
+
+    std::vector<GifPixelType> line(static_cast<std::size_t>(width));
+    for (int16_t frame : frames) {
+        // Each frame is cleared away before the next, so transparent pixels
+        // show what lies under the animation, not the frame before.
+        GraphicsControlBlock control {};
+        control.DisposalMode = DISPOSE_BACKGROUND;
+        control.UserInputFlag = false;
+        control.DelayTime = delay;
+        control.TransparentColor = 0;
+        std::array<GifByteType, 4> extension {};
+        const std::size_t length = EGifGCBToExtension(&control, extension.data());
+        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension.data()) != GIF_OK)
+            return false;
+        if (EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) != GIF_OK)
+            return false;
+        const uint8_t* pixels = sprites.frame(frame);
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(line.data(), pixels + static_cast<std::ptrdiff_t>(y) * width, line.size());
+            if (EGifPutLine(gif, line.data(), width) != GIF_OK)
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+uint16_t gifDelay(uint32_t microseconds) { return static_cast<uint16_t>((microseconds + 5000U) / 10000U); }
+
+std::vector<uint8_t> encodeAnimatedGif(const sprite::SpriteSet& sprites, const std::vector<int16_t>& frames,
+                                       gfx::ConstPalette palette, uint32_t microseconds)
+{
+    std::vector<uint8_t> bytes;
+    int error = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&bytes, appendBytes, &error));
+    if (!gif || frames.empty())
+        return {};
+    const bool written = writeGif(gif.get(), sprites, frames, palette, gifDelay(microseconds));
+    // Closing writes the trailer.
+    GifFileType* open = gif.release();
+    if (EGifCloseFile(open, &error) != GIF_OK || !written)
+        return {};
+    return bytes;
+}
+
+}  // namespace bp::exporter

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gfx/Palette.h"
+
+namespace bp::sprite {
+class SpriteSet;
+}
+
+namespace bp::exporter {
+
+// Hundredths of a second, the unit of GIF delays, nearest to `microseconds`.
+uint16_t gifDelay(uint32_t microseconds);
+
+// An animated GIF of the set's frames in the order given (zero-based
+// indexes), each shown for `microseconds` (to the nearest hundredth of a
+// second), looping for ever. One colour table of 256 entries from `palette`;
+// colour 0 is transparent and each frame replaces the one before.
+// Empty on failure.
+std::vector<uint8_t> encodeAnimatedGif(const sprite::SpriteSet& sprites, const std::vector<int16_t>& frames,
+                                       gfx::ConstPalette palette, uint32_t microseconds);
+
+}  // namespace bp::exporter

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace bp::sprite {
+class SpriteSet;
+}
+
+namespace bp::exporter {
+
+// The first `count` sprites of a set laid out left to right, `columns` to a
+// row, with `spacing` pixels of colour 0 between neighbours (none around the
+// edge). Row after row of palette indexes.
+class SpriteGrid {
+public:
+    SpriteGrid(const sprite::SpriteSet& sprites, int16_t count, int16_t columns, int16_t spacing);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    const std::vector<uint8_t>& pixels() const { return m_pixels; }
+
+private:
+    int m_width { 0 };
+    int m_height { 0 };
+    std::vector<uint8_t> m_pixels {};
+};
+
+}  // namespace bp::exporter
