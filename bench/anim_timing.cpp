@@ -160,7 +160,7 @@ double idleShare(double seconds)
 int main(int argc, char** argv)
 {
     const double startSeconds = argc > 1 ? std::atof(argv[1]) : 4.0;
-    const double longestSeconds = argc > 2 ? std::atof(argv[2]) : 15.0;
+    const double longestSeconds = argc > 2 ? std::atof(argv[2]) : 21.0;
 
     platform::SdlMachine window;
     TimedMachine timed(window);
@@ -205,7 +205,8 @@ int main(int argc, char** argv)
                     longest.frames.mean / anim::AnimationPlayer::kLargestDelay);
     std::printf("%-44s %8.4f  (%.2f%% of one core)\n", "delay-0 pictures a second / 70",
                 fastest.frames.mean > 0 ? 1e6 / fastest.frames.mean / 70.0 : 0.0, 100 * fastest.cpuShare);
-    std::printf("%-44s %8.2f  (%.2f%% vs %.2f%% of one core)\n", "CPU at the largest delay / idle modal loop",
+    // Shares this small are a few scheduler ticks: the ratio says little.
+    std::printf("%-44s %8.2f  (%.3f%% vs %.3f%% of one core)\n", "CPU at the largest delay / idle modal loop",
                 idle > 0 ? longest.cpuShare / idle : 0.0, 100 * longest.cpuShare, 100 * idle);
     return 0;
 }

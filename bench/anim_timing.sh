@@ -7,4 +7,4 @@ source "$here/../tests/system/xvfb_lib.sh"
 BENCH=$(realpath "${1:-$here/../build/bench/bench_anim_timing}")
 start_xvfb
 cd "$TMP_ROOT"
-timeout 120 "$BENCH" "${2:-4}" "${3:-15}"
+timeout 120 "$BENCH" "${2:-4}" "${3:-21}"
