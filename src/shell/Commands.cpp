@@ -4,6 +4,7 @@
 
 #include "shell/AnimationCommands.h"
 #include "shell/ColourCommands.h"
+#include "shell/CommandObserver.h"
 #include "shell/EditingCommands.h"
 #include "shell/EditorState.h"
 #include "shell/FileCommands.h"
@@ -62,10 +63,19 @@ constexpr std::array kHandlers = {
 
 Outcome carryOutCommand(EditorState& state, Command command)
 {
-    for (const Handler& handler : kHandlers)
-        if (handler.command == command)
-            return handler.run(state);
-    return Outcome::Done;
+    CommandObserver* observer = commandObserver();
+    if (observer != nullptr)
+        observer->commandBegins(command, state);
+    Outcome outcome = Outcome::Done;
+    for (const Handler& handler : kHandlers) {
+        if (handler.command == command) {
+            outcome = handler.run(state);
+            break;
+        }
+    }
+    if (observer != nullptr)
+        observer->commandEnded(command, outcome, state);
+    return outcome;
 }
 
 }  // namespace bp::shell

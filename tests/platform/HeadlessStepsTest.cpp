@@ -1,9 +1,11 @@
 // The scripted step that moves the pointer and lets go of a button in one
 // poll: the driver then reports both the motion and the new button state at
 // once, as it does for a real hand that releases while the mouse travels.
+// Steps made on demand by a source once the script is used up.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 
 #include "platform/headless/HeadlessMachine.h"
 
@@ -62,6 +64,44 @@ TEST(HeadlessReleaseAt, MovesAndReleasesInOnePoll)
         EXPECT_EQ(v.x, c.atX * 2);
         EXPECT_EQ(v.y, c.atY);
     }
+}
+
+// The script goes first; after it each poll takes one step from the source,
+// which may end the run by throwing. Without a source an empty script still
+// throws ScriptExhausted.
+TEST(HeadlessStepSource, FeedsPollsOnceTheScriptIsEmpty)
+{
+    HeadlessMachine m;
+    ASSERT_TRUE(m.mouseReset());
+    int made = 0;
+    m.setStepSource([&made] {
+        ++made;
+        if (made == 1)
+            return InputStep { InputStep::Kind::MoveTo, 40, 30, 0 };
+        if (made == 2)
+            return InputStep { InputStep::Kind::Press, 0, 0, 2 };
+        if (made == 3)
+            return InputStep { InputStep::Kind::Key, 0, 0, 0x1E61 };
+        throw std::runtime_error("source ended");
+    });
+    m.moveTo(10, 20);
+    m.pollDevices();
+    EXPECT_EQ(made, 0) << "the script step comes first";
+    EXPECT_EQ(m.pointerX(), 10);
+    m.pollDevices();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(m.pointerX(), 40);
+    EXPECT_EQ(m.pointerY(), 30);
+    m.pollDevices();
+    EXPECT_EQ(m.buttonsDown(), 2);
+    m.pollDevices();
+    ASSERT_TRUE(m.keyWaiting());
+    EXPECT_EQ(m.readKey(), 0x1E61);
+    EXPECT_THROW(m.pollDevices(), std::runtime_error);
+    EXPECT_EQ(m.pollCount(), 5U);
+
+    m.setStepSource({});
+    EXPECT_THROW(m.pollDevices(), ScriptExhausted);
 }
 
 }  // namespace

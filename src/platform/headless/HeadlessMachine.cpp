@@ -252,13 +252,17 @@ void HeadlessMachine::pollDevices()
 {
     ++m_polls;
     present();
-    if (m_script.empty()) {
-        if (m_idleWhenExhausted)
-            return;
+    InputStep step {};
+    if (!m_script.empty()) {
+        step = m_script.front();
+        m_script.pop_front();
+    } else if (m_source) {
+        step = m_source();
+    } else if (m_idleWhenExhausted) {
+        return;
+    } else {
         throw ScriptExhausted("input script exhausted after " + std::to_string(m_polls) + " polls");
     }
-    InputStep step = m_script.front();
-    m_script.pop_front();
     switch (step.kind) {
     case InputStep::Kind::MoveTo:
         movePointer(step.x, step.y);

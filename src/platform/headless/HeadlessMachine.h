@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,6 +60,11 @@ public:
     // Polls that found the script empty throw ScriptExhausted. Tests of loops
     // that should end by themselves can allow some idle polls at the end.
     void setIdleWhenExhausted(bool idle) { m_idleWhenExhausted = idle; }
+    // Steps made as they are needed: once the script is empty, each poll takes
+    // its step from `source` (a generator of endless input, which may throw to
+    // end the run). An empty function leaves the script alone as the input.
+    using StepSource = std::function<InputStep()>;
+    void setStepSource(StepSource source) { m_source = std::move(source); }
 
     // --- Inspection ------------------------------------------------------------
     const uint8_t* screen() const { return m_screen.data(); }
@@ -143,6 +149,7 @@ private:
 
     std::deque<InputStep> m_script {};
     bool m_idleWhenExhausted { false };
+    StepSource m_source {};
     uint64_t m_polls { 0 };
     KeyBuffer m_keys {};
 

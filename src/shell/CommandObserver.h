@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/Command.h"
+
+namespace bp::shell {
+
+struct EditorState;
+
+// Watches the commands the editor carries out: told just before each one
+// begins and just after it ended, with the editor as it is then. Whoever
+// watches only looks; the program runs the same with or without a watcher.
+class CommandObserver {
+public:
+    virtual ~CommandObserver() = default;
+    virtual void commandBegins(Command command, const EditorState& state) = 0;
+    virtual void commandEnded(Command command, Outcome outcome, const EditorState& state) = 0;
+
+protected:
+    CommandObserver() = default;
+    CommandObserver(const CommandObserver&) = default;
+    CommandObserver& operator=(const CommandObserver&) = default;
+};
+
+// The one watcher of every command carried out, or null (the default).
+void setCommandObserver(CommandObserver* observer);
+CommandObserver* commandObserver();
+
+}  // namespace bp::shell

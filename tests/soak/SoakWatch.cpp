@@ -1,0 +1,183 @@
+#include "SoakWatch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "doc/Document.h"
+#include "files/PcxImage.h"
+#include "gfx/Surface.h"
+#include "platform/PngWriter.h"
+#include "shell/EditorState.h"
+#include "sprite/PixelEditor.h"
+#include "sprite/SpriteList.h"
+#include "sprite/SpriteSet.h"
+#include "TestSupport.h"
+
+namespace bp::soak {
+
+namespace {
+
+using shell::Command;
+using shell::Outcome;
+
+// Commands that, carried out, leave the screen memory as it was.
+bool keepsScreen(Command command)
+{
+    switch (command) {
+    case Command::Save:
+    case Command::SaveAs:
+    case Command::OpenPalette:
+    case Command::SavePalette:
+    case Command::SavePaletteAs:
+    case Command::QuickAnimate:
+    case Command::FullAnimate:
+    case Command::View: return true;
+    default: return false;
+    }
+}
+
+// Of those, the ones that also leave the colour table as it was.
+bool keepsColours(Command command) { return keepsScreen(command) && command != Command::OpenPalette; }
+
+std::string commandText(Command command, Outcome outcome)
+{
+    static const char* const kOutcomes[] = { "done", "withdrawn", "quit" };
+    return "command " + std::to_string(static_cast<int>(command)) + " (" +
+           kOutcomes[static_cast<int>(outcome)] + ")";
+}
+
+}  // namespace
+
+SoakWatch::SoakWatch(const SoakGenerator& generator, const SoakFolder& folder)
+    : m_generator(generator), m_folder(folder), m_screenBefore(gfx::kSurfaceBytes)
+{
+}
+
+void SoakWatch::startRun(platform::HeadlessMachine& machine)
+{
+    m_machine = &machine;
+    m_running = false;
+}
+
+void SoakWatch::beforePoll() const
+{
+    if (m_running && m_generator.stepsMade() - m_beganAt > kCommandPollLimit)
+        throw SoakFailure("a command has not ended after " + std::to_string(kCommandPollLimit) + " polls");
+}
+
+void SoakWatch::commandBegins(Command command, const shell::EditorState& state)
+{
+    m_running = true;
+    m_beganAt = m_generator.stepsMade();
+    std::memcpy(m_screenBefore.data(), state.screen, gfx::kSurfaceBytes);
+    m_coloursBefore = m_machine->colours();
+    m_nameBefore = state.document->fileName();
+    m_fileBefore = SoakFolder::fileBytes(m_nameBefore, m_bytesBefore);
+    m_paletteNameBefore = state.paletteFileName;
+    (void)command;
+}
+
+void SoakWatch::commandEnded(Command command, Outcome outcome, const shell::EditorState& state)
+{
+    m_running = false;
+    ++m_counts.commands;
+    if (outcome == Outcome::Withdrawn)
+        ++m_counts.withdrawn;
+    if ((command == Command::QuickAnimate || command == Command::FullAnimate) && outcome == Outcome::Done)
+        ++m_counts.animations;
+
+    if (outcome == Outcome::Withdrawn || (outcome == Outcome::Done && keepsScreen(command)))
+        compareScreen(command, outcome, outcome == Outcome::Withdrawn || keepsColours(command), state);
+
+    checkSizes(state);
+
+    const bool saved = (outcome == Outcome::Done && (command == Command::Save || command == Command::SaveAs));
+    std::vector<uint8_t> now;
+    const bool savedOnExit = outcome == Outcome::Quit && state.document->fileName() == m_nameBefore &&
+                             SoakFolder::fileBytes(m_nameBefore, now) && (!m_fileBefore || now != m_bytesBefore);
+    if (saved || savedOnExit)
+        checkSavedSheet(state);
+    if (outcome == Outcome::Done && (command == Command::SavePalette || command == Command::SavePaletteAs))
+        checkSavedPalette(state, state.paletteFileName);
+
+    m_folder.checkProtected();
+}
+
+void SoakWatch::compareScreen(Command command, Outcome outcome, bool colours, const shell::EditorState& state)
+{
+    ++m_counts.screensCompared;
+    int x1 = 320, y1 = 200, x2 = -1, y2 = -1;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (state.screen[y * 320 + x] != m_screenBefore[static_cast<std::size_t>(y * 320 + x)]) {
+                x1 = std::min(x1, x);
+                y1 = std::min(y1, y);
+                x2 = std::max(x2, x);
+                y2 = std::max(y2, y);
+            }
+    if (x2 >= 0) {
+        const std::filesystem::path after = test::savePicture(*m_machine, "soak-after");
+        platform::writeIndexedPng((after.parent_path() / "soak-before.png").string(), m_screenBefore.data(), 320,
+                                  200, m_coloursBefore.data());
+        std::ostringstream what;
+        what << "the screen differs after " << commandText(command, outcome) << " from before it, in " << x1 << ","
+             << y1 << " - " << x2 << "," << y2 << " (pictures soak-before.png and soak-after.png)";
+        throw SoakFailure(what.str());
+    }
+    if (colours && m_machine->colours() != m_coloursBefore)
+        throw SoakFailure("the colour table differs after " + commandText(command, outcome) + " from before it");
+}
+
+void SoakWatch::checkSizes(const shell::EditorState& state) const
+{
+    const doc::Document& document = *state.document;
+    const sprite::SpriteSet& sprites = document.sprites();
+    std::ostringstream what;
+    if (state.editor->getColumns() != sprites.width() || state.editor->getRows() != sprites.height())
+        what << "the pixel editor shows " << state.editor->getColumns() << " x " << state.editor->getRows()
+             << " cells for sprites of " << sprites.width() << " x " << sprites.height();
+    else if (state.spriteList->getSpriteCount() != sprites.frameCount())
+        what << "the sprite list shows " << state.spriteList->getSpriteCount() << " sprites of "
+             << sprites.frameCount();
+    else if (state.spriteList->currentIndex() < 0 || state.spriteList->currentIndex() >= sprites.frameCount())
+        what << "the current sprite " << state.spriteList->currentIndex() << " is not one of "
+             << sprites.frameCount();
+    else if (state.editor->getFramePixels() != sprites.frame(state.spriteList->currentIndex()))
+        what << "the pixel editor edits another frame than the current sprite " << state.spriteList->currentIndex();
+    if (!what.str().empty())
+        throw SoakFailure(what.str());
+}
+
+void SoakWatch::checkSavedSheet(const shell::EditorState& state)
+{
+    ++m_counts.sheetsVerified;
+    const doc::Document& document = *state.document;
+    std::vector<uint8_t> screen(gfx::kSurfaceBytes), work(gfx::kSurfaceBytes);
+    doc::Document copy(document.spriteCount(), document.spriteWidth(), document.spriteHeight(), screen.data(),
+                       work.data());
+    const std::string& name = document.fileName();
+    if (copy.load(name) != files::PcxResult::Ok)
+        throw SoakFailure("the sheet saved as " + name + " does not load");
+    const std::size_t frameBytes = static_cast<std::size_t>(document.spriteWidth() * document.spriteHeight());
+    for (int16_t i = 0; i < document.spriteCount(); ++i)
+        if (std::memcmp(copy.sprites().frame(i), document.sprites().frame(i), frameBytes) != 0)
+            throw SoakFailure("sprite " + std::to_string(i + 1) + " of the sheet saved as " + name +
+                              " loads back otherwise");
+    if (std::memcmp(copy.palette(), document.palette(), 768) != 0)
+        throw SoakFailure("the palette of the sheet saved as " + name + " loads back otherwise");
+}
+
+void SoakWatch::checkSavedPalette(const shell::EditorState& state, const std::string& name)
+{
+    ++m_counts.palettesVerified;
+    std::vector<uint8_t> target(gfx::kSurfaceBytes);
+    files::PcxImage image(target.data());
+    if (image.loadPalette(name) != files::PcxResult::Ok)
+        throw SoakFailure("the palette saved as " + name + " does not load");
+    if (std::memcmp(image.palette(), state.document->palette(), 768) != 0)
+        throw SoakFailure("the palette saved as " + name + " loads back otherwise");
+}
+
+}  // namespace bp::soak

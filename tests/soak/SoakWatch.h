@@ -1,0 +1,67 @@
+#pragma once
+
+// The soak's checks after each command the editor carries out: the screen
+// and colours as before whenever the command left them so (withdrawn,
+// cancelled, a message box, an animation, a view), every saved sheet loads
+// back as the sprites were, the editor shows the sprite set's size, the
+// protected files are untouched, and no command runs without end.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless/HeadlessMachine.h"
+#include "shell/CommandObserver.h"
+#include "SoakFolder.h"
+#include "SoakGenerator.h"
+
+namespace bp::soak {
+
+struct SoakCounts {
+    uint64_t commands { 0 };
+    uint64_t withdrawn { 0 };
+    uint64_t screensCompared { 0 };
+    uint64_t sheetsVerified { 0 };
+    uint64_t palettesVerified { 0 };
+    uint64_t animations { 0 };
+};
+
+class SoakWatch final : public shell::CommandObserver {
+public:
+    // Polls one command may take before it counts as one that never ends.
+    static constexpr uint64_t kCommandPollLimit = 200000;
+
+    SoakWatch(const SoakGenerator& generator, const SoakFolder& folder);
+
+    void startRun(platform::HeadlessMachine& machine);
+    // Before each poll: fails a command that has run too long.
+    void beforePoll() const;
+
+    void commandBegins(shell::Command command, const shell::EditorState& state) override;
+    void commandEnded(shell::Command command, shell::Outcome outcome, const shell::EditorState& state) override;
+
+    const SoakCounts& counts() const { return m_counts; }
+    bool inCommand() const { return m_running; }
+
+private:
+    void compareScreen(shell::Command command, shell::Outcome outcome, bool colours, const shell::EditorState& state);
+    void checkSizes(const shell::EditorState& state) const;
+    void checkSavedSheet(const shell::EditorState& state);
+    void checkSavedPalette(const shell::EditorState& state, const std::string& name);
+
+    const SoakGenerator& m_generator;
+    const SoakFolder& m_folder;
+    platform::HeadlessMachine* m_machine { nullptr };
+
+    bool m_running { false };
+    uint64_t m_beganAt { 0 };
+    std::vector<uint8_t> m_screenBefore {};
+    std::array<uint8_t, platform::Machine::kColourTableBytes> m_coloursBefore {};
+    std::string m_nameBefore {};
+    bool m_fileBefore { false };
+    std::vector<uint8_t> m_bytesBefore {};
+    std::string m_paletteNameBefore {};
+    SoakCounts m_counts {};
+};
+
+}  // namespace bp::soak
