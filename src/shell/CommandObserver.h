@@ -6,12 +6,15 @@ namespace bp::shell {
 
 struct EditorState;
 
-// Watches the commands the editor carries out: told just before each one
-// begins and just after it ended, with the editor as it is then. Whoever
-// watches only looks; the program runs the same with or without a watcher.
+// Watches the commands the editor carries out: told when the command loop
+// begins and ends (the editor stays as given until then), just before each
+// command begins and just after it ended. Whoever watches only looks; the
+// program runs the same with or without a watcher.
 class CommandObserver {
 public:
     virtual ~CommandObserver() = default;
+    virtual void loopBegins(const EditorState& state) = 0;
+    virtual void loopEnded() = 0;
     virtual void commandBegins(Command command, const EditorState& state) = 0;
     virtual void commandEnded(Command command, Outcome outcome, const EditorState& state) = 0;
 

@@ -6,6 +6,7 @@
 #include "files/PcxImage.h"
 #include "input/Input.h"
 #include "input/Mouse.h"
+#include "shell/CommandObserver.h"
 #include "shell/CommandSupport.h"
 #include "shell/Commands.h"
 #include "shell/Dispatch.h"
@@ -22,6 +23,27 @@ namespace bp::shell {
 namespace {
 
 constexpr int16_t kEntryTextColour = 2;
+
+// Tells the watcher of the commands, if any, that the loop runs over `state`.
+class LoopWatched {
+public:
+    explicit LoopWatched(const EditorState& state)
+        : m_observer(commandObserver())
+    {
+        if (m_observer != nullptr)
+            m_observer->loopBegins(state);
+    }
+    ~LoopWatched()
+    {
+        if (m_observer != nullptr)
+            m_observer->loopEnded();
+    }
+    LoopWatched(const LoopWatched&) = delete;
+    LoopWatched& operator=(const LoopWatched&) = delete;
+
+private:
+    CommandObserver* m_observer;
+};
 
 bool buildWidgets(EditorState& state)
 {
@@ -86,6 +108,7 @@ int runEditor(EditorState& state)
 void commandLoop(EditorState& state)
 {
     input::Input& devices = input::devices();
+    const LoopWatched watched(state);
     for (;;) {
         const input::Event event = devices.pollInput();
         const Command command = dispatchEvent(*state.editor, *state.picker, *state.spriteList, *state.menuBar, event);

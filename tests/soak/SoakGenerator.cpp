@@ -21,14 +21,15 @@ constexpr uint16_t kAltO = 0x1800;
 constexpr uint16_t kCtrlS = 0x1F13;
 
 // Every key some part of the program acts on.
-constexpr std::array<uint16_t, 38> kProgramKeys = {
+constexpr std::array<uint16_t, 45> kProgramKeys = {
     input::key::AltF, input::key::AltB, input::key::AltC, input::key::AltA, input::key::AltM, input::key::AltX,
     input::key::Enter, input::key::Esc, input::key::Space, input::key::Left, input::key::Right, input::key::Up,
     input::key::Down, input::key::PgUp, input::key::PgDn, input::key::CtrlR, input::key::Tab, input::key::ShiftTab,
     input::key::Backspace, input::key::Delete, input::key::Home, input::key::End, input::key::Insert,
     input::key::KeypadPlus, input::key::KeypadMinus, kCtrlS, kAltY, kAltN, kAltO, input::key::F1,
     0x2D78 /* x */, 0x2D58 /* X */, 0x1579 /* y */, 0x1559 /* Y */, 0x0D2B /* + */, 0x0C2D /* - */,
-    0x0D3D /* = */, 0x0C5F /* _ */,
+    0x0D3D /* = */, 0x0C5F /* _ */, 0x1300 /* Alt+R */, 0x1372 /* r */, 0x1352 /* R */, 0x2267 /* g */,
+    0x2247 /* G */, 0x3062 /* b */, 0x3042 /* B */,
 };
 
 // The items of each menu, by title (File, Bit-Map, Colors, Animation, Misc).
@@ -153,8 +154,10 @@ void SoakGenerator::makeAction()
         chooseFromMenu();
     else if (pick < 77)
         chooseWithPointer();
-    else if (pick < 93)
+    else if (pick < 87)
         typeText();
+    else if (pick < 93)
+        fillForm();
     else
         randomKey();
 }
@@ -317,6 +320,38 @@ void SoakGenerator::typeText()
         key(input::key::Esc);
     log("type \"" + text + "\"" + (clearing != 0 ? " into a cleared field" : "") +
         (after < 2 ? ", Enter" : after < 4 ? ", Tab" : after == 4 ? ", Esc" : ""));
+}
+
+// Every field of a form in turn, each cleared and given a value that is
+// mostly one the field takes (a size, a count, a sprite number, a name).
+void SoakGenerator::fillForm()
+{
+    const uint32_t fields = 1 + below(5);
+    std::string what = "fill " + std::to_string(fields) + " fields:";
+    for (uint32_t i = 0; i < fields; ++i) {
+        if (i != 0)
+            key(input::key::Tab);
+        key(input::key::End);
+        for (int n = 0; n < 32; ++n)
+            key(input::key::Backspace);
+        std::string text;
+        const uint32_t kind = below(10);
+        if (kind < 4)
+            text = std::to_string(2 + below(63));
+        else if (kind < 6)
+            text = std::to_string(1 + below(99));
+        else if (kind < 8)
+            text = std::string(kFileNames[below(5)]);
+        else
+            text = textToType();
+        type(text);
+        what += " \"" + text + "\"";
+    }
+    if (below(5) != 0) {
+        key(input::key::Enter);
+        what += ", Enter";
+    }
+    log(what);
 }
 
 void SoakGenerator::randomKey()

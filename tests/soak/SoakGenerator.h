@@ -40,6 +40,7 @@ private:
     void chooseFromMenu();
     void chooseWithPointer();
     void typeText();
+    void fillForm();
     void randomKey();
 
     void push(platform::InputStep::Kind kind, int x, int y, uint16_t value);

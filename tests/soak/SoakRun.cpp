@@ -119,8 +119,11 @@ std::string SoakReport::summary() const
         if (startups[static_cast<std::size_t>(i)] != 0)
             out << ' ' << startupName(static_cast<Startup>(i)) << ' ' << startups[static_cast<std::size_t>(i)] << ',';
     std::string text = out.str();
-    text.back() = '\n';
-    return text;
+    text.back() = ';';
+    text += " menus closed without a choice " + std::to_string(counts.menusClosed) + "; commands (done/withdrawn):";
+    for (const auto& [code, tally] : counts.byCommand)
+        text += " " + std::to_string(code) + " " + std::to_string(tally.first) + "/" + std::to_string(tally.second);
+    return text + "\n";
 }
 
 SoakReport runSoak(uint64_t seed, uint64_t polls)
@@ -148,8 +151,9 @@ SoakReport runSoak(uint64_t seed, uint64_t polls)
             machine.setStepSource([&] {
                 if (generator.stepsMade() >= polls)
                     throw PollsSpent {};
-                watch.beforePoll();
-                return generator.next();
+                const platform::InputStep step = generator.next();
+                watch.beforePoll(step);
+                return step;
             });
             watch.startRun(machine);
             int code = 0;

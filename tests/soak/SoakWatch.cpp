@@ -8,9 +8,11 @@
 #include "doc/Document.h"
 #include "files/PcxImage.h"
 #include "gfx/Surface.h"
+#include "input/Keyboard.h"
 #include "platform/PngWriter.h"
 #include "shell/EditorState.h"
 #include "sprite/PixelEditor.h"
+#include "ui/MenuBar.h"
 #include "sprite/SpriteList.h"
 #include "sprite/SpriteSet.h"
 #include "TestSupport.h"
@@ -22,10 +24,12 @@ namespace {
 using shell::Command;
 using shell::Outcome;
 
-// Commands that, carried out, leave the screen memory as it was.
+// Commands that, carried out, leave the screen memory as it was (Edit Color
+// and Open Palette change only the colour table).
 bool keepsScreen(Command command)
 {
     switch (command) {
+    case Command::EditColour:
     case Command::Save:
     case Command::SaveAs:
     case Command::OpenPalette:
@@ -39,7 +43,10 @@ bool keepsScreen(Command command)
 }
 
 // Of those, the ones that also leave the colour table as it was.
-bool keepsColours(Command command) { return keepsScreen(command) && command != Command::OpenPalette; }
+bool keepsColours(Command command)
+{
+    return keepsScreen(command) && command != Command::OpenPalette && command != Command::EditColour;
+}
 
 std::string commandText(Command command, Outcome outcome)
 {
@@ -51,20 +58,68 @@ std::string commandText(Command command, Outcome outcome)
 }  // namespace
 
 SoakWatch::SoakWatch(const SoakGenerator& generator, const SoakFolder& folder)
-    : m_generator(generator), m_folder(folder), m_screenBefore(gfx::kSurfaceBytes)
+    : m_generator(generator)
+    , m_folder(folder)
+    , m_screenUnderMenu(gfx::kSurfaceBytes)
+    , m_screenBefore(gfx::kSurfaceBytes)
 {
 }
 
 void SoakWatch::startRun(platform::HeadlessMachine& machine)
 {
     m_machine = &machine;
+    m_editor = nullptr;
     m_running = false;
 }
 
-void SoakWatch::beforePoll() const
+void SoakWatch::loopBegins(const shell::EditorState& state)
+{
+    m_editor = &state;
+    m_openMenu = 0;
+}
+
+void SoakWatch::loopEnded() { m_editor = nullptr; }
+
+void SoakWatch::beforePoll(const platform::InputStep& step)
 {
     if (m_running && m_generator.stepsMade() - m_beganAt > kCommandPollLimit)
         throw SoakFailure("a command has not ended after " + std::to_string(kCommandPollLimit) + " polls");
+    if (m_editor == nullptr || m_running)
+        return;
+
+    // A menu opens only for an Alt key of its title or the pointer on the
+    // bar: the screen as it is before such a step is the one a menu closed
+    // without a choice must leave.
+    using Kind = platform::InputStep::Kind;
+    const int16_t open = m_editor->menuBar->getOpenMenu();
+    if (m_openMenu != 0 && open == 0 && m_counts.commands == m_commandsAtOpening) {
+        ++m_counts.menusClosed;
+        compareUnderMenu();
+    }
+    m_openMenu = open;
+    if (open != 0)
+        return;
+    const bool moves = step.kind == Kind::MoveTo || step.kind == Kind::ReleaseAt;
+    const int y = moves ? step.y : m_machine->pointerY();
+    const bool titleKey = step.kind == Kind::Key &&
+                          (step.value == input::key::AltF || step.value == input::key::AltB ||
+                           step.value == input::key::AltC || step.value == input::key::AltA ||
+                           step.value == input::key::AltM);
+    if (titleKey || y <= 18) {
+        std::memcpy(m_screenUnderMenu.data(), m_editor->screen, gfx::kSurfaceBytes);
+        m_commandsAtOpening = m_counts.commands;
+    }
+}
+
+void SoakWatch::compareUnderMenu() const
+{
+    if (std::memcmp(m_screenUnderMenu.data(), m_editor->screen, gfx::kSurfaceBytes) == 0)
+        return;
+    const std::filesystem::path after = test::savePicture(*m_machine, "soak-after");
+    platform::writeIndexedPng((after.parent_path() / "soak-before.png").string(), m_screenUnderMenu.data(), 320, 200,
+                              m_machine->colours().data());
+    throw SoakFailure("a menu closed without a choice and left the screen otherwise than before it opened"
+                      " (pictures soak-before.png and soak-after.png)");
 }
 
 void SoakWatch::commandBegins(Command command, const shell::EditorState& state)
@@ -83,6 +138,8 @@ void SoakWatch::commandEnded(Command command, Outcome outcome, const shell::Edit
 {
     m_running = false;
     ++m_counts.commands;
+    auto& tally = m_counts.byCommand[static_cast<int>(command)];
+    ++(outcome == Outcome::Withdrawn ? tally.second : tally.first);
     if (outcome == Outcome::Withdrawn)
         ++m_counts.withdrawn;
     if ((command == Command::QuickAnimate || command == Command::FullAnimate) && outcome == Outcome::Done)

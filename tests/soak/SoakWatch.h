@@ -7,6 +7,8 @@
 // protected files are untouched, and no command runs without end.
 #include <array>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@
 namespace bp::soak {
 
 struct SoakCounts {
+    // By command code: how often carried out, how often withdrawn.
+    std::map<int, std::pair<uint64_t, uint64_t>> byCommand {};
+    uint64_t menusClosed { 0 };
     uint64_t commands { 0 };
     uint64_t withdrawn { 0 };
     uint64_t screensCompared { 0 };
@@ -34,8 +39,12 @@ public:
     SoakWatch(const SoakGenerator& generator, const SoakFolder& folder);
 
     void startRun(platform::HeadlessMachine& machine);
-    // Before each poll: fails a command that has run too long.
-    void beforePoll() const;
+    // Before each poll takes `step`: fails a command that has run too long,
+    // and a menu that closed without a choice and left the screen otherwise.
+    void beforePoll(const platform::InputStep& step);
+
+    void loopBegins(const shell::EditorState& state) override;
+    void loopEnded() override;
 
     void commandBegins(shell::Command command, const shell::EditorState& state) override;
     void commandEnded(shell::Command command, shell::Outcome outcome, const shell::EditorState& state) override;
@@ -45,6 +54,7 @@ public:
 
 private:
     void compareScreen(shell::Command command, shell::Outcome outcome, bool colours, const shell::EditorState& state);
+    void compareUnderMenu() const;
     void checkSizes(const shell::EditorState& state) const;
     void checkSavedSheet(const shell::EditorState& state);
     void checkSavedPalette(const shell::EditorState& state, const std::string& name);
@@ -52,6 +62,11 @@ private:
     const SoakGenerator& m_generator;
     const SoakFolder& m_folder;
     platform::HeadlessMachine* m_machine { nullptr };
+
+    const shell::EditorState* m_editor { nullptr };
+    int16_t m_openMenu { 0 };
+    uint64_t m_commandsAtOpening { 0 };
+    std::vector<uint8_t> m_screenUnderMenu {};
 
     bool m_running { false };
     uint64_t m_beganAt { 0 };
