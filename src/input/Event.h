@@ -30,6 +30,7 @@ enum class EventKind : uint8_t {
     None,   // the poll found nothing
     Mouse,  // movement and button transitions: buttons()
     Key,    // a key from the keyboard buffer: keyCode()
+    Close,  // a request to close the program (window, signal)
 };
 
 // What one poll found, with the pointer position at that poll (also for keys
@@ -45,11 +46,13 @@ public:
         return Event(EventKind::Mouse, x, y, buttons, 0);
     }
     static Event key(uint16_t code, int16_t x = 0, int16_t y = 0) { return Event(EventKind::Key, x, y, 0, code); }
+    static Event close(int16_t x = 0, int16_t y = 0) { return Event(EventKind::Close, x, y, 0, 0); }
 
     EventKind kind() const { return m_kind; }
     bool isMouse() const { return m_kind == EventKind::Mouse; }
     bool isKey() const { return m_kind == EventKind::Key; }
     bool isKey(uint16_t code) const { return m_kind == EventKind::Key && m_keyCode == code; }
+    bool isClose() const { return m_kind == EventKind::Close; }
 
     int16_t x() const { return m_x; }
     int16_t y() const { return m_y; }

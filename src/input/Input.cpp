@@ -41,10 +41,16 @@ Input::~Input() { g_current = m_previous; }
 
 Event Input::pollInput(uint16_t mask)
 {
-    platform::machine().pollDevices();
+    platform::Machine& machine = platform::machine();
+    machine.pollDevices();
     int16_t x = 0;
     int16_t y = 0;
     m_mouse.position(x, y);
+    if (machine.takeCloseRequest()) {
+        m_closeRequested = true;
+        if (!m_askingToClose)
+            return Event::close(x, y);
+    }
 
     uint16_t state = 0;
     bool mouseEvent = false;
@@ -67,6 +73,12 @@ Event Input::pollInput(uint16_t mask)
                    mouse_bits::LeftReleased, mouseEvent, state);
         buttonBits((buttons & 2) != 0, m_rightWasDown, mouse_bits::RightPressed, mouse_bits::RightHeld,
                    mouse_bits::RightReleased, mouseEvent, state);
+        if (m_leftSpent) {
+            if ((state & mouse_bits::LeftReleased) != 0 || (buttons & 1) == 0)
+                m_leftSpent = false;
+            state &= static_cast<uint16_t>(~mouse_bits::LeftButton);
+            mouseEvent = state != 0;
+        }
     }
 
     if ((mask & kDeviceKeyboard) != 0) {
@@ -75,6 +87,19 @@ Event Input::pollInput(uint16_t mask)
             return Event::key(code, x, y);
     }
     return mouseEvent ? Event::mouse(state, x, y) : Event::none(x, y);
+}
+
+void Input::spendLeftPress()
+{
+    if (m_leftWasDown)
+        m_leftSpent = true;
+}
+
+bool Input::takeClosePending()
+{
+    const bool pending = m_closePending;
+    m_closePending = false;
+    return pending;
 }
 
 Input& devices()

@@ -70,6 +70,10 @@ public:
     virtual bool keyWaiting() = 0;
     // The next key as scan code * 256 + character code; 0 when none waits.
     virtual uint16_t readKey() = 0;
+    // Whether the user or the system has asked the program to close (the
+    // window's close button, an interrupt, termination or hang-up signal)
+    // since the last call. Requests that came together count as one.
+    virtual bool takeCloseRequest() = 0;
 
     // --- Time ------------------------------------------------------------------
     virtual void wait(uint32_t microseconds) = 0;

@@ -1,5 +1,6 @@
 #include "shell/Dispatch.h"
 
+#include "input/Input.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "sprite/PalettePicker.h"
@@ -82,8 +83,15 @@ Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker
     else
         input::mouse().show();
 
-    if (barActive)
-        return askMenuBar(menuBar, event);
+    if (barActive) {
+        const bool menuWasOpen = menuBar.getOpenMenu() != 0;
+        const Command chosen = askMenuBar(menuBar, event);
+        // A press that closed the menu, or a drag that left it, was meant for
+        // the menu: what lies under the pointer gets nothing of it.
+        if (menuWasOpen && menuBar.getOpenMenu() == 0 && event.leftDown())
+            input::devices().spendLeftPress();
+        return chosen;
+    }
     if (pointerInside(editor, event))
         editor.handleEvent(event);
     else if (pointerInside(picker, event))

@@ -24,7 +24,8 @@ bool pointerInside(const ui::Region& widget, const input::Event& event);
 // Routes one polled event to the widget it belongs to and returns the command
 // chosen on the menu bar (Command::None for none). Mouse events (and polls without an
 // event) also decide whether the pointer is shown: it is hidden over the pixel
-// editor, which marks the cell under it instead.
+// editor, which marks the cell under it instead. A left press that closes the
+// open menu (or a drag that leaves it) is spent until the button is released.
 Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
                       ui::MenuBar& menuBar, const input::Event& event);
 

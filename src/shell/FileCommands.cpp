@@ -8,6 +8,7 @@
 #include "doc/Document.h"
 #include "files/FieldParsing.h"
 #include "files/PcxImage.h"
+#include "input/Input.h"
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
@@ -130,8 +131,11 @@ Outcome saveAsCommand(EditorState& state)
 Outcome exitCommand(EditorState& state)
 {
     input::mouse().show();
-    const int16_t answer =
-        tell(state, "Save File?", ui::button::Yes | ui::button::No | ui::button::Cancel, state.textColour);
+    int16_t answer = 0;
+    {
+        const input::AskingToClose asking(input::devices());
+        answer = tell(state, "Save File?", ui::button::Yes | ui::button::No | ui::button::Cancel, state.textColour);
+    }
     if (answer == ui::button::Cancel)
         return Outcome::Withdrawn;
     // Work the user asked to keep is never left unsaved: if the save did not

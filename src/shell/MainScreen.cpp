@@ -111,8 +111,22 @@ void commandLoop(EditorState& state)
     const LoopWatched watched(state);
     for (;;) {
         const input::Event event = devices.pollInput();
-        const Command command = dispatchEvent(*state.editor, *state.picker, *state.spriteList, *state.menuBar, event);
-        if (command != Command::None && carryOutCommand(state, command) == Outcome::Quit)
+        Command command = Command::None;
+        if (event.isClose()) {
+            // A request to close the program is Exit, whatever menu is open.
+            state.menuBar->closeMenu();
+            command = Command::Exit;
+        } else {
+            command = dispatchEvent(*state.editor, *state.picker, *state.spriteList, *state.menuBar, event);
+        }
+        Outcome outcome = command != Command::None ? carryOutCommand(state, command) : Outcome::Done;
+        // A request that ended a dialog, message or View of the command: the
+        // editor asks "Save File?" now.
+        while (outcome != Outcome::Quit && devices.takeClosePending()) {
+            state.menuBar->closeMenu();
+            outcome = carryOutCommand(state, Command::Exit);
+        }
+        if (outcome == Outcome::Quit)
             return;
     }
 }

@@ -80,7 +80,10 @@ int bitpaintMain()
 
     showClosingScreen();
     if (state.savedVideoMode != platform::Machine::kTextMode) {
-        waitForKeyOrClick();
+        // A program asked to close (its window, a signal) does not wait for
+        // a key once the user has answered "Save File?".
+        if (!input::devices().closeRequested())
+            waitForKeyOrClick();
         gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "ui/Modal.h"
 
 #include "input/Input.h"
+#include "input/Keyboard.h"
 #include "ui/Region.h"
 
 namespace bp::ui {
@@ -9,7 +10,15 @@ EventResult runModal(const ModalStep& step)
 {
     input::Input& devices = input::devices();
     for (;;) {
-        const EventResult result = step(devices.pollInput());
+        const input::Event event = devices.pollInput();
+        if (event.isClose()) {
+            // A close request ends the step as Esc would (a dialog's Cancel,
+            // or its last button), and the editor asks "Save File?" after.
+            devices.setClosePending();
+            const EventResult result = step(input::Event::key(input::key::Esc, event.x(), event.y()));
+            return result.ends() ? result : EventResult::ended();
+        }
+        const EventResult result = step(event);
         if (result.ends())
             return result;
     }

@@ -148,5 +148,68 @@ TEST(PollInput, AnExhaustedScriptEndsTheLoopInsteadOfHanging)
     EXPECT_THROW(input.pollInput(), platform::ScriptExhausted);
 }
 
+// A close request is reported alone, in place of what else the poll found;
+// the devices are read at the next poll, so nothing is lost.
+TEST(PollInput, ACloseRequestComesAloneAndTheRestFollows)
+{
+    HeadlessMachine m { HeadlessMachine::Options { platform::Machine::kGraphicsMode, true } };
+    platform::MachineScope scope { m };
+    Input input;
+    m.moveTo(50, 60).key(key::Enter).press(1).closeRequest().idle();
+    input.pollInput();  // the move
+    EXPECT_FALSE(input.closeRequested());
+    input.pollInput();  // Enter reads at once...
+    const Event close = [&] {
+        input.pollInput();  // ...the press
+        return input.pollInput();
+    }();
+    EXPECT_TRUE(close.isClose());
+    EXPECT_EQ(close.x(), 50);
+    EXPECT_EQ(close.y(), 60);
+    EXPECT_TRUE(input.closeRequested());
+    EXPECT_EQ(input.pollInput().buttons(), mouse_bits::LeftHeld);
+}
+
+TEST(PollInput, WhileAskingToCloseRequestsAreDropped)
+{
+    HeadlessMachine m { HeadlessMachine::Options { platform::Machine::kGraphicsMode, true } };
+    platform::MachineScope scope { m };
+    Input input;
+    m.closeRequest().closeRequest();
+    {
+        const AskingToClose asking(input);
+        EXPECT_EQ(input.pollInput().kind(), EventKind::None);
+    }
+    EXPECT_TRUE(input.pollInput().isClose());
+    EXPECT_TRUE(input.closeRequested());
+    EXPECT_FALSE(input.takeClosePending());
+    input.setClosePending();
+    EXPECT_TRUE(input.takeClosePending());
+    EXPECT_FALSE(input.takeClosePending());
+}
+
+// A spent press: the left button's bits stay out of the events until the
+// button is up again, the release included; the right button and movement
+// still come; the next press is reported as usual.
+TEST(PollInput, ASpentPressIsLeftOutUntilReleased)
+{
+    HeadlessMachine m { HeadlessMachine::Options { platform::Machine::kGraphicsMode, true } };
+    platform::MachineScope scope { m };
+    Input input;
+    m.moveTo(10, 10);
+    input.pollInput();
+    input.spendLeftPress();  // nothing down: nothing to spend
+    EXPECT_FALSE(input.leftPressSpent());
+    m.press(1).idle().moveTo(20, 10).press(2).release(3).press(1);
+    EXPECT_TRUE(input.pollInput().leftPressed());
+    input.spendLeftPress();
+    EXPECT_EQ(input.pollInput().kind(), EventKind::None);
+    EXPECT_EQ(input.pollInput().buttons(), mouse_bits::MovedRight);
+    EXPECT_EQ(input.pollInput().buttons(), mouse_bits::RightPressed);
+    EXPECT_EQ(input.pollInput().buttons(), mouse_bits::RightReleased);
+    EXPECT_FALSE(input.leftPressSpent());
+    EXPECT_EQ(input.pollInput().buttons(), mouse_bits::LeftPressed);
+}
+
 }  // namespace
 }  // namespace bp::input

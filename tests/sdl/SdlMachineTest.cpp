@@ -1,8 +1,10 @@
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,31 +172,85 @@ TEST_F(SdlMachineTest, FocusChangesLeaveNoModifierHeld)
     }
 }
 
-TEST_F(SdlMachineTest, ClosingAndSignalsAskForTheExitKey)
+TEST_F(SdlMachineTest, ClosingAndSignalsAreCloseRequests)
 {
     SdlMachine m;
     ASSERT_TRUE(m.mouseReset());
     m.setVideoMode(Machine::kGraphicsMode);
+    EXPECT_FALSE(m.takeCloseRequest());
     // The close button brings a close and a quit event: one request.
     pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     SDL_Event quit {};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     m.pollDevices();
-    EXPECT_EQ(readAll(m), std::vector<uint16_t> { SdlMachine::kExitKey });
+    EXPECT_TRUE(m.takeCloseRequest());
+    EXPECT_FALSE(m.takeCloseRequest());
+    EXPECT_TRUE(readAll(m).empty()) << "a request is no key";
+    // Each signal that asks the program to close, alone and together.
+    for (int number : { SIGTERM, SIGINT, SIGHUP }) {
+        std::raise(number);
+        m.pollDevices();
+        EXPECT_TRUE(m.takeCloseRequest()) << number;
+        EXPECT_FALSE(m.takeCloseRequest()) << number;
+    }
     std::raise(SIGTERM);
-    std::raise(SIGINT);
+    std::raise(SIGHUP);
     m.pollDevices();
-    EXPECT_EQ(readAll(m), (std::vector<uint16_t> { SdlMachine::kExitKey, SdlMachine::kExitKey }));
-    // A request waits for room in a full buffer instead of being lost.
+    EXPECT_TRUE(m.takeCloseRequest());
+    EXPECT_FALSE(m.takeCloseRequest());
+    // A broken pipe neither ends the program nor asks it to close.
+    std::raise(SIGPIPE);
+    m.pollDevices();
+    EXPECT_FALSE(m.takeCloseRequest());
+    // A request is not lost to a full keyboard buffer, and leaves the keys be.
     for (int i = 0; i < 15; ++i)
         pushKey(SDL_SCANCODE_B, SDLK_b, KMOD_NONE, "b");
     m.pollDevices();
     std::raise(SIGTERM);
     m.pollDevices();
+    EXPECT_TRUE(m.takeCloseRequest());
     EXPECT_EQ(readAll(m).size(), 15U);
-    m.pollDevices();
-    EXPECT_EQ(readAll(m), std::vector<uint16_t> { SdlMachine::kExitKey });
+}
+
+// Standard output closed or gone (the terminal hung up, the reader of a pipe
+// ended): what the program writes there is lost without failing or waiting,
+// and a standard output the program was started without is kept for it, so
+// that no file opened later receives the writes meant for it.
+TEST_F(SdlMachineTest, WritesToAGoneStandardOutputAreNothingToShow)
+{
+    const int saved = ::dup(STDOUT_FILENO);
+    ASSERT_GE(saved, 0);
+    std::fflush(stdout);
+    {
+        int pipeEnds[2] {};
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        ::close(pipeEnds[0]);  // nobody reads
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        ::close(pipeEnds[1]);
+        SdlMachine m;
+        m.writeStandardOutput("to a pipe nobody reads\n");  // would end the process by SIGPIPE
+    }
+    ::close(STDOUT_FILENO);
+    std::string written;
+    {
+        SdlMachine m;
+        EXPECT_NE(::fcntl(STDOUT_FILENO, F_GETFD), -1) << "standard output left closed";
+        bp::test::TempFolder folder;
+        {
+            std::ofstream("opened.txt") << "x";
+            const int fd = ::open("opened.txt", O_WRONLY | O_APPEND);
+            EXPECT_NE(fd, STDOUT_FILENO);
+            m.writeStandardOutput("meant for the terminal\n");
+            if (fd >= 0)
+                ::close(fd);
+        }
+        std::ifstream in("opened.txt");
+        written.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    EXPECT_EQ(written, "x");
 }
 
 TEST_F(SdlMachineTest, MouseFollowsThePictureInTheWindow)

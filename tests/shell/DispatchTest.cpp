@@ -2,6 +2,7 @@
 // each widget, the pointer hidden over the pixel editor, the key table.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "EditorHarness.h"
@@ -190,6 +191,67 @@ TEST_F(Dispatching, AltXIsExitAtOnceUnlessAMenuIsOpen)
     machine.key(input::key::AltF).key(input::key::AltX).idle();
     EXPECT_EQ(steps(), Command::None);
     EXPECT_EQ(run.state.menuBar->getOpenMenu(), 1);
+}
+
+// A press that closes an open menu, and a drag that leaves one, are spent:
+// holding the button over the pixel editor paints nothing, and nothing else
+// under the pointer acts, until the button has been released.
+struct SpentCase {
+    const char* name;
+    std::function<void(HeadlessMachine&, int, int)> script;
+};
+
+const SpentCase kSpentCases[] = {
+    { "press outside a menu opened by key",
+      [](HeadlessMachine& m, int x, int y) { m.key(input::key::AltF).idle().moveTo(x, y).press(1).idle(5); } },
+    { "press outside a menu opened by mouse",
+      [](HeadlessMachine& m, int x, int y) {
+          m.moveTo(9, 8).press(1).release(1).idle().moveTo(x, y).press(1).idle(5);
+      } },
+    { "drag from a title through the menu onto the editor",
+      [](HeadlessMachine& m, int x, int y) {
+          m.moveTo(9, 8).press(1).idle().moveTo(20, 40).idle().moveTo(x, y).idle(5);
+      } },
+    { "drag that wanders over more cells",
+      [](HeadlessMachine& m, int x, int y) {
+          m.moveTo(9, 8).press(1).idle().moveTo(20, 40).moveTo(x, y).idle(2).moveTo(x + 12, y + 14).idle(3);
+      } },
+};
+
+TEST_F(Dispatching, APressThatClosesAMenuIsSpentUntilReleased)
+{
+    for (const SpentCase& c : kSpentCases) {
+        SCOPED_TRACE(c.name);
+        run.state.document->currentColour().set(12);
+        run.state.editor->fillAll(0);
+        int x = 0, y = 0;
+        test::Geometry {}.cellCentre(6, 14, x, y);  // below the File menu
+        c.script(machine, x, y);
+        steps();
+        EXPECT_EQ(run.state.menuBar->getOpenMenu(), 0);
+        machine.release(1).idle();
+        EXPECT_EQ(steps(), Command::None);
+        for (int p = 0; p < 24 * 24; ++p)
+            ASSERT_EQ(run.state.document->sprites().frame(0)[p], 0) << "painted pixel " << p;
+        // The next press is the user's own again.
+        machine.moveTo(x, y).press(1).idle().release(1).idle();
+        steps();
+        EXPECT_EQ(run.state.document->sprites().frame(0)[14 * 24 + 6], 12);
+    }
+}
+
+// A press closing the menu over the sprite list's page button does not turn
+// the page when it is let go there.
+TEST_F(Dispatching, ASpentPressLetGoOverThePageButtonTurnsNoPage)
+{
+    machine.key(input::key::AltF).idle().moveTo(306, 147).press(1).idle(3).release(1).idle();
+    steps();
+    EXPECT_EQ(run.state.menuBar->getOpenMenu(), 0);
+    EXPECT_EQ(run.state.spriteList->getCurrentPage(), 0);
+    // The same press and release with no menu open turns it.
+    machine.press(1).idle(3).release(1).idle();
+    steps();
+    EXPECT_EQ(run.state.spriteList->getCurrentPage(), 1);
 }
 
 // Through the loop: Alt+X over the editor asks at once; with a menu open it

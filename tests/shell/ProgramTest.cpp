@@ -111,6 +111,25 @@ TEST(ProgramExit, FromGraphicsModeWaitsForKeyOrPress)
     }
 }
 
+// A program asked to close (its window, a signal) shows the closing screen
+// and ends once "Save File?" is answered: no key is waited for, and a further
+// request at the closing screen is not needed.
+TEST(ProgramExit, AfterACloseRequestEndsWithoutWaiting)
+{
+    bp::test::TempFolder folder;
+    folder.copyDataFiles();
+    for (uint8_t startMode : { uint8_t { 0x12 }, uint8_t { 0x03 } }) {
+        SCOPED_TRACE(static_cast<int>(startMode));
+        HeadlessMachine machine(startingIn(startMode));
+        bp::test::skipStartup(machine);
+        machine.moveTo(80, 100).closeRequest().key(kAltN);
+        EXPECT_EQ(runProgram(machine), 0);
+        EXPECT_EQ(machine.stepsLeft(), 0U);
+        EXPECT_EQ(machine.videoMode(), startMode);
+        EXPECT_NE(machine.console().rowText(3).find("Thank you for using Bitpaint!"), std::string::npos);
+    }
+}
+
 // Without DEFAULT.PAL the editor cannot start: after the start-up
 // animations its message shows in mode 13h, and after OK the start mode is
 // set again without the closing screen.

@@ -3,8 +3,10 @@
 # the refusal without a display and its cause, the window's 4:3 size, one
 # window made and mapped once with either renderer, keys and clicks
 # reaching the program, the screenshot key, Alt+Enter kept from the program,
-# the close button and SIGTERM leading to the program's own exit, and mode 3
-# shown in the terminal the program was started from.
+# the close button and SIGTERM leading to the program's own exit, a close
+# request or SIGHUP while a dialog is open ending in "Save File?" (with
+# standard output closed for SIGHUP), and mode 3 shown in the terminal the
+# program was started from.
 # Usage: window_test.sh BITPAINT [DATA_DIR]
 # DATA_DIR holds the data files (the build's run folder); without it, those
 # installed beside the program (../share/bitpaint): an installed program such
@@ -192,6 +194,64 @@ else
   code=$(drive_to_exit "$window") || exit 1
   [ "$code" -eq 0 ] || fail "exit code $code after SIGTERM, expected 0: $(tail -n 30 stderr.txt)"
 fi
+
+# Open the Save As form with the keyboard and make sure it is up.
+open_save_as() {
+  local window=$1 before after
+  xdotool windowfocus "$window"
+  point_at "$window" 240 50
+  before=$(screenshot)
+  xdotool key alt+f
+  sleep 0.3
+  xdotool key Down Down Down Return
+  sleep 0.5
+  after=$(screenshot)
+  ! check same "$before" "$after" || fail "the Save As form did not open"
+  xdotool type --delay 50 KEPT
+  sleep 0.3
+}
+
+# With the form up a request to close reaches "Save File?": No (Alt+N), which
+# the form itself would ignore, ends the program without a further key.
+answer_no_and_expect_exit() {
+  local what=$1 shot code
+  shot=$(screenshot)
+  xdotool key alt+n
+  code=$(wait_for_exit 10) || fail "after $what with a dialog open, No did not end the program"
+  [ "$code" -eq 0 ] || fail "exit code $code after $what, expected 0: $(tail -n 30 stderr.txt)"
+  [ ! -e KEPT ] && [ ! -e KEPT.PCX ] || fail "the form cancelled by $what saved a file"
+}
+
+echo "== a dialog open, then the close button: Save File? ($SECONDS s)"
+make_work_folder "$RUN_DIR" closedialog
+start_program 90
+window=$(wait_for_window)
+open_save_as "$window"
+close_window "$window"
+sleep 1
+[ ! -s exit-code ] || fail "the program ended at once on the close button"
+answer_no_and_expect_exit "the close button"
+
+echo "== a dialog open, then SIGTERM: Save File? ($SECONDS s)"
+make_work_folder "$RUN_DIR" termdialog
+start_program 90
+window=$(wait_for_window)
+open_save_as "$window"
+kill -TERM "$PROGRAM_PID"
+sleep 1
+[ ! -s exit-code ] || fail "the program ended at once on SIGTERM"
+answer_no_and_expect_exit "SIGTERM"
+
+echo "== standard output closed, a dialog open, then SIGHUP: Save File? ($SECONDS s)"
+make_work_folder "$RUN_DIR" hupdialog
+start_program 90 closed
+window=$(wait_for_window)
+open_save_as "$window"
+kill -HUP "$PROGRAM_PID"
+sleep 1
+[ ! -s exit-code ] || fail "the program ended at once on SIGHUP: $(tail -n 30 stderr.txt)"
+answer_no_and_expect_exit "SIGHUP"
+! grep -q "Thank you" stderr.txt || fail "the closing screen went to standard error"
 
 if command -v tmux >/dev/null; then
   echo "== started from a terminal: mode 3 is that terminal and stays after the exit ($SECONDS s)"

@@ -121,13 +121,18 @@ wait_for_file() {
 }
 
 # Start the program in the current folder with standard output to
-# ./stdout.txt (or to what $2 names); a watchdog kills it after $1 seconds.
+# ./stdout.txt (or to what $2 names, or closed when $2 is "closed"); a
+# watchdog kills it after $1 seconds.
 # Sets PROGRAM_PID; the exit code lands in ./exit-code.
 start_program() {
   local limit=$1 out=${2:-stdout.txt}
   rm -f exit-code
   (
-    "$BITPAINT" >"$out" 2>stderr.txt &
+    if [ "$out" = closed ]; then
+      "$BITPAINT" >&- 2>stderr.txt &
+    else
+      "$BITPAINT" >"$out" 2>stderr.txt &
+    fi
     local p=$!
     echo "$p" >program.pid
     # The watchdog ends by itself soon after the program.

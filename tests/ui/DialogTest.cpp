@@ -108,6 +108,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialogKeys,
                              return bp::test::caseName("Flags", caseInfo.param.flags, "Key", bp::test::hexPart(caseInfo.param.key));
                          });
 
+// A request to close the program ends a dialog as Esc does (its last
+// button: Cancel, No or OK) and leaves the request for the editor.
+TEST_F(DialogTest, ACloseRequestEndsTheDialogAsEscDoes)
+{
+    struct Case {
+        int16_t flags;
+        int16_t result;
+    };
+    for (const Case c : { Case { 10, button::Cancel }, Case { 5, button::No }, Case { 2, button::OK },
+                          Case { 15, button::Cancel } }) {
+        SCOPED_TRACE(c.flags);
+        Screen before = copyScreen();
+        Dialog d(34, 82, 286, 118, 7, 15, 8, screen, &font, "Question", 1, c.flags, 3, 2);
+        machine.idle().closeRequest();
+        EXPECT_EQ(d.run(), c.result);
+        EXPECT_EQ(copyScreen(), before);
+        EXPECT_TRUE(devices.takeClosePending());
+        EXPECT_FALSE(devices.takeClosePending());
+    }
+    EXPECT_EQ(machine.stepsLeft(), 0U);
+}
+
 TEST_F(DialogTest, ClickOnAButtonChoosesIt)
 {
     Screen before = copyScreen();

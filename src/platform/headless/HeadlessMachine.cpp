@@ -103,6 +103,14 @@ HeadlessMachine& HeadlessMachine::idle(int polls)
     return *this;
 }
 
+HeadlessMachine& HeadlessMachine::closeRequest()
+{
+    InputStep step;
+    step.kind = InputStep::Kind::CloseRequest;
+    m_script.push_back(step);
+    return *this;
+}
+
 HeadlessMachine& HeadlessMachine::click(int x, int y, uint16_t buttons)
 {
     return moveTo(x, y).press(buttons).release(buttons);
@@ -282,7 +290,17 @@ void HeadlessMachine::pollDevices()
         break;
     case InputStep::Kind::Idle:
         break;
+    case InputStep::Kind::CloseRequest:
+        m_closeRequested = true;
+        break;
     }
+}
+
+bool HeadlessMachine::takeCloseRequest()
+{
+    const bool requested = m_closeRequested;
+    m_closeRequested = false;
+    return requested;
 }
 
 void HeadlessMachine::movePointer(int x, int y)

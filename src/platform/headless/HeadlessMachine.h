@@ -22,7 +22,7 @@ public:
 
 // One step of scripted input, consumed by one device poll (pollDevices).
 struct InputStep {
-    enum class Kind { MoveTo, Press, Release, Key, Idle, ReleaseAt };
+    enum class Kind { MoveTo, Press, Release, Key, Idle, ReleaseAt, CloseRequest };
     Kind kind { Kind::Idle };
     int x { 0 };           // MoveTo, ReleaseAt: screen pixel (0..319)
     int y { 0 };           // MoveTo, ReleaseAt: screen pixel (0..199)
@@ -51,6 +51,9 @@ public:
     HeadlessMachine& releaseAt(int x, int y, uint16_t buttons = 1);
     HeadlessMachine& key(uint16_t code);
     HeadlessMachine& idle(int polls = 1);
+    // A request to close the program, as the window's close button or a
+    // termination signal makes it.
+    HeadlessMachine& closeRequest();
     // Move, press, release at (x, y): three steps.
     HeadlessMachine& click(int x, int y, uint16_t buttons = 1);
     // Each character typed as its unshifted/shifted key code (letters, digits,
@@ -123,6 +126,7 @@ public:
     void pollDevices() override;
     bool keyWaiting() override;
     uint16_t readKey() override;
+    bool takeCloseRequest() override;
     void wait(uint32_t microseconds) override;
     uint64_t microsecondsNow() const override { return m_clock; }
     TextConsole& console() override { return m_console; }
@@ -152,6 +156,7 @@ private:
     StepSource m_source {};
     uint64_t m_polls { 0 };
     KeyBuffer m_keys {};
+    bool m_closeRequested { false };
 
     bool m_driverReset { false };
     int m_pointerCounter { -1 };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -43,6 +44,27 @@ uint64_t steadyNanoseconds()
     return static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
+}
+
+// A standard output or error the program was started without is opened on
+// /dev/null, so that no file the program opens later takes its number and
+// receives what is meant for the terminal.
+bool keepStandardStreamsOpen()
+{
+    for (int fd : { STDOUT_FILENO, STDERR_FILENO }) {
+        if (::fcntl(fd, F_GETFD) != -1)
+            continue;
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0)
+            continue;
+        if (null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        } else {
+            ::fcntl(fd, F_SETFD, 0);
+        }
+    }
+    return true;
 }
 
 void writeAll(int fd, std::string_view text)
@@ -99,7 +121,7 @@ struct SdlMachine::Window {
 };
 
 SdlMachine::SdlMachine()
-    : m_terminal(::isatty(STDOUT_FILENO) == 1)
+    : m_terminal(keepStandardStreamsOpen() && ::isatty(STDOUT_FILENO) == 1)
     , m_mode(m_terminal ? kTextMode : kStartGraphicsMode)
     , m_startNanoseconds(steadyNanoseconds())
 {
@@ -127,7 +149,7 @@ bool SdlMachine::startVideo()
     if (m_videoTried)
         return m_videoReady;
     m_videoTried = true;
-    // The machine turns signals into the program's Exit key itself.
+    // The machine turns signals into the program's close requests itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -356,19 +378,22 @@ bool SdlMachine::keyWaiting() { return !m_keys.empty(); }
 
 uint16_t SdlMachine::readKey() { return m_keys.take(); }
 
+bool SdlMachine::takeCloseRequest()
+{
+    const bool requested = m_closeRequested;
+    m_closeRequested = false;
+    return requested;
+}
+
 int SdlMachine::serviceDevices()
 {
-    m_exitRequests += SignalRequests::take();
+    if (SignalRequests::take() > 0)
+        m_closeRequested = true;
     int events = takeEvents();
     if (m_videoReady)
         m_assembler.settle(SDL_GetTicks());
     while (m_assembler.hasCodes())
         m_keys.push(m_assembler.takeCode());
-    // An exit request waits for room rather than being dropped.
-    while (m_exitRequests > 0 && !m_keys.full()) {
-        m_keys.push(kExitKey);
-        --m_exitRequests;
-    }
     flushTerminal();
     presentIfDue();
     return events;
@@ -391,14 +416,13 @@ void SdlMachine::handleEvent(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
-        // Closing the window also ends in a quit event; one request for both.
-        if (m_exitRequests == 0)
-            ++m_exitRequests;
+        // Closing the window also ends in a quit event: one request for both.
+        m_closeRequested = true;
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            ++m_exitRequests;
+            m_closeRequested = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             forgetModifiers();

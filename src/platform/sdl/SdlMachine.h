@@ -31,7 +31,6 @@ public:
     // The mode reported at start when standard output is not a terminal: a
     // graphics mode, so the program's closing screen waits for a key.
     static constexpr uint8_t kStartGraphicsMode = 0x12;
-    static constexpr uint16_t kExitKey = 0x2D00;  // Alt+X
 
     SdlMachine();
     ~SdlMachine() override;
@@ -51,6 +50,7 @@ public:
     void pollDevices() override;
     bool keyWaiting() override;
     uint16_t readKey() override;
+    bool takeCloseRequest() override;
     void wait(uint32_t microseconds) override;
     uint64_t microsecondsNow() const override;
     TextConsole& console() override { return m_console; }
@@ -107,7 +107,7 @@ private:
     PointerDriver m_pointer {};
     KeyAssembler m_assembler {};
     KeyBuffer m_keys {};
-    int m_exitRequests { 0 };
+    bool m_closeRequested { false };
     int m_emptyPolls { 0 };
 
     bool m_videoTried { false };

@@ -59,6 +59,9 @@ void SignalRequests::install()
     }
     setHandler(SIGINT, onSignal);
     setHandler(SIGTERM, onSignal);
+    // The terminal the program was started from has gone.
+    setHandler(SIGHUP, onSignal);
+    setHandler(SIGPIPE, SIG_IGN);
 }
 
 int SignalRequests::take()

@@ -2,10 +2,11 @@
 
 namespace bp::platform {
 
-// Interrupt and termination signals ask the program to exit the way the user
-// would (its Exit key), so that it can offer to save. The handler only counts;
-// the machine's next poll takes the requests. A third signal that nobody has
-// taken ends the process the default way, for a program that no longer polls.
+// Interrupt, termination and hang-up signals ask the program to close, so
+// that it can offer to save. The handler only counts; the machine's next poll
+// takes the requests. A third signal that nobody has taken ends the process
+// the default way, for a program that no longer polls. A broken pipe is
+// ignored: a write to a standard output nobody reads just fails.
 class SignalRequests {
 public:
     static void install();
