@@ -220,6 +220,7 @@ answer_no_and_expect_exit() {
   code=$(wait_for_exit 10) || fail "after $what with a dialog open, No did not end the program"
   [ "$code" -eq 0 ] || fail "exit code $code after $what, expected 0: $(tail -n 30 stderr.txt)"
   [ ! -e KEPT ] && [ ! -e KEPT.PCX ] || fail "the form cancelled by $what saved a file"
+  wait_for_no_window
 }
 
 echo "== a dialog open, then the close button: Save File? ($SECONDS s)"

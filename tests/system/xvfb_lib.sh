@@ -169,6 +169,17 @@ wait_for_exit() {
   return 1
 }
 
+# Wait until no window of the program is left on the display (after it has
+# ended), so that the next start finds its own window and not the last one.
+wait_for_no_window() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    timeout 5 xdotool search --name '^Bitpaint$' >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "a window of the program stayed after it ended"
+}
+
 # The program's window asked to close as a window manager's close button does.
 close_window() {
   timeout 10 "$PY" "$LIB_DIR/x11_close.py" "$1"
