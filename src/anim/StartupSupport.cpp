@@ -8,7 +8,17 @@ namespace bp::anim {
 
 bool startupKeyPressed()
 {
-    const input::Event event = input::devices().pollInput();
+    // A request to close ends the start-up at once, without a further poll
+    // that could take a key meant for the question: the editor then asks
+    // "Save File?" first thing.
+    input::Input& devices = input::devices();
+    if (devices.closePending())
+        return true;
+    const input::Event event = devices.pollInput();
+    if (event.isClose()) {
+        devices.setClosePending();
+        return true;
+    }
     return event.isKey() || (event.isMouse() && (event.leftPressed() || event.rightPressed()));
 }
 

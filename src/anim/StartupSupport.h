@@ -23,7 +23,8 @@ enum class [[nodiscard]] StartupResult : int16_t {
 };
 
 // Polls mouse and keyboard once: true for a key, or a press of the left or
-// right button.
+// right button, or when a request to close the program has come (which is
+// left pending for the editor).
 bool startupKeyPressed();
 
 // The one-line message box with OK, on the given surface.

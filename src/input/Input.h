@@ -32,6 +32,7 @@ public:
     // A close request ended a modal step; the editor is to ask "Save File?"
     // once it is back in its own loop. take gives it once.
     void setClosePending() { m_closePending = true; }
+    bool closePending() const { return m_closePending; }
     bool takeClosePending();
     // While the program asks whether to save before it closes, close
     // requests are dropped: the question is already the answer to them.

@@ -110,23 +110,20 @@ void commandLoop(EditorState& state)
     input::Input& devices = input::devices();
     const LoopWatched watched(state);
     for (;;) {
-        const input::Event event = devices.pollInput();
         Command command = Command::None;
-        if (event.isClose()) {
+        if (devices.takeClosePending()) {
+            // A request to close ended the start-up or a dialog, message or
+            // View of the last command: the editor asks "Save File?" now.
+            state.menuBar->closeMenu();
+            command = Command::Exit;
+        } else if (const input::Event event = devices.pollInput(); event.isClose()) {
             // A request to close the program is Exit, whatever menu is open.
             state.menuBar->closeMenu();
             command = Command::Exit;
         } else {
             command = dispatchEvent(*state.editor, *state.picker, *state.spriteList, *state.menuBar, event);
         }
-        Outcome outcome = command != Command::None ? carryOutCommand(state, command) : Outcome::Done;
-        // A request that ended a dialog, message or View of the command: the
-        // editor asks "Save File?" now.
-        while (outcome != Outcome::Quit && devices.takeClosePending()) {
-            state.menuBar->closeMenu();
-            outcome = carryOutCommand(state, Command::Exit);
-        }
-        if (outcome == Outcome::Quit)
+        if (command != Command::None && carryOutCommand(state, command) == Outcome::Quit)
             return;
     }
 }

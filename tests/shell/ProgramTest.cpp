@@ -113,20 +113,38 @@ TEST(ProgramExit, FromGraphicsModeWaitsForKeyOrPress)
 
 // A program asked to close (its window, a signal) shows the closing screen
 // and ends once "Save File?" is answered: no key is waited for, and a further
-// request at the closing screen is not needed.
+// request at the closing screen is not needed. A request during the start-up
+// animations ends them and the editor asks at once.
 TEST(ProgramExit, AfterACloseRequestEndsWithoutWaiting)
 {
+    struct Case {
+        const char* name;
+        void (*script)(HeadlessMachine&);
+    };
+    const Case cases[] = {
+        { "in the editor",
+          [](HeadlessMachine& m) {
+              bp::test::skipStartup(m);
+              m.moveTo(80, 100).closeRequest().key(kAltN);
+          } },
+        { "in the opening", [](HeadlessMachine& m) { m.closeRequest().key(kAltN); } },
+        { "in the title",
+          [](HeadlessMachine& m) {
+              m.key(input::key::Enter).closeRequest().key(kAltN);
+          } },
+    };
     bp::test::TempFolder folder;
     folder.copyDataFiles();
-    for (uint8_t startMode : { uint8_t { 0x12 }, uint8_t { 0x03 } }) {
-        SCOPED_TRACE(static_cast<int>(startMode));
-        HeadlessMachine machine(startingIn(startMode));
-        bp::test::skipStartup(machine);
-        machine.moveTo(80, 100).closeRequest().key(kAltN);
-        EXPECT_EQ(runProgram(machine), 0);
-        EXPECT_EQ(machine.stepsLeft(), 0U);
-        EXPECT_EQ(machine.videoMode(), startMode);
-        EXPECT_NE(machine.console().rowText(3).find("Thank you for using Bitpaint!"), std::string::npos);
+    for (const Case& c : cases) {
+        for (uint8_t startMode : { uint8_t { 0x12 }, uint8_t { 0x03 } }) {
+            SCOPED_TRACE(std::string(c.name) + " from mode " + std::to_string(startMode));
+            HeadlessMachine machine(startingIn(startMode));
+            c.script(machine);
+            EXPECT_EQ(runProgram(machine), 0);
+            EXPECT_EQ(machine.stepsLeft(), 0U);
+            EXPECT_EQ(machine.videoMode(), startMode);
+            EXPECT_NE(machine.console().rowText(3).find("Thank you for using Bitpaint!"), std::string::npos);
+        }
     }
 }
 

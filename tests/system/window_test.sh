@@ -198,6 +198,7 @@ fi
 # Open the Save As form with the keyboard and make sure it is up.
 open_save_as() {
   local window=$1 before after
+  skip_startup "$window"
   xdotool windowfocus "$window"
   point_at "$window" 240 50
   before=$(screenshot)
