@@ -72,8 +72,9 @@ public:
     virtual uint16_t readKey() = 0;
     // Whether the user or the system has asked the program to close (the
     // window's close button, an interrupt, termination or hang-up signal)
-    // since the last call. Requests that came together count as one.
-    virtual bool takeCloseRequest() = 0;
+    // since the last call. Requests that came together count as one. A
+    // machine with nothing that could ask never has a request.
+    virtual bool takeCloseRequest() { return false; }
 
     // --- Time ------------------------------------------------------------------
     virtual void wait(uint32_t microseconds) = 0;
