@@ -150,6 +150,8 @@ StartupResult playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gf
         if (startupKeyPressed())
             break;
     }
+    if (closeRequested())
+        return StartupResult::Closed;
     gfx::fadeOut(screen, kFadeDelay);
     return StartupResult::Ok;
 }

@@ -8,9 +8,7 @@ namespace bp::anim {
 
 bool startupKeyPressed()
 {
-    // A request to close ends the start-up at once, without a further poll
-    // that could take a key meant for the question: the editor then asks
-    // "Save File?" first thing.
+    // A request to close ends the start-up at once, without a further poll.
     input::Input& devices = input::devices();
     if (devices.closePending())
         return true;
@@ -21,6 +19,8 @@ bool startupKeyPressed()
     }
     return event.isKey() || (event.isMouse() && (event.leftPressed() || event.rightPressed()));
 }
+
+bool closeRequested() { return input::devices().closePending(); }
 
 void tellUser(std::string_view text, gfx::Surface screen, const gfx::Font& font, int16_t messageColour)
 {

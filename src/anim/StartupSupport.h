@@ -20,12 +20,20 @@ enum class [[nodiscard]] StartupResult : int16_t {
     Corrupt = -1,
     CannotOpen = -2,
     NoMemory = -8,
+    // The user asked to close the program (its window, a signal) while it
+    // played: the program ends at once, as Exit would; there is nothing to
+    // save.
+    Closed = 1,
 };
 
 // Polls mouse and keyboard once: true for a key, or a press of the left or
 // right button, or when a request to close the program has come (which is
 // left pending for the editor).
 bool startupKeyPressed();
+
+// Whether a request to close the program has come during the start-up (it
+// is left pending for the entry point).
+bool closeRequested();
 
 // The one-line message box with OK, on the given surface.
 void tellUser(std::string_view text, gfx::Surface screen, const gfx::Font& font, int16_t messageColour);

@@ -14,6 +14,8 @@ StartupResult playTitle(gfx::Surface screen, gfx::Surface backBuffer, const gfx:
         return prepared;
     while (!title.pass()) {
     }
+    if (closeRequested())
+        return StartupResult::Closed;
     title.finish();
     dropWaitingKeys();
     return StartupResult::Ok;

@@ -14,9 +14,10 @@ constexpr const char* kCreditLine = "by the Bitpaint developers";
 
 // The title animation from VORLUNE.DAT until a key or a click, then a fade to
 // black; keys still waiting afterwards are dropped so that none reaches the
-// editor. 0 when it ran, and also when the file failed its check (the user is
-// told and the start-up goes on without the title); -2 (cannot be opened, or
-// no whole sheet) or -8 (no memory) after telling the user.
+// editor. Ok when it ran, and also when the file failed its check (the user
+// is told and the start-up goes on without the title); CannotOpen (cannot be
+// opened, or no whole sheet) or NoMemory after telling the user; Closed,
+// without the fade, when a request to close the program ended it.
 StartupResult playTitle(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour);
 
 }  // namespace bp::anim

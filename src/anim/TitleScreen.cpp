@@ -130,7 +130,7 @@ StartupResult TitleScreen::prepare(bool& skip)
     case CheckResult::Corrupt:
         tellUser("VORLUNE.DAT is corrupt", m_screen, m_font, m_messageColour);
         skip = true;
-        return StartupResult::Ok;
+        return closeRequested() ? StartupResult::Closed : StartupResult::Ok;
     default: break;
     }
     switch (loadDataSheet(*image, kFileName)) {

@@ -29,7 +29,8 @@ public:
     // Checks and loads the file and puts the screen up: Ok when the passes
     // may start; CannotOpen or NoMemory after telling the user. A file that
     // fails the check gives Ok with `skip` set, the user having been told:
-    // the start-up goes on without the title.
+    // the start-up goes on without the title (Closed when the user closed
+    // the program at that message).
     StartupResult prepare(bool& skip);
     // One pass; true when a key or a click asked to end the title.
     bool pass();

@@ -53,6 +53,28 @@ bool startUp(EditorState& state)
     return true;
 }
 
+namespace {
+
+// The closing screen, the wait for a key and the video mode put back: the
+// way out after Exit, and after a request to close the program.
+int closeDown(const EditorState& state)
+{
+    // Taken here: a request that ended the start-up has been answered.
+    (void)input::devices().takeClosePending();
+    showClosingScreen();
+    if (state.savedVideoMode != platform::Machine::kTextMode) {
+        // A program asked to close (its window, a signal) does not wait for
+        // a key once the user has answered "Save File?", or at all when the
+        // request came before the editor.
+        if (!input::devices().closeRequested())
+            waitForKeyOrClick();
+        gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
+    }
+    return 0;
+}
+
+}  // namespace
+
 int bitpaintMain()
 {
     EditorState state;
@@ -60,13 +82,21 @@ int bitpaintMain()
         return 1;
 
     // The start-up animations; either one that cannot run has told the user
-    // why, and the program stops.
-    if (anim::playOpening(state.screen, state.backBuffer, state.font, state.messageColour) != anim::StartupResult::Ok) {
+    // why, and the program stops. Closed during either, it ends as Exit
+    // would: nothing has been made that could be saved.
+    const anim::StartupResult opening =
+        anim::playOpening(state.screen, state.backBuffer, state.font, state.messageColour);
+    if (opening == anim::StartupResult::Closed)
+        return closeDown(state);
+    if (opening != anim::StartupResult::Ok) {
         gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
         return 1;
     }
     gfx::copySurface(state.backBuffer, state.screen);
-    if (anim::playTitle(state.screen, state.backBuffer, state.font, state.messageColour) != anim::StartupResult::Ok) {
+    const anim::StartupResult title = anim::playTitle(state.screen, state.backBuffer, state.font, state.messageColour);
+    if (title == anim::StartupResult::Closed)
+        return closeDown(state);
+    if (title != anim::StartupResult::Ok) {
         gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
         return 1;
     }
@@ -77,16 +107,7 @@ int bitpaintMain()
         gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
         return 1;
     }
-
-    showClosingScreen();
-    if (state.savedVideoMode != platform::Machine::kTextMode) {
-        // A program asked to close (its window, a signal) does not wait for
-        // a key once the user has answered "Save File?".
-        if (!input::devices().closeRequested())
-            waitForKeyOrClick();
-        gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
-    }
-    return 0;
+    return closeDown(state);
 }
 
 }  // namespace bp::shell

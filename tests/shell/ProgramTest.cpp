@@ -114,24 +114,28 @@ TEST(ProgramExit, FromGraphicsModeWaitsForKeyOrPress)
 // A program asked to close (its window, a signal) shows the closing screen
 // and ends once "Save File?" is answered: no key is waited for, and a further
 // request at the closing screen is not needed. A request during the start-up
-// animations ends them and the editor asks at once.
+// animations ends the program at once, as Exit would, without the question:
+// nothing has been made that could be saved.
 TEST(ProgramExit, AfterACloseRequestEndsWithoutWaiting)
 {
     struct Case {
         const char* name;
         void (*script)(HeadlessMachine&);
+        bool editorRan;
+        // Colour-table loads at most: the opening's palette and fade, the
+        // title's palette and passes; a fade after the request would add 64.
+        std::size_t colourLoads;
     };
     const Case cases[] = {
         { "in the editor",
           [](HeadlessMachine& m) {
               bp::test::skipStartup(m);
               m.moveTo(80, 100).closeRequest().key(kAltN);
-          } },
-        { "in the opening", [](HeadlessMachine& m) { m.closeRequest().key(kAltN); } },
-        { "in the title",
-          [](HeadlessMachine& m) {
-              m.key(input::key::Enter).closeRequest().key(kAltN);
-          } },
+          },
+          true, 1000 },
+        { "in the opening", [](HeadlessMachine& m) { m.closeRequest(); }, false, 1 },
+        { "in the title", [](HeadlessMachine& m) { m.key(input::key::Enter).idle(5).closeRequest(); }, false,
+          1 + 65 + 1 + 6 },
     };
     bp::test::TempFolder folder;
     folder.copyDataFiles();
@@ -140,10 +144,14 @@ TEST(ProgramExit, AfterACloseRequestEndsWithoutWaiting)
             SCOPED_TRACE(std::string(c.name) + " from mode " + std::to_string(startMode));
             HeadlessMachine machine(startingIn(startMode));
             c.script(machine);
+            machine.clearColourLoads();
             EXPECT_EQ(runProgram(machine), 0);
             EXPECT_EQ(machine.stepsLeft(), 0U);
             EXPECT_EQ(machine.videoMode(), startMode);
             EXPECT_NE(machine.console().rowText(3).find("Thank you for using Bitpaint!"), std::string::npos);
+            EXPECT_LE(machine.colourLoads().size(), c.colourLoads) << "a fade after the request";
+            // Mode 13h, the closing screen's mode 3, and the start mode again.
+            EXPECT_EQ(machine.videoModeHistory().size(), startMode == 0x03 ? 2U : 3U);
         }
     }
 }

@@ -80,6 +80,25 @@ moved=$(screenshot)
 code=$(drive_to_exit "$window") || exit 1
 [ "$code" -eq 0 ] || fail "exit code $code after the start-up test, expected 0"
 
+echo "== the close button in the opening, SIGTERM in the title: the program ends at once ($SECONDS s)"
+make_work_folder "$RUN_DIR" startup-close
+start_program 60
+window=$(wait_for_window)
+wait_for_phase "$window" 10 opening "the opening did not play"
+close_window "$window"
+code=$(wait_for_exit 5) || fail "closing the window during the opening did not end the program"
+[ "$code" -eq 0 ] || fail "exit code $code after closing the window in the opening, expected 0"
+make_work_folder "$RUN_DIR" startup-term
+start_program 60
+window=$(wait_for_window)
+xdotool windowfocus "$window"
+wait_for_phase "$window" 10 opening "the opening did not play"
+xdotool key space
+wait_for_phase "$window" 20 title "the title did not follow the opening"
+kill -TERM "$PROGRAM_PID"
+code=$(wait_for_exit 5) || fail "SIGTERM during the title did not end the program"
+[ "$code" -eq 0 ] || fail "exit code $code after SIGTERM in the title, expected 0"
+
 echo "== the window: 4:3 size, screenshots, Alt+Enter, a key, the close button ($SECONDS s)"
 make_work_folder "$RUN_DIR" window
 echo "not a screenshot" >bitpaint-0001.png
