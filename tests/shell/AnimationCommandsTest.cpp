@@ -281,5 +281,54 @@ TEST_F(AnimationCommands, ABadSequenceIsToldAndNoPanelAppears)
     }
 }
 
+// Closing the window while a player runs ends it as Esc does; the editor then
+// asks "Save File?", and Cancel leaves the screen as it was before the command.
+TEST_F(AnimationCommands, ACloseRequestEndsThePlayerAndAsksSaveFile)
+{
+    constexpr uint16_t kAltC = 0x2E00;
+    for (const int item : { 1, 2 }) {
+        SCOPED_TRACE(item == 1 ? "Quick Animate" : "Full Animate");
+        HeadlessMachine m;
+        EditorRun again(m);
+        std::vector<Moment> seen;
+        again.recorder().onPoll = [&] {
+            seen.push_back({ m.pollCount(), m.pointerVisible(), 0, {} });
+            std::memcpy(seen.back().screen.data(), m.screen(), platform::Machine::kScreenBytes);
+        };
+        uint64_t lastWaitPolls = 0;
+        again.recorder().onWait = [&](uint32_t) { lastWaitPolls = m.pollCount(); };
+        test::pickColour(m, 9);
+        chooseByKeys(m, 2, 3);
+        test::moveAway(m);
+        const uint64_t commandStep = m.stepsLeft();
+        chooseByKeys(m, 4, item);
+        test::typeOver(m, "1");
+        m.key(input::key::Enter).idle(2);
+        if (item == 2)
+            m.key(input::key::Up).idle(3);
+        const uint64_t closeStep = m.stepsLeft();
+        m.closeRequest().idle().key(kAltC).idle();
+        const uint64_t afterStep = m.stepsLeft() - 1;
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(again.run(), 0);
+        EXPECT_EQ(m.stepsLeft(), 0U);
+
+        EXPECT_TRUE(again.toldUser("Save File?", 1));
+        // The player's last frame came before the request: it took no more.
+        EXPECT_EQ(lastWaitPolls, closeStep);
+        const Moment* before = nullptr;
+        const Moment* after = nullptr;
+        for (const Moment& s : seen) {
+            if (s.polls == commandStep)
+                before = &s;
+            if (s.polls == afterStep)
+                after = &s;
+        }
+        ASSERT_TRUE(before != nullptr && after != nullptr);
+        EXPECT_TRUE(before->screen == after->screen);
+        EXPECT_TRUE(after->pointerVisible);
+    }
+}
+
 }  // namespace
 }  // namespace bp::shell

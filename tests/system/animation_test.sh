@@ -4,6 +4,8 @@
 # Fill), choose Animation > Quick Animate, type 1-2, OK. Screenshots taken
 # while it plays show the help panel and, in the middle of the screen, both
 # sprites in turn; after Esc the screen is exactly as before the command.
+# Played again and slowed down, the window's close button ends it and the
+# program asks "Save File?"; No ends the program.
 # Usage: animation_test.sh BITPAINT RUN_DIR [PICTURE_DIR]
 source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
@@ -107,6 +109,36 @@ keep "$after" after
 timeout 20 "$PY" "$LIB_DIR/picture_check.py" same "$before" "$after" ||
   fail "the screen after Esc ($after) differs from the screen before the command ($before)"
 
-code=$(drive_to_exit "$window")
+echo "== Quick Animate again, slowed down, then the close button ($SECONDS s)"
+xdo key alt+a
+settle
+xdo key Return
+settle 0.4
+xdo key Return  # the field still holds 1-2
+settle 0.5
+# Slower, a key a frame: each frame then lasts more than half a second.
+for ((i = 0; i < 25; i++)); do
+  xdo key minus
+  sleep 0.2
+done
+sleep 1
+alive "while Quick Animate plays slowly"
+shot=$(screenshot)
+[ "$(index_at "$shot" 100 44)" = 7 ] || fail "Quick Animate was not playing before the close button ($shot)"
+close_window "$window" || fail "cannot ask the window to close"
+asked=""
+for ((t = 0; t < 10; t++)); do
+  sleep 0.3
+  shot=$(screenshot)
+  # The panel is gone (the editor shows there again) and the question is up.
+  if [ "$(index_at "$shot" 100 44)" = "$(index_at "$before" 100 44)" ] && [ "$(index_at "$shot" 159 99)" = 7 ]; then
+    asked=$shot
+    break
+  fi
+done
+keep "${asked:-$shot}" close-request
+[ -n "$asked" ] || fail "the close button did not end Quick Animate with Save File? ($shot)"
+xdo key alt+n
+code=$(wait_for_exit 10) || fail "the program did not end after No to Save File?"
 [ "$code" -eq 0 ] || fail "exit code $code, expected 0: $(tail -n 30 stderr.txt)"
 echo "animation window test passed ($SECONDS s)"
