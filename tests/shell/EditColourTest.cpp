@@ -249,5 +249,31 @@ TEST_F(EditColour, TheNewColourTravelsInTheSavedSheet)
     EXPECT_EQ(peer, (Rgb { edited[0] * 4, edited[1] * 4, edited[2] * 4 }));
 }
 
+// Closing the window while the dialog is open is Cancel: the colour comes
+// back, the palette stays, and the program asks "Save File?"; Yes saves the
+// sheet with the palette as it was.
+TEST_F(EditColour, ClosingTheWindowCancelsAndAsksSaveFile)
+{
+    const Rgb before = entryOf(start.data(), kColour);
+    EditorRun run(machine);
+    test::pickColour(machine, kColour);
+    test::paintCell(machine, 0, 0);
+    chooseByKeys(machine, 3, 1);
+    machine.key(kKeyB).key(key::PgUp).key(kKeyR).key(key::Down);
+    machine.closeRequest().key(test::kAltY);
+    ASSERT_EQ(run.runNamed("CLOSED.PCX"), 0);
+    EXPECT_EQ(machine.stepsLeft(), 0U) << "ended before the script did";
+    EXPECT_TRUE(run.recorder().showedText(run.state.font, std::to_string(before[2] + 10), 1, 95))
+        << "the dialog was open with the colour changed";
+    EXPECT_TRUE(run.toldUser("Save File?", 1));
+    EXPECT_EQ(entryOf(run.state.document->palette(), kColour), before);
+    EXPECT_EQ(entryOf(machine.colours().data(), kColour), before);
+    const Bytes file = readBytes("CLOSED.PCX");
+    ASSERT_GE(file.size(), 769U);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(file[file.size() - 768 + static_cast<std::size_t>(kColour * 3 + c)],
+                  before[static_cast<std::size_t>(c)] * 4);
+}
+
 }  // namespace
 }  // namespace bp::shell
