@@ -158,8 +158,13 @@ void SoakGenerator::makeAction()
         typeText();
     else if (pick < 93)
         fillForm();
-    else
+    else if (pick < 99)
         randomKey();
+    else {
+        // The window's close button, or a termination signal.
+        push(Kind::CloseRequest, 0, 0, 0);
+        log("close request");
+    }
 }
 
 void SoakGenerator::moveAnywhere()

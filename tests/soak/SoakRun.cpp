@@ -120,7 +120,8 @@ std::string SoakReport::summary() const
             out << ' ' << startupName(static_cast<Startup>(i)) << ' ' << startups[static_cast<std::size_t>(i)] << ',';
     std::string text = out.str();
     text.back() = ';';
-    text += " menus closed without a choice " + std::to_string(counts.menusClosed) + "; commands (done/withdrawn):";
+    text += " menus closed without a choice " + std::to_string(counts.menusClosed) + " (" +
+            std::to_string(counts.spentPresses) + " by a press or drag let go later); commands (done/withdrawn):";
     for (const auto& [code, tally] : counts.byCommand)
         text += " " + std::to_string(code) + " " + std::to_string(tally.first) + "/" + std::to_string(tally.second);
     return text + "\n";

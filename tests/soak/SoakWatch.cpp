@@ -89,15 +89,34 @@ void SoakWatch::beforePoll(const platform::InputStep& step)
 
     // A menu opens only for an Alt key of its title or the pointer on the
     // bar: the screen as it is before such a step is the one a menu closed
-    // without a choice must leave.
+    // without a choice must leave. A press or drag that closed it is spent:
+    // until the button is let go the pointer only moves the cell cursor, as
+    // it does without a button, and nothing is painted, picked or chosen.
     using Kind = platform::InputStep::Kind;
     const int16_t open = m_editor->menuBar->getOpenMenu();
     if (m_openMenu != 0 && open == 0 && m_counts.commands == m_commandsAtOpening) {
         ++m_counts.menusClosed;
         compareUnderMenu();
+        // Followed for the left button alone: a press of both buttons that
+        // closes a menu still lets the right button's release pick a colour.
+        m_menuCheckPending = m_machine->buttonsDown() == 1;
+        if (m_menuCheckPending)
+            m_spentFrom = EditingState::of(*m_editor);
+    } else if (m_menuCheckPending) {
+        if (open != 0 || m_counts.commands != m_commandsAtOpening || m_machine->keysBuffered() != 0) {
+            m_menuCheckPending = false;
+        } else if (m_machine->buttonsDown() == 0) {
+            m_menuCheckPending = false;
+            ++m_counts.spentPresses;
+            if (!(EditingState::of(*m_editor) == m_spentFrom))
+                throw SoakFailure("the press or drag that closed a menu acted on the editor before it was let go"
+                                  " (a sprite, the current colour or the current sprite changed)");
+        }
     }
+    if (m_menuCheckPending && step.kind == Kind::Key)
+        m_menuCheckPending = false;
     m_openMenu = open;
-    if (open != 0)
+    if (open != 0 || m_menuCheckPending)
         return;
     const bool moves = step.kind == Kind::MoveTo || step.kind == Kind::ReleaseAt;
     const int y = moves ? step.y : m_machine->pointerY();
@@ -109,6 +128,19 @@ void SoakWatch::beforePoll(const platform::InputStep& step)
         std::memcpy(m_screenUnderMenu.data(), m_editor->screen, gfx::kSurfaceBytes);
         m_commandsAtOpening = m_counts.commands;
     }
+}
+
+SoakWatch::EditingState SoakWatch::EditingState::of(const shell::EditorState& state)
+{
+    EditingState editing;
+    const sprite::SpriteSet& sprites = state.document->sprites();
+    const std::size_t frameBytes = static_cast<std::size_t>(sprites.width() * sprites.height());
+    for (int16_t i = 0; i < sprites.frameCount(); ++i)
+        editing.pixels.insert(editing.pixels.end(), sprites.frame(i), sprites.frame(i) + frameBytes);
+    editing.colour = state.document->currentColour().index();
+    editing.sprite = state.spriteList->currentIndex();
+    editing.page = state.spriteList->getCurrentPage();
+    return editing;
 }
 
 void SoakWatch::compareUnderMenu() const

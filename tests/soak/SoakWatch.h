@@ -23,6 +23,7 @@ struct SoakCounts {
     // By command code: how often carried out, how often withdrawn.
     std::map<int, std::pair<uint64_t, uint64_t>> byCommand {};
     uint64_t menusClosed { 0 };
+    uint64_t spentPresses { 0 };
     uint64_t commands { 0 };
     uint64_t withdrawn { 0 };
     uint64_t screensCompared { 0 };
@@ -65,6 +66,18 @@ private:
 
     const shell::EditorState* m_editor { nullptr };
     int16_t m_openMenu { 0 };
+    // What the user edits, as a menu closed with a button down left it; the
+    // same once every button is up.
+    struct EditingState {
+        std::vector<uint8_t> pixels {};
+        uint8_t colour { 0 };
+        int16_t sprite { 0 };
+        int16_t page { 0 };
+        static EditingState of(const shell::EditorState& state);
+        bool operator==(const EditingState&) const = default;
+    };
+    bool m_menuCheckPending { false };
+    EditingState m_spentFrom {};
     uint64_t m_commandsAtOpening { 0 };
     std::vector<uint8_t> m_screenUnderMenu {};
 
