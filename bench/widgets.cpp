@@ -56,7 +56,7 @@ void copies(benchmark::State& state, std::size_t bytes)
 void BM_MenuOpenClose(benchmark::State& state)
 {
     Bench& b = bench();
-    ui::MenuBar bar(0, 0, 319, 17, 7, 15, 8, kTable, b.machine.screenMemory(), &b.font, 1, 2);
+    ui::MenuBar bar(ui::Rect { 0, 0, 319, 17 }, ui::Colours { 7, 15, 8 }, 2, kTable, ui::DrawContext { b.machine.screenMemory(), &b.font }, 1);
     bar.show();
     const input::Event altF = input::Event::key(0x2100);  // Alt+F opens File
     for (auto _ : state) {
@@ -74,7 +74,7 @@ BENCHMARK(BM_MenuBytesCopied);
 void BM_DialogShowHide(benchmark::State& state)
 {
     Bench& b = bench();
-    ui::Dialog form(25, 25, 295, 160, 7, 15, 8, b.machine.screenMemory(), &b.font, "Save As", 1, 10, 3, 2);
+    ui::Dialog form(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { b.machine.screenMemory(), &b.font }, ui::Caption { "Save As", 1 }, 10, 3);
     for (auto _ : state) {
         form.show();
         form.hide();

@@ -50,9 +50,9 @@ void play(EditorState& state, const anim::SequenceSet& sequences, anim::Animatio
 {
     anim::AnimationPlayer player(state.document->sprites(), sequences, state.screen);
     input::mouse().hide();
-    ui::TextPanel panel(place.x1, place.y1, place.x2, place.y2, kFaceColour, kLightColour, kDarkColour, 1,
-                        state.screen, place.caption, &state.font, kHelpColour, ui::align::Centre, ui::align::Top,
-                        state.bevelWidth);
+    ui::TextPanel panel(ui::Rect { place.x1, place.y1, place.x2, place.y2 }, kWidgetColours, state.bevelWidth, true,
+                        ui::DrawContext { state.screen, &state.font },
+                        ui::Caption { place.caption, kHelpColour, ui::align::Centre, ui::align::Top });
     panel.show();
     for (const HelpLine& line : lines)
         gfx::drawText(state.font, place.lineX, line.y, kHelpColour, line.text, state.screen);

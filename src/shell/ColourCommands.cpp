@@ -13,9 +13,9 @@ Outcome editColourCommand(EditorState& state)
     doc::Document& document = *state.document;
     // The editor writes the document's own palette, so everything that shows
     // or saves it agrees once OK is chosen.
-    sprite::ColourEditor editor(25, 25, 295, 180, kFaceColour, kLightColour, kDarkColour, state.screen, &state.font,
-                                "Edit Color", state.textColour, 3, document.palette(),
-                                document.currentColour().index(), state.bevelWidth);
+    sprite::ColourEditor editor(ui::Rect { 25, 25, 295, 180 }, kWidgetColours, state.bevelWidth,
+                                ui::DrawContext { state.screen, &state.font }, ui::Caption { "Edit Color", state.textColour },
+                                3, document.palette(), document.currentColour().index());
     // Chosen by keys over the pixel editor, the pointer may be hidden; the
     // dialog is worked with it.
     input::mouse().show();

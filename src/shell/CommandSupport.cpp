@@ -28,13 +28,13 @@ void tellOk(const EditorState& state, std::string_view text, int16_t textColour)
 
 std::unique_ptr<ui::TextPanel> makeWaitPanel(gfx::Surface screen, const gfx::Font* font)
 {
-    return std::make_unique<ui::TextPanel>(100, 95, 220, 111, kFaceColour, kLightColour, kDarkColour, 1, screen,
-                                           "Please Wait...", font, 1, ui::align::Centre, ui::align::Centre, 2);
+    return std::make_unique<ui::TextPanel>(ui::Rect { 100, 95, 220, 111 }, kWidgetColours, 2, true,
+                                           ui::DrawContext { screen, font }, ui::Caption { "Please Wait...", 1 });
 }
 
 std::unique_ptr<sprite::PalettePicker> makePicker(const EditorState& state, doc::Document& document)
 {
-    return std::make_unique<sprite::PalettePicker>(32, 8, 158, 158, 319, 199, 0, state.cursorColour,
+    return std::make_unique<sprite::PalettePicker>(32, 8, ui::Rect { 158, 158, 319, 199 }, 0, state.cursorColour,
                                                    document.currentColour(), state.screen);
 }
 
@@ -42,17 +42,17 @@ std::unique_ptr<sprite::PixelEditor> makeEditor(const EditorState& state, doc::D
                                                 sprite::PalettePicker& picker)
 {
     sprite::SpriteSet& sprites = document.sprites();
-    return std::make_unique<sprite::PixelEditor>(sprites.width(), sprites.height(), 5, 19, 155, 195, state.gridColour,
-                                                 state.cursorColour, sprites.frame(0), &picker,
+    return std::make_unique<sprite::PixelEditor>(sprites.width(), sprites.height(), ui::Rect { 5, 19, 155, 195 },
+                                                 state.gridColour, state.cursorColour, sprites.frame(0), &picker,
                                                  document.currentColour(), state.screen);
 }
 
 std::unique_ptr<sprite::SpriteList> makeSpriteList(const EditorState& state, doc::Document& document,
                                                    sprite::PixelEditor& editor)
 {
-    return std::make_unique<sprite::SpriteList>(160, 20, 314, 155, kFaceColour, kLightColour, kDarkColour,
-                                                state.screen, &state.font, state.textColour, &document.sprites(),
-                                                &editor, state.bevelWidth);
+    return std::make_unique<sprite::SpriteList>(ui::Rect { 160, 20, 314, 155 }, kWidgetColours, state.bevelWidth,
+                                                ui::DrawContext { state.screen, &state.font }, state.textColour,
+                                                &document.sprites(), &editor);
 }
 
 bool namesProtectedFile(std::string_view typed, std::string_view name)

@@ -25,6 +25,7 @@ struct EditorState;
 constexpr int16_t kFaceColour = 7;
 constexpr int16_t kLightColour = 15;
 constexpr int16_t kDarkColour = 8;
+constexpr ui::Colours kWidgetColours { kFaceColour, kLightColour, kDarkColour };
 
 // A one-line message box on the editor's screen with its font; returns the
 // flag of the button chosen.

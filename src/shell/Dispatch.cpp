@@ -7,6 +7,7 @@
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
 #include "ui/MenuBar.h"
+#include "ui/Region.h"
 
 namespace bp::shell {
 
@@ -66,9 +67,8 @@ Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, 
 
 bool pointerInside(const ui::Region& widget, const input::Event& event)
 {
-    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    widget.getRect(x1, y1, x2, y2);
-    return x1 < event.x() && event.x() < x2 && y1 < event.y() && event.y() < y2;
+    const ui::Rect& r = widget.getRect();
+    return r.x1 < event.x() && event.x() < r.x2 && r.y1 < event.y() && event.y() < r.y2;
 }
 
 Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,

@@ -1,6 +1,8 @@
 #include "shell/Forms.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "shell/CommandSupport.h"
 #include "ui/Dialog.h"
@@ -44,8 +46,9 @@ void Forms::buildEntryFields(gfx::Surface surface, const gfx::Font* font, int16_
 {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const FieldDefinition& d = kFieldDefinitions[i];
-        m_fields[i] = std::make_unique<ui::EntryField>(d.labelX, d.labelY, kFaceColour, kLightColour, kDarkColour, surface, font, d.textX,
-                                                       d.textY, labelColour, entryColour, d.label, d.maxLength);
+        m_fields[i] = std::make_unique<ui::EntryField>(
+            kWidgetColours, ui::DrawContext { surface, font }, ui::Caption { d.label, labelColour },
+            ui::Point { d.labelX, d.labelY }, ui::Point { d.textX, d.textY }, entryColour, d.maxLength);
     }
 }
 
@@ -53,11 +56,12 @@ void Forms::buildDialogs(gfx::Surface surface, const gfx::Font* font, int16_t te
 {
     auto make = [&](int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view caption, Field first,
                     int16_t count) {
-        std::array<ui::EntryField*, kFieldCount> fields {};
+        std::vector<ui::EntryField*> fields;
         for (int16_t i = 0; i < count; ++i)
-            fields[static_cast<std::size_t>(i)] = m_fields[first + static_cast<std::size_t>(i)].get();
-        return std::make_unique<ui::FormDialog>(x1, y1, x2, y2, kFaceColour, kLightColour, kDarkColour, surface, font, caption,
-                                                textColour, kOkCancel, kMargin, fields.data(), count, kBevel);
+            fields.push_back(m_fields[first + static_cast<std::size_t>(i)].get());
+        return std::make_unique<ui::FormDialog>(ui::Rect { x1, y1, x2, y2 }, kWidgetColours, kBevel,
+                                                ui::DrawContext { surface, font }, ui::Caption { caption, textColour },
+                                                kOkCancel, kMargin, std::move(fields));
     };
     m_saveAs = make(25, 25, 295, 110, "Save As", SaveAsName, 1);
     m_openPalette = make(25, 25, 295, 110, "Open Palette", OpenPaletteName, 1);

@@ -64,9 +64,9 @@ bool buildWidgets(EditorState& state)
         return false;
     }
 
-    state.menuBar = std::make_unique<ui::MenuBar>(0, 0, 319, 17, kFaceColour, kLightColour, kDarkColour,
-                                                  state.menuTable->entries(), state.screen, &state.font,
-                                                  state.textColour, state.bevelWidth);
+    state.menuBar = std::make_unique<ui::MenuBar>(ui::Rect { 0, 0, 319, 17 }, kWidgetColours, state.bevelWidth,
+                                                  state.menuTable->entries(),
+                                                  ui::DrawContext { state.screen, &state.font }, state.textColour);
     state.menuBar->show();
 
     state.picker = makePicker(state, *state.document);

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "doc/Document.h"
@@ -59,16 +60,15 @@ public:
     {
         std::vector<ui::EntryField*> pointers;
         for (const FieldPlace& p : places) {
-            m_fields.push_back(std::make_unique<ui::EntryField>(35, p.labelY, kFaceColour, kLightColour,
-                                                                kDarkColour, state.screen, &state.font, p.textX,
-                                                                p.textY, state.textColour, kEntryTextColour, p.label,
-                                                                p.maxLength));
+            m_fields.push_back(std::make_unique<ui::EntryField>(
+                kWidgetColours, ui::DrawContext { state.screen, &state.font }, ui::Caption { p.label, state.textColour },
+                ui::Point { 35, p.labelY }, ui::Point { p.textX, p.textY }, kEntryTextColour, p.maxLength));
             pointers.push_back(m_fields.back().get());
         }
-        m_dialog = std::make_unique<ui::FormDialog>(x1, y1, x2, y2, kFaceColour, kLightColour, kDarkColour,
-                                                    state.screen, &state.font, caption, state.textColour,
-                                                    ui::button::OK | ui::button::Cancel, 3, pointers.data(),
-                                                    static_cast<int16_t>(pointers.size()), 2);
+        m_dialog = std::make_unique<ui::FormDialog>(ui::Rect { x1, y1, x2, y2 }, kWidgetColours, 2,
+                                                    ui::DrawContext { state.screen, &state.font },
+                                                    ui::Caption { caption, state.textColour },
+                                                    ui::button::OK | ui::button::Cancel, 3, std::move(pointers));
     }
     OneUseForm(const OneUseForm&) = delete;
     OneUseForm& operator=(const OneUseForm&) = delete;

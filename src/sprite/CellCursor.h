@@ -12,7 +12,7 @@ namespace bp::sprite {
 // time and moved without drawing.
 class CellCursor : public ui::Region {
 public:
-    CellCursor(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, gfx::Surface surface);
+    CellCursor(const ui::Rect& rect, int16_t colour, gfx::Surface surface);
 
     // The four sides of the rectangle, one pixel wide, in the colour.
     void show() override;

@@ -21,21 +21,18 @@ constexpr int16_t kMaxComponent = 63;
 
 }  // namespace
 
-ColourEditor::ColourEditor(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour,
-                           int16_t darkColour, gfx::Surface surface, const gfx::Font* font, std::string_view caption,
-                           int16_t textColour, int16_t margin, gfx::Palette palette, uint8_t colourIndex,
-                           int16_t bevelWidth)
-    : Dialog(x1, y1, x2, y2, colour, lightColour, darkColour, surface, font, caption, textColour,
-             ui::button::OK | ui::button::Cancel, margin, bevelWidth)
+ColourEditor::ColourEditor(const ui::Rect& rect, const ui::Colours& colours, int16_t bevelWidth,
+                           const ui::DrawContext& context, const ui::Caption& caption, int16_t margin,
+                           gfx::Palette palette, uint8_t colourIndex)
+    : Dialog(rect, colours, bevelWidth, context, caption, ui::button::OK | ui::button::Cancel, margin)
     , m_targetPalette(palette)
     , m_colourIndex(colourIndex)
 {
     auto control = [&](int16_t left, int16_t top, const char* text) {
-        return std::make_unique<ui::TextPanel>(static_cast<int16_t>(x1 + left), static_cast<int16_t>(y1 + top),
-                                               static_cast<int16_t>(x1 + left + 50),
-                                               static_cast<int16_t>(y1 + top + 16), colour, lightColour, darkColour,
-                                               0, surface, text, font, textColour, ui::align::Centre,
-                                               ui::align::Centre, bevelWidth);
+        return std::make_unique<ui::TextPanel>(
+            ui::Rect { static_cast<int16_t>(rect.x1 + left), static_cast<int16_t>(rect.y1 + top),
+                       static_cast<int16_t>(rect.x1 + left + 50), static_cast<int16_t>(rect.y1 + top + 16) },
+            colours, bevelWidth, false, context, ui::Caption { text, caption.colour });
     };
     for (int16_t i = 0; i < 3; ++i)
         m_labels[static_cast<std::size_t>(i)] =
@@ -53,13 +50,13 @@ ColourEditor::ColourEditor(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16
 
 ColourEditor::~ColourEditor()
 {
-    if (m_visible != 0)
+    if (isVisible())
         ColourEditor::hideWith(0);
 }
 
 void ColourEditor::show()
 {
-    if (m_visible != 0)
+    if (isVisible())
         return;
     Dialog::show();
     for (auto& label : m_labels)
@@ -67,11 +64,10 @@ void ColourEditor::show()
     m_resetButton->show();
     for (auto& button : m_stepButtons)
         button->show();
-    int16_t sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
-    swatchRect(sx1, sy1, sx2, sy2);
+    const ui::Rect swatch = swatchRect();
     {
         input::PointerSuspended hidden;
-        gfx::fillRect(sx1, sy1, sx2, sy2, m_colourIndex, m_surface);
+        gfx::fillRect(swatch.x1, swatch.y1, swatch.x2, swatch.y2, m_colourIndex, getSurface());
     }
     drawValues();
     m_labels[static_cast<std::size_t>(m_activeComponent)]->sink();
@@ -79,28 +75,26 @@ void ColourEditor::show()
 
 void ColourEditor::hideWith(int16_t colour)
 {
-    if (m_visible == 0)
+    if (!isVisible())
         return;
     for (auto& label : m_labels)
-        label->hideWith(m_colour);
-    m_resetButton->hideWith(m_colour);
+        label->hideWith(getColour());
+    m_resetButton->hideWith(getColour());
     for (auto& button : m_stepButtons)
-        button->hideWith(m_colour);
+        button->hideWith(getColour());
     Dialog::hideWith(colour);
 }
 
 void ColourEditor::valuePosition(int16_t i, int16_t& x, int16_t& y) const
 {
-    x = static_cast<int16_t>(m_x1 + 110);
-    y = static_cast<int16_t>(m_y1 + 20 * i + 30);
+    x = static_cast<int16_t>(x1() + 110);
+    y = static_cast<int16_t>(y1() + 20 * i + 30);
 }
 
-void ColourEditor::swatchRect(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const
+ui::Rect ColourEditor::swatchRect() const
 {
-    x1 = static_cast<int16_t>(m_x1 + 175);
-    y1 = static_cast<int16_t>(m_y1 + 25);
-    x2 = static_cast<int16_t>(m_x1 + 245);
-    y2 = static_cast<int16_t>(m_y1 + 81);
+    return ui::Rect { static_cast<int16_t>(x1() + 175), static_cast<int16_t>(y1() + 25),
+                      static_cast<int16_t>(x1() + 245), static_cast<int16_t>(y1() + 81) };
 }
 
 void ColourEditor::drawValues(int16_t colour) const
@@ -110,7 +104,7 @@ void ColourEditor::drawValues(int16_t colour) const
         int16_t x = 0, y = 0;
         valuePosition(i, x, y);
         const std::string text = std::to_string(m_rgb[static_cast<std::size_t>(i)]);
-        gfx::drawText(*m_font, x, y, static_cast<uint8_t>(colour & 0xFF), text.c_str(), m_surface);
+        gfx::drawText(*getFont(), x, y, static_cast<uint8_t>(colour & 0xFF), text.c_str(), getSurface());
     }
 }
 

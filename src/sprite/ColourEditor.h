@@ -24,9 +24,8 @@ class ColourEditor : public ui::Dialog {
 public:
     // Built with the buttons OK and Cancel; the components start from the low
     // six bits of the palette's entry `colourIndex`, red active.
-    ColourEditor(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour,
-                 int16_t darkColour, gfx::Surface surface, const gfx::Font* font, std::string_view caption,
-                 int16_t textColour, int16_t margin, gfx::Palette palette, uint8_t colourIndex, int16_t bevelWidth);
+    ColourEditor(const ui::Rect& rect, const ui::Colours& colours, int16_t bevelWidth, const ui::DrawContext& context,
+                 const ui::Caption& caption, int16_t margin, gfx::Palette palette, uint8_t colourIndex);
     ~ColourEditor() override;
 
     // The dialog, the labels, Reset, the step buttons, the swatch and the
@@ -52,14 +51,14 @@ public:
     uint8_t colourIndex() const { return m_colourIndex; }
     // Where the value of component i is written, and the swatch's corners.
     void valuePosition(int16_t i, int16_t& x, int16_t& y) const;
-    void swatchRect(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const;
+    ui::Rect swatchRect() const;
 
 private:
     // The three values in `colour`: the text colour draws them, the face
     // colour takes them away again (text sets only its glyphs' pixels).
     void drawValues(int16_t colour) const;
-    void eraseValues() const { drawValues(m_colour); }
-    void drawValues() const { drawValues(m_textColour); }
+    void eraseValues() const { drawValues(getColour()); }
+    void drawValues() const { drawValues(getTextColour()); }
     void programColour() const;
     // Changes the active component by step button n's amount, kept in 0-63,
     // with the values redrawn and the colour table programmed.

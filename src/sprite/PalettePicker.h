@@ -13,8 +13,8 @@ namespace bp::sprite {
 // current colour, which is 0 whenever the picker is shown.
 class PalettePicker : public SelectGrid {
 public:
-    PalettePicker(int16_t columns, int16_t rows, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t gridColour,
-                  int16_t cursorColour, CurrentColour& currentColour, gfx::Surface surface);
+    PalettePicker(int16_t columns, int16_t rows, const ui::Rect& rect, int16_t gridColour, int16_t cursorColour,
+                  CurrentColour& currentColour, gfx::Surface surface);
 
     // Grid lines and cursor, then every cell's interior in its colour; the
     // current colour becomes 0.

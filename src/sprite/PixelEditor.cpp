@@ -10,10 +10,10 @@
 
 namespace bp::sprite {
 
-PixelEditor::PixelEditor(int16_t columns, int16_t rows, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                         int16_t gridColour, int16_t cursorColour, uint8_t* framePixels, PalettePicker* picker,
+PixelEditor::PixelEditor(int16_t columns, int16_t rows, const ui::Rect& rect, int16_t gridColour,
+                         int16_t cursorColour, uint8_t* framePixels, PalettePicker* picker,
                          CurrentColour& currentColour, gfx::Surface surface)
-    : SelectGrid(columns, rows, x1, y1, x2, y2, gridColour, cursorColour, surface)
+    : SelectGrid(columns, rows, rect, gridColour, cursorColour, surface)
     , m_framePixels(framePixels)
     , m_picker(picker)
     , m_currentColour(currentColour)
@@ -33,10 +33,10 @@ void PixelEditor::show()
 void PixelEditor::drawPixels()
 {
     // With the lines off each cell also covers its right and bottom line.
-    const int16_t g = m_gridVisible;
+    const int16_t g = m_gridVisible ? 1 : 0;
     input::PointerSuspended hidden;
-    for (int16_t j = 0; j < m_rows; ++j)
-        for (int16_t k = 0; k < m_columns; ++k)
+    for (int16_t j = 0; j < getRows(); ++j)
+        for (int16_t k = 0; k < getColumns(); ++k)
             fillCell(k, j, g, pixel(k, j));
 }
 
@@ -49,26 +49,25 @@ void PixelEditor::setPixels(uint8_t* framePixels)
 ui::EventResult PixelEditor::handleEvent(const input::Event& event)
 {
     // With the lines off, erasing the cursor gives the cell its own colour back.
-    const int16_t erase = m_gridVisible != 0 ? m_colour : int16_t { pixel(m_col, m_row) };
+    const int16_t erase = m_gridVisible ? getColour() : int16_t { pixel(getCol(), getRow()) };
     ui::EventResult result = followEvent(event, erase);
 
     const uint16_t code = event.keyCode();
     if ((event.isMouse() && event.leftDown())
         || (event.isKey() && (code == input::key::Enter || code == input::key::Space))) {
-        int16_t cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
-        cursorRect(cx1, cy1, cx2, cy2);
+        const ui::Rect cursor = cursorRect();
         {
             input::PointerSuspended hidden;
-            gfx::fillRect(static_cast<int16_t>(cx1 + 1), static_cast<int16_t>(cy1 + 1), static_cast<int16_t>(cx2 - 1),
-                          static_cast<int16_t>(cy2 - 1), m_currentColour.index(), m_surface);
+            gfx::fillRect(static_cast<int16_t>(cursor.x1 + 1), static_cast<int16_t>(cursor.y1 + 1),
+                          static_cast<int16_t>(cursor.x2 - 1), static_cast<int16_t>(cursor.y2 - 1), m_currentColour.index(), getSurface());
         }
-        pixel(m_col, m_row) = m_currentColour.index();
+        pixel(getCol(), getRow()) = m_currentColour.index();
         if (m_spriteList != nullptr)
-            m_spriteList->plotPixel(m_col, m_row, m_currentColour.index());
+            m_spriteList->plotPixel(getCol(), getRow(), m_currentColour.index());
         result = ui::EventResult::handled();
     }
     if ((event.isMouse() && (event.rightPressed() || event.rightReleased())) || event.isKey(input::key::Esc)) {
-        const uint8_t picked = pixel(m_col, m_row);
+        const uint8_t picked = pixel(getCol(), getRow());
         m_currentColour.set(picked);
         const int16_t columns = m_picker->getColumns();
         m_picker->selectCell(static_cast<int16_t>(picked % columns), static_cast<int16_t>(picked / columns));
@@ -79,25 +78,23 @@ ui::EventResult PixelEditor::handleEvent(const input::Event& event)
 
 void PixelEditor::showGrid()
 {
-    if (m_gridVisible == 1)
+    if (m_gridVisible)
         return;
-    int16_t cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
-    cursorRect(cx1, cy1, cx2, cy2);
-    setCursorRect(static_cast<int16_t>(cx1 - 1), static_cast<int16_t>(cy1 - 1), cx2, cy2);
+    const ui::Rect cursor = cursorRect();
+    setCursorRect(ui::Rect { static_cast<int16_t>(cursor.x1 - 1), static_cast<int16_t>(cursor.y1 - 1), cursor.x2, cursor.y2 });
     setColour(m_savedGridColour);
-    m_gridVisible = 1;
+    m_gridVisible = true;
     show();
 }
 
 void PixelEditor::hideGrid()
 {
-    if (m_gridVisible == 0)
+    if (!m_gridVisible)
         return;
-    int16_t cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
-    cursorRect(cx1, cy1, cx2, cy2);
-    setCursorRect(static_cast<int16_t>(cx1 + 1), static_cast<int16_t>(cy1 + 1), cx2, cy2);
+    const ui::Rect cursor = cursorRect();
+    setCursorRect(ui::Rect { static_cast<int16_t>(cursor.x1 + 1), static_cast<int16_t>(cursor.y1 + 1), cursor.x2, cursor.y2 });
     setColour(0);
-    m_gridVisible = 0;
+    m_gridVisible = false;
     show();
 }
 
@@ -109,41 +106,41 @@ void PixelEditor::fillAll(uint8_t value)
 
 void PixelEditor::scrollLeft()
 {
-    for (int16_t j = 0; j < m_rows; ++j)
-        std::rotate(row(j), row(j) + 1, row(j) + m_columns);
+    for (int16_t j = 0; j < getRows(); ++j)
+        std::rotate(row(j), row(j) + 1, row(j) + getColumns());
     drawPixels();
 }
 
 void PixelEditor::scrollRight()
 {
-    for (int16_t j = 0; j < m_rows; ++j)
-        std::rotate(row(j), row(j) + m_columns - 1, row(j) + m_columns);
+    for (int16_t j = 0; j < getRows(); ++j)
+        std::rotate(row(j), row(j) + getColumns() - 1, row(j) + getColumns());
     drawPixels();
 }
 
 void PixelEditor::scrollUp()
 {
-    std::rotate(frameBegin(), frameBegin() + m_columns, frameEnd());
+    std::rotate(frameBegin(), frameBegin() + getColumns(), frameEnd());
     drawPixels();
 }
 
 void PixelEditor::scrollDown()
 {
-    std::rotate(frameBegin(), frameEnd() - m_columns, frameEnd());
+    std::rotate(frameBegin(), frameEnd() - getColumns(), frameEnd());
     drawPixels();
 }
 
 void PixelEditor::flipHorizontal()
 {
-    for (int16_t j = 0; j < m_rows; ++j)
-        std::reverse(row(j), row(j) + m_columns);
+    for (int16_t j = 0; j < getRows(); ++j)
+        std::reverse(row(j), row(j) + getColumns());
     drawPixels();
 }
 
 void PixelEditor::flipVertical()
 {
-    for (int16_t top = 0, bottom = static_cast<int16_t>(m_rows - 1); top < bottom; ++top, --bottom)
-        std::swap_ranges(row(top), row(top) + m_columns, row(bottom));
+    for (int16_t top = 0, bottom = static_cast<int16_t>(getRows() - 1); top < bottom; ++top, --bottom)
+        std::swap_ranges(row(top), row(top) + getColumns(), row(bottom));
     drawPixels();
 }
 
@@ -156,7 +153,7 @@ void PixelEditor::invert()
 void PixelEditor::replaceColour(uint8_t value)
 {
     // A copy: std::replace takes the old value by reference, and this one lies in the range.
-    const uint8_t under = pixel(m_col, m_row);
+    const uint8_t under = pixel(getCol(), getRow());
     std::replace(frameBegin(), frameEnd(), under, value);
     drawPixels();
     if (m_spriteList != nullptr)

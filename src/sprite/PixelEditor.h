@@ -18,9 +18,8 @@ class SpriteList;
 // makes the cells touch as one enlarged picture.
 class PixelEditor : public SelectGrid {
 public:
-    PixelEditor(int16_t columns, int16_t rows, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t gridColour,
-                int16_t cursorColour, uint8_t* framePixels, PalettePicker* picker, CurrentColour& currentColour,
-                gfx::Surface surface);
+    PixelEditor(int16_t columns, int16_t rows, const ui::Rect& rect, int16_t gridColour, int16_t cursorColour,
+                uint8_t* framePixels, PalettePicker* picker, CurrentColour& currentColour, gfx::Surface surface);
 
     // Mirror every painted pixel into the list's current thumbnail.
     void linkList(SpriteList* list);
@@ -50,23 +49,23 @@ public:
     void replaceColour(uint8_t value);
 
     uint8_t* getFramePixels() const { return m_framePixels; }
-    bool isGridVisible() const { return m_gridVisible != 0; }
+    bool isGridVisible() const { return m_gridVisible; }
     bool isLinked() const { return m_spriteList != nullptr; }
     // The index the editor paints with.
     uint8_t paintColour() const { return m_currentColour.index(); }
 
 private:
-    uint8_t& pixel(int16_t k, int16_t j) { return m_framePixels[j * m_columns + k]; }
+    uint8_t& pixel(int16_t k, int16_t j) { return m_framePixels[j * getColumns() + k]; }
     // The frame block is columns x rows pixels, row after row.
     uint8_t* row(int16_t j) { return &pixel(0, j); }
     uint8_t* frameBegin() { return m_framePixels; }
-    uint8_t* frameEnd() { return m_framePixels + m_rows * m_columns; }
+    uint8_t* frameEnd() { return m_framePixels + getRows() * getColumns(); }
 
     SpriteList* m_spriteList { nullptr };
     uint8_t* m_framePixels { nullptr };
     PalettePicker* m_picker { nullptr };
     CurrentColour& m_currentColour;
-    int16_t m_gridVisible { 1 };
+    bool m_gridVisible { true };
     int16_t m_savedGridColour { 0 };
 };
 

@@ -4,11 +4,12 @@
 
 namespace bp::sprite {
 
-SelectGrid::SelectGrid(int16_t columns, int16_t rows, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                       int16_t gridColour, int16_t cursorColour, gfx::Surface surface)
-    : CellGrid(columns, rows, x1, y1, x2, y2, gridColour, surface)
-    , m_cellCursor(std::make_unique<CellCursor>(m_x1, m_y1, static_cast<int16_t>(m_x1 + m_cellWidth),
-                                                static_cast<int16_t>(m_y1 + m_cellHeight), cursorColour, surface))
+SelectGrid::SelectGrid(int16_t columns, int16_t rows, const ui::Rect& rect, int16_t gridColour,
+                       int16_t cursorColour, gfx::Surface surface)
+    : CellGrid(columns, rows, rect, gridColour, surface)
+    , m_cellCursor(std::make_unique<CellCursor>(
+          ui::Rect { x1(), y1(), static_cast<int16_t>(x1() + getCellWidth()), static_cast<int16_t>(y1() + getCellHeight()) },
+          cursorColour, surface))
 {
 }
 
@@ -20,12 +21,7 @@ void SelectGrid::show()
 
 void SelectGrid::drawCellCursor() { m_cellCursor->show(); }
 
-void SelectGrid::cursorRect(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const
-{
-    m_cellCursor->getRect(x1, y1, x2, y2);
-}
-
-void SelectGrid::setCursorRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { m_cellCursor->moveTo(x1, y1, x2, y2); }
+void SelectGrid::setCursorRect(const ui::Rect& rect) { m_cellCursor->moveTo(rect); }
 
 void SelectGrid::eraseCellCursor(int16_t colour)
 {
@@ -35,54 +31,53 @@ void SelectGrid::eraseCellCursor(int16_t colour)
     m_cellCursor->setColour(own);
 }
 
-bool SelectGrid::step(int16_t dk, int16_t dj, int16_t& cx1, int16_t& cy1, int16_t& cx2, int16_t& cy2)
+bool SelectGrid::step(int16_t dk, int16_t dj, ui::Rect& cursor)
 {
     const int16_t k = static_cast<int16_t>(m_col + dk);
     const int16_t j = static_cast<int16_t>(m_row + dj);
-    if (k < 0 || k >= m_columns || j < 0 || j >= m_rows)
+    if (k < 0 || k >= getColumns() || j < 0 || j >= getRows())
         return false;
-    const auto dx = static_cast<int16_t>(dk * m_cellWidth);
-    const auto dy = static_cast<int16_t>(dj * m_cellHeight);
-    cx1 = static_cast<int16_t>(cx1 + dx);
-    cx2 = static_cast<int16_t>(cx2 + dx);
-    cy1 = static_cast<int16_t>(cy1 + dy);
-    cy2 = static_cast<int16_t>(cy2 + dy);
+    const auto dx = static_cast<int16_t>(dk * getCellWidth());
+    const auto dy = static_cast<int16_t>(dj * getCellHeight());
+    cursor.x1 = static_cast<int16_t>(cursor.x1 + dx);
+    cursor.x2 = static_cast<int16_t>(cursor.x2 + dx);
+    cursor.y1 = static_cast<int16_t>(cursor.y1 + dy);
+    cursor.y2 = static_cast<int16_t>(cursor.y2 + dy);
     m_col = k;
     m_row = j;
     return true;
 }
 
-bool SelectGrid::walkTo(int16_t x, int16_t y, int16_t& cx1, int16_t& cy1, int16_t& cx2, int16_t& cy2)
+bool SelectGrid::walkTo(int16_t x, int16_t y, ui::Rect& cursor)
 {
     // The walk stops at the outer cells, so a pointer on the grid's outer line
     // (which, with the cursor shifted off the lines, lies outside every cell)
     // can never select a cell that does not exist.
     bool moved = false;
-    while (y < cy1 && step(0, -1, cx1, cy1, cx2, cy2))
+    while (y < cursor.y1 && step(0, -1, cursor))
         moved = true;
-    while (y > cy2 && step(0, 1, cx1, cy1, cx2, cy2))
+    while (y > cursor.y2 && step(0, 1, cursor))
         moved = true;
-    while (x < cx1 && step(-1, 0, cx1, cy1, cx2, cy2))
+    while (x < cursor.x1 && step(-1, 0, cursor))
         moved = true;
-    while (x > cx2 && step(1, 0, cx1, cy1, cx2, cy2))
+    while (x > cursor.x2 && step(1, 0, cursor))
         moved = true;
     return moved;
 }
 
-ui::EventResult SelectGrid::handleEvent(const input::Event& event) { return followEvent(event, m_colour); }
+ui::EventResult SelectGrid::handleEvent(const input::Event& event) { return followEvent(event, getColour()); }
 
 ui::EventResult SelectGrid::followEvent(const input::Event& event, int16_t eraseColour)
 {
-    int16_t cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
-    cursorRect(cx1, cy1, cx2, cy2);
+    ui::Rect cursor = cursorRect();
 
     if (event.isMouse()) {
         if (!contains(event.x(), event.y()))
             return ui::EventResult::ignored();
-        if (!walkTo(event.x(), event.y(), cx1, cy1, cx2, cy2))
+        if (!walkTo(event.x(), event.y(), cursor))
             return ui::EventResult::handled();
         eraseCellCursor(eraseColour);
-        setCursorRect(cx1, cy1, cx2, cy2);
+        setCursorRect(cursor);
         drawCellCursor();
         return ui::EventResult::handled();
     }
@@ -91,23 +86,23 @@ ui::EventResult SelectGrid::followEvent(const input::Event& event, int16_t erase
 
     eraseCellCursor(eraseColour);
     switch (event.keyCode()) {
-    case input::key::Left: step(-1, 0, cx1, cy1, cx2, cy2); break;
-    case input::key::Right: step(1, 0, cx1, cy1, cx2, cy2); break;
-    case input::key::Up: step(0, -1, cx1, cy1, cx2, cy2); break;
-    case input::key::Down: step(0, 1, cx1, cy1, cx2, cy2); break;
+    case input::key::Left: step(-1, 0, cursor); break;
+    case input::key::Right: step(1, 0, cursor); break;
+    case input::key::Up: step(0, -1, cursor); break;
+    case input::key::Down: step(0, 1, cursor); break;
     default: break;
     }
-    setCursorRect(cx1, cy1, cx2, cy2);
+    setCursorRect(cursor);
     drawCellCursor();
     return ui::EventResult::handled();
 }
 
 void SelectGrid::selectCell(int16_t k, int16_t j)
 {
-    eraseCellCursor(m_colour);
-    const auto left = static_cast<int16_t>(m_x1 + k * m_cellWidth);
-    const auto top = static_cast<int16_t>(m_y1 + j * m_cellHeight);
-    setCursorRect(left, top, static_cast<int16_t>(left + m_cellWidth), static_cast<int16_t>(top + m_cellHeight));
+    eraseCellCursor(getColour());
+    const auto left = static_cast<int16_t>(x1() + k * getCellWidth());
+    const auto top = static_cast<int16_t>(y1() + j * getCellHeight());
+    setCursorRect(ui::Rect { left, top, static_cast<int16_t>(left + getCellWidth()), static_cast<int16_t>(top + getCellHeight()) });
     drawCellCursor();
     m_col = k;
     m_row = j;

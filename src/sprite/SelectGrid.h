@@ -16,15 +16,15 @@ namespace bp::sprite {
 // and the cursor every time. It does not suspend the pointer; its users do.
 class SelectGrid : public ui::CellGrid {
 public:
-    SelectGrid(int16_t columns, int16_t rows, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t gridColour,
-               int16_t cursorColour, gfx::Surface surface);
+    SelectGrid(int16_t columns, int16_t rows, const ui::Rect& rect, int16_t gridColour, int16_t cursorColour,
+               gfx::Surface surface);
 
     // Grid lines, then the cursor.
     void show() override;
     void drawCellCursor();
-    void cursorRect(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const;
+    const ui::Rect& cursorRect() const { return m_cellCursor->getRect(); }
     // New cursor corners; draws nothing.
-    void setCursorRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    void setCursorRect(const ui::Rect& rect);
 
     // Mouse (any bits): select the cell under the pointer if it lies in the
     // grid. Key: the arrows move one cell, stopping at the edges; every key
@@ -44,11 +44,12 @@ protected:
     void eraseCellCursor(int16_t colour);
     // Move the cursor rectangle and the selection one cell by (dk, dj) when
     // that cell exists; returns whether it did.
-    bool step(int16_t dk, int16_t dj, int16_t& cx1, int16_t& cy1, int16_t& cx2, int16_t& cy2);
+    bool step(int16_t dk, int16_t dj, ui::Rect& cursor);
     // Walk the cursor rectangle cell by cell until it holds (x, y), updating
     // col and row; never walks past the outer cells. Returns whether it moved.
-    bool walkTo(int16_t x, int16_t y, int16_t& cx1, int16_t& cy1, int16_t& cx2, int16_t& cy2);
+    bool walkTo(int16_t x, int16_t y, ui::Rect& cursor);
 
+private:
     int16_t m_col { 0 };
     int16_t m_row { 0 };
     std::unique_ptr<CellCursor> m_cellCursor {};

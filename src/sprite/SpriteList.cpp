@@ -17,15 +17,18 @@ constexpr char kDownArrow = 25;
 
 }  // namespace
 
-SpriteList::SpriteList(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour,
-                       int16_t darkColour, gfx::Surface surface, const gfx::Font* font, int16_t textColour,
-                       SpriteSet* sprites, PixelEditor* editor, int16_t bevelWidth)
-    : TextPanel(x1, y1, x2, y2, colour, lightColour, darkColour, 0, surface, "", font, textColour, ui::align::Centre,
-                ui::align::Centre, bevelWidth)
+SpriteList::SpriteList(const ui::Rect& rect, const ui::Colours& colours, int16_t bevelWidth,
+                       const ui::DrawContext& context, int16_t textColour, SpriteSet* sprites, PixelEditor* editor)
+    : TextPanel(rect, colours, bevelWidth, false, context, ui::Caption { "", textColour })
     , m_spriteCount(sprites->frameCount())
     , m_sprites(sprites)
     , m_editor(editor)
 {
+    const int16_t x1 = rect.x1;
+    const int16_t y1 = rect.y1;
+    const int16_t x2 = rect.x2;
+    const int16_t y2 = rect.y2;
+    const gfx::Font* font = context.font;
     const int16_t b = bevelWidth;
     const int16_t fw = font->glyphWidth;
     const int16_t fh = font->glyphHeight;
@@ -38,14 +41,16 @@ SpriteList::SpriteList(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t c
     const auto bottom = static_cast<int16_t>(y2 - m);
 
     const auto buttonLeft = static_cast<int16_t>(x2 - b - fw - 4);
-    m_upButton = std::make_unique<ui::TextPanel>(buttonLeft, static_cast<int16_t>(y1 + b), static_cast<int16_t>(x2 - b),
-                                                 static_cast<int16_t>(y1 + b + fh + 4), colour, lightColour,
-                                                 darkColour, 1, surface, std::string(1, kUpArrow), font, textColour,
-                                                 ui::align::Centre, ui::align::Centre, b);
-    m_downButton = std::make_unique<ui::TextPanel>(buttonLeft, static_cast<int16_t>(y2 - b - fh - 4),
-                                                   static_cast<int16_t>(x2 - b), static_cast<int16_t>(y2 - b), colour,
-                                                   lightColour, darkColour, 1, surface, std::string(1, kDownArrow),
-                                                   font, textColour, ui::align::Centre, ui::align::Centre, b);
+    const std::string up(1, kUpArrow);
+    const std::string down(1, kDownArrow);
+    m_upButton = std::make_unique<ui::TextPanel>(
+        ui::Rect { buttonLeft, static_cast<int16_t>(y1 + b), static_cast<int16_t>(x2 - b),
+                   static_cast<int16_t>(y1 + b + fh + 4) },
+        colours, b, true, context, ui::Caption { up, textColour });
+    m_downButton = std::make_unique<ui::TextPanel>(
+        ui::Rect { buttonLeft, static_cast<int16_t>(y2 - b - fh - 4), static_cast<int16_t>(x2 - b),
+                   static_cast<int16_t>(y2 - b) },
+        colours, b, true, context, ui::Caption { down, textColour });
 
     // Thumbnails row by row; a row that would stick out at the bottom starts a
     // new page at the top, and every page uses the same places.
@@ -54,9 +59,9 @@ SpriteList::SpriteList(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t c
     bool firstRowFull = false;
     m_thumbnails.reserve(static_cast<std::size_t>(m_spriteCount > 0 ? m_spriteCount : 0));
     for (int16_t i = 0; i < m_spriteCount; ++i) {
-        m_thumbnails.push_back(std::make_unique<ui::BevelPanel>(left, top, static_cast<int16_t>(left + pw - 1),
-                                                                static_cast<int16_t>(top + ph - 1), colour,
-                                                                lightColour, darkColour, 0, surface, b));
+        m_thumbnails.push_back(std::make_unique<ui::BevelPanel>(
+            ui::Rect { left, top, static_cast<int16_t>(left + pw - 1), static_cast<int16_t>(top + ph - 1) }, colours, b,
+            false, context.surface));
         if (i == m_spriteCount - 1)
             break;
         left = static_cast<int16_t>(left + pw + hg);
@@ -87,10 +92,9 @@ SpriteList::SpriteList(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t c
 
 void SpriteList::framePosition(int16_t i, int16_t& x, int16_t& y) const
 {
-    int16_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;
-    m_thumbnails[static_cast<std::size_t>(i)]->getRect(px1, py1, px2, py2);
-    x = static_cast<int16_t>(px1 + m_bevelWidth);
-    y = static_cast<int16_t>(py1 + m_bevelWidth);
+    const ui::Rect& panel = m_thumbnails[static_cast<std::size_t>(i)]->getRect();
+    x = static_cast<int16_t>(panel.x1 + getBevelWidth());
+    y = static_cast<int16_t>(panel.y1 + getBevelWidth());
 }
 
 void SpriteList::show()
@@ -103,11 +107,10 @@ void SpriteList::show()
         panel.show();
         int16_t x = 0, y = 0;
         framePosition(i, x, y);
-        m_sprites->draw(i, x, y, m_surface);
-        int16_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;
-        panel.getRect(px1, py1, px2, py2);
-        gfx::drawText(*m_font, px1, static_cast<int16_t>(py2 + 2), static_cast<uint8_t>(m_textColour),
-                      std::to_string(i + 1).c_str(), m_surface);
+        m_sprites->draw(i, x, y, getSurface());
+        const ui::Rect& place = panel.getRect();
+        gfx::drawText(*getFont(), place.x1, static_cast<int16_t>(place.y2 + 2), static_cast<uint8_t>(getTextColour()),
+                      std::to_string(i + 1).c_str(), getSurface());
     }
     m_thumbnails[static_cast<std::size_t>(m_currentSprite)]->sink();
     m_upButton->hide();
@@ -188,7 +191,7 @@ void SpriteList::turnedPage()
     m_upButton->hide();
     m_downButton->hide();
     m_editor->setPixels(m_sprites->frame(m_currentSprite));
-    hideWith(m_colour);
+    hideWith(getColour());
     show();
 }
 
@@ -197,14 +200,14 @@ void SpriteList::refreshCurrent()
     int16_t x = 0, y = 0;
     framePosition(m_currentSprite, x, y);
     input::PointerSuspended hidden;
-    m_sprites->draw(m_currentSprite, x, y, m_surface);
+    m_sprites->draw(m_currentSprite, x, y, getSurface());
 }
 
 void SpriteList::plotPixel(int16_t k, int16_t j, uint8_t colour)
 {
     int16_t x = 0, y = 0;
     framePosition(m_currentSprite, x, y);
-    m_surface[(y + j) * gfx::kSurfaceWidth + x + k] = colour;
+    getSurface()[(y + j) * gfx::kSurfaceWidth + x + k] = colour;
 }
 
 }  // namespace bp::sprite

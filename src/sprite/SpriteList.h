@@ -21,9 +21,8 @@ class SpriteSet;
 // and PgUp/PgDn turn the pages.
 class SpriteList : public ui::TextPanel {
 public:
-    SpriteList(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour,
-               int16_t darkColour, gfx::Surface surface, const gfx::Font* font, int16_t textColour,
-               SpriteSet* sprites, PixelEditor* editor, int16_t bevelWidth);
+    SpriteList(const ui::Rect& rect, const ui::Colours& colours, int16_t bevelWidth, const ui::DrawContext& context,
+               int16_t textColour, SpriteSet* sprites, PixelEditor* editor);
 
     // Panel (unless shown), the page's thumbnails with their numbers, the
     // selection mark, and the arrow buttons that have a page in their direction.

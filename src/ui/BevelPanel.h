@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "ui/Colours.h"
 #include "ui/Region.h"
 
 namespace bp::ui {
@@ -12,8 +13,7 @@ namespace bp::ui {
 // visible panel's `show` redraws only the raised border.
 class BevelPanel : public Region {
 public:
-    BevelPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour,
-               int16_t darkColour, int16_t saveUnder, gfx::Surface surface, int16_t bevelWidth);
+    BevelPanel(const Rect& rect, const Colours& colours, int16_t bevelWidth, bool saveUnder, gfx::Surface surface);
 
     void show() override;
 
@@ -23,20 +23,23 @@ public:
     // Redraw the border raised unless it already is.
     void raise();
 
-    bool isSunken() const { return m_sunken != 0; }
+    bool isSunken() const { return m_sunken; }
     int16_t getLightColour() const { return m_lightColour; }
     int16_t getDarkColour() const { return m_darkColour; }
     int16_t getBevelWidth() const { return m_bevelWidth; }
+    // The face and border colours, as given to the constructor.
+    Colours colours() const { return Colours { getColour(), m_lightColour, m_darkColour }; }
 
 protected:
     // Draw the rings, outside in, with the given colours for the top/left
     // (first) and right/bottom (second) strokes; pointer hidden.
     void drawBorder(int16_t topLeft, int16_t bottomRight);
 
+private:
     int16_t m_lightColour { 15 };
     int16_t m_darkColour { 8 };
     int16_t m_bevelWidth { 1 };
-    int16_t m_sunken { 1 };
+    bool m_sunken { true };
 };
 
 }  // namespace bp::ui

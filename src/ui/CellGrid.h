@@ -15,8 +15,7 @@ class CellGrid : public Region {
 public:
     // columns and rows below 1 count as 1. cellWidth = (x2 - x1) / columns,
     // cellHeight = (y2 - y1) / rows.
-    CellGrid(int16_t columns, int16_t rows, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour,
-             gfx::Surface surface);
+    CellGrid(int16_t columns, int16_t rows, const Rect& rect, int16_t colour, gfx::Surface surface);
 
     // Draws columns + 1 vertical, then rows + 1 horizontal lines in the colour.
     void show() override;
@@ -32,6 +31,7 @@ protected:
     // lines, 0 covers them).
     void fillCell(int16_t k, int16_t j, int16_t trim, uint16_t colour);
 
+private:
     int16_t m_columns { 1 };
     int16_t m_rows { 1 };
     int16_t m_cellWidth { 0 };

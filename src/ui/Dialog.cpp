@@ -22,11 +22,9 @@ constexpr ButtonKind kButtonKinds[] {
 
 }  // namespace
 
-Dialog::Dialog(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour,
-               int16_t darkColour, gfx::Surface surface, const gfx::Font* font, std::string_view caption,
-               int16_t textColour, int16_t buttonFlags, int16_t margin, int16_t bevelWidth)
-    : TextPanel(x1, y1, x2, y2, colour, lightColour, darkColour, 1, surface, caption, font, textColour, align::Centre,
-                align::Top, bevelWidth)
+Dialog::Dialog(const Rect& rect, const Colours& colours, int16_t bevelWidth, const DrawContext& context,
+               const Caption& caption, int16_t buttonFlags, int16_t margin)
+    : TextPanel(rect, colours, bevelWidth, true, context, Caption { caption.text, caption.colour, align::Centre, align::Top })
     , m_buttonFlags(buttonFlags)
 {
     // A dialog always has a way out: flags naming no button give OK.
@@ -40,32 +38,31 @@ Dialog::Dialog(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, i
         labels[static_cast<std::size_t>(m_buttonCount)] = kind.label;
         m_buttonValues[static_cast<std::size_t>(m_buttonCount++)] = kind.flag;
     }
-    int16_t gw = font->glyphWidth;
-    int16_t gh = font->glyphHeight;
+    int16_t gw = context.font->glyphWidth;
+    int16_t gh = context.font->glyphHeight;
     int16_t b = bevelWidth;
-    auto spacing = static_cast<int16_t>((x2 - x1) / m_buttonCount);
+    auto spacing = static_cast<int16_t>((rect.x2 - rect.x1) / m_buttonCount);
     auto w = static_cast<int16_t>(6 * gw + 2 * b + 6);
-    auto top = static_cast<int16_t>(y2 - 3 * margin - 2 * b - gh);
-    auto bottom = static_cast<int16_t>(y2 - margin - b);
-    auto left = static_cast<int16_t>(x1 + spacing / 2 - w / 2);
+    auto top = static_cast<int16_t>(rect.y2 - 3 * margin - 2 * b - gh);
+    auto bottom = static_cast<int16_t>(rect.y2 - margin - b);
+    auto left = static_cast<int16_t>(rect.x1 + spacing / 2 - w / 2);
     for (int16_t i = 0; i < m_buttonCount; ++i) {
-        m_buttons[static_cast<std::size_t>(i)] =
-            std::make_unique<TextPanel>(left, top, static_cast<int16_t>(left + w), bottom, colour, lightColour,
-                                        darkColour, 0, surface, labels[static_cast<std::size_t>(i)], font, textColour, align::Centre,
-                                        align::Centre, bevelWidth);
+        m_buttons[static_cast<std::size_t>(i)] = std::make_unique<TextPanel>(
+            Rect { left, top, static_cast<int16_t>(left + w), bottom }, colours, bevelWidth, false, context,
+            Caption { labels[static_cast<std::size_t>(i)], caption.colour });
         left = static_cast<int16_t>(left + spacing);
     }
 }
 
 Dialog::~Dialog()
 {
-    if (m_visible != 0)
+    if (isVisible())
         Dialog::hideWith(0);
 }
 
 void Dialog::show()
 {
-    if (m_visible != 0)
+    if (isVisible())
         return;
     TextPanel::show();
     for (int16_t i = 0; i < m_buttonCount; ++i)
@@ -74,12 +71,12 @@ void Dialog::show()
 
 void Dialog::hideWith(int16_t colour)
 {
-    if (m_visible == 0)
+    if (!isVisible())
         return;
     // The face colour only marks the buttons hidden; the pixels put back
     // below cover them anyway.
     for (int16_t i = 0; i < m_buttonCount; ++i)
-        m_buttons[static_cast<std::size_t>(i)]->hideWith(m_colour);
+        m_buttons[static_cast<std::size_t>(i)]->hideWith(getColour());
     TextPanel::hideWith(colour);
 }
 

@@ -26,11 +26,12 @@ constexpr int16_t Cancel = 8;
 // times.
 class Dialog : public TextPanel {
 public:
-    // margin sets the buttons' distance from the bottom edge and their height.
-    // Flags naming no button give a single OK button.
-    Dialog(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour, int16_t darkColour,
-           gfx::Surface surface, const gfx::Font* font, std::string_view caption, int16_t textColour,
-           int16_t buttonFlags, int16_t margin, int16_t bevelWidth);
+    // The caption's text and colour (also the buttons' label colour); it
+    // stands centred at the top. margin sets the buttons' distance from the
+    // bottom edge and their height. Flags naming no button give a single OK
+    // button.
+    Dialog(const Rect& rect, const Colours& colours, int16_t bevelWidth, const DrawContext& context,
+           const Caption& caption, int16_t buttonFlags, int16_t margin);
     ~Dialog() override;
 
     void show() override;

@@ -9,20 +9,19 @@
 
 namespace bp::ui {
 
-EntryField::EntryField(int16_t labelX, int16_t labelY, int16_t colour, int16_t lightColour, int16_t darkColour,
-                       gfx::Surface surface, const gfx::Font* font, int16_t textX, int16_t textY, int16_t labelColour,
-                       int16_t entryColour, std::string_view label, int16_t maxLength)
-    : TextPanel(static_cast<int16_t>(textX - 3), static_cast<int16_t>(textY - 3),
-                static_cast<int16_t>(textX + maxLength * font->glyphWidth + 3),
-                static_cast<int16_t>(textY + font->glyphHeight + 2), colour, lightColour, darkColour, 0, surface,
-                label, font, labelColour, align::Centre, align::Centre, 1)
+EntryField::EntryField(const Colours& colours, const DrawContext& context, const Caption& label, Point labelAt,
+                       Point textAt, int16_t entryColour, int16_t maxLength)
+    : TextPanel(Rect { static_cast<int16_t>(textAt.x - 3), static_cast<int16_t>(textAt.y - 3),
+                       static_cast<int16_t>(textAt.x + maxLength * context.font->glyphWidth + 3),
+                       static_cast<int16_t>(textAt.y + context.font->glyphHeight + 2) },
+                colours, 1, false, context, Caption { label.text, label.colour })
     , m_text(static_cast<std::size_t>(std::max<int16_t>(maxLength, 1)) + 1, '\0')
     , m_maxLength(std::max<int16_t>(maxLength, 1))
     , m_entryColour(entryColour)
-    , m_labelX(labelX)
-    , m_labelY(labelY)
-    , m_textX(textX)
-    , m_textY(textY)
+    , m_labelX(labelAt.x)
+    , m_labelY(labelAt.y)
+    , m_textX(textAt.x)
+    , m_textY(textAt.y)
 {
 }
 
@@ -30,16 +29,16 @@ int16_t EntryField::textLength() const { return static_cast<int16_t>(std::strlen
 
 void EntryField::show()
 {
-    if (m_visible == 0) {
+    if (!isVisible()) {
         {
             input::PointerSuspended hidden;
-            gfx::drawText(*m_font, m_labelX, static_cast<int16_t>(m_labelY + 3),
-                          static_cast<uint8_t>(m_textColour & 0xFF), m_caption.c_str(), m_surface);
+            gfx::drawText(*getFont(), m_labelX, static_cast<int16_t>(m_labelY + 3),
+                          static_cast<uint8_t>(getTextColour() & 0xFF), getCaption().c_str(), getSurface());
         }
         BevelPanel::show();
     }
     input::PointerSuspended hidden;
-    gfx::drawText(*m_font, m_textX, m_textY, static_cast<uint8_t>(m_entryColour & 0xFF), m_text.data(), m_surface);
+    gfx::drawText(*getFont(), m_textX, m_textY, static_cast<uint8_t>(m_entryColour & 0xFF), m_text.data(), getSurface());
 }
 
 void EntryField::focus()
@@ -56,22 +55,22 @@ void EntryField::unfocus()
 
 void EntryField::drawCursor() { drawCursorIn(m_entryColour); }
 
-void EntryField::eraseCursor() { drawCursorIn(m_colour); }
+void EntryField::eraseCursor() { drawCursorIn(getColour()); }
 
 void EntryField::drawCursorIn(int16_t colour)
 {
-    auto x = static_cast<int16_t>(m_textX + m_cursor * m_font->glyphWidth);
+    auto x = static_cast<int16_t>(m_textX + m_cursor * getFont()->glyphWidth);
     input::PointerSuspended hidden;
-    gfx::drawHLine(x, static_cast<int16_t>(m_y2 - 2), static_cast<int16_t>(x + m_font->glyphWidth),
-                   static_cast<uint16_t>(colour), m_surface);
+    gfx::drawHLine(x, static_cast<int16_t>(y2() - 2), static_cast<int16_t>(x + getFont()->glyphWidth),
+                   static_cast<uint16_t>(colour), getSurface());
 }
 
 void EntryField::eraseChar(int16_t i)
 {
     const char one[2] { m_text[static_cast<std::size_t>(i)], '\0' };
     input::PointerSuspended hidden;
-    gfx::drawText(*m_font, static_cast<int16_t>(m_textX + i * m_font->glyphWidth), m_textY,
-                  static_cast<uint8_t>(m_colour & 0xFF), one, m_surface);
+    gfx::drawText(*getFont(), static_cast<int16_t>(m_textX + i * getFont()->glyphWidth), m_textY,
+                  static_cast<uint8_t>(getColour() & 0xFF), one, getSurface());
 }
 
 void EntryField::shiftLeftFrom(int16_t i)
@@ -152,8 +151,8 @@ void EntryField::setText(std::string_view text)
     std::fill(m_text.begin(), m_text.end(), '\0');
     std::copy_n(text.begin(), length, m_text.begin());
     m_cursor = static_cast<int16_t>(std::min<std::size_t>(length, static_cast<std::size_t>(m_maxLength - 1)));
-    if (m_visible != 0) {
-        hideWith(m_colour);
+    if (isVisible()) {
+        hideWith(getColour());
         show();
     }
 }

@@ -15,9 +15,10 @@ namespace bp::ui {
 // hiding the field leaves the label to the dialog that holds it.
 class EntryField : public TextPanel {
 public:
-    EntryField(int16_t labelX, int16_t labelY, int16_t colour, int16_t lightColour, int16_t darkColour,
-               gfx::Surface surface, const gfx::Font* font, int16_t textX, int16_t textY, int16_t labelColour,
-               int16_t entryColour, std::string_view label, int16_t maxLength);
+    // The label's text and colour, where the label and the text stand, the
+    // text's colour and the most characters it holds.
+    EntryField(const Colours& colours, const DrawContext& context, const Caption& label, Point labelAt, Point textAt,
+               int16_t entryColour, int16_t maxLength);
 
     // Hidden: label, box with a raised border, text. Visible: the text only,
     // drawn over what is there.
@@ -39,7 +40,7 @@ public:
     // field is redrawn unfocused.
     void setText(std::string_view text);
 
-    const std::string& getLabel() const { return m_caption; }
+    const std::string& getLabel() const { return getCaption(); }
     // The text buffer itself, NUL-terminated; valid for the field's life.
     const char* getText() const { return m_text.data(); }
     int16_t textLength() const;

@@ -1,29 +1,27 @@
 #include "ui/FormDialog.h"
 
+#include <utility>
+
 #include "input/Keyboard.h"
 
 namespace bp::ui {
 
-FormDialog::FormDialog(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour,
-                       int16_t darkColour, gfx::Surface surface, const gfx::Font* font, std::string_view caption,
-                       int16_t textColour, int16_t buttonFlags, int16_t margin, EntryField* const* fields,
-                       int16_t fieldCount, int16_t bevelWidth)
-    : Dialog(x1, y1, x2, y2, colour, lightColour, darkColour, surface, font, caption, textColour, buttonFlags, margin,
-             bevelWidth)
+FormDialog::FormDialog(const Rect& rect, const Colours& colours, int16_t bevelWidth, const DrawContext& context,
+                       const Caption& caption, int16_t buttonFlags, int16_t margin, std::vector<EntryField*> fields)
+    : Dialog(rect, colours, bevelWidth, context, caption, buttonFlags, margin)
+    , m_fields(std::move(fields))
 {
-    for (int16_t i = 0; i < fieldCount; ++i)
-        m_fields.push_back(fields[i]);
 }
 
 FormDialog::~FormDialog()
 {
-    if (m_visible != 0)
+    if (isVisible())
         FormDialog::hideWith(0);
 }
 
 void FormDialog::show()
 {
-    if (m_visible != 0)
+    if (isVisible())
         return;
     Dialog::show();
     for (EntryField* field : m_fields)
@@ -35,10 +33,10 @@ void FormDialog::show()
 
 void FormDialog::hideWith(int16_t colour)
 {
-    if (m_visible == 0)
+    if (!isVisible())
         return;
     for (EntryField* field : m_fields)
-        field->hideWith(m_colour);
+        field->hideWith(getColour());
     Dialog::hideWith(colour);
 }
 

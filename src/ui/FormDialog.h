@@ -15,12 +15,9 @@ namespace bp::ui {
 // one run to the next.
 class FormDialog : public Dialog {
 public:
-    // fields: fieldCount pointers to the fields, in focus order (the pointers
-    // are copied; the array need not outlive the form).
-    FormDialog(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour,
-               int16_t darkColour, gfx::Surface surface, const gfx::Font* font, std::string_view caption,
-               int16_t textColour, int16_t buttonFlags, int16_t margin, EntryField* const* fields,
-               int16_t fieldCount, int16_t bevelWidth);
+    // fields: the fields in focus order.
+    FormDialog(const Rect& rect, const Colours& colours, int16_t bevelWidth, const DrawContext& context,
+               const Caption& caption, int16_t buttonFlags, int16_t margin, std::vector<EntryField*> fields);
     ~FormDialog() override;
 
     // The dialog, every field, then the focus on field 0.

@@ -8,13 +8,15 @@
 
 namespace bp::ui {
 
-MenuBar::MenuBar(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour,
-                 int16_t darkColour, const char* const* menuTable, gfx::Surface surface, const gfx::Font* font,
-                 int16_t textColour, int16_t bevelWidth)
-    : TextPanel(x1, y1, x2, y2, colour, lightColour, darkColour, 0, surface, "", font, textColour, align::Centre,
-                align::Centre, bevelWidth)
+MenuBar::MenuBar(const Rect& rect, const Colours& colours, int16_t bevelWidth, const char* const* menuTable,
+                 const DrawContext& context, int16_t textColour)
+    : TextPanel(rect, colours, bevelWidth, false, context, Caption { "", textColour })
     , m_menuTable(menuTable)
 {
+    const int16_t x1 = rect.x1;
+    const int16_t y1 = rect.y1;
+    const int16_t y2 = rect.y2;
+    const gfx::Font* font = context.font;
     while (menuTable[m_titleCount][0] != '\0')
         ++m_titleCount;
     int16_t gw = font->glyphWidth;
@@ -31,9 +33,9 @@ MenuBar::MenuBar(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour,
         r.x2 = static_cast<int16_t>(r.x1 + length * gw);
         r.y2 = static_cast<int16_t>(y1 + b + gh + 2);
         m_titleRects.push_back(r);
-        m_menus.push_back(std::make_unique<PullDownMenu>(static_cast<int16_t>(x1 + sum), static_cast<int16_t>(y2 + 1),
-                                                         colour, lightColour, darkColour, items, surface, font,
-                                                         textColour, bevelWidth));
+        m_menus.push_back(std::make_unique<PullDownMenu>(
+            Point { static_cast<int16_t>(x1 + sum), static_cast<int16_t>(y2 + 1) }, colours, bevelWidth, items,
+            context, textColour));
         while (items[0][0] != '\0')
             ++items;
         ++items;
@@ -46,13 +48,13 @@ MenuBar::~MenuBar()
     // The open menu and its title go first, then the bar; the menus, all
     // hidden by then, are destroyed after.
     closeMenu();
-    if (m_visible != 0)
+    if (isVisible())
         MenuBar::hideWith(0);
 }
 
 void MenuBar::show()
 {
-    if (m_visible != 0)
+    if (isVisible())
         return;
     BevelPanel::show();
     for (int16_t n = 1; n <= m_titleCount; ++n)
@@ -63,7 +65,7 @@ void MenuBar::toggleTitle(int16_t n)
 {
     const Rect& r = titleRect(n);
     input::PointerSuspended hidden;
-    gfx::invertRect(r.x1, r.y1, r.x2, r.y2, m_surface);
+    gfx::invertRect(r.x1, r.y1, r.x2, r.y2, getSurface());
     drawTitleText(n);
 }
 
@@ -86,8 +88,8 @@ void MenuBar::openMenu(int16_t n)
 void MenuBar::drawTitleText(int16_t n)
 {
     const Rect& r = titleRect(n);
-    gfx::drawText(*m_font, static_cast<int16_t>(r.x1 + 1), static_cast<int16_t>(r.y1 + 1),
-                  static_cast<uint8_t>(m_textColour & 0xFF), m_menuTable[n - 1], m_surface);
+    gfx::drawText(*getFont(), static_cast<int16_t>(r.x1 + 1), static_cast<int16_t>(r.y1 + 1),
+                  static_cast<uint8_t>(getTextColour() & 0xFF), m_menuTable[n - 1], getSurface());
 }
 
 bool MenuBar::handleLeftButton(const input::Event& event, EventResult& result)

@@ -18,9 +18,8 @@ namespace bp::ui {
 // followed by an empty string; it is not owned and must outlive the bar.
 class MenuBar : public TextPanel {
 public:
-    MenuBar(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour, int16_t darkColour,
-            const char* const* menuTable, gfx::Surface surface, const gfx::Font* font, int16_t textColour,
-            int16_t bevelWidth);
+    MenuBar(const Rect& rect, const Colours& colours, int16_t bevelWidth, const char* const* menuTable,
+            const DrawContext& context, int16_t textColour);
     ~MenuBar() override;
 
     // Panel, border and titles. The titles are drawn without hiding the

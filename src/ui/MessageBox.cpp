@@ -20,9 +20,9 @@ int16_t messageBox(std::string_view text, int16_t buttonFlags, gfx::Surface surf
     auto width = static_cast<int16_t>(static_cast<int16_t>(text.size()) * gw + 20);
     auto least = static_cast<int16_t>((6 * gw + 10) * 4);
     width = std::max(width, least);
-    Dialog box(static_cast<int16_t>(150 - width / 2), static_cast<int16_t>(90 - gh),
-               static_cast<int16_t>(170 + width / 2), static_cast<int16_t>(110 + gh), 7, 15, 8, surface, font, text,
-               textColour, buttonFlags, 3, 2);
+    Dialog box(Rect { static_cast<int16_t>(150 - width / 2), static_cast<int16_t>(90 - gh),
+                      static_cast<int16_t>(170 + width / 2), static_cast<int16_t>(110 + gh) },
+               Colours { 7, 15, 8 }, 2, DrawContext { surface, font }, Caption { text, textColour }, buttonFlags, 3);
     return box.run();
 }
 

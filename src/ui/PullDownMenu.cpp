@@ -28,23 +28,23 @@ int16_t longestItem(const char* const* items, int16_t count)
 
 }  // namespace
 
-PullDownMenu::PullDownMenu(int16_t x, int16_t y, int16_t colour, int16_t lightColour, int16_t darkColour,
-                           const char* const* items, gfx::Surface surface, const gfx::Font* font,
-                           int16_t textColour, int16_t bevelWidth)
-    : TextPanel(x, y,
-                static_cast<int16_t>(x + longestItem(items, countItems(items)) * font->glyphWidth + 2 * bevelWidth
-                                     + 3),
-                static_cast<int16_t>(y + countItems(items) * (font->glyphHeight + 2) + 2 * bevelWidth + 3), colour,
-                lightColour, darkColour, 1, surface, "", font, textColour, align::Centre, align::Centre, bevelWidth)
+PullDownMenu::PullDownMenu(Point topLeft, const Colours& colours, int16_t bevelWidth, const char* const* items,
+                           const DrawContext& context, int16_t textColour)
+    : TextPanel(Rect { topLeft.x, topLeft.y,
+                       static_cast<int16_t>(topLeft.x + longestItem(items, countItems(items)) * context.font->glyphWidth
+                                            + 2 * bevelWidth + 3),
+                       static_cast<int16_t>(topLeft.y + countItems(items) * (context.font->glyphHeight + 2)
+                                            + 2 * bevelWidth + 3) },
+                colours, bevelWidth, true, context, Caption { "", textColour })
     , m_items(items)
     , m_itemCount(countItems(items))
 {
-    int16_t gh = font->glyphHeight;
+    int16_t gh = context.font->glyphHeight;
     for (int16_t i = 0; i < m_itemCount; ++i) {
         Rect r;
-        r.x1 = static_cast<int16_t>(x + bevelWidth);
-        r.y1 = static_cast<int16_t>(y + bevelWidth + 2 + i * (gh + 2));
-        r.x2 = static_cast<int16_t>(m_x2 - bevelWidth);
+        r.x1 = static_cast<int16_t>(topLeft.x + bevelWidth);
+        r.y1 = static_cast<int16_t>(topLeft.y + bevelWidth + 2 + i * (gh + 2));
+        r.x2 = static_cast<int16_t>(x2() - bevelWidth);
         r.y2 = static_cast<int16_t>(r.y1 + gh + 1);
         m_itemRects.push_back(r);
     }
@@ -52,7 +52,7 @@ PullDownMenu::PullDownMenu(int16_t x, int16_t y, int16_t colour, int16_t lightCo
 
 void PullDownMenu::show()
 {
-    if (m_visible != 0)
+    if (isVisible())
         return;
     input::PointerSuspended hidden;
     BevelPanel::show();
@@ -67,7 +67,7 @@ void PullDownMenu::toggleItem(int16_t i)
 {
     const Rect& r = itemRect(i);
     input::PointerSuspended hidden;
-    gfx::invertRect(r.x1, r.y1, r.x2, r.y2, m_surface);
+    gfx::invertRect(r.x1, r.y1, r.x2, r.y2, getSurface());
     drawItemText(i);
 }
 
@@ -87,21 +87,12 @@ void PullDownMenu::select(int16_t i)
     toggleItem(i);
 }
 
-void PullDownMenu::getItemRect(int16_t i, int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const
-{
-    const Rect& r = itemRect(i);
-    x1 = r.x1;
-    y1 = r.y1;
-    x2 = r.x2;
-    y2 = r.y2;
-}
-
 void PullDownMenu::drawItemText(int16_t i)
 {
     const Rect& r = itemRect(i);
     input::PointerSuspended hidden;
-    gfx::drawText(*m_font, static_cast<int16_t>(r.x1 + 3), static_cast<int16_t>(r.y1 + 1),
-                  static_cast<uint8_t>(m_textColour & 0xFF), m_items[i], m_surface);
+    gfx::drawText(*getFont(), static_cast<int16_t>(r.x1 + 3), static_cast<int16_t>(r.y1 + 1),
+                  static_cast<uint8_t>(getTextColour() & 0xFF), m_items[i], getSurface());
 }
 
 }  // namespace bp::ui

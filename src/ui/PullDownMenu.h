@@ -17,9 +17,8 @@ public:
     // `items` points at the first item string of this menu in the menu table;
     // the items run up to the next empty string. The table must outlive the
     // menu. (x, y) is the top-left corner.
-    PullDownMenu(int16_t x, int16_t y, int16_t colour, int16_t lightColour, int16_t darkColour,
-                 const char* const* items, gfx::Surface surface, const gfx::Font* font, int16_t textColour,
-                 int16_t bevelWidth);
+    PullDownMenu(Point topLeft, const Colours& colours, int16_t bevelWidth, const char* const* items,
+                 const DrawContext& context, int16_t textColour);
 
     // Save-under, fill, raised border, items, first item highlighted.
     void show() override;
@@ -30,7 +29,6 @@ public:
     void select(int16_t i);
 
     int16_t getItemCount() const { return m_itemCount; }
-    void getItemRect(int16_t i, int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const;
     const Rect& itemRect(int16_t i) const { return m_itemRects[static_cast<std::size_t>(i)]; }
     int16_t getHighlighted() const { return m_highlighted; }
     const char* getItem(int16_t i) const { return m_items[i]; }

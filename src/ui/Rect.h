@@ -4,7 +4,7 @@
 
 namespace bp::ui {
 
-// A rectangle by its inclusive corners: a menu title's or item's box.
+// A rectangle by its inclusive corners: a widget's, a menu title's or an item's box.
 struct Rect {
     int16_t x1 { 0 };
     int16_t y1 { 0 };
@@ -13,6 +13,7 @@ struct Rect {
 
     // Whether (x, y) lies inside, borders included.
     bool contains(int16_t x, int16_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+    bool operator==(const Rect&) const = default;
 };
 
 }  // namespace bp::ui

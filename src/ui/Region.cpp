@@ -5,12 +5,8 @@
 
 namespace bp::ui {
 
-Region::Region(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t saveUnder,
-               gfx::Surface surface)
-    : m_x1(x1)
-    , m_y1(y1)
-    , m_x2(x2)
-    , m_y2(y2)
+Region::Region(const Rect& rect, int16_t colour, bool saveUnder, gfx::Surface surface)
+    : m_rect(rect)
     , m_colour(colour)
     , m_saveUnder(saveUnder)
     , m_surface(surface)
@@ -21,45 +17,42 @@ Region::~Region() { Region::hide(); }
 
 void Region::show()
 {
-    if (m_visible != 0)
+    if (m_visible)
         return;
     dropSavedPixels();
-    if (m_saveUnder != 0)
+    if (m_saveUnder)
         savePixels();
     {
         input::PointerSuspended hidden;
-        gfx::fillRect(m_x1, m_y1, m_x2, m_y2, static_cast<uint16_t>(m_colour), m_surface);
+        gfx::fillRect(x1(), y1(), x2(), y2(), static_cast<uint16_t>(m_colour), m_surface);
     }
-    m_visible = 1;
+    m_visible = true;
 }
 
 void Region::hide() { hideWith(0); }
 
 void Region::hideWith(int16_t colour)
 {
-    if (m_visible == 0)
+    if (!m_visible)
         return;
     {
         input::PointerSuspended hidden;
-        if (m_pixelsSaved != 0)
+        if (m_pixelsSaved)
             restorePixels();
         else
-            gfx::fillRect(m_x1, m_y1, m_x2, m_y2, static_cast<uint16_t>(colour), m_surface);
+            gfx::fillRect(x1(), y1(), x2(), y2(), static_cast<uint16_t>(colour), m_surface);
     }
-    m_visible = 0;
+    m_visible = false;
 }
 
 EventResult Region::handleEvent(const input::Event&) { return EventResult::ignored(); }
 
-void Region::moveTo(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
+void Region::moveTo(const Rect& rect)
 {
-    bool wasVisible = m_visible != 0;
+    const bool wasVisible = m_visible;
     if (wasVisible)
         hide();
-    m_x1 = x1;
-    m_y1 = y1;
-    m_x2 = x2;
-    m_y2 = y2;
+    m_rect = rect;
     if (wasVisible)
         show();
 }
@@ -72,18 +65,18 @@ void Region::savePixels()
     m_savedPixels.assign(bytes, 0);
     {
         input::PointerSuspended hidden;
-        gfx::copyRectToBuffer(m_savedPixels.data(), m_x1, m_y1, width(), height(), m_surface);
+        gfx::copyRectToBuffer(m_savedPixels.data(), x1(), y1(), width(), height(), m_surface);
     }
-    m_pixelsSaved = 1;
+    m_pixelsSaved = true;
 }
 
 void Region::restorePixels()
 {
-    if (m_pixelsSaved == 0)
+    if (!m_pixelsSaved)
         return;
     {
         input::PointerSuspended hidden;
-        gfx::copyBufferToRect(m_savedPixels.data(), m_x1, m_y1, width(), height(), m_surface);
+        gfx::copyBufferToRect(m_savedPixels.data(), x1(), y1(), width(), height(), m_surface);
     }
     dropSavedPixels();
 }
@@ -92,7 +85,7 @@ void Region::dropSavedPixels()
 {
     m_savedPixels.clear();
     m_savedPixels.shrink_to_fit();
-    m_pixelsSaved = 0;
+    m_pixelsSaved = false;
 }
 
 }  // namespace bp::ui

@@ -6,6 +6,7 @@
 #include "gfx/Surface.h"
 #include "input/Event.h"
 #include "ui/EventResult.h"
+#include "ui/Rect.h"
 
 namespace bp::ui {
 
@@ -19,7 +20,7 @@ namespace bp::ui {
 // in its own destructor, guarded by the visible flag).
 class Region {
 public:
-    Region(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t saveUnder, gfx::Surface surface);
+    Region(const Rect& rect, int16_t colour, bool saveUnder, gfx::Surface surface);
     virtual ~Region();
 
     Region(const Region&) = delete;
@@ -36,7 +37,7 @@ public:
     virtual EventResult handleEvent(const input::Event& event);
 
     // New corners; a visible widget is hidden first and shown again after.
-    void moveTo(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    void moveTo(const Rect& rect);
     // Copy the pixels under the rectangle (replacing any copy held).
     void savePixels();
     // Put the saved pixels back and drop the copy; nothing if none is held.
@@ -44,34 +45,30 @@ public:
 
     int16_t getColour() const { return m_colour; }
     void setColour(int16_t colour) { m_colour = colour; }
-    void getRect(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const
-    {
-        x1 = m_x1;
-        y1 = m_y1;
-        x2 = m_x2;
-        y2 = m_y2;
-    }
+    const Rect& getRect() const { return m_rect; }
     // Whether (x, y) lies in the rectangle, borders included.
-    bool contains(int16_t x, int16_t y) const { return x >= m_x1 && x <= m_x2 && y >= m_y1 && y <= m_y2; }
-    bool isVisible() const { return m_visible != 0; }
-    bool hasSavedPixels() const { return m_pixelsSaved != 0; }
-    bool savesUnder() const { return m_saveUnder != 0; }
+    bool contains(int16_t x, int16_t y) const { return m_rect.contains(x, y); }
+    bool isVisible() const { return m_visible; }
+    bool hasSavedPixels() const { return m_pixelsSaved; }
+    bool savesUnder() const { return m_saveUnder; }
     gfx::Surface getSurface() const { return m_surface; }
 
 protected:
     // Free the copy of the pixels, if any.
     void dropSavedPixels();
-    int16_t width() const { return static_cast<int16_t>(m_x2 - m_x1 + 1); }
-    int16_t height() const { return static_cast<int16_t>(m_y2 - m_y1 + 1); }
+    int16_t x1() const { return m_rect.x1; }
+    int16_t y1() const { return m_rect.y1; }
+    int16_t x2() const { return m_rect.x2; }
+    int16_t y2() const { return m_rect.y2; }
+    int16_t width() const { return static_cast<int16_t>(m_rect.x2 - m_rect.x1 + 1); }
+    int16_t height() const { return static_cast<int16_t>(m_rect.y2 - m_rect.y1 + 1); }
 
-    int16_t m_x1 { 0 };
-    int16_t m_y1 { 0 };
-    int16_t m_x2 { 0 };
-    int16_t m_y2 { 0 };
+private:
+    Rect m_rect {};
     int16_t m_colour { 0 };
-    int16_t m_saveUnder { 0 };
-    int16_t m_pixelsSaved { 0 };
-    int16_t m_visible { 0 };
+    bool m_saveUnder { false };
+    bool m_pixelsSaved { false };
+    bool m_visible { false };
     gfx::Surface m_surface { nullptr };
     std::vector<uint8_t> m_savedPixels {};
 };

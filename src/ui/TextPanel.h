@@ -6,26 +6,19 @@
 
 #include "gfx/Font.h"
 #include "ui/BevelPanel.h"
+#include "ui/Caption.h"
+#include "ui/DrawContext.h"
+#include "ui/Point.h"
 
 namespace bp::ui {
-
-// Caption alignments; any other value centres.
-namespace align {
-constexpr int16_t Centre = 0;
-constexpr int16_t Left = 1;    // horizontal
-constexpr int16_t Right = 2;   // horizontal
-constexpr int16_t Top = 1;     // vertical
-constexpr int16_t Bottom = 2;  // vertical
-}  // namespace align
 
 // A BevelPanel with a one-line caption, placed by hAlign (1 left, 2 right,
 // else centred) and vAlign (1 top, 2 bottom, else centred). The caption is
 // an owned copy; the font is shared and must outlive the panel.
 class TextPanel : public BevelPanel {
 public:
-    TextPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t lightColour, int16_t darkColour,
-              int16_t saveUnder, gfx::Surface surface, std::string_view caption, const gfx::Font* font,
-              int16_t textColour, int16_t hAlign, int16_t vAlign, int16_t bevelWidth);
+    TextPanel(const Rect& rect, const Colours& colours, int16_t bevelWidth, bool saveUnder, const DrawContext& context,
+              const Caption& caption);
 
     // Fill, raised border, then the caption (if any); nothing if visible.
     void show() override;
@@ -34,9 +27,10 @@ public:
     const gfx::Font* getFont() const { return m_font; }
     int16_t getTextColour() const { return m_textColour; }
     // Top-left pixel of the caption as `show` places it.
-    void captionPosition(int16_t& x, int16_t& y) const;
+    Point captionPosition() const;
+    DrawContext context() const { return DrawContext { getSurface(), m_font }; }
 
-protected:
+private:
     std::string m_caption {};
     const gfx::Font* m_font { nullptr };
     int16_t m_textColour { 1 };

@@ -27,9 +27,8 @@ struct Rect {
 
 Rect rectOf(const ui::Region& r)
 {
-    Rect out {};
-    r.getRect(out.x1, out.y1, out.x2, out.y2);
-    return out;
+    const ui::Rect& got = r.getRect();
+    return Rect { got.x1, got.y1, got.x2, got.y2 };
 }
 
 std::vector<uint8_t> readFile(const std::filesystem::path& path)

@@ -99,8 +99,7 @@ TEST_F(OpenNew, BigSpritesAreFittedToTheSheet)
     EXPECT_EQ(s.spriteList->getSpriteCount(), 15);
     EXPECT_EQ(s.spriteList->getPerPage(), 1);
     EXPECT_EQ(s.editor->getFramePixels(), s.document->sprites().frame(0));
-    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    s.editor->getRect(x1, y1, x2, y2);
+    auto [x1, y1, x2, y2] = s.editor->getRect();
     EXPECT_EQ(x1, 16);
     EXPECT_EQ(y1, 43);
 }
@@ -211,8 +210,7 @@ TEST_F(OpenNew, NewGivesBlankSpritesAndNoName)
         ASSERT_EQ(s.document->sprites().frame(0)[p], 0);
     EXPECT_EQ(s.document->currentColour().index(), 0);
     EXPECT_EQ(s.editor->getFramePixels(), s.document->sprites().frame(0));
-    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    s.editor->getRect(x1, y1, x2, y2);
+    auto [x1, y1, x2, y2] = s.editor->getRect();
     EXPECT_EQ(x1, 8);
     EXPECT_EQ(y1, 19);
 }

@@ -38,7 +38,13 @@ constexpr int kOkX = 92, kCancelX = 227, kButtonY = 167;
 Rect rectOf(const ui::Region& r)
 {
     Rect rect {};
-    r.getRect(rect[0], rect[1], rect[2], rect[3]);
+    {
+        const ui::Rect got = r.getRect();
+        rect[0] = got.x1;
+        rect[1] = got.y1;
+        rect[2] = got.x2;
+        rect[3] = got.y2;
+    }
     return rect;
 }
 
@@ -52,8 +58,7 @@ protected:
 
     std::unique_ptr<ColourEditor> makeEditor(uint8_t index = kIndex)
     {
-        return std::make_unique<ColourEditor>(25, 25, 295, 180, 7, 15, 8, screen, &font, "Edit Color", 1, 3,
-                                              palette.data(), index, 2);
+        return std::make_unique<ColourEditor>(ui::Rect { 25, 25, 295, 180 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Edit Color", 1 }, 3, palette.data(), index);
     }
 
     // Entry kIndex of the palette holds `bytes`, the colour table their low bits.
@@ -125,7 +130,13 @@ TEST_F(ColourEditorTest, ControlsStandWhereTheLayoutSays)
     EXPECT_EQ(rectOf(e->resetButton()), (Rect { 135, 135, 185, 151 }));
     EXPECT_EQ(e->resetButton().getCaption(), "Reset");
     Rect swatch {};
-    e->swatchRect(swatch[0], swatch[1], swatch[2], swatch[3]);
+    {
+        const ui::Rect got = e->swatchRect();
+        swatch[0] = got.x1;
+        swatch[1] = got.y1;
+        swatch[2] = got.x2;
+        swatch[3] = got.y2;
+    }
     EXPECT_EQ(swatch, (Rect { 200, 50, 270, 106 }));
     // OK and Cancel as the dialog places them for this rectangle and margin.
     ASSERT_EQ(e->getButtonCount(), 2);

@@ -31,8 +31,7 @@ protected:
 
 TEST_F(PalettePickerTest, CellsOfFivePixelsHoldEveryColourInside4x4Interiors)
 {
-    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    b.picker->getRect(x1, y1, x2, y2);
+    auto [x1, y1, x2, y2] = b.picker->getRect();
     EXPECT_EQ(x1, 158);
     EXPECT_EQ(y1, 158);
     EXPECT_EQ(x2, 318);

@@ -25,8 +25,7 @@ TEST_P(PixelEditorLayout, CellsAndRectangleForTheSpriteSize)
 {
     const LayoutCase c = GetParam();
     MainScreenBench b(3, c.width, c.height);
-    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    b.editor->getRect(x1, y1, x2, y2);
+    auto [x1, y1, x2, y2] = b.editor->getRect();
     EXPECT_EQ(b.editor->getCellWidth(), c.cellWidth);
     EXPECT_EQ(b.editor->getCellHeight(), c.cellHeight);
     EXPECT_EQ(x1, c.x1);
@@ -200,12 +199,24 @@ TEST_F(PixelEditorTest, GridOffShiftsTheCursorAndJoinsTheCells)
     b.machine.click(x, y);
     b.run();
     int16_t before[4] = {};
-    b.editor->cursorRect(before[0], before[1], before[2], before[3]);
+    {
+        const ui::Rect got = b.editor->cursorRect();
+        before[0] = got.x1;
+        before[1] = got.y1;
+        before[2] = got.x2;
+        before[3] = got.y2;
+    }
 
     b.editor->hideGrid();
     EXPECT_FALSE(b.editor->isGridVisible());
     int16_t after[4] = {};
-    b.editor->cursorRect(after[0], after[1], after[2], after[3]);
+    {
+        const ui::Rect got = b.editor->cursorRect();
+        after[0] = got.x1;
+        after[1] = got.y1;
+        after[2] = got.x2;
+        after[3] = got.y2;
+    }
     EXPECT_EQ(after[0], before[0] + 1);
     EXPECT_EQ(after[1], before[1] + 1);
     EXPECT_EQ(after[2], before[2]);
@@ -234,13 +245,25 @@ TEST_F(PixelEditorTest, GridOffShiftsTheCursorAndJoinsTheCells)
     const std::vector<uint8_t> screen(b.machine.screen(), b.machine.screen() + 64000);
     b.editor->hideGrid();
     EXPECT_EQ(std::vector<uint8_t>(b.machine.screen(), b.machine.screen() + 64000), screen);
-    b.editor->cursorRect(after[0], after[1], after[2], after[3]);
+    {
+        const ui::Rect got = b.editor->cursorRect();
+        after[0] = got.x1;
+        after[1] = got.y1;
+        after[2] = got.x2;
+        after[3] = got.y2;
+    }
     EXPECT_EQ(after[0], 8 + 10 * 6 + 1);
 
     // Grid On brings the lines and the cursor back onto them.
     b.editor->showGrid();
     EXPECT_TRUE(b.editor->isGridVisible());
-    b.editor->cursorRect(after[0], after[1], after[2], after[3]);
+    {
+        const ui::Rect got = b.editor->cursorRect();
+        after[0] = got.x1;
+        after[1] = got.y1;
+        after[2] = got.x2;
+        after[3] = got.y2;
+    }
     EXPECT_EQ(after[0], 8 + 10 * 6);
     EXPECT_EQ(after[1], 23 + 10 * 7);
     EXPECT_EQ(b.machine.pixel(cx + 6, cy + 3), 4);

@@ -38,7 +38,7 @@ protected:
     {
         std::vector<uint8_t> saved(m.screen(), m.screen() + 64000);
         std::fill(m.screenMemory(), m.screenMemory() + 64000, uint8_t { 9 });
-        SelectGrid fresh(24, 24, 5, 19, 155, 195, 4, 7, m.screenMemory());
+        SelectGrid fresh(24, 24, ui::Rect { 5, 19, 155, 195 }, 4, 7, m.screenMemory());
         fresh.show();
         fresh.selectCell(k, j);
         std::vector<uint8_t> want(m.screen(), m.screen() + 64000);
@@ -49,13 +49,12 @@ protected:
     HeadlessMachine m {};
     platform::MachineScope scope { m };
     input::Input devices {};
-    SelectGrid grid { 24, 24, 5, 19, 155, 195, 4, 7, m.screenMemory() };
+    SelectGrid grid {24, 24, ui::Rect { 5, 19, 155, 195 }, 4, 7, m.screenMemory()};
 };
 
 TEST_F(SelectGridTest, StartsOnCellZeroDrawnOverItsGridLines)
 {
-    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    grid.cursorRect(x1, y1, x2, y2);
+    auto [x1, y1, x2, y2] = grid.cursorRect();
     EXPECT_EQ(x1, 8);
     EXPECT_EQ(y1, 23);
     EXPECT_EQ(x2, 14);
@@ -139,8 +138,7 @@ TEST_F(SelectGridTest, AKeyThatDoesNotMoveStillRedrawsTheCursor)
 {
     grid.selectCell(23, 0);
     // Something paints over the cursor box.
-    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    grid.cursorRect(x1, y1, x2, y2);
+    auto [x1, y1, x2, y2] = grid.cursorRect();
     m.screenMemory()[y1 * 320 + x1] = 55;
     m.screenMemory()[y2 * 320 + x2] = 55;
     pressKey(input::key::Right);
@@ -166,8 +164,8 @@ TEST(SelectGridShifted, APointerOnTheOuterLineNeverSelectsACellOutsideTheGrid)
     platform::MachineScope scope(m);
     input::Input devices;
     m.setVideoMode(0x13);
-    SelectGrid grid(24, 24, 5, 19, 155, 195, 0, 7, m.screenMemory());
-    grid.setCursorRect(9, 24, 14, 30);
+    SelectGrid grid(24, 24, ui::Rect { 5, 19, 155, 195 }, 0, 7, m.screenMemory());
+    grid.setCursorRect(ui::Rect { 9, 24, 14, 30 });
     m.moveTo(8, 23);
     grid.handleEvent(devices.pollInput());
     EXPECT_EQ(grid.getCol(), 0);

@@ -57,17 +57,15 @@ public:
         machine.setVideoMode(0x13);
         gfx::initFont(font);
         screen = machine.screenMemory();
-        menuBar = std::make_unique<ui::MenuBar>(0, 0, 319, 17, 7, 15, 8, menuTable->entries(), screen, &font, 1, 2);
+        menuBar = std::make_unique<ui::MenuBar>(ui::Rect { 0, 0, 319, 17 }, ui::Colours { 7, 15, 8 }, 2, menuTable->entries(), ui::DrawContext { screen, &font }, 1);
         menuBar->show();
         sprites = std::make_unique<SpriteSet>(count, width, height, screen, backBuffer.data());
-        picker = std::make_unique<PalettePicker>(32, 8, 158, 158, 319, 199, 0, 7, currentColour, screen);
+        picker = std::make_unique<PalettePicker>(32, 8, ui::Rect { 158, 158, 319, 199 }, 0, 7, currentColour, screen);
         gfx::setDacBlock(m_palette.data(), 0, 256);
         picker->show();
-        editor = std::make_unique<PixelEditor>(width, height, 5, 19, 155, 195, 4, 7, sprites->frame(0), picker.get(),
-                                               currentColour, screen);
+        editor = std::make_unique<PixelEditor>(width, height, ui::Rect { 5, 19, 155, 195 }, 4, 7, sprites->frame(0), picker.get(), currentColour, screen);
         editor->show();
-        list = std::make_unique<SpriteList>(160, 20, 314, 155, 7, 15, 8, screen, &font, 1, sprites.get(),
-                                            editor.get(), 2);
+        list = std::make_unique<SpriteList>(ui::Rect { 160, 20, 314, 155 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, 1, sprites.get(), editor.get());
         editor->linkList(list.get());
         list->show();
         input::mouse().show();
@@ -87,16 +85,14 @@ public:
     // Screen pixel of the editor's cell (k, j), one pixel inside its top-left corner.
     void cellInterior(int16_t k, int16_t j, int& x, int& y) const
     {
-        int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        editor->getRect(x1, y1, x2, y2);
+        auto [x1, y1, x2, y2] = editor->getRect();
         x = x1 + k * editor->getCellWidth() + 1;
         y = y1 + j * editor->getCellHeight() + 1;
     }
     // Screen position of pixel (k, j) of thumbnail i.
     void thumbnailPixel(int16_t i, int16_t k, int16_t j, int& x, int& y) const
     {
-        int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        list->thumbnail(i).getRect(x1, y1, x2, y2);
+        auto [x1, y1, x2, y2] = list->thumbnail(i).getRect();
         x = x1 + 2 + k;
         y = y1 + 2 + j;
     }

@@ -38,8 +38,7 @@ TEST_P(SpriteListLayout, ColumnsRowsAndPagesForTheSpriteSize)
         const int place = i % c.perPage;
         const int left = 169 + (place % c.columns) * (pw + 15);
         const int top = 29 + (place / c.columns) * (ph + 15);
-        int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        b.list->thumbnail(i).getRect(x1, y1, x2, y2);
+        auto [x1, y1, x2, y2] = b.list->thumbnail(i).getRect();
         ASSERT_EQ(x1, left) << i;
         ASSERT_EQ(y1, top) << i;
         ASSERT_EQ(x2, left + pw - 1) << i;
@@ -62,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SpriteListLayout,
 TEST(SpriteListLayoutDetail, TwoSpritesOfWidth54EndExactlyAtTheRightLimit)
 {
     MainScreenBench b(2, 54, 20);
-    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    b.list->thumbnail(1).getRect(x1, y1, x2, y2);
+    auto [x1, y1, x2, y2] = b.list->thumbnail(1).getRect();
     EXPECT_EQ(x2, 299);
     // Both are shown with their frames' pixels and numbers.
     b.sprites->frame(1)[0] = 33;
@@ -75,9 +73,21 @@ TEST(SpriteListLayoutDetail, ArrowButtonsSitInTheRightMargin)
 {
     MainScreenBench b(60, 24, 24);
     int16_t r[4] = {};
-    b.list->upButton().getRect(r[0], r[1], r[2], r[3]);
+    {
+        const ui::Rect got = b.list->upButton().getRect();
+        r[0] = got.x1;
+        r[1] = got.y1;
+        r[2] = got.x2;
+        r[3] = got.y2;
+    }
     EXPECT_EQ((std::vector<int16_t> { r[0], r[1], r[2], r[3] }), (std::vector<int16_t> { 300, 22, 312, 34 }));
-    b.list->downButton().getRect(r[0], r[1], r[2], r[3]);
+    {
+        const ui::Rect got = b.list->downButton().getRect();
+        r[0] = got.x1;
+        r[1] = got.y1;
+        r[2] = got.x2;
+        r[3] = got.y2;
+    }
     EXPECT_EQ((std::vector<int16_t> { r[0], r[1], r[2], r[3] }), (std::vector<int16_t> { 300, 141, 312, 153 }));
 }
 

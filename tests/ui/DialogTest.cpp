@@ -29,34 +29,30 @@ protected:
     // Top-left corner of button i's border: 15 raised, 8 sunken.
     static uint8_t buttonCorner(const Dialog& d, const Screen& s, int16_t i)
     {
-        int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        d.getButton(i).getRect(x1, y1, x2, y2);
+        auto [x1, y1, x2, y2] = d.getButton(i).getRect();
         return pixelOf(s, x1, y1);
     }
 };
 
 TEST_F(DialogTest, FormButtonsAndCaptionStandWhereTheLayoutSays)
 {
-    Dialog form(25, 25, 295, 160, 7, 15, 8, screen, &font, "Save As", 1, button::OK | button::Cancel, 3, 2);
+    Dialog form(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Save As", 1 }, button::OK | button::Cancel, 3);
     ASSERT_EQ(form.getButtonCount(), 2);
-    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    form.getButton(0).getRect(x1, y1, x2, y2);
+    auto [x1, y1, x2, y2] = form.getButton(0).getRect();
     EXPECT_EQ((std::array<int16_t, 4> { x1, y1, x2, y2 }), (std::array<int16_t, 4> { 63, 139, 121, 155 }));
     EXPECT_EQ(form.getButton(0).getCaption(), "  OK  ");
-    form.getButton(1).getRect(x1, y1, x2, y2);
-    EXPECT_EQ((std::array<int16_t, 4> { x1, y1, x2, y2 }), (std::array<int16_t, 4> { 198, 139, 256, 155 }));
+    EXPECT_EQ(form.getButton(1).getRect(), (ui::Rect { 198, 139, 256, 155 }));
     EXPECT_EQ(form.getButton(1).getCaption(), "Cancel");
-    int16_t cx = 0, cy = 0;
-    form.captionPosition(cx, cy);
-    EXPECT_EQ(cx, 160 - 28);
-    EXPECT_EQ(cy, 30);
+    const ui::Point caption = form.captionPosition();
+    EXPECT_EQ(caption.x, 160 - 28);
+    EXPECT_EQ(caption.y, 30);
     EXPECT_EQ(form.getButtonValue(0), button::OK);
     EXPECT_EQ(form.getButtonValue(1), button::Cancel);
 }
 
 TEST_F(DialogTest, ButtonsRunYesNoOkCancelFromLeftToRight)
 {
-    Dialog all(10, 10, 310, 100, 7, 15, 8, screen, &font, "All", 1, 15, 3, 2);
+    Dialog all(ui::Rect { 10, 10, 310, 100 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "All", 1 }, 15, 3);
     const char* labels[] { " Yes  ", "  No  ", "  OK  ", "Cancel" };
     const int16_t flags[] { 1, 4, 2, 8 };
     ASSERT_EQ(all.getButtonCount(), 4);
@@ -64,13 +60,13 @@ TEST_F(DialogTest, ButtonsRunYesNoOkCancelFromLeftToRight)
         EXPECT_EQ(all.getButton(i).getCaption(), labels[i]);
         EXPECT_EQ(all.getButtonValue(i), flags[i]);
     }
-    Dialog three(10, 10, 310, 100, 7, 15, 8, screen, &font, "Three", 1, 13, 3, 2);
+    Dialog three(ui::Rect { 10, 10, 310, 100 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Three", 1 }, 13, 3);
     ASSERT_EQ(three.getButtonCount(), 3);
     EXPECT_EQ(three.getButtonValue(0), 1);
     EXPECT_EQ(three.getButtonValue(1), 4);
     EXPECT_EQ(three.getButtonValue(2), 8);
     // No known flag at all: a single OK, so the dialog can always be left.
-    Dialog none(10, 10, 310, 100, 7, 15, 8, screen, &font, "None", 1, 0x30, 3, 2);
+    Dialog none(ui::Rect { 10, 10, 310, 100 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "None", 1 }, 0x30, 3);
     ASSERT_EQ(none.getButtonCount(), 1);
     EXPECT_EQ(none.getButtonValue(0), button::OK);
 }
@@ -86,7 +82,7 @@ class DialogKeys : public DialogTest, public ::testing::WithParamInterface<KeyCa
 TEST_P(DialogKeys, KeyGivesTheFlag)
 {
     const KeyCase& c = GetParam();
-    Dialog d(34, 82, 286, 118, 7, 15, 8, screen, &font, "Question", 1, c.flags, 3, 2);
+    Dialog d(ui::Rect { 34, 82, 286, 118 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Question", 1 }, c.flags, 3);
     d.show();
     const EventResult result = d.handleEvent(input::Event::key(c.key));
     EXPECT_EQ(result.button(), c.result);
@@ -120,7 +116,7 @@ TEST_F(DialogTest, ACloseRequestEndsTheDialogAsEscDoes)
                           Case { 15, button::Cancel } }) {
         SCOPED_TRACE(c.flags);
         Screen before = copyScreen();
-        Dialog d(34, 82, 286, 118, 7, 15, 8, screen, &font, "Question", 1, c.flags, 3, 2);
+        Dialog d(ui::Rect { 34, 82, 286, 118 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Question", 1 }, c.flags, 3);
         machine.idle().closeRequest();
         EXPECT_EQ(d.run(), c.result);
         EXPECT_EQ(copyScreen(), before);
@@ -133,7 +129,7 @@ TEST_F(DialogTest, ACloseRequestEndsTheDialogAsEscDoes)
 TEST_F(DialogTest, ClickOnAButtonChoosesIt)
 {
     Screen before = copyScreen();
-    Dialog d(25, 25, 295, 160, 7, 15, 8, screen, &font, "Save As", 1, 10, 3, 2);
+    Dialog d(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Save As", 1 }, 10, 3);
     machine.click(63, 139);  // the very corner counts
     EXPECT_EQ(d.run(), button::OK);
     EXPECT_EQ(copyScreen(), before);
@@ -147,7 +143,7 @@ TEST_F(DialogTest, ClickOnAButtonChoosesIt)
 TEST_F(DialogTest, PressSlideOffAndReleaseElsewhereChoosesNothing)
 {
     Screen before = copyScreen();
-    Dialog d(25, 25, 295, 160, 7, 15, 8, screen, &font, "Save As", 1, 10, 3, 2);
+    Dialog d(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Save As", 1 }, 10, 3);
     recordScreens();
     machine.moveTo(90, 147).press().moveTo(160, 147).release().key(key::Esc);
     EXPECT_EQ(d.run(), button::Cancel);
@@ -161,7 +157,7 @@ TEST_F(DialogTest, PressSlideOffAndReleaseElsewhereChoosesNothing)
 
 TEST_F(DialogTest, PressOnOneButtonReleaseOnAnotherChoosesTheOther)
 {
-    Dialog d(25, 25, 295, 160, 7, 15, 8, screen, &font, "Save As", 1, 10, 3, 2);
+    Dialog d(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Save As", 1 }, 10, 3);
     recordScreens();
     machine.moveTo(90, 147).press().moveTo(220, 147).release();
     EXPECT_EQ(d.run(), button::Cancel);
@@ -179,7 +175,7 @@ TEST_F(DialogTest, DestroyingAShownDialogPutsTheScreenBack)
 {
     Screen before = copyScreen();
     {
-        Dialog d(25, 25, 295, 160, 7, 15, 8, screen, &font, "Gone", 1, 13, 3, 2);
+        Dialog d(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Gone", 1 }, 13, 3);
         d.show();
         EXPECT_NE(copyScreen(), before);
     }
@@ -189,7 +185,7 @@ TEST_F(DialogTest, DestroyingAShownDialogPutsTheScreenBack)
 TEST_F(DialogTest, HideWithTakesTheButtonsAlongSoTheNextShowDrawsThem)
 {
     Screen before = copyScreen();
-    Dialog d(25, 25, 295, 160, 7, 15, 8, screen, &font, "Again", 1, 10, 3, 2);
+    Dialog d(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Again", 1 }, 10, 3);
     d.show();
     Screen shown = copyScreen();
     d.hideWith(3);
@@ -207,20 +203,19 @@ protected:
     // The focused field has a sunken border (dark top-left corner).
     bool sunken(int16_t i, const Screen& s) const
     {
-        int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        fields[static_cast<std::size_t>(i)].getRect(x1, y1, x2, y2);
+        auto [x1, y1, x2, y2] = fields[static_cast<std::size_t>(i)].getRect();
         return pixelOf(s, x1, y1) == 8;
     }
 
     std::array<EntryField, 4> fields {
-        EntryField { 35, 25, 7, 15, 8, screen, &font, 40, 40, 1, 2, "Left Sequence:", 30 },
-        EntryField { 35, 55, 7, 15, 8, screen, &font, 40, 70, 1, 2, "Right Sequence:", 30 },
-        EntryField { 35, 85, 7, 15, 8, screen, &font, 40, 100, 1, 2, "Up Sequence:", 30 },
-        EntryField { 35, 115, 7, 15, 8, screen, &font, 40, 130, 1, 2, "Down Sequence:", 30 },
+        EntryField { ui::Colours { 7, 15, 8 }, ui::DrawContext { screen, &font }, ui::Caption { "Left Sequence:", 1 }, ui::Point { 35, 25 }, ui::Point { 40, 40 }, 2, 30 },
+        EntryField { ui::Colours { 7, 15, 8 }, ui::DrawContext { screen, &font }, ui::Caption { "Right Sequence:", 1 }, ui::Point { 35, 55 }, ui::Point { 40, 70 }, 2, 30 },
+        EntryField { ui::Colours { 7, 15, 8 }, ui::DrawContext { screen, &font }, ui::Caption { "Up Sequence:", 1 }, ui::Point { 35, 85 }, ui::Point { 40, 100 }, 2, 30 },
+        EntryField { ui::Colours { 7, 15, 8 }, ui::DrawContext { screen, &font }, ui::Caption { "Down Sequence:", 1 }, ui::Point { 35, 115 }, ui::Point { 40, 130 }, 2, 30 },
     };
     std::array<EntryField*, 4> pointers { &fields[0], &fields[1], &fields[2], &fields[3] };
     Screen before {};
-    FormDialog form { 25, 5, 295, 185, 7, 15, 8, screen, &font, "Full Animate", 1, 10, 3, pointers.data(), 4, 2 };
+    FormDialog form {ui::Rect { 25, 5, 295, 185 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Full Animate", 1 }, 10, 3, std::vector<ui::EntryField*>(pointers.data(), pointers.data() + 4)};
 };
 
 TEST_F(FormTest, TabAndShiftTabWrapAround)
@@ -294,9 +289,9 @@ TEST_F(FormTest, HideWithTakesTheFieldsAlong)
 
 TEST_F(FormTest, SaveAsFormLayout)
 {
-    EntryField name(35, 45, 7, 15, 8, screen, &font, 40, 60, 1, 2, "Filename:", 30);
+    EntryField name(ui::Colours { 7, 15, 8 }, ui::DrawContext { screen, &font }, ui::Caption { "Filename:", 1 }, ui::Point { 35, 45 }, ui::Point { 40, 60 }, 2, 30);
     EntryField* one[] { &name };
-    FormDialog saveAs(25, 25, 295, 110, 7, 15, 8, screen, &font, "Save As", 1, 10, 3, one, 1, 2);
+    FormDialog saveAs(ui::Rect { 25, 25, 295, 110 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Save As", 1 }, 10, 3, std::vector<ui::EntryField*>(one, one + 1));
     recordScreens();
     machine.type("SHEET.PCX").key(key::Enter);
     EXPECT_EQ(saveAs.run(), button::OK);

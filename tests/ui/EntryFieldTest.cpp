@@ -19,9 +19,8 @@ TEST_F(EntryFieldTest, BoxLabelAndCursorStandWhereTheLayoutSays)
 {
     showPointer();
     Screen before = copyScreen();
-    EntryField field(35, 45, 7, 15, 8, screen, &font, 40, 60, 1, 2, "Filename:", 30);
-    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    field.getRect(x1, y1, x2, y2);
+    EntryField field(ui::Colours { 7, 15, 8 }, ui::DrawContext { screen, &font }, ui::Caption { "Filename:", 1 }, ui::Point { 35, 45 }, ui::Point { 40, 60 }, 2, 30);
+    auto [x1, y1, x2, y2] = field.getRect();
     EXPECT_EQ(x1, 37);
     EXPECT_EQ(y1, 57);
     EXPECT_EQ(x2, 283);
@@ -104,7 +103,7 @@ TEST_P(Editing, KeysGiveTheTextCursorAndPicture)
     const EditCase& c = GetParam();
     showPointer();
     Screen before = copyScreen();
-    EntryField field(35, 45, 7, 15, 8, screen, &font, 40, 60, 1, 2, "Name:", c.maxLength);
+    EntryField field(ui::Colours { 7, 15, 8 }, ui::DrawContext { screen, &font }, ui::Caption { "Name:", 1 }, ui::Point { 35, 45 }, ui::Point { 40, 60 }, 2, c.maxLength);
     field.setText(c.initial);
     field.show();
     field.focus();
@@ -116,7 +115,7 @@ TEST_P(Editing, KeysGiveTheTextCursorAndPicture)
     // What is on the screen is a clean field with the text and the cursor:
     // every changed character was wiped before the text was drawn again.
     Screen expected = before;
-    EntryField reference(35, 45, 7, 15, 8, expected.data(), &font, 40, 60, 1, 2, "Name:", c.maxLength);
+    EntryField reference(ui::Colours { 7, 15, 8 }, ui::DrawContext { expected.data(), &font }, ui::Caption { "Name:", 1 }, ui::Point { 35, 45 }, ui::Point { 40, 60 }, 2, c.maxLength);
     reference.setText(c.text);
     reference.show();
     reference.sink();
@@ -131,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Editing, ::testing::ValuesIn(kEditCases),
 TEST_F(EntryFieldTest, SetTextOnAVisibleFieldRedrawsItUnfocused)
 {
     showPointer();
-    EntryField field(35, 45, 7, 15, 8, screen, &font, 40, 60, 1, 2, "Name:", 10);
+    EntryField field(ui::Colours { 7, 15, 8 }, ui::DrawContext { screen, &font }, ui::Caption { "Name:", 1 }, ui::Point { 35, 45 }, ui::Point { 40, 60 }, 2, 10);
     field.setText("longer text");
     EXPECT_EQ(std::string(field.getText()), "longer tex");
     field.show();
@@ -149,7 +148,7 @@ TEST_F(EntryFieldTest, SetTextOnAVisibleFieldRedrawsItUnfocused)
 TEST_F(EntryFieldTest, TextSurvivesHidingAndShowing)
 {
     showPointer();
-    EntryField field(35, 45, 7, 15, 8, screen, &font, 40, 60, 1, 2, "Name:", 10);
+    EntryField field(ui::Colours { 7, 15, 8 }, ui::DrawContext { screen, &font }, ui::Caption { "Name:", 1 }, ui::Point { 35, 45 }, ui::Point { 40, 60 }, 2, 10);
     field.show();
     field.focus();
     for (uint16_t k : typed("abc"))

@@ -48,7 +48,7 @@ protected:
         return commands;
     }
 
-    MenuBar bar { 0, 0, 319, 17, 7, 15, 8, kMenuTable, screen, &font, 1, 2 };
+    MenuBar bar {ui::Rect { 0, 0, 319, 17 }, ui::Colours { 7, 15, 8 }, 2, kMenuTable, ui::DrawContext { screen, &font }, 1};
     Screen before {};
 };
 
@@ -64,8 +64,7 @@ TEST_F(MenuBarTest, TitlesAndMenusStandWhereTheLayoutSays)
         EXPECT_EQ(r.y1, 4);
         EXPECT_EQ(r.x2, textX[n - 1] - 1 + lengths[n - 1] * 8);
         EXPECT_EQ(r.y2, 12);
-        int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        bar.getMenu(n).getRect(x1, y1, x2, y2);
+        auto [x1, y1, x2, y2] = bar.getMenu(n).getRect();
         EXPECT_EQ(x1, menuX[n - 1]);
         EXPECT_EQ(y1, 18);
     }
@@ -88,18 +87,17 @@ TEST_F(MenuBarTest, FileMenuLayout)
 {
     const PullDownMenu& file = bar.getMenu(1);
     ASSERT_EQ(file.getItemCount(), 8);
-    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    file.getRect(x1, y1, x2, y2);
+    auto [x1, y1, x2, y2] = file.getRect();
     EXPECT_EQ(x1, 0);
     EXPECT_EQ(y1, 18);
     EXPECT_EQ(x2, 135);
     EXPECT_EQ(y2, 105);
     for (int16_t i = 0; i < 8; ++i) {
-        file.getItemRect(i, x1, y1, x2, y2);
-        EXPECT_EQ(x1, 2);
-        EXPECT_EQ(y1, 22 + 10 * i);
-        EXPECT_EQ(x2, 133);
-        EXPECT_EQ(y2, 31 + 10 * i);
+        const Rect item = file.itemRect(i);
+        EXPECT_EQ(item.x1, 2);
+        EXPECT_EQ(item.y1, 22 + 10 * i);
+        EXPECT_EQ(item.x2, 133);
+        EXPECT_EQ(item.y2, 31 + 10 * i);
     }
     EXPECT_EQ(bar.getMenu(3).getItemCount(), 1);
     EXPECT_STREQ(bar.getMenu(1).getItem(3), "Save As ");
@@ -229,7 +227,7 @@ TEST_F(MenuBarTest, DestroyingTheBarClosesItsMenu)
 {
     Screen background = copyScreen();
     {
-        MenuBar other(0, 40, 319, 57, 7, 15, 8, kMenuTable, screen, &font, 1, 2);
+        MenuBar other(ui::Rect { 0, 40, 319, 57 }, ui::Colours { 7, 15, 8 }, 2, kMenuTable, ui::DrawContext { screen, &font }, 1);
         input::mouse().suspend();
         other.show();
         input::mouse().resume();

@@ -80,16 +80,16 @@ TEST_P(BoxGeometry, BoxMessageAndButtonsStandWhereTheTableSays)
     // so message and buttons stand where the table says.
     Screen expected = before;
     auto shortText = text.substr(0, 34);
-    Dialog reference(static_cast<int16_t>(c.box[0]), static_cast<int16_t>(c.box[1]), static_cast<int16_t>(c.box[2]),
-                     static_cast<int16_t>(c.box[3]), 7, 15, 8, expected.data(), &font, shortText, 4, c.flags, 3, 2);
-    int16_t x = 0, y = 0;
-    reference.captionPosition(x, y);
-    EXPECT_EQ(x, c.textX);
-    EXPECT_EQ(y, 87);
+    Dialog reference(ui::Rect { static_cast<int16_t>(c.box[0]), static_cast<int16_t>(c.box[1]),
+                                static_cast<int16_t>(c.box[2]), static_cast<int16_t>(c.box[3]) },
+                     ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { expected.data(), &font },
+                     ui::Caption { shortText, 4 }, c.flags, 3);
+    const ui::Point caption = reference.captionPosition();
+    EXPECT_EQ(caption.x, c.textX);
+    EXPECT_EQ(caption.y, 87);
     ASSERT_EQ(static_cast<std::size_t>(reference.getButtonCount()), c.buttonX.size());
     for (int16_t i = 0; i < reference.getButtonCount(); ++i) {
-        int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        reference.getButton(i).getRect(x1, y1, x2, y2);
+        auto [x1, y1, x2, y2] = reference.getButton(i).getRect();
         EXPECT_EQ(x1, c.buttonX[static_cast<std::size_t>(i)]);
         EXPECT_EQ(x2, c.buttonX[static_cast<std::size_t>(i)] + 58);
         EXPECT_EQ(y1, 97);

@@ -29,7 +29,7 @@ bool filled(const platform::HeadlessMachine& m, int x1, int y1, int x2, int y2, 
 TEST_F(PanelTest, RegionWithoutSaveUnderLeavesBlackOrTheGivenColour)
 {
     showPointer();
-    Region region(10, 20, 49, 39, 0x105, 0, screen);  // only the low byte is written
+    Region region(ui::Rect { 10, 20, 49, 39 }, 0x105, false, screen);  // only the low byte is written
     region.show();
     EXPECT_TRUE(region.isVisible());
     EXPECT_TRUE(filled(machine, 10, 20, 49, 39, 5));
@@ -62,7 +62,7 @@ TEST_F(PanelTest, SaveUnderPutsThePictureBackPixelForPixel)
 {
     showPointer();
     Screen before = copyScreen();
-    Region region(0, 0, 319, 199, 7, 1, screen);  // 64,000 pixels: the largest save there is
+    Region region(ui::Rect { 0, 0, 319, 199 }, 7, true, screen);  // 64,000 pixels: the largest save there is
     region.show();
     EXPECT_TRUE(region.hasSavedPixels());
     EXPECT_TRUE(filled(machine, 0, 0, 319, 199, 7));
@@ -81,19 +81,18 @@ TEST_F(PanelTest, MoveToRedrawsOnlyAVisibleWidget)
 {
     showPointer();
     Screen before = copyScreen();
-    Region region(10, 10, 29, 29, 4, 1, screen);
-    region.moveTo(50, 50, 69, 69);
+    Region region(ui::Rect { 10, 10, 29, 29 }, 4, true, screen);
+    region.moveTo(ui::Rect { 50, 50, 69, 69 });
     EXPECT_EQ(copyScreen(), before);
 
     region.show();
-    region.moveTo(60, 60, 99, 79);  // overlaps the old place
+    region.moveTo(ui::Rect { 60, 60, 99, 79 });  // overlaps the old place
     Screen expected = before;
     for (int y = 60; y <= 79; ++y)
         for (int x = 60; x <= 99; ++x)
             expected[static_cast<std::size_t>(y * 320 + x)] = 4;
     EXPECT_EQ(copyScreen(), expected);
-    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    region.getRect(x1, y1, x2, y2);
+    auto [x1, y1, x2, y2] = region.getRect();
     EXPECT_EQ(x1, 60);
     EXPECT_EQ(y1, 60);
     EXPECT_EQ(x2, 99);
@@ -107,12 +106,12 @@ TEST_F(PanelTest, DestroyingAWidgetHidesIt)
     showPointer();
     Screen before = copyScreen();
     {
-        auto saving = std::make_unique<TextPanel>(20, 20, 120, 50, 7, 15, 8, 1, screen, "Gone", &font, 1, 0, 0, 2);
+        auto saving = std::make_unique<TextPanel>(ui::Rect { 20, 20, 120, 50 }, ui::Colours { 7, 15, 8 }, 2, true, ui::DrawContext { screen, &font }, ui::Caption { "Gone", 1, 0, 0 });
         saving->show();
     }
     EXPECT_EQ(copyScreen(), before);
     {
-        BevelPanel plain(20, 20, 120, 50, 7, 15, 8, 0, screen, 2);
+        BevelPanel plain(ui::Rect { 20, 20, 120, 50 }, ui::Colours { 7, 15, 8 }, 2, false, screen);
         plain.show();
     }
     EXPECT_TRUE(filled(machine, 20, 20, 120, 50, 0));
@@ -128,13 +127,12 @@ class CellGridLayout : public PanelTest, public ::testing::WithParamInterface<Gr
 TEST_P(CellGridLayout, ShrinksToWholeCellsAndCentres)
 {
     const GridCase& c = GetParam();
-    CellGrid grid(c.columns, c.rows, c.x1, c.y1, c.x2, c.y2, 4, screen);
+    CellGrid grid(c.columns, c.rows, ui::Rect { c.x1, c.y1, c.x2, c.y2 }, 4, screen);
     EXPECT_EQ(grid.getColumns(), std::max<int16_t>(c.columns, 1));
     EXPECT_EQ(grid.getRows(), std::max<int16_t>(c.rows, 1));
     EXPECT_EQ(grid.getCellWidth(), c.cellWidth);
     EXPECT_EQ(grid.getCellHeight(), c.cellHeight);
-    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    grid.getRect(x1, y1, x2, y2);
+    auto [x1, y1, x2, y2] = grid.getRect();
     EXPECT_EQ(x1, c.gx1);
     EXPECT_EQ(y1, c.gy1);
     EXPECT_EQ(x2, c.gx2);
@@ -154,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CellGridLayout,
 TEST_F(PanelTest, CellGridDrawsLinesOnlyAndStaysHidden)
 {
     Screen before = copyScreen();
-    CellGrid grid(24, 24, 5, 19, 155, 195, 4, screen);
+    CellGrid grid(24, 24, ui::Rect { 5, 19, 155, 195 }, 4, screen);
     grid.show();
     EXPECT_FALSE(grid.isVisible());
     int changed = 0;
@@ -172,14 +170,14 @@ TEST_F(PanelTest, CellGridDrawsLinesOnlyAndStaysHidden)
     Screen lines = copyScreen();
     grid.hide();
     grid.hideWith(9);
-    grid.moveTo(10, 10, 50, 50);
+    grid.moveTo(ui::Rect { 10, 10, 50, 50 });
     EXPECT_EQ(copyScreen(), lines);
 }
 
 TEST_F(PanelTest, BevelCornersRaisedAndSunken)
 {
     showPointer();
-    BevelPanel bar(0, 0, 319, 17, 7, 15, 8, 0, screen, 2);
+    BevelPanel bar(ui::Rect { 0, 0, 319, 17 }, ui::Colours { 7, 15, 8 }, 2, false, screen);
     bar.show();
     EXPECT_FALSE(bar.isSunken());
     for (auto [x, y] : { std::pair { 0, 0 }, { 319, 0 }, { 1, 1 }, { 318, 1 }, { 0, 16 }, { 1, 15 }, { 100, 0 } })
@@ -226,10 +224,9 @@ TEST_P(CaptionPlacement, CaptionStandsWhereTheAlignmentSays)
     const CaptionCase& c = GetParam();
     showPointer();
     Screen before = copyScreen();
-    TextPanel panel(c.x1, c.y1, c.x2, c.y2, 7, 15, 8, 1, screen, c.caption, &font, 1, c.hAlign, c.vAlign, 2);
+    TextPanel panel(ui::Rect { c.x1, c.y1, c.x2, c.y2 }, ui::Colours { 7, 15, 8 }, 2, true, ui::DrawContext { screen, &font }, ui::Caption { c.caption, 1, c.hAlign, c.vAlign });
     panel.show();
-    int16_t x = 0, y = 0;
-    panel.captionPosition(x, y);
+    const auto [x, y] = panel.captionPosition();
     EXPECT_EQ(x, c.x);
     EXPECT_EQ(y, c.y);
 
@@ -260,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PanelTest, WaitPanelPicture)
 {
-    TextPanel wait(100, 95, 220, 111, 7, 15, 8, 1, screen, "Please Wait...", &font, 1, 0, 0, 2);
+    TextPanel wait(ui::Rect { 100, 95, 220, 111 }, ui::Colours { 7, 15, 8 }, 2, true, ui::DrawContext { screen, &font }, ui::Caption { "Please Wait...", 1, 0, 0 });
     wait.show();
     picture("ui_wait_panel");
     EXPECT_EQ(at(100, 95), 15);
