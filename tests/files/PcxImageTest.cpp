@@ -644,19 +644,18 @@ TEST_F(SheetFile, KilledSavesLeaveTheOldFileOrTheNewSheet)
     const Bytes saved = readBytes("KILLED.PCX");
 
     std::mt19937 random(1224);
-    int oldSeen = 0;
-    int newSeen = 0;
-    for (int round = 0; round < 100; ++round) {
+    bp::test::KillWindow window(perSave);
+    for (int round = 0; window.wanted(100); ++round) {
         writeBytes("KILLED.PCX", old);
-        bp::test::killAtRandomPoint([&] { (void)image.save("KILLED.PCX"); }, perSave * 3 / 2, random);
+        bp::test::killAtRandomPoint([&] { (void)image.save("KILLED.PCX"); }, window.within(), random);
         const Bytes now = readBytes("KILLED.PCX");
         ASSERT_TRUE(now == old || now == saved) << "round " << round << ": " << now.size() << " bytes";
-        (now == old ? oldSeen : newSeen) += 1;
+        window.record(now == saved);
         ASSERT_EQ(image.save("KILLED.PCX"), PcxResult::Ok);
         ASSERT_EQ(folderNames(), (std::vector<std::string> { "DEFAULT.PAL", "KILLED.PCX" })) << "round " << round;
     }
-    EXPECT_GT(oldSeen, 0);
-    EXPECT_GT(newSeen, 0);
+    EXPECT_GT(window.before(), 0);
+    EXPECT_GT(window.after(), 0);
 }
 
 // --- View ------------------------------------------------------------------------

@@ -205,17 +205,16 @@ TEST_P(SafeFileTest, KilledWritersLeaveTheOldFileOrTheNew)
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 3;
 
     std::mt19937 random(20261224);
-    int oldSeen = 0;
-    int newSeen = 0;
+    bp::test::KillWindow window(perWrite);
     int leftoversSeen = 0;
     const std::string prefix = SafeFile::temporaryPrefix("SHEET.PCX");
-    for (int round = 0; round < 150; ++round) {
+    for (int round = 0; window.wanted(150); ++round) {
         writeBytes("SHEET.PCX", old);
         const auto child = bp::test::killAtRandomPoint(
-            [&] { writeWhole("SHEET.PCX", next, GetParam(), 1000); }, perWrite * 3 / 2, random);
+            [&] { writeWhole("SHEET.PCX", next, GetParam(), 1000); }, window.within(), random);
         const Bytes now = readBytes("SHEET.PCX");
         ASSERT_TRUE(now == old || now == next) << "round " << round << ": " << now.size() << " bytes";
-        (now == old ? oldSeen : newSeen) += 1;
+        window.record(now == next);
         for (const std::string& name : folderNames()) {
             if (name == "SHEET.PCX")
                 continue;
@@ -226,13 +225,13 @@ TEST_P(SafeFileTest, KilledWritersLeaveTheOldFileOrTheNew)
         ASSERT_EQ(folderNames(), std::vector<std::string> { "SHEET.PCX" }) << "round " << round;
     }
     // The kills fell both before and after the rename.
-    EXPECT_GT(oldSeen, 0);
-    EXPECT_GT(newSeen, 0);
+    EXPECT_GT(window.before(), 0);
+    EXPECT_GT(window.after(), 0);
     if (GetParam() == Kind::Named) {
         EXPECT_GT(leftoversSeen, 0);
     }
-    RecordProperty("old", oldSeen);
-    RecordProperty("new", newSeen);
+    RecordProperty("old", window.before());
+    RecordProperty("new", window.after());
     RecordProperty("leftovers", leftoversSeen);
 }
 

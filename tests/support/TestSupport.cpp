@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -85,6 +86,24 @@ KilledChild killAtRandomPoint(const std::function<void()>& work, std::chrono::mi
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return { pid, WIFEXITED(status) && WEXITSTATUS(status) == 0 };
+}
+
+void KillWindow::record(bool workDone)
+{
+    (workDone ? m_after : m_before) += 1;
+    if (++m_rounds % 20 != 0)
+        return;
+    if (m_after == 0)
+        m_within *= 2;
+    else if (m_before == 0)
+        m_within = std::max(m_within / 2, std::chrono::microseconds(1));
+}
+
+bool KillWindow::wanted(int rounds) const
+{
+    if (m_rounds < rounds)
+        return true;
+    return (m_before == 0 || m_after == 0) && m_rounds < 10 * rounds;
 }
 
 void skipStartup(platform::HeadlessMachine& machine)

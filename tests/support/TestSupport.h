@@ -44,6 +44,27 @@ struct KilledChild {
 KilledChild killAtRandomPoint(const std::function<void()>& work, std::chrono::microseconds within,
                               std::mt19937& random);
 
+// Where kills may fall across a piece of work whose length swings with the
+// machine's load. Starts at one and a half times the measured length; every
+// 20 rounds it widens while no kill has yet come after the work's end, and
+// narrows while none has yet come before it. `wanted` says whether to go on:
+// until `rounds` have run and both outcomes were seen, at most ten times that.
+class KillWindow {
+public:
+    explicit KillWindow(std::chrono::microseconds measured) : m_within(measured * 3 / 2) {}
+    std::chrono::microseconds within() const { return m_within; }
+    void record(bool workDone);
+    bool wanted(int rounds) const;
+    int before() const { return m_before; }
+    int after() const { return m_after; }
+
+private:
+    std::chrono::microseconds m_within;
+    int m_rounds { 0 };
+    int m_before { 0 };
+    int m_after { 0 };
+};
+
 // The user's keys that skip the two start-up animations of a program run:
 // the first ends the opening's closing wait, the second the title at its first
 // pass. Every script that starts the whole program begins with them.
