@@ -3,7 +3,8 @@
 # at the title's "Press a key" (its colours still cycling), at its main screen
 # and in a dialog, in a window on a virtual X display.
 # Reads utime+stime from /proc/PID/stat over a stretch of seconds and prints
-# the share of one core. Target: at most 2%.
+# the share of one core, and the memory the program holds (VmRSS of
+# /proc/PID/status) at the end of the stretch. Target: at most 2%.
 # Target at the title: well below one core (it redraws the whole picture
 # for every step of the colours).
 # Usage: bench/idle_cpu.sh [BITPAINT [RUN_DIR [SECONDS]]]
@@ -18,16 +19,22 @@ cpu_ticks() {  # utime + stime of process $1, in clock ticks
   awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
 }
 
-# Print the share of one core that process $1 uses over $SPAN seconds.
+resident_kib() {  # resident memory of process $1, in KiB
+  awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"
+}
+
+# Print the share of one core that process $1 uses over $SPAN seconds, and
+# its resident memory at the end.
 measure() {
-  local pid=$1 label=$2 t0 t1 c0 c1
+  local pid=$1 label=$2 t0 t1 c0 c1 rss
   c0=$(cpu_ticks "$pid")
   t0=$(date +%s%N)
   sleep "$SPAN"
   c1=$(cpu_ticks "$pid")
   t1=$(date +%s%N)
-  awk -v c=$((c1 - c0)) -v hz="$TICKS" -v ns=$((t1 - t0)) -v label="$label" \
-    'BEGIN { printf "%-40s %6.2f%% of one core (%d ticks in %.1f s)\n", label, 100 * c / hz / (ns / 1e9), c, ns / 1e9 }'
+  rss=$(resident_kib "$pid")
+  awk -v c=$((c1 - c0)) -v hz="$TICKS" -v ns=$((t1 - t0)) -v label="$label" -v rss="$rss" \
+    'BEGIN { printf "%-40s %6.2f%% of one core (%d ticks in %.1f s), %.1f MiB resident\n", label, 100 * c / hz / (ns / 1e9), c, ns / 1e9, rss / 1024 }'
 }
 
 start_xvfb

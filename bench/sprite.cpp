@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "sprite/SpriteSet.h"
 
 namespace {
@@ -46,4 +47,10 @@ BENCHMARK(BM_MemcpySameBytes)->Arg(24)->Arg(64);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Each move against plain copies of the bytes it moves, at both sizes.
+    bp::bench::RatioReporter reporter(nullptr, { { "BM_MoveMasked/24", "BM_MemcpySameBytes/24" },
+                                                 { "BM_MoveMasked/64", "BM_MemcpySameBytes/64" } });
+    return bp::bench::runBenchmarks(argc, argv, reporter);
+}

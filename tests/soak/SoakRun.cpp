@@ -113,6 +113,7 @@ std::string SoakReport::summary() const
     std::ostringstream out;
     out << "soak seed " << seed << ": " << polls << " polls, " << runs << " runs, " << counts.commands
         << " commands (" << counts.withdrawn << " withdrawn), " << counts.screensCompared << " screens compared, "
+        << counts.editorsCompared << " pixel editors compared with their sprite, "
         << counts.animations << " animations, " << counts.sheetsVerified << " saved sheets and "
         << counts.palettesVerified << " saved palettes loaded back; start-ups:";
     for (int i = 0; i < kStartupKinds; ++i)

@@ -181,6 +181,8 @@ void SoakWatch::commandEnded(Command command, Outcome outcome, const shell::Edit
         compareScreen(command, outcome, outcome == Outcome::Withdrawn || keepsColours(command), state);
 
     checkSizes(state);
+    if (outcome != Outcome::Quit)
+        checkEditorShowsSprite(state);
 
     const bool saved = (outcome == Outcome::Done && (command == Command::Save || command == Command::SaveAs));
     std::vector<uint8_t> now;
@@ -237,6 +239,34 @@ void SoakWatch::checkSizes(const shell::EditorState& state) const
         what << "the pixel editor edits another frame than the current sprite " << state.spriteList->currentIndex();
     if (!what.str().empty())
         throw SoakFailure(what.str());
+}
+
+void SoakWatch::checkEditorShowsSprite(const shell::EditorState& state)
+{
+    // The middle of every cell but the cursor's shows the sprite's pixel, when
+    // the cells are large enough to have a middle apart from their lines.
+    const sprite::PixelEditor& editor = *state.editor;
+    const int16_t width = editor.getCellWidth();
+    const int16_t height = editor.getCellHeight();
+    if (width < 4 || height < 4)
+        return;
+    ++m_counts.editorsCompared;
+    const int x1 = editor.getRect().x1;
+    const int y1 = editor.getRect().y1;
+    const uint8_t* frame = editor.getFramePixels();
+    for (int16_t j = 0; j < editor.getRows(); ++j)
+        for (int16_t k = 0; k < editor.getColumns(); ++k) {
+            if (k == editor.getCol() && j == editor.getRow())
+                continue;
+            const int x = x1 + k * width + width / 2;
+            const int y = y1 + j * height + height / 2;
+            const uint8_t shown = state.screen[y * 320 + x];
+            const uint8_t held = frame[j * editor.getColumns() + k];
+            if (shown != held)
+                throw SoakFailure("the pixel editor shows colour " + std::to_string(shown) + " in cell " +
+                                  std::to_string(k) + "," + std::to_string(j) + " of the current sprite, which holds " +
+                                  std::to_string(held));
+        }
 }
 
 void SoakWatch::checkSavedSheet(const shell::EditorState& state)

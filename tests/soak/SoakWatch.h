@@ -27,6 +27,7 @@ struct SoakCounts {
     uint64_t commands { 0 };
     uint64_t withdrawn { 0 };
     uint64_t screensCompared { 0 };
+    uint64_t editorsCompared { 0 };
     uint64_t sheetsVerified { 0 };
     uint64_t palettesVerified { 0 };
     uint64_t animations { 0 };
@@ -57,6 +58,7 @@ private:
     void compareScreen(shell::Command command, shell::Outcome outcome, bool colours, const shell::EditorState& state);
     void compareUnderMenu() const;
     void checkSizes(const shell::EditorState& state) const;
+    void checkEditorShowsSprite(const shell::EditorState& state);
     void checkSavedSheet(const shell::EditorState& state);
     void checkSavedPalette(const shell::EditorState& state, const std::string& name);
 
