@@ -1,9 +1,13 @@
-// Presenting one picture in the window, against plain memset/memcpy of one
+// Presenting pictures in the window, against plain memset/memcpy of one
 // 64,000-byte screen measured in the same run: the conversion of the screen
-// through the colour table to the 32-bit picture (pointer drawn) on its own,
-// and the whole present of a changed picture through SDL with a real renderer
-// on a display-less video driver. After the usual table, each is printed as a
-// ratio to both baselines (1.00 = as fast as the plain block operation).
+// through the colour table to the 32-bit picture (pointer drawn) on its own;
+// a whole present (the colour table changed, so every pixel is shown again);
+// a present of one changed pixel; and a present of the pointer moved and
+// nothing else, each through SDL on the renderer the window chose (or the
+// one BITPAINT_RENDERER names). After the usual table, each is printed as a
+// ratio to both baselines, and the small presents as ratios to the whole one
+// (goal: the pointer's at most a tenth). The video driver is SDL_VIDEODRIVER's
+// when set (x11 under Xvfb), else the display-less "offscreen" or "dummy".
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -16,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ColourTable.h"
@@ -126,16 +131,48 @@ void BM_presentPicture(benchmark::State& state)
         state.SkipWithError("no window");
         return;
     }
+    int step = 0;
+    for (auto _ : state) {
+        // One colour of the table changed each time: every pixel again.
+        g_machine->setColour(1, static_cast<uint8_t>(step & 63), 0, 0);
+        ++step;
+        g_machine->presentNow();
+    }
+}
+BENCHMARK(BM_presentPicture);
+
+void BM_presentPixel(benchmark::State& state)
+{
+    if (g_machine == nullptr) {
+        state.SkipWithError("no window");
+        return;
+    }
     uint8_t* screen = g_machine->screenMemory();
     std::size_t at = 0;
     for (auto _ : state) {
-        // A changed picture each time: one pixel differs.
         screen[at] = static_cast<uint8_t>(screen[at] + 1);
         at = (at + 321) % kScreenBytes;
         g_machine->presentNow();
     }
 }
-BENCHMARK(BM_presentPicture);
+BENCHMARK(BM_presentPixel);
+
+void BM_presentPointer(benchmark::State& state)
+{
+    if (g_machine == nullptr) {
+        state.SkipWithError("no window");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        // To and fro over the middle of the screen, as a hand moves it.
+        int offset = step % 40;
+        ++step;
+        g_machine->movePointerToScreenPixel(kPointerX - 20 + offset, kPointerY - 10 + offset / 2);
+        g_machine->presentNow();
+    }
+}
+BENCHMARK(BM_presentPointer);
 
 // The console table, then each measurement as a ratio to both baselines.
 class PresentReporter : public bp::bench::RatioReporter {
@@ -147,17 +184,36 @@ public:
         double fill = time("BM_memset");
         if (copy <= 0 || fill <= 0)
             return;
-        const char* rows[] = { "BM_memcpyFrame", "BM_convertFrameByteByByte", "BM_convertFrame", "BM_presentPicture" };
+        const char* rows[] = { "BM_memcpyFrame", "BM_convertFrameByteByByte", "BM_convertFrame", "BM_presentPicture",
+                               "BM_presentPixel", "BM_presentPointer" };
         std::printf("\n%-26s %14s %14s   (64,000 bytes)\n", "measurement", "time / memcpy", "time / memset");
         for (const char* row : rows)
             if (time(row) > 0)
                 std::printf("%-26s %14.2f %14.2f\n", row, ratio(time(row), copy), ratio(time(row), fill));
+        double whole = time("BM_presentPicture");
+        if (whole <= 0)
+            return;
+        std::printf("\n%-26s %24s\n", "present", "time / whole present");
+        for (const char* row : { "BM_presentPixel", "BM_presentPointer" })
+            if (time(row) > 0)
+                std::printf("%-26s %24.3f%s\n", row, ratio(time(row), whole),
+                            std::string_view(row) == "BM_presentPointer"
+                                ? (ratio(time(row), whole) <= 0.1 ? "   (goal <= 0.100: met)" : "   (goal <= 0.100: NOT met)")
+                                : "");
     }
 };
 
-// SDL's display-less driver with real renderers; "dummy" where it is missing.
+// The driver SDL_VIDEODRIVER names, else SDL's display-less driver with
+// real renderers, else "dummy".
 const char* chooseVideoDriver()
 {
+    if (const char* named = std::getenv("SDL_VIDEODRIVER"); named != nullptr && *named != '\0') {
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+            SDL_Quit();
+            return named;
+        }
+        return nullptr;
+    }
     for (const char* driver : { "offscreen", "dummy" }) {
         setenv("SDL_VIDEODRIVER", driver, 1);
         if (SDL_Init(SDL_INIT_VIDEO) == 0) {
@@ -168,16 +224,21 @@ const char* chooseVideoDriver()
     return nullptr;
 }
 
-void describeWindow()
+void describeWindow(const platform::SdlMachine& machine)
 {
     SDL_Window* window = SDL_GetWindowFromID(1);
-    SDL_Renderer* renderer = window != nullptr ? SDL_GetRenderer(window) : nullptr;
+    if (window == nullptr)
+        return;
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
     SDL_RendererInfo info {};
+    const char* name = "software framebuffer";
+    if (machine.rendererKind() == platform::RendererChoice::Kind::Accelerated && renderer != nullptr &&
+        SDL_GetRendererInfo(renderer, &info) == 0)
+        name = info.name;
     int w = 0;
     int h = 0;
-    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0 || SDL_GetRendererOutputSize(renderer, &w, &h))
-        return;
-    std::printf("video driver %s, renderer %s, output %dx%d\n", SDL_GetCurrentVideoDriver(), info.name, w, h);
+    SDL_GetWindowSizeInPixels(window, &w, &h);
+    std::printf("video driver %s, drawing with %s, output %dx%d\n", SDL_GetCurrentVideoDriver(), name, w, h);
 }
 
 }  // namespace
@@ -198,9 +259,11 @@ int main(int argc, char** argv)
         machine->loadColours(rgb.data(), 0, platform::ColourTable::kEntries);
         if (machine->mouseReset())
             machine->mouseShowPointer();
+        // The first picture, which also shows the window.
+        machine->presentNow();
         if (SDL_GetWindowFromID(1) != nullptr)
             g_machine = machine.get();
-        describeWindow();
+        describeWindow(*machine);
     } else {
         std::printf("no SDL video driver: %s\n", SDL_GetError());
     }
