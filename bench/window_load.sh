@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# What the window costs, measured side by side in one run on one virtual X
+# display (see window_load.py for what is measured): this build with the
+# automatic renderer choice (the goals: at most 30 MB, 40 ms to the first
+# picture, one wakeup a second idle) and with the accelerated renderer asked
+# for; an earlier build given as BEFORE=path/to/bitpaint, with SDL's default
+# renderer and with its software framebuffer; and, when installed, the peer
+# 256-colour editor grafx2 in its own clean home folder, both ways too.
+# Usage: bench/window_load.sh [BITPAINT [RUN_DIR [SECONDS]]]
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../tests/system/xvfb_lib.sh"
+BITPAINT=$(realpath "${1:-$here/../build/run/bitpaint}")
+RUN_DIR=$(realpath "${2:-$(dirname "$BITPAINT")}")
+SPAN=${3:-10}
+framebuffer="SDL_RENDER_DRIVER=software,SDL_FRAMEBUFFER_ACCELERATION=0"
+
+start_xvfb
+subjects=()
+if [ -n "${BEFORE:-}" ]; then
+  subjects+=("Bitpaint before, SDL default renderer|bitpaint||$(realpath "$BEFORE")")
+  subjects+=("Bitpaint before, SDL software framebuffer|bitpaint|$framebuffer|$(realpath "$BEFORE")")
+fi
+subjects+=("Bitpaint, automatic choice (goals)|bitpaint||$BITPAINT")
+subjects+=("Bitpaint, BITPAINT_RENDERER=accelerated|bitpaint|BITPAINT_RENDERER=accelerated|$BITPAINT")
+if command -v grafx2 >/dev/null; then
+  subjects+=("peer, SDL default renderer|peer||$(command -v grafx2)")
+  subjects+=("peer, SDL software framebuffer|peer|$framebuffer|$(command -v grafx2)")
+fi
+timeout $((SPAN * 5 * ${#subjects[@]} + 120)) "$PY" "$here/window_load.py" "$SPAN" "$RUN_DIR" "${subjects[@]}"
