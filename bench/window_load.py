@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """What the window costs, for several programs side by side on one X display
 (run by bench/window_load.sh, which starts the display): for each subject,
-start to first picture (launch to the window mapped; the median of seven
-starts), memory (VmRSS) and
+start to first picture (launch until the window first shows anything but
+black; the median of seven starts), memory (VmRSS) and
 threads, and over a stretch of seconds the share of one core and the wakeups
 (voluntary context switches) a second while idle at the main screen, while
 the pointer moves over it at 60 moves a second, and while it moves over a
@@ -31,7 +31,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TICKS = os.sysconf("SC_CLK_TCK")
+CREATE_NOTIFY = 16
 MAP_NOTIFY = 19
+DAMAGE_REPORT_NON_EMPTY = 3
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 WIDTH, HEIGHT = 960, 720
 
@@ -56,6 +58,22 @@ class Attributes(ctypes.Structure):
                 ("pad", ctypes.c_long * 32)]
 
 
+class XImage(ctypes.Structure):
+    pass
+
+
+XImage._fields_ = [
+    ("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
+    ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+    ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+    ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+    ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong), ("obdata", ctypes.c_void_p),
+    ("create_image", ctypes.c_void_p), ("destroy_image", ctypes.CFUNCTYPE(ctypes.c_int, ctypes.POINTER(XImage))),
+]
+Z_PIXMAP = 2
+ALL_PLANES = 0xFFFFFFFF
+
+
 class X:
     def __init__(self):
         x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
@@ -70,6 +88,9 @@ class X:
         x11.XFlush.argtypes = [ctypes.c_void_p]
         x11.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                                      ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_int]
+        x11.XGetImage.restype = ctypes.POINTER(XImage)
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
         x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(Attributes)]
         x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
                                               ctypes.c_int, ctypes.POINTER(ctypes.c_int),
@@ -85,6 +106,17 @@ class X:
         if not self.display:
             sys.exit("cannot open the display")
         self.root = x11.XDefaultRootWindow(self.display)
+        damage = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xdamage") or "libXdamage.so.1")
+        damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                                 ctypes.POINTER(ctypes.c_int)]
+        damage.XDamageCreate.restype = ctypes.c_ulong
+        damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+        damage.XDamageSubtract.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+        event_base, error_base = ctypes.c_int(), ctypes.c_int()
+        if not damage.XDamageQueryExtension(self.display, ctypes.byref(event_base), ctypes.byref(error_base)):
+            sys.exit("the display has no DAMAGE extension")
+        self.damage = damage
+        self.damage_event = event_base.value  # XDamageNotify
         x11.XSelectInput(self.display, self.root, SUBSTRUCTURE_NOTIFY_MASK)
         x11.XSync(self.display, 0)
 
@@ -93,26 +125,58 @@ class X:
         while self.x11.XPending(self.display) > 0:
             self.x11.XNextEvent(self.display, ctypes.byref(event))
 
-    def wait_for_map(self, since, seconds=30, settle=1.0):
-        """The top-level window of a picture's size that the program keeps:
-        (window, seconds after `since` it was mapped, number of such windows
-        mapped). A program that maps a first window and then makes it anew
-        is timed to the window that stays."""
+    def wait_for_start(self, since, seconds=30, settle=1.0):
+        """The top-level window of a picture's size that the program keeps,
+        and seconds after `since` until a window of it first showed anything
+        but black: (window, picture seconds, windows mapped). Each window is
+        watched for drawing (the DAMAGE extension) from the moment it is made,
+        and looked at whenever something was drawn. A program that maps a
+        first window and then makes it anew is followed to the window that
+        stays."""
         event = Event()
         end = time.monotonic() + seconds
         maps = []
+        picture = None
+        look = False
         while time.monotonic() < end:
             while self.x11.XPending(self.display) > 0:
                 self.x11.XNextEvent(self.display, ctypes.byref(event))
-                if event.any.type == MAP_NOTIFY and event.any.event == self.root:
-                    maps.append((event.any.window, time.monotonic() - since))
+                kind = event.any.type
+                if kind == CREATE_NOTIFY and event.any.event == self.root:
+                    self.damage.XDamageCreate(self.display, event.any.window, DAMAGE_REPORT_NON_EMPTY)
+                elif kind == MAP_NOTIFY and event.any.event == self.root:
+                    maps.append(event.any.window)
+                    look = True
                     if len(maps) == 1:
                         end = min(end, time.monotonic() + settle)
-            time.sleep(0.0005)
-        kept = [(w, t) for w, t in maps if self.size(w)[0] >= 320]
+                elif kind == self.damage_event:
+                    # The damage record of the drawn window, read and cleared.
+                    damage = ctypes.cast(ctypes.byref(event), ctypes.POINTER(ctypes.c_ulong * 8)).contents[5]
+                    self.damage.XDamageSubtract(self.display, damage, 0, 0)
+                    look = True
+            if look and maps and picture is None:
+                look = False
+                if self.shows_something(maps[-1]):
+                    picture = time.monotonic() - since
+            time.sleep(0.0002)
+        kept = [w for w in maps if self.size(w)[0] >= 320]
         if not kept:
             return None, None, len(maps)
-        return kept[-1][0], kept[-1][1], len(maps)
+        return kept[-1], picture, len(maps)
+
+    def shows_something(self, window):
+        """Whether any pixel of the window is other than black."""
+        w, h = self.size(window)
+        if w <= 0:
+            return False
+        image = self.x11.XGetImage(self.display, window, 0, 0, w, h, ALL_PLANES, Z_PIXMAP)
+        if not image:
+            return False
+        picture = image.contents
+        length = picture.bytes_per_line * picture.height
+        data = ctypes.string_at(picture.data, length)
+        picture.destroy_image(image)
+        return data.count(0) != length
 
     def size(self, window):
         a = Attributes()
@@ -188,7 +252,7 @@ def start(x, folder, env, command):
     launched = time.monotonic()
     program = subprocess.Popen(command.split(), cwd=folder, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, start_new_session=True)
-    window, first, maps = x.wait_for_map(launched)
+    window, first, maps = x.wait_for_start(launched)
     return program, window, first, maps
 
 
@@ -208,7 +272,7 @@ def first_pictures(x, data_dir, env_text, command, starts):
         program, window, first, _ = start(x, folder, env, command)
         stop(program)
         shutil.rmtree(folder, ignore_errors=True)
-        if window is not None:
+        if window is not None and first is not None:
             times.append(first * 1000)
         time.sleep(0.3)
     times.sort()
