@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "doc/EditHistory.h"
 #include "files/PcxImage.h"
 #include "gfx/Palette.h"
 #include "gfx/Surface.h"
@@ -57,6 +58,15 @@ public:
     int16_t spriteWidth() const { return m_sprites.width(); }
     int16_t spriteHeight() const { return m_sprites.height(); }
 
+    // The steps of editing that undo and redo take back and bring again. A
+    // document starts with none, so Open and New, which make a new one, start
+    // a fresh history.
+    EditHistory& history() { return m_history; }
+    const EditHistory& history() const { return m_history; }
+    // Undo or redo the last step on the document's sprites and palette.
+    std::optional<EditHistory::Touched> undo() { return m_history.undo(m_sprites, palette()); }
+    std::optional<EditHistory::Touched> redo() { return m_history.redo(m_sprites, palette()); }
+
     // The name the sheet is saved under; empty for a sheet never named.
     const std::string& fileName() const { return m_fileName; }
     void setFileName(std::string_view name) { m_fileName.assign(name); }
@@ -66,6 +76,7 @@ private:
     sprite::SpriteSet m_sprites;
     sprite::CurrentColour m_currentColour {};
     std::string m_fileName {};
+    EditHistory m_history {};
 };
 
 }  // namespace bp::doc

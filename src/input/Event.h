@@ -45,7 +45,12 @@ public:
     {
         return Event(EventKind::Mouse, x, y, buttons, 0);
     }
-    static Event key(uint16_t code, int16_t x = 0, int16_t y = 0) { return Event(EventKind::Key, x, y, 0, code); }
+    static Event key(uint16_t code, int16_t x = 0, int16_t y = 0, bool shifted = false)
+    {
+        Event event(EventKind::Key, x, y, 0, code);
+        event.m_shifted = shifted;
+        return event;
+    }
     static Event close(int16_t x = 0, int16_t y = 0) { return Event(EventKind::Close, x, y, 0, 0); }
 
     EventKind kind() const { return m_kind; }
@@ -74,6 +79,8 @@ public:
 
     // Scan code * 256 + character code; 0 for other kinds.
     uint16_t keyCode() const { return m_keyCode; }
+    // A Shift key was held when the key was read (false for other kinds).
+    bool shifted() const { return m_shifted; }
     // The event's word as the devices report it: the key code for a key,
     // else the mouse state word.
     uint16_t word() const { return m_kind == EventKind::Key ? m_keyCode : m_buttons; }
@@ -89,6 +96,7 @@ private:
     int16_t m_y { 0 };
     uint16_t m_buttons { 0 };
     uint16_t m_keyCode { 0 };
+    bool m_shifted { false };
 };
 
 }  // namespace bp::input

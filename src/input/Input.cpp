@@ -84,7 +84,7 @@ Event Input::pollInput(uint16_t mask)
     if ((mask & kDeviceKeyboard) != 0) {
         const uint16_t code = readKey();
         if (code != 0)
-            return Event::key(code, x, y);
+            return Event::key(code, x, y, shiftHeld());
     }
     return mouseEvent ? Event::mouse(state, x, y) : Event::none(x, y);
 }

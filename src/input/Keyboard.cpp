@@ -10,4 +10,9 @@ uint16_t readKey()
     return m.keyWaiting() ? m.readKey() : 0;
 }
 
+bool shiftHeld()
+{
+    return (platform::machine().shiftFlags() & (platform::Machine::kLeftShift | platform::Machine::kRightShift)) != 0;
+}
+
 }  // namespace bp::input

@@ -6,6 +6,8 @@ namespace bp::input {
 
 // The next waiting key as scan code * 256 + character code, 0 at once if none.
 uint16_t readKey();
+// Either Shift key is held now.
+bool shiftHeld();
 
 // Key codes the program acts on.
 namespace key {
@@ -34,6 +36,9 @@ constexpr uint16_t AltA = 0x1E00;
 constexpr uint16_t AltM = 0x3200;
 constexpr uint16_t AltX = 0x2D00;
 constexpr uint16_t CtrlR = 0x1312;
+// Ctrl+Shift+Z gives the code of Ctrl+Z; the shift flags tell them apart.
+constexpr uint16_t CtrlY = 0x1519;
+constexpr uint16_t CtrlZ = 0x2C1A;
 constexpr uint16_t F1 = 0x3B00;
 }  // namespace key
 

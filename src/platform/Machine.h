@@ -75,6 +75,15 @@ public:
     // since the last call. Requests that came together count as one. A
     // machine with nothing that could ask never has a request.
     virtual bool takeCloseRequest() { return false; }
+    // The shift keys held, as the keyboard service's flag byte (kShiftFlags
+    // bits). Some combinations share a key code (Ctrl+Z and Ctrl+Shift+Z); a
+    // program tells them apart by these flags when it reads the key. A
+    // machine that keeps no such state reports none held.
+    virtual uint8_t shiftFlags() const { return 0; }
+    static constexpr uint8_t kRightShift = 0x01;
+    static constexpr uint8_t kLeftShift = 0x02;
+    static constexpr uint8_t kCtrl = 0x04;
+    static constexpr uint8_t kAlt = 0x08;
 
     // --- Time ------------------------------------------------------------------
     virtual void wait(uint32_t microseconds) = 0;

@@ -3,6 +3,7 @@
 #include "doc/Document.h"
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
+#include "shell/EditRecorder.h"
 #include "shell/EditorState.h"
 #include "sprite/ColourEditor.h"
 
@@ -19,7 +20,16 @@ Outcome editColourCommand(EditorState& state)
     // Chosen by keys over the pixel editor, the pointer may be hidden; the
     // dialog is worked with it.
     input::mouse().show();
-    return editor.run() == ui::button::OK ? Outcome::Done : Outcome::Withdrawn;
+    // A colour kept with OK is one step of the history; the colour table
+    // follows the palette when it is undone.
+    EditRecorder recorder(state);
+    recorder.keepPalette();
+    if (editor.run() != ui::button::OK) {
+        recorder.withdraw();
+        return Outcome::Withdrawn;
+    }
+    recorder.finish();
+    return Outcome::Done;
 }
 
 }  // namespace bp::shell

@@ -3,6 +3,7 @@
 #include "input/Input.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "shell/EditRecorder.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
@@ -24,9 +25,23 @@ bool menuBarActive(const ui::MenuBar& menuBar, const input::Event& event)
     return menuBar.getOpenMenu() != 0 || pointerInside(menuBar, event);
 }
 
-Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
-                    ui::MenuBar& menuBar, const input::Event& event)
+// Runs an edit of the current sprite as one step of the history.
+template <typename Edit>
+void recordEdit(EditRecorder* recorder, Edit edit)
 {
+    if (recorder != nullptr)
+        recorder->keepCurrentSprite();
+    edit();
+    if (recorder != nullptr)
+        recorder->finish();
+}
+
+Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
+                    ui::MenuBar& menuBar, const input::Event& event, EditRecorder* recorder)
+{
+    // A key ends a stroke whose release has not come yet.
+    if (recorder != nullptr && recorder->editing())
+        recorder->finish();
     if (menuBar.getOpenMenu() != 0)
         return askMenuBar(menuBar, event);
 
@@ -47,7 +62,7 @@ Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, 
     case input::key::Up:
     case input::key::Down:
         if (pointerInside(editor, event))
-            editor.handleEvent(event);
+            recordEdit(recorder, [&] { editor.handleEvent(event); });
         else if (pointerInside(picker, event))
             picker.handleEvent(event);
         return Command::None;
@@ -56,7 +71,20 @@ Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, 
         spriteList.handleEvent(event);
         return Command::None;
     case input::key::CtrlR:
-        editor.replaceColour(editor.paintColour());
+        recordEdit(recorder, [&] { editor.replaceColour(editor.paintColour()); });
+        return Command::None;
+    // Ctrl+Shift+Z comes as Ctrl+Z with a Shift key held.
+    case input::key::CtrlZ:
+        if (recorder != nullptr) {
+            if (event.shifted())
+                recorder->redo();
+            else
+                recorder->undo();
+        }
+        return Command::None;
+    case input::key::CtrlY:
+        if (recorder != nullptr)
+            recorder->redo();
         return Command::None;
     default:
         return Command::None;
@@ -72,10 +100,10 @@ bool pointerInside(const ui::Region& widget, const input::Event& event)
 }
 
 Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
-                      ui::MenuBar& menuBar, const input::Event& event)
+                      ui::MenuBar& menuBar, const input::Event& event, EditRecorder* recorder)
 {
     if (event.isKey())
-        return dispatchKey(editor, picker, spriteList, menuBar, event);
+        return dispatchKey(editor, picker, spriteList, menuBar, event, recorder);
 
     const bool barActive = menuBarActive(menuBar, event);
     if (pointerInside(editor, event) && !barActive)
@@ -83,22 +111,29 @@ Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker
     else
         input::mouse().show();
 
+    // A stroke is one step from the first cell it paints until the left
+    // button is up, wherever the pointer goes meanwhile (a drag over the
+    // sprite list may change the sprite: that one is kept too).
+    Command command = Command::None;
     if (barActive) {
         const bool menuWasOpen = menuBar.getOpenMenu() != 0;
-        const Command chosen = askMenuBar(menuBar, event);
+        command = askMenuBar(menuBar, event);
         // A press that closed the menu, or a drag that left it, was meant for
         // the menu: what lies under the pointer gets nothing of it.
         if (menuWasOpen && menuBar.getOpenMenu() == 0 && event.leftDown())
             input::devices().spendLeftPress();
-        return chosen;
-    }
-    if (pointerInside(editor, event))
+    } else if (pointerInside(editor, event)) {
+        if (recorder != nullptr && event.isMouse() && event.leftDown())
+            recorder->keepCurrentSprite();
         editor.handleEvent(event);
-    else if (pointerInside(picker, event))
+    } else if (pointerInside(picker, event)) {
         picker.handleEvent(event);
-    else if (pointerInside(spriteList, event))
+    } else if (pointerInside(spriteList, event)) {
         spriteList.handleEvent(event);
-    return Command::None;
+    }
+    if (recorder != nullptr && recorder->editing() && !event.leftDown())
+        recorder->finish();
+    return command;
 }
 
 }  // namespace bp::shell

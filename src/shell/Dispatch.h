@@ -17,6 +17,8 @@ class SpriteList;
 
 namespace bp::shell {
 
+class EditRecorder;
+
 // True when the pointer (at the event's poll) lies strictly inside the widget's rectangle: its
 // border rows and columns do not count.
 bool pointerInside(const ui::Region& widget, const input::Event& event);
@@ -26,7 +28,10 @@ bool pointerInside(const ui::Region& widget, const input::Event& event);
 // event) also decide whether the pointer is shown: it is hidden over the pixel
 // editor, which marks the cell under it instead. A left press that closes the
 // open menu (or a drag that leaves it) is spent until the button is released.
+// With a `recorder`, every
+// edit the event makes in the pixel editor is recorded as a step of the
+// document's history, and Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z undo and redo.
 Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
-                      ui::MenuBar& menuBar, const input::Event& event);
+                      ui::MenuBar& menuBar, const input::Event& event, EditRecorder* recorder = nullptr);
 
 }  // namespace bp::shell

@@ -6,6 +6,7 @@
 #include "files/FieldParsing.h"
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
+#include "shell/EditRecorder.h"
 #include "shell/EditorState.h"
 #include "shell/Forms.h"
 #include "sprite/PixelEditor.h"
@@ -31,7 +32,10 @@ Outcome copyCommand(EditorState& state)
         tellOk(state, "Bad sprite number");
         outcome = Outcome::Withdrawn;
     } else {
+        EditRecorder recorder(state);
+        recorder.keepSprite(destination);
         sprites.copyFrame(destination, source);
+        recorder.finish();
         state.spriteList->show();
         if (state.spriteList->currentIndex() == destination)
             state.editor->setPixels(sprites.frame(destination));
@@ -43,7 +47,10 @@ Outcome copyCommand(EditorState& state)
 Outcome spriteCommand(EditorState& state, SpriteOperation operation)
 {
     state.menuBar->closeMenu();
+    EditRecorder recorder(state);
+    recorder.keepCurrentSprite();
     operation(*state.editor, state.document->currentColour().index());
+    recorder.finish();
     state.spriteList->refreshCurrent();
     return Outcome::Done;
 }

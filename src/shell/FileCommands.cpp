@@ -11,6 +11,7 @@
 #include "input/Input.h"
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
+#include "shell/EditRecorder.h"
 #include "shell/EditorState.h"
 #include "shell/Forms.h"
 #include "ui/Dialog.h"
@@ -159,7 +160,12 @@ Outcome openPaletteCommand(EditorState& state)
     {
         input::PointerSuspended suspended;
         state.waitPanel->show();
+        // One step of the history too, so that undoing an older colour edit
+        // never brings back colours from before the load.
+        EditRecorder recorder(state);
+        recorder.keepPalette();
         result = state.document->sheet().loadPalette(text);
+        recorder.finish();
         state.waitPanel->hide();
         if (result == files::PcxResult::Ok) {
             // The widgets hold palette indexes: loading the colour table

@@ -10,6 +10,7 @@
 #include "shell/CommandSupport.h"
 #include "shell/Commands.h"
 #include "shell/Dispatch.h"
+#include "shell/EditRecorder.h"
 #include "shell/EditorState.h"
 #include "shell/Forms.h"
 #include "shell/MenuTable.h"
@@ -109,6 +110,7 @@ void commandLoop(EditorState& state)
 {
     input::Input& devices = input::devices();
     const LoopWatched watched(state);
+    EditRecorder recorder(state);
     for (;;) {
         Command command = Command::None;
         if (devices.takeClosePending()) {
@@ -121,7 +123,7 @@ void commandLoop(EditorState& state)
             state.menuBar->closeMenu();
             command = Command::Exit;
         } else {
-            command = dispatchEvent(*state.editor, *state.picker, *state.spriteList, *state.menuBar, event);
+            command = dispatchEvent(*state.editor, *state.picker, *state.spriteList, *state.menuBar, event, &recorder);
         }
         if (command != Command::None && carryOutCommand(state, command) == Outcome::Quit)
             return;

@@ -90,9 +90,9 @@ HeadlessMachine& HeadlessMachine::releaseAt(int x, int y, uint16_t buttons)
     return *this;
 }
 
-HeadlessMachine& HeadlessMachine::key(uint16_t code)
+HeadlessMachine& HeadlessMachine::key(uint16_t code, uint8_t shiftFlags)
 {
-    m_script.push_back(InputStep { InputStep::Kind::Key, 0, 0, code });
+    m_script.push_back(InputStep { InputStep::Kind::Key, 0, 0, code, shiftFlags });
     return *this;
 }
 
@@ -287,6 +287,7 @@ void HeadlessMachine::pollDevices()
         break;
     case InputStep::Kind::Key:
         m_keys.push(step.value);
+        m_shiftFlags = step.shiftFlags;
         break;
     case InputStep::Kind::Idle:
         break;

@@ -27,6 +27,7 @@ struct InputStep {
     int x { 0 };           // MoveTo, ReleaseAt: screen pixel (0..319)
     int y { 0 };           // MoveTo, ReleaseAt: screen pixel (0..199)
     uint16_t value { 0 };  // Press/Release/ReleaseAt: button bits; Key: key code
+    uint8_t shiftFlags { 0 };  // Key: the shift keys held with it
 };
 
 // A machine with no display: input comes from a script, time from a virtual
@@ -49,7 +50,9 @@ public:
     // Move to (x, y) and release in the same poll, as a hand that lets go of
     // the button while the mouse is still travelling.
     HeadlessMachine& releaseAt(int x, int y, uint16_t buttons = 1);
-    HeadlessMachine& key(uint16_t code);
+    // A key pressed with the shift keys `shiftFlags` (Machine::kLeftShift and
+    // the others) held; they stay the machine's flags until the next key.
+    HeadlessMachine& key(uint16_t code, uint8_t shiftFlags = 0);
     HeadlessMachine& idle(int polls = 1);
     // A request to close the program, as the window's close button or a
     // termination signal makes it.
@@ -127,6 +130,7 @@ public:
     bool keyWaiting() override;
     uint16_t readKey() override;
     bool takeCloseRequest() override;
+    uint8_t shiftFlags() const override { return m_shiftFlags; }
     void wait(uint32_t microseconds) override;
     uint64_t microsecondsNow() const override { return m_clock; }
     TextConsole& console() override { return m_console; }
@@ -157,6 +161,7 @@ private:
     uint64_t m_polls { 0 };
     KeyBuffer m_keys {};
     bool m_closeRequested { false };
+    uint8_t m_shiftFlags { 0 };
 
     bool m_driverReset { false };
     int m_pointerCounter { -1 };

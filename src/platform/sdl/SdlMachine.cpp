@@ -385,6 +385,23 @@ bool SdlMachine::takeCloseRequest()
     return requested;
 }
 
+uint8_t SdlMachine::shiftFlags() const
+{
+    // The state after the events taken in so far: a key is read in the poll
+    // that took it in, while the keys pressed with it are still held.
+    const SDL_Keymod held = SDL_GetModState();
+    uint8_t flags = 0;
+    if ((held & KMOD_RSHIFT) != 0)
+        flags |= kRightShift;
+    if ((held & KMOD_LSHIFT) != 0)
+        flags |= kLeftShift;
+    if ((held & KMOD_CTRL) != 0)
+        flags |= kCtrl;
+    if ((held & KMOD_ALT) != 0)
+        flags |= kAlt;
+    return flags;
+}
+
 int SdlMachine::serviceDevices()
 {
     if (SignalRequests::take() > 0)

@@ -51,6 +51,7 @@ public:
     bool keyWaiting() override;
     uint16_t readKey() override;
     bool takeCloseRequest() override;
+    uint8_t shiftFlags() const override;
     void wait(uint32_t microseconds) override;
     uint64_t microsecondsNow() const override;
     TextConsole& console() override { return m_console; }

@@ -1,0 +1,132 @@
+#include "doc/EditHistory.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "sprite/SpriteSet.h"
+
+namespace bp::doc {
+
+std::size_t EditHistory::Step::bytes() const
+{
+    std::size_t total = (paletteBefore ? 2 * sizeof(PaletteBytes) : 0);
+    for (const FrameRows& f : frames)
+        total += f.before.size() + f.after.size() + f.rows.size() * sizeof(int16_t);
+    return total;
+}
+
+void EditHistory::keepFrame(const sprite::SpriteSet& sprites, int16_t i)
+{
+    m_open = true;
+    const bool kept = std::any_of(m_keptFrames.begin(), m_keptFrames.end(),
+                                  [i](const KeptFrame& k) { return k.frame == i; });
+    if (kept)
+        return;
+    const uint8_t* pixels = sprites.frame(i);
+    const std::size_t size = static_cast<std::size_t>(sprites.width()) * static_cast<std::size_t>(sprites.height());
+    m_keptFrames.push_back(KeptFrame { i, std::vector<uint8_t>(pixels, pixels + size) });
+}
+
+void EditHistory::keepPalette(gfx::ConstPalette palette)
+{
+    m_open = true;
+    if (m_keptPalette)
+        return;
+    PaletteBytes bytes {};
+    std::memcpy(bytes.data(), palette, bytes.size());
+    m_keptPalette = bytes;
+}
+
+void EditHistory::cancel()
+{
+    m_open = false;
+    m_keptFrames.clear();
+    m_keptPalette.reset();
+}
+
+bool EditHistory::close(const sprite::SpriteSet& sprites, gfx::ConstPalette palette)
+{
+    if (!m_open)
+        return false;
+    Step step;
+    const std::size_t width = static_cast<std::size_t>(sprites.width());
+    for (const KeptFrame& kept : m_keptFrames) {
+        const uint8_t* now = sprites.frame(kept.frame);
+        FrameRows rows { kept.frame, {}, {}, {} };
+        for (int16_t j = 0; j < sprites.height(); ++j) {
+            const std::size_t at = static_cast<std::size_t>(j) * width;
+            if (std::memcmp(now + at, kept.pixels.data() + at, width) == 0)
+                continue;
+            rows.rows.push_back(j);
+            rows.before.insert(rows.before.end(), kept.pixels.begin() + static_cast<std::ptrdiff_t>(at),
+                               kept.pixels.begin() + static_cast<std::ptrdiff_t>(at + width));
+            rows.after.insert(rows.after.end(), now + at, now + at + width);
+        }
+        if (!rows.rows.empty())
+            step.frames.push_back(std::move(rows));
+    }
+    if (m_keptPalette && std::memcmp(m_keptPalette->data(), palette, m_keptPalette->size()) != 0) {
+        step.paletteBefore = m_keptPalette;
+        PaletteBytes after {};
+        std::memcpy(after.data(), palette, after.size());
+        step.paletteAfter = after;
+    }
+    cancel();
+    if (step.frames.empty() && !step.paletteBefore)
+        return false;
+
+    // The undone steps are no longer reachable.
+    while (m_steps.size() > m_done) {
+        m_bytes -= m_steps.back().bytes();
+        m_steps.pop_back();
+    }
+    m_bytes += step.bytes();
+    m_steps.push_back(std::move(step));
+    ++m_done;
+    if (m_steps.size() > kCapacity) {
+        m_bytes -= m_steps.front().bytes();
+        m_steps.pop_front();
+        --m_done;
+    }
+    return true;
+}
+
+EditHistory::Touched EditHistory::apply(const Step& step, bool forward, sprite::SpriteSet& sprites,
+                                        gfx::Palette palette)
+{
+    Touched touched;
+    const std::size_t width = static_cast<std::size_t>(sprites.width());
+    for (const FrameRows& f : step.frames) {
+        uint8_t* pixels = sprites.frame(f.frame);
+        const std::vector<uint8_t>& source = forward ? f.after : f.before;
+        for (std::size_t r = 0; r < f.rows.size(); ++r)
+            std::memcpy(pixels + static_cast<std::size_t>(f.rows[r]) * width, source.data() + r * width, width);
+        touched.frames.push_back(f.frame);
+    }
+    if (step.paletteBefore) {
+        const PaletteBytes& source = forward ? *step.paletteAfter : *step.paletteBefore;
+        std::memcpy(palette, source.data(), source.size());
+        touched.palette = true;
+    }
+    return touched;
+}
+
+std::optional<EditHistory::Touched> EditHistory::undo(sprite::SpriteSet& sprites, gfx::Palette palette)
+{
+    close(sprites, palette);
+    if (!canUndo())
+        return std::nullopt;
+    --m_done;
+    return apply(m_steps[m_done], false, sprites, palette);
+}
+
+std::optional<EditHistory::Touched> EditHistory::redo(sprite::SpriteSet& sprites, gfx::Palette palette)
+{
+    close(sprites, palette);
+    if (!canRedo())
+        return std::nullopt;
+    ++m_done;
+    return apply(m_steps[m_done - 1], true, sprites, palette);
+}
+
+}  // namespace bp::doc

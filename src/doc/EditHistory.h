@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "gfx/Palette.h"
+
+namespace bp::sprite {
+class SpriteSet;
+}
+
+namespace bp::doc {
+
+// The undo and redo history of a document. An edit is recorded as one step:
+// open it by keeping what it may change (frames, the palette) as they are
+// before, then close it once the edit is done; the step holds only the rows
+// of the kept frames that changed, before and after, and the palette when it
+// changed. Undo puts the rows and palette of the last step back as they were
+// before it, redo as they were after it. A new step drops every step undone
+// before it. The oldest steps go when more than kCapacity are kept.
+class EditHistory {
+public:
+    static constexpr std::size_t kCapacity = 256;
+
+    // What an undo or redo changed, for whoever shows the document.
+    struct Touched {
+        std::vector<int16_t> frames {};  // each once, in no particular order
+        bool palette { false };
+    };
+
+    // Keep frame i as it is now, opening a step if none is open; a frame the
+    // open step keeps already stays as it was first kept.
+    void keepFrame(const sprite::SpriteSet& sprites, int16_t i);
+    // The same for the palette.
+    void keepPalette(gfx::ConstPalette palette);
+    bool isOpen() const { return m_open; }
+    // Closes the open step (none: nothing happens). A step that changed
+    // nothing is dropped and leaves the redo steps alone; any other becomes
+    // the last step. True when a step was recorded.
+    bool close(const sprite::SpriteSet& sprites, gfx::ConstPalette palette);
+    // Forgets the open step, as an edit that was withdrawn.
+    void cancel();
+
+    bool canUndo() const { return m_done > 0; }
+    bool canRedo() const { return m_done < m_steps.size(); }
+    // Steps that undo and redo can take back and bring again.
+    std::size_t undoCount() const { return m_done; }
+    std::size_t redoCount() const { return m_steps.size() - m_done; }
+    // Bytes of pixels and palettes the recorded steps hold.
+    std::size_t bytesKept() const { return m_bytes; }
+
+    // Nothing when there is no step to undo (or redo); an open step is closed
+    // first.
+    std::optional<Touched> undo(sprite::SpriteSet& sprites, gfx::Palette palette);
+    std::optional<Touched> redo(sprite::SpriteSet& sprites, gfx::Palette palette);
+
+private:
+    using PaletteBytes = std::array<uint8_t, gfx::kPaletteBytes>;
+
+    // The changed rows of one frame: their numbers, and their pixels before and
+    // after, row after row in the same order.
+    struct FrameRows {
+        int16_t frame { 0 };
+        std::vector<int16_t> rows {};
+        std::vector<uint8_t> before {};
+        std::vector<uint8_t> after {};
+    };
+    struct Step {
+        std::vector<FrameRows> frames {};
+        std::optional<PaletteBytes> paletteBefore {};
+        std::optional<PaletteBytes> paletteAfter {};
+        std::size_t bytes() const;
+    };
+    struct KeptFrame {
+        int16_t frame { 0 };
+        std::vector<uint8_t> pixels {};
+    };
+
+    static Touched apply(const Step& step, bool forward, sprite::SpriteSet& sprites, gfx::Palette palette);
+
+    std::deque<Step> m_steps {};
+    // Steps [0, m_done) are done and can be undone; the rest were undone.
+    std::size_t m_done { 0 };
+    std::size_t m_bytes { 0 };
+    bool m_open { false };
+    std::vector<KeptFrame> m_keptFrames {};
+    std::optional<PaletteBytes> m_keptPalette {};
+};
+
+}  // namespace bp::doc
