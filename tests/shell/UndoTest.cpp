@@ -1,0 +1,231 @@
+// Undo and redo through the real command loop: seeded random edit scripts of
+// strokes, painted keys, Bit-Map operations, Copy, Ctrl+R and Edit Color,
+// then everything undone gives back the start byte for byte (screen, colour
+// table, sprites, palette), everything redone gives back the end, and an edit
+// after an undo drops what could have been redone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "EditorHarness.h"
+#include "doc/Document.h"
+#include "input/Keyboard.h"
+#include "platform/Machine.h"
+#include "sprite/SpriteSet.h"
+#include "support/TestSupport.h"
+
+namespace bp::shell {
+namespace {
+
+using platform::HeadlessMachine;
+using test::EditorRun;
+
+// What the user sees and what a save would write.
+struct Snapshot {
+    bool taken { false };
+    std::vector<uint8_t> screen {};
+    std::vector<uint8_t> colours {};
+    std::vector<uint8_t> sprites {};
+    std::vector<uint8_t> palette {};
+};
+
+class Undo : public ::testing::TestWithParam<uint32_t> {
+protected:
+    void SetUp() override
+    {
+        folder.copyDataFiles();
+        run.recorder().onPoll = [this] {
+            const std::size_t consumed = m_total - machine.stepsLeft();
+            for (auto& [at, snapshot] : m_marks)
+                if (!snapshot->taken && consumed == at)
+                    take(*snapshot);
+        };
+    }
+
+    // The state once every step scripted so far has been handled.
+    void mark(Snapshot& snapshot) { m_marks.emplace_back(machine.stepsLeft(), &snapshot); }
+    int runScript()
+    {
+        m_total = machine.stepsLeft();
+        return run.run();
+    }
+
+    void take(Snapshot& s)
+    {
+        s.taken = true;
+        s.screen.assign(machine.screen(), machine.screen() + 64000);
+        s.colours.assign(machine.colours().begin(), machine.colours().end());
+        const doc::Document& document = *run.state.document;
+        s.sprites.clear();
+        for (int16_t i = 0; i < document.spriteCount(); ++i) {
+            const uint8_t* frame = document.sprites().frame(i);
+            s.sprites.insert(s.sprites.end(), frame, frame + document.spriteWidth() * document.spriteHeight());
+        }
+        s.palette.assign(document.palette(), document.palette() + 768);
+    }
+
+    static void expectSame(const Snapshot& actual, const Snapshot& expected, const std::string& what)
+    {
+        ASSERT_TRUE(actual.taken && expected.taken) << what;
+        EXPECT_TRUE(actual.sprites == expected.sprites) << what << ": sprites";
+        EXPECT_TRUE(actual.palette == expected.palette) << what << ": palette";
+        EXPECT_TRUE(actual.colours == expected.colours) << what << ": colour table";
+        std::size_t differ = 0;
+        for (std::size_t p = 0; p < expected.screen.size(); ++p)
+            differ += actual.screen[p] != expected.screen[p];
+        EXPECT_EQ(differ, 0U) << what << ": screen pixels that differ";
+    }
+
+    // The same screen apart from edits: sprite 1 current on the first page,
+    // colour 0 chosen, the editor's cursor on cell (0, 0), the pointer away.
+    void settle()
+    {
+        for (int i = 0; i < 6; ++i)
+            machine.key(input::key::PgUp);
+        test::clickThumbnail(machine, 0);
+        test::pickColour(machine, 0);
+        int x = 0, y = 0;
+        test::Geometry {}.cellCentre(0, 0, x, y);
+        machine.moveTo(x, y).idle();
+        test::moveAway(machine);
+        machine.idle(2);
+    }
+
+    // One random action; returns whether it may have made a step.
+    void randomAction(std::mt19937& random)
+    {
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        const test::Geometry g;
+        int x = 0, y = 0;
+        // Mostly strokes on the sprite shown; now and then another sprite,
+        // colour or page.
+        switch (std::min(pick(18), 9)) {
+        case 0:  // a click
+            test::paintCell(machine, pick(24), pick(24));
+            break;
+        case 1: {  // a drag, sometimes out over the sprite list and back
+            g.cellCentre(pick(24), pick(24), x, y);
+            machine.moveTo(x, y).press(1);
+            for (int n = pick(8) + 1; n > 0; --n) {
+                if (pick(5) == 0)
+                    machine.moveTo(200, 60 + pick(20));
+                g.cellCentre(pick(24), pick(24), x, y);
+                machine.moveTo(x, y);
+            }
+            machine.release(1).idle();
+            break;
+        }
+        case 2:  // Enter or Space on the cell under the pointer
+            g.cellCentre(pick(24), pick(24), x, y);
+            machine.moveTo(x, y).key(pick(2) == 0 ? input::key::Enter : input::key::Space);
+            break;
+        case 3:  // a Bit-Map operation, Clear to Invert
+            test::chooseByKeys(machine, 2, 2 + pick(9));
+            break;
+        case 4:  // Ctrl+R on the colour under a cell
+            g.cellCentre(pick(24), pick(24), x, y);
+            machine.moveTo(x, y).key(input::key::CtrlR);
+            break;
+        case 5:  // Copy onto a sprite of the first page
+            test::chooseByKeys(machine, 2, 1);
+            machine.key(input::key::Home).key(input::key::Delete).key(input::key::Delete);
+            machine.type(std::to_string(1 + pick(60))).key(input::key::Tab);
+            machine.key(input::key::Home).key(input::key::Delete).key(input::key::Delete);
+            machine.type(std::to_string(1 + pick(6))).key(input::key::Enter);
+            break;
+        case 6:  // another colour: not a step
+            test::pickColour(machine, 1 + pick(255));
+            break;
+        case 7:  // another sprite of the page: not a step
+            test::clickThumbnail(machine, pick(9));
+            break;
+        case 8:  // Edit Color: a component stepped, kept with OK
+            test::chooseByKeys(machine, 3, 1);
+            machine.key(pick(2) == 0 ? 'b' : 'g').key(pick(2) == 0 ? input::key::PgUp : input::key::Down);
+            machine.key(input::key::Enter);
+            break;
+        default:  // clicks, or now and then the next page (not a step)
+            if (pick(4) == 0)
+                machine.key(input::key::PgDn);
+            else
+                test::pickColour(machine, 1 + pick(255)), test::paintCell(machine, pick(24), pick(24));
+            break;
+        }
+    }
+
+    bp::test::TempFolder folder;
+    HeadlessMachine machine;
+    EditorRun run { machine };
+
+private:
+    std::size_t m_total { 0 };
+    std::vector<std::pair<std::size_t, Snapshot*>> m_marks {};
+};
+
+constexpr uint8_t kShift = platform::Machine::kLeftShift;
+
+void savePicture(const Snapshot& s, const std::string& name)
+{
+    platform::writeIndexedPng(std::string(BITPAINT_PICTURE_DIR) + "/" + name + ".png", s.screen.data(), 320, 200,
+                              s.colours.data());
+}
+
+TEST_P(Undo, RandomEditsUndoneGiveTheStartAndRedoneGiveTheEnd)
+{
+    std::mt19937 random(GetParam());
+    Snapshot start, end, undone, redone, branched, afterRedo;
+    settle();
+    mark(start);
+    for (int n = 0; n < 80; ++n)
+        randomAction(random);
+    settle();
+    mark(end);
+    // More than were made: the surplus does nothing.
+    for (int n = 0; n < 120; ++n)
+        machine.key(input::key::CtrlZ);
+    machine.idle();
+    mark(undone);
+    // Ctrl+Y and Ctrl+Shift+Z by turns.
+    for (int n = 0; n < 120; ++n)
+        machine.key(n % 2 == 0 ? input::key::CtrlY : input::key::CtrlZ, n % 2 == 0 ? 0 : kShift);
+    machine.idle();
+    mark(redone);
+    // An undo, then a new edit: nothing is left to redo.
+    machine.key(input::key::CtrlZ).key(input::key::CtrlZ);
+    test::chooseByKeys(machine, 2, 10);  // Invert changes every pixel
+    machine.idle();
+    mark(branched);
+    machine.key(input::key::CtrlY).key(input::key::CtrlZ, kShift).idle();
+    mark(afterRedo);
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(runScript(), 0);
+
+    EXPECT_GT(run.state.document->history().undoCount(), 10U);
+    EXPECT_EQ(run.state.document->history().redoCount(), 0U);
+    expectSame(undone, start, "all undone");
+    expectSame(redone, end, "all redone");
+    expectSame(afterRedo, branched, "redo after a new edit");
+    EXPECT_FALSE(branched.sprites == end.sprites);
+    EXPECT_FALSE(end.sprites == start.sprites) << "the script edited";
+    EXPECT_FALSE(end.screen == start.screen) << "the script edited";
+    if (HasFailure()) {
+        const std::string seed = std::to_string(GetParam());
+        savePicture(start, "undo_" + seed + "_start");
+        savePicture(undone, "undo_" + seed + "_undone");
+        savePicture(end, "undo_" + seed + "_end");
+        savePicture(redone, "undo_" + seed + "_redone");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Undo, ::testing::Values(1U, 2U, 3U, 4U, 5U, 6U),
+                         [](const ::testing::TestParamInfo<uint32_t>& seed) {
+                             return "seed" + std::to_string(seed.param);
+                         });
+
+}  // namespace
+}  // namespace bp::shell
