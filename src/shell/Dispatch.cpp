@@ -115,6 +115,9 @@ Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker
     // button is up, wherever the pointer goes meanwhile (a drag over the
     // sprite list may change the sprite: that one is kept too).
     Command command = Command::None;
+    const bool toEditor = !barActive && pointerInside(editor, event);
+    if (!toEditor)
+        editor.followPointer(event);
     if (barActive) {
         const bool menuWasOpen = menuBar.getOpenMenu() != 0;
         command = askMenuBar(menuBar, event);

@@ -1,6 +1,7 @@
 #include "sprite/PixelEditor.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "gfx/Primitives.h"
 #include "input/Keyboard.h"
@@ -46,7 +47,74 @@ void PixelEditor::setPixels(uint8_t* framePixels)
     drawPixels();
 }
 
+namespace {
+
+// The points of the straight line from (x0, y0) to (x1, y1), the first one
+// left out, in order.
+template <typename Visit>
+void forEachPointAfter(int x0, int y0, int x1, int y1, Visit visit)
+{
+    const int dx = std::abs(x1 - x0);
+    const int dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    int error = dx + dy;
+    while (x0 != x1 || y0 != y1) {
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x0 += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y0 += sy;
+        }
+        visit(x0, y0);
+    }
+}
+
+}  // namespace
+
 ui::EventResult PixelEditor::handleEvent(const input::Event& event)
+{
+    if (event.isMouse() && event.leftHeld() && !event.leftPressed() && m_dragging)
+        paintLine(event.x(), event.y(), false);
+    const ui::EventResult result = handleOne(event);
+    if (event.isMouse() || event.kind() == input::EventKind::None) {
+        m_dragging = event.leftDown();
+        m_dragX = event.x();
+        m_dragY = event.y();
+    }
+    return result;
+}
+
+void PixelEditor::followPointer(const input::Event& event)
+{
+    if (event.isKey())
+        return;
+    if (!event.leftDown()) {
+        m_dragging = false;
+        return;
+    }
+    if (!m_dragging)
+        return;
+    paintLine(event.x(), event.y(), true);
+    m_dragX = event.x();
+    m_dragY = event.y();
+}
+
+void PixelEditor::paintLine(int16_t x, int16_t y, bool withLast)
+{
+    // Strictly inside, as the main screen decides which events are the editor's.
+    const ui::Rect& r = getRect();
+    forEachPointAfter(m_dragX, m_dragY, x, y, [&](int px, int py) {
+        if ((px == x && py == y && !withLast) || px <= r.x1 || px >= r.x2 || py <= r.y1 || py >= r.y2)
+            return;
+        handleOne(input::Event::mouse(input::mouse_bits::LeftHeld, static_cast<int16_t>(px), static_cast<int16_t>(py)));
+    });
+}
+
+ui::EventResult PixelEditor::handleOne(const input::Event& event)
 {
     // With the lines off, erasing the cursor gives the cell its own colour back.
     const int16_t erase = m_gridVisible ? getColour() : int16_t { pixel(getCol(), getRow()) };

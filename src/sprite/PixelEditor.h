@@ -30,7 +30,15 @@ public:
     void drawPixels();
     // Edit another frame block, and draw it.
     void setPixels(uint8_t* framePixels);
+    // A drag paints every cell on the line between two successive pointer
+    // positions, as if the mouse had reported each pixel of it: a slow drag
+    // paints the cells under its positions, a fast one leaves no gaps.
     ui::EventResult handleEvent(const input::Event& event) override;
+    // A mouse event (or an empty poll) that went elsewhere: during a drag
+    // that has painted here, the part of the line to the new position that
+    // lies inside the editor is painted, so leaving and coming back in
+    // leave no gaps either.
+    void followPointer(const input::Event& event);
     // Grid On / Grid Off; nothing when already in the asked state.
     void showGrid();
     void hideGrid();
@@ -55,6 +63,13 @@ public:
     uint8_t paintColour() const { return m_currentColour.index(); }
 
 private:
+    // One event as the mouse reported it: selection, paint, pick.
+    ui::EventResult handleOne(const input::Event& event);
+    // Paints, as held-button events, the points after (m_dragX, m_dragY) up
+    // to (x, y) that lie strictly inside the editor, the last one only when
+    // `withLast`.
+    void paintLine(int16_t x, int16_t y, bool withLast);
+
     uint8_t& pixel(int16_t k, int16_t j) { return m_framePixels[j * getColumns() + k]; }
     // The frame block is columns x rows pixels, row after row.
     uint8_t* row(int16_t j) { return &pixel(0, j); }
@@ -67,6 +82,10 @@ private:
     CurrentColour& m_currentColour;
     bool m_gridVisible { true };
     int16_t m_savedGridColour { 0 };
+    // The last position of a drag that painted here, while its button is down.
+    bool m_dragging { false };
+    int16_t m_dragX { 0 };
+    int16_t m_dragY { 0 };
 };
 
 }  // namespace bp::sprite

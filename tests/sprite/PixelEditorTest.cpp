@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -108,7 +113,7 @@ TEST_F(PixelEditorTest, ALeftClickPaintsFrameCellAndThumbnailAtOnce)
     b.run();
 }
 
-TEST_F(PixelEditorTest, HoldingTheButtonPaintsOnlyTheCellsUnderEachEvent)
+TEST_F(PixelEditorTest, HoldingTheButtonPaintsTheCellsCrossedAndNothingAfterTheRelease)
 {
     chooseColour(40);
     int x = 0, y = 0;
@@ -122,14 +127,173 @@ TEST_F(PixelEditorTest, HoldingTheButtonPaintsOnlyTheCellsUnderEachEvent)
     b.machine.moveTo(x, y);
     b.run();
     const uint8_t* f = b.sprites->frame(0);
-    EXPECT_EQ(f[0], 40);
-    EXPECT_EQ(f[5], 40);
-    EXPECT_EQ(f[4 * 24 + 5], 40);
-    EXPECT_EQ(f[2], 0);           // crossed between two events: not painted
+    for (int k = 0; k <= 5; ++k)
+        EXPECT_EQ(f[k], 40) << "row 0, cell " << k;
+    for (int j = 0; j <= 4; ++j)
+        EXPECT_EQ(f[j * 24 + 5], 40) << "column 5, cell " << j;
+    EXPECT_EQ(f[1 * 24 + 4], 0);  // beside the line
     EXPECT_EQ(f[9 * 24 + 9], 0);  // after the release
     EXPECT_EQ(thumbnailPixel(5, 4), 40);
-    EXPECT_EQ(thumbnailPixel(2, 0), 0);
+    EXPECT_EQ(thumbnailPixel(2, 0), 40);
+    expectCellInterior(2, 0, 40);
 }
+
+// The cell of the 24 x 24 editor that holds a point off its grid lines, and
+// whether the point lies on a line (where the cursor stays where it was).
+bool cellOf(int x, int y, int& k, int& j)
+{
+    k = (x - 8) / 6;
+    j = (y - 23) / 7;
+    return (x - 8) % 6 != 0 && (y - 23) % 7 != 0;
+}
+
+using Cell = std::pair<int, int>;
+
+// Every cell the segment passes through, from points a tenth of a pixel apart
+// that lie strictly inside the editor; `near` widens each point by a pixel,
+// for the cells a line of whole pixels may also touch.
+std::set<Cell> cellsOfSegment(int x0, int y0, int x1, int y1, bool near)
+{
+    std::set<Cell> cells;
+    const int steps = 10 * (std::abs(x1 - x0) + std::abs(y1 - y0)) + 1;
+    for (int n = 0; n <= steps; ++n) {
+        const double px = x0 + (x1 - x0) * double(n) / steps;
+        const double py = y0 + (y1 - y0) * double(n) / steps;
+        for (int ox = near ? -1 : 0; ox <= (near ? 1 : 0); ++ox)
+            for (int oy = near ? -1 : 0; oy <= (near ? 1 : 0); ++oy) {
+                const int x = static_cast<int>(std::lround(px)) + ox;
+                const int y = static_cast<int>(std::lround(py)) + oy;
+                int k = 0, j = 0;
+                if (x > 8 && x < 152 && y > 23 && y < 191 && cellOf(x, y, k, j))
+                    cells.insert({ k, j });
+            }
+    }
+    return cells;
+}
+
+struct DragCase {
+    const char* name;
+    std::vector<std::pair<int, int>> points;  // pressed at the first, released after the last
+};
+
+class Drags : public ::testing::TestWithParam<DragCase> {};
+
+// Cells painted by drags: every cell on the line between two successive
+// positions within the editor, and nothing else. A slow drag (a pixel a poll)
+// paints exactly the cells under its positions, as a drag always has.
+TEST_P(Drags, PaintEveryCellOnTheLineWithinTheEditor)
+{
+    const DragCase& c = GetParam();
+    MainScreenBench bench { 60, 24, 24 };
+    int px = 0, py = 0;
+    MainScreenBench::pickerCell(40, px, py);
+    bench.machine.click(px, py);
+    bench.machine.moveTo(c.points[0].first, c.points[0].second).press();
+    for (std::size_t n = 1; n < c.points.size(); ++n)
+        bench.machine.moveTo(c.points[n].first, c.points[n].second);
+    bench.machine.release().moveTo(0, 100);
+    bench.run();
+
+    std::set<Cell> painted;
+    for (int j = 0; j < 24; ++j)
+        for (int k = 0; k < 24; ++k)
+            if (bench.sprites->frame(0)[j * 24 + k] == 40)
+                painted.insert({ k, j });
+
+    // At least every cell the line crosses well inside (a line of whole
+    // pixels may cut a corner), at most those it comes within a pixel of.
+    std::set<Cell> must, may;
+    int k = 0, j = 0;
+    for (std::size_t n = 0; n < c.points.size(); ++n) {
+        const auto [x, y] = c.points[n];
+        if (x > 8 && x < 152 && y > 23 && y < 191 && cellOf(x, y, k, j))
+            must.insert({ k, j });
+        if (n == 0)
+            continue;
+        const auto [x0, y0] = c.points[n - 1];
+        may.merge(cellsOfSegment(x0, y0, x, y, true));
+        for (const Cell& cell : cellsOfSegment(x0, y0, x, y, false)) {
+            // Well inside: the segment's point in it stays in it a pixel away.
+            bool deep = false;
+            for (int s = 0; s <= 100 && !deep; ++s) {
+                const double sx = x0 + (x - x0) * s / 100.0, sy = y0 + (y - y0) * s / 100.0;
+                const double left = 8 + 6 * cell.first, top = 23 + 7 * cell.second;
+                deep = sx > left + 1.5 && sx < left + 4.5 && sy > top + 1.5 && sy < top + 5.5;
+            }
+            if (deep)
+                must.insert(cell);
+        }
+    }
+    // A slow drag: exactly the cells under its positions inside the editor.
+    bool slow = true;
+    for (std::size_t n = 1; n < c.points.size(); ++n)
+        slow = slow && std::abs(c.points[n].first - c.points[n - 1].first) <= 1
+            && std::abs(c.points[n].second - c.points[n - 1].second) <= 1;
+    if (slow) {
+        // The cursor's own rule: it moves only when the pointer leaves its
+        // cell's box (borders included), so a pointer on a grid line stays in
+        // the cell it came from. It starts on cell (0, 0).
+        int ck = 0, cj = 0;
+        std::set<Cell> under;
+        for (const auto& [x, y] : c.points) {
+            if (x <= 8 || x >= 152 || y <= 23 || y >= 191)
+                continue;
+            while (y < 23 + 7 * cj && cj > 0)
+                --cj;
+            while (y > 23 + 7 * (cj + 1) && cj < 23)
+                ++cj;
+            while (x < 8 + 6 * ck && ck > 0)
+                --ck;
+            while (x > 8 + 6 * (ck + 1) && ck < 23)
+                ++ck;
+            under.insert({ ck, cj });
+        }
+        EXPECT_EQ(painted, under);
+    }
+    for (const Cell& cell : must)
+        EXPECT_TRUE(painted.count(cell)) << "cell " << cell.first << "," << cell.second << " left out";
+    for (const Cell& cell : painted)
+        EXPECT_TRUE(may.count(cell)) << "cell " << cell.first << "," << cell.second << " off the line";
+    // And the thumbnail shows the frame.
+    for (const Cell& cell : painted) {
+        int tx = 0, ty = 0;
+        bench.thumbnailPixel(0, static_cast<int16_t>(cell.first), static_cast<int16_t>(cell.second), tx, ty);
+        EXPECT_EQ(bench.machine.pixel(tx, ty), 40);
+    }
+}
+
+// Positions a pixel apart from (x0, y0) to (x1, y1), both included.
+std::vector<std::pair<int, int>> slowly(int x0, int y0, int x1, int y1)
+{
+    std::vector<std::pair<int, int>> points;
+    const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int i = 0; i <= n; ++i)
+        points.push_back({ x0 + (x1 - x0) * i / std::max(n, 1), y0 + (y1 - y0) * i / std::max(n, 1) });
+    return points;
+}
+
+std::vector<std::pair<int, int>> joined(std::vector<std::pair<int, int>> a, const std::vector<std::pair<int, int>>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Drags,
+    ::testing::Values(
+        DragCase { "SlowAcross", slowly(11, 26, 60, 26) },
+        DragCase { "SlowDown", slowly(11, 26, 11, 90) },
+        DragCase { "SlowDiagonal", slowly(20, 30, 80, 100) },
+        DragCase { "SlowWiggle", joined(joined(slowly(30, 40, 45, 44), slowly(45, 44, 40, 60)), slowly(40, 60, 70, 50)) },
+        DragCase { "FastAcross", { { 11, 26 }, { 41, 26 }, { 149, 26 } } },
+        DragCase { "FastDown", { { 71, 26 }, { 71, 188 } } },
+        DragCase { "FastDiagonal", { { 11, 26 }, { 140, 180 } } },
+        DragCase { "FastSteepAndShallow", { { 20, 30 }, { 30, 180 }, { 150, 170 } } },
+        DragCase { "FastOutAndBackIn", { { 131, 96 }, { 157, 96 }, { 157, 150 }, { 131, 131 } } },
+        DragCase { "FastOutOverTheListAndBackIn", { { 100, 60 }, { 230, 60 }, { 230, 120 }, { 50, 120 } } },
+        DragCase { "SlowOutAndBackInElsewhere",
+                   joined(joined(slowly(140, 96, 154, 96), slowly(154, 96, 154, 160)), slowly(154, 160, 140, 160)) }),
+    [](const auto& drag) { return std::string(drag.param.name); });
 
 TEST_F(PixelEditorTest, MovingWithoutButtonsOnlyMovesTheCursor)
 {
