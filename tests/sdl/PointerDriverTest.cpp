@@ -82,7 +82,7 @@ TEST(PointerDriver, ButtonsAreBitsOfTheirOwn)
     d.reset();
     d.press(1);
     d.press(2);
-    EXPECT_EQ(d.buttons(), 3);
+    EXPECT_EQ(d.readButtons(), 3);
     d.pressesSeen();
     d.release(1);
     EXPECT_EQ(d.buttons(), 2);
@@ -96,14 +96,38 @@ TEST(PointerDriver, AClickBetweenTwoPollsIsSeenByTheNextPoll)
     d.reset();
     d.press(1);
     d.release(1);  // both before the program looked
-    EXPECT_EQ(d.buttons(), 1);
+    EXPECT_EQ(d.readButtons(), 1);
     EXPECT_EQ(d.buttonsHeld(), 0);
     d.pressesSeen();  // the next poll
     EXPECT_EQ(d.buttons(), 0);
     // A press still held stays down after it was seen.
     d.press(2);
+    EXPECT_EQ(d.readButtons(), 2);
     d.pressesSeen();
     EXPECT_EQ(d.buttons(), 2);
+}
+
+TEST(PointerDriver, AClickNotYetReadOutlastsTheStartOfAPoll)
+{
+    PointerDriver d;
+    d.reset();
+    // Made during a wait: the poll after it begins before the program reads.
+    d.press(1);
+    d.release(1);
+    d.pressesSeen();
+    EXPECT_EQ(d.readButtons(), 1);
+    d.pressesSeen();
+    EXPECT_EQ(d.buttons(), 0);
+    // A second click of a button whose first click was read is news again.
+    d.press(1);
+    d.release(1);
+    EXPECT_EQ(d.readButtons(), 1);
+    d.press(1);
+    d.release(1);
+    d.pressesSeen();
+    EXPECT_EQ(d.readButtons(), 1);
+    d.pressesSeen();
+    EXPECT_EQ(d.buttons(), 0);
 }
 
 }  // namespace

@@ -211,6 +211,15 @@ TEST_F(SdlMachineTest, ClosingAndSignalsAreCloseRequests)
     m.pollDevices();
     EXPECT_TRUE(m.takeCloseRequest());
     EXPECT_EQ(readAll(m).size(), 15U);
+
+    // A request during a long wait ends the wait there and is kept for the
+    // poll after it.
+    const uint64_t before = m.microsecondsNow();
+    std::raise(SIGTERM);
+    m.wait(60'000'000);
+    EXPECT_LT(m.microsecondsNow() - before, 50'000'000U);
+    m.pollDevices();
+    EXPECT_TRUE(m.takeCloseRequest());
 }
 
 // Standard output closed or gone (the terminal hung up, the reader of a pipe
@@ -302,6 +311,17 @@ TEST_F(SdlMachineTest, MouseFollowsThePictureInTheWindow)
     pushMouse(SDL_MOUSEBUTTONUP, 10, 10, SDL_BUTTON_RIGHT);
     pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT);
     pushMouse(SDL_MOUSEBUTTONUP, 10, 10, SDL_BUTTON_LEFT);
+    m.pollDevices();
+    m.mouseState(x, y, buttons);
+    EXPECT_EQ(buttons, 1);
+    m.pollDevices();
+    m.mouseState(x, y, buttons);
+    EXPECT_EQ(buttons, 0);
+
+    // A click made while the program waits is read at the poll after it.
+    pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT);
+    pushMouse(SDL_MOUSEBUTTONUP, 10, 10, SDL_BUTTON_LEFT);
+    m.wait(3000);
     m.pollDevices();
     m.mouseState(x, y, buttons);
     EXPECT_EQ(buttons, 1);

@@ -40,6 +40,8 @@ void PointerDriver::press(uint16_t button)
 {
     m_buttons = static_cast<uint16_t>(m_buttons | button);
     m_pressesUnseen = static_cast<uint16_t>(m_pressesUnseen | button);
+    // A fresh press is news even when an earlier one of the button was read.
+    m_pressesRead = static_cast<uint16_t>(m_pressesRead & ~button);
 }
 
 void PointerDriver::moveToScreenPixel(int x, int y)

@@ -28,12 +28,25 @@ public:
     {
         m_buttons = buttons;
         m_pressesUnseen = 0;
+        m_pressesRead = 0;
     }
     void press(uint16_t button);
     void release(uint16_t button) { m_buttons = static_cast<uint16_t>(m_buttons & ~button); }
-    // A poll has read the buttons: a press released before it was read has
-    // now been seen once, and reads as released from here on.
-    void pressesSeen() { m_pressesUnseen = 0; }
+    // The program reads the buttons: as buttons(), and the quick presses it
+    // reports now count as read.
+    uint16_t readButtons()
+    {
+        m_pressesRead = static_cast<uint16_t>(m_pressesRead | m_pressesUnseen);
+        return buttons();
+    }
+    // A new poll begins: a press released before it was read stays pressed
+    // until a read has reported it once (also one made during a wait, between
+    // two polls), and reads as released from then on.
+    void pressesSeen()
+    {
+        m_pressesUnseen = static_cast<uint16_t>(m_pressesUnseen & ~m_pressesRead);
+        m_pressesRead = 0;
+    }
 
     uint16_t x() const { return m_x; }  // 0..638, even
     uint16_t y() const { return m_y; }  // 0..199
@@ -53,6 +66,7 @@ private:
     uint16_t m_y { kHeight / 2 };
     uint16_t m_buttons { 0 };
     uint16_t m_pressesUnseen { 0 };
+    uint16_t m_pressesRead { 0 };
     int m_motionX { 0 };
     int m_motionY { 0 };
 };

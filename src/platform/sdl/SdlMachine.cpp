@@ -331,7 +331,7 @@ void SdlMachine::mouseState(uint16_t& x, uint16_t& y, uint16_t& buttons)
     }
     x = m_pointer.x();
     y = m_pointer.y();
-    buttons = m_pointer.buttons();
+    buttons = m_pointer.readButtons();
 }
 
 void SdlMachine::mouseMotion(int16_t& dx, int16_t& dy)
@@ -615,6 +615,10 @@ void SdlMachine::waitUntil(uint64_t deadline)
         if (now >= deadline)
             return;
         serviceDevices();
+        // A close request cuts the wait short: the user who closes the window
+        // during a long animation frame is answered at once.
+        if (m_closeRequested)
+            return;
         now = microsecondsNow();
         if (now >= deadline)
             return;
