@@ -99,8 +99,14 @@ EditHistory::Touched EditHistory::apply(const Step& step, bool forward, sprite::
     for (const FrameRows& f : step.frames) {
         uint8_t* pixels = sprites.frame(f.frame);
         const std::vector<uint8_t>& source = forward ? f.after : f.before;
-        for (std::size_t r = 0; r < f.rows.size(); ++r)
-            std::memcpy(pixels + static_cast<std::size_t>(f.rows[r]) * width, source.data() + r * width, width);
+        // Rows that follow each other go back in one copy.
+        for (std::size_t r = 0; r < f.rows.size();) {
+            std::size_t n = 1;
+            while (r + n < f.rows.size() && f.rows[r + n] == f.rows[r] + static_cast<int16_t>(n))
+                ++n;
+            std::memcpy(pixels + static_cast<std::size_t>(f.rows[r]) * width, source.data() + r * width, n * width);
+            r += n;
+        }
         touched.frames.push_back(f.frame);
     }
     if (step.paletteBefore) {

@@ -47,6 +47,22 @@ TEST_F(EditHistoryTest, AStepKeepsOnlyTheRowsThatChanged)
     EXPECT_EQ(history.bytesKept(), 2U * kSize + sizeof(int16_t)) << "an undone step stays for redo";
 }
 
+TEST_F(EditHistoryTest, RowsApartAndRowsTogetherComeBackAsTheyWere)
+{
+    const std::vector<uint8_t> before = frameBytes(1);
+    history.keepFrame(sprites, 1);
+    for (int j : { 0, 2, 3, 4, 9, 63 })
+        for (int k = 0; k < kSize; k += 3)
+            sprites.frame(1)[j * kSize + k] = static_cast<uint8_t>(j + k + 1);
+    const std::vector<uint8_t> after = frameBytes(1);
+    ASSERT_TRUE(history.close(sprites, palette.data()));
+    EXPECT_EQ(history.bytesKept(), 6 * (2U * kSize + sizeof(int16_t)));
+    ASSERT_TRUE(history.undo(sprites, palette.data()));
+    EXPECT_EQ(frameBytes(1), before);
+    ASSERT_TRUE(history.redo(sprites, palette.data()));
+    EXPECT_EQ(frameBytes(1), after);
+}
+
 TEST_F(EditHistoryTest, UndoAndRedoReportWhatTheyChanged)
 {
     ASSERT_TRUE(paint(1, 0, 0, 3));

@@ -20,6 +20,7 @@ constexpr KeyModifiers kAlt { false, false, true, false, false, false };
 constexpr KeyModifiers kRightAlt { false, false, false, true, false, false };
 constexpr KeyModifiers kNumLock { false, false, false, false, true, false };
 constexpr KeyModifiers kCaps { false, false, false, false, false, true };
+constexpr KeyModifiers kCtrlShift { true, true, false, false, false, false };
 
 // One press as the window system reports it, the text it makes of it (empty:
 // none), and the code the program must read.
@@ -92,6 +93,9 @@ const PressCase kPresses[] = {
     { "Ctrl+A", SDL_SCANCODE_A, SDLK_a, kCtrl, "", 0x1E01 },
     { "Ctrl+R", SDL_SCANCODE_R, SDLK_r, kCtrl, "", 0x1312 },
     { "Ctrl+Z", SDL_SCANCODE_Z, SDLK_z, kCtrl, "", 0x2C1A },
+    // The same code as Ctrl+Z: the machine's shift flags tell them apart.
+    { "Ctrl+Shift+Z", SDL_SCANCODE_Z, SDLK_z, kCtrlShift, "", 0x2C1A },
+    { "Ctrl+Y", SDL_SCANCODE_Y, SDLK_y, kCtrl, "", 0x1519 },
     { "Ctrl+[", SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, kCtrl, "", 0x1A1B },
     { "Ctrl+comma gives nothing", SDL_SCANCODE_COMMA, SDLK_COMMA, kCtrl, ",", 0 },
     { "Alt+X", SDL_SCANCODE_X, SDLK_x, kAlt, "x", 0x2D00 },

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # An editing session in a real window on a virtual X display, driven by
 # xdotool as a user would: pick colour 4 in the palette picker, paint editor
-# cells with clicks and one drag, take a screenshot (Ctrl+F5), choose
+# cells with clicks, a slow drag and a fast one, paint one more and take it
+# back and forth with Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y, take a screenshot (Ctrl+F5), choose
 # File > Save As with the mouse, type ART.PCX, OK with Enter, Exit with Alt+X,
 # answer "Save File?" with No, press a key at the closing screen. Then the exit
 # code is 0, the screenshot shows the painted cells in colour 4, and ART.PCX
@@ -188,11 +189,38 @@ done
 xdo mouseup 1
 settle
 for k in 2 3 4 5 6 7 8; do painted+=("$k,10"); done
+# A fast drag along row 14 from cell 2 to cell 20 in one motion: every cell
+# on the way is painted.
+cell 2 14
+xdo mousedown 1
+settle
+cell 20 14
+xdo mouseup 1
+settle
+for ((k = 2; k <= 20; k++)); do painted+=("$k,14"); done
 at 157 100  # on no widget
 alive "while painting"
 shot=$(screenshot)
 keep "$shot" painted
 check editor "$shot" DEFAULT.PAL "${painted[@]}" || fail "the screenshot $shot does not show the painted cells"
+
+echo "== one more cell, Ctrl+Z, Ctrl+Shift+Z, Ctrl+Z, Ctrl+Y, Ctrl+Z ($SECONDS s)"
+cell 12 5
+click
+at 157 100
+for step in "ctrl+z without" "ctrl+shift+z with" "ctrl+z without" "ctrl+y with" "ctrl+z without"; do
+  read -r keys cell_state <<<"$step"
+  xdo key "$keys"
+  settle 0.3
+  alive "after $keys"
+  shot=$(screenshot)
+  if [ "$cell_state" = with ]; then
+    check editor "$shot" DEFAULT.PAL "${painted[@]}" 12,5 || fail "after $keys the cell 12,5 is not painted again"
+  else
+    check editor "$shot" DEFAULT.PAL "${painted[@]}" || fail "after $keys the screen is not as before the cell"
+  fi
+done
+keep "$shot" undone
 
 echo "== File > Save As with the mouse, ART.PCX, OK ($SECONDS s)"
 at 9 8  # the title "File"
