@@ -222,6 +222,60 @@ TEST_P(Undo, RandomEditsUndoneGiveTheStartAndRedoneGiveTheEnd)
     }
 }
 
+// Open and New make a new document: nothing is left to undo, and Ctrl+Z
+// changes nothing of the new one.
+using UndoAfterReplace = Undo;
+
+TEST_F(UndoAfterReplace, OpenAndNewStartAFreshHistory)
+{
+    for (const bool open : { false, true }) {
+        SCOPED_TRACE(open ? "Open" : "New");
+        HeadlessMachine m;
+        EditorRun editor(m);
+        test::pickColour(m, 9);
+        test::paintCell(m, 3, 3);
+        test::chooseByKeys(m, 2, 10);
+        if (open) {
+            test::chooseByKeys(m, 1, 1);
+            m.key(input::key::Home);
+            for (int i = 0; i < 30; ++i)
+                m.key(input::key::Delete);
+            m.type("MELBAX.DAT");
+        } else {
+            test::chooseByKeys(m, 1, 2);
+        }
+        for (int field = 0; field < 3; ++field) {
+            if (open || field > 0)
+                m.key(input::key::Tab);
+            m.key(input::key::Home).key(input::key::Delete).key(input::key::Delete);
+            m.type(field == 2 ? "60" : "24");
+        }
+        m.key(input::key::Enter).idle();
+        std::vector<uint8_t> before;
+        std::vector<uint8_t> after;
+        std::size_t steps = 99;
+        std::size_t at = 0;
+        const std::size_t marks[] = { m.stepsLeft(), m.stepsLeft() + 3 };
+        m.key(input::key::CtrlZ).key(input::key::CtrlZ).idle();
+        test::exitWithoutSaving(m);
+        const std::size_t total = m.stepsLeft();
+        editor.recorder().onPoll = [&] {
+            const std::size_t consumed = total - m.stepsLeft();
+            if (at < 2 && consumed == marks[at]) {
+                (at == 0 ? before : after).assign(m.screen(), m.screen() + 64000);
+                if (at == 0)
+                    steps = editor.state.document->history().undoCount();
+                ++at;
+            }
+        };
+        ASSERT_EQ(editor.run(), 0);
+        ASSERT_EQ(at, 2U);
+        EXPECT_EQ(steps, 0U);
+        EXPECT_TRUE(before == after);
+        EXPECT_EQ(editor.state.document->history().redoCount(), 0U);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, Undo, ::testing::Values(1U, 2U, 3U, 4U, 5U, 6U),
                          [](const ::testing::TestParamInfo<uint32_t>& seed) {
                              return "seed" + std::to_string(seed.param);
