@@ -24,6 +24,7 @@ constexpr uint16_t LeftReleased = 0x0100;
 constexpr uint16_t RightReleased = 0x0200;
 // A press, a hold or a release of the left button.
 constexpr uint16_t LeftButton = LeftPressed | LeftHeld | LeftReleased;
+constexpr uint16_t RightButton = RightPressed | RightHeld | RightReleased;
 }  // namespace mouse_bits
 
 enum class EventKind : uint8_t {

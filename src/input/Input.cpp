@@ -79,6 +79,12 @@ Event Input::pollInput(uint16_t mask)
             state &= static_cast<uint16_t>(~mouse_bits::LeftButton);
             mouseEvent = state != 0;
         }
+        if (m_rightSpent) {
+            if ((state & mouse_bits::RightReleased) != 0 || (buttons & 2) == 0)
+                m_rightSpent = false;
+            state &= static_cast<uint16_t>(~mouse_bits::RightButton);
+            mouseEvent = state != 0;
+        }
     }
 
     if ((mask & kDeviceKeyboard) != 0) {
@@ -89,10 +95,12 @@ Event Input::pollInput(uint16_t mask)
     return mouseEvent ? Event::mouse(state, x, y) : Event::none(x, y);
 }
 
-void Input::spendLeftPress()
+void Input::spendPress()
 {
     if (m_leftWasDown)
         m_leftSpent = true;
+    if (m_rightWasDown)
+        m_rightSpent = true;
 }
 
 bool Input::takeClosePending()

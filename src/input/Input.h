@@ -24,10 +24,12 @@ public:
     // request in place of everything else (the devices are read next time).
     Event pollInput(uint16_t mask = kAllDevices);
 
-    // The left press now down is spent: until a poll sees the button up, the
-    // left button's bits are left out of every event, the release included.
-    void spendLeftPress();
+    // The press now down is spent, of each button that is down: until a poll
+    // sees that button up, its bits are left out of every event, the release
+    // included.
+    void spendPress();
     bool leftPressSpent() const { return m_leftSpent; }
+    bool rightPressSpent() const { return m_rightSpent; }
 
     // A close request ended a modal step; the editor is to ask "Save File?"
     // once it is back in its own loop. take gives it once.
@@ -50,6 +52,7 @@ private:
     bool m_leftWasDown { false };
     bool m_rightWasDown { false };
     bool m_leftSpent { false };
+    bool m_rightSpent { false };
     bool m_closePending { false };
     bool m_askingToClose { false };
     bool m_closeRequested { false };

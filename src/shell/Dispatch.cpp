@@ -122,9 +122,10 @@ Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker
         const bool menuWasOpen = menuBar.getOpenMenu() != 0;
         command = askMenuBar(menuBar, event);
         // A press that closed the menu, or a drag that left it, was meant for
-        // the menu: what lies under the pointer gets nothing of it.
+        // the menu: what lies under the pointer gets nothing of it, of either
+        // button held with it.
         if (menuWasOpen && menuBar.getOpenMenu() == 0 && event.leftDown())
-            input::devices().spendLeftPress();
+            input::devices().spendPress();
     } else if (pointerInside(editor, event)) {
         if (recorder != nullptr && event.isMouse() && event.leftDown())
             recorder->keepCurrentSprite();

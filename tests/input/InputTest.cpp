@@ -198,17 +198,43 @@ TEST(PollInput, ASpentPressIsLeftOutUntilReleased)
     Input input;
     m.moveTo(10, 10);
     input.pollInput();
-    input.spendLeftPress();  // nothing down: nothing to spend
+    input.spendPress();  // nothing down: nothing to spend
     EXPECT_FALSE(input.leftPressSpent());
+    EXPECT_FALSE(input.rightPressSpent());
     m.press(1).idle().moveTo(20, 10).press(2).release(3).press(1);
     EXPECT_TRUE(input.pollInput().leftPressed());
-    input.spendLeftPress();
+    input.spendPress();
+    EXPECT_FALSE(input.rightPressSpent()) << "the right button was up";
     EXPECT_EQ(input.pollInput().kind(), EventKind::None);
     EXPECT_EQ(input.pollInput().buttons(), mouse_bits::MovedRight);
     EXPECT_EQ(input.pollInput().buttons(), mouse_bits::RightPressed);
     EXPECT_EQ(input.pollInput().buttons(), mouse_bits::RightReleased);
     EXPECT_FALSE(input.leftPressSpent());
     EXPECT_EQ(input.pollInput().buttons(), mouse_bits::LeftPressed);
+}
+
+// Both buttons down when the press is spent: each stays out until it is up,
+// whichever goes first; movement still comes.
+TEST(PollInput, ASpentPressOfBothButtonsLeavesOutBoth)
+{
+    HeadlessMachine m { HeadlessMachine::Options { platform::Machine::kGraphicsMode, true } };
+    platform::MachineScope scope { m };
+    Input input;
+    m.moveTo(10, 10);
+    input.pollInput();
+    m.press(3).moveTo(20, 10).release(2).idle().release(1).press(2);
+    EXPECT_EQ(input.pollInput().buttons(), mouse_bits::LeftPressed | mouse_bits::RightPressed);
+    input.spendPress();
+    EXPECT_TRUE(input.leftPressSpent());
+    EXPECT_TRUE(input.rightPressSpent());
+    EXPECT_EQ(input.pollInput().buttons(), mouse_bits::MovedRight);
+    EXPECT_EQ(input.pollInput().kind(), EventKind::None) << "the right release is spent";
+    EXPECT_FALSE(input.rightPressSpent());
+    EXPECT_TRUE(input.leftPressSpent());
+    EXPECT_EQ(input.pollInput().kind(), EventKind::None) << "the left hold is spent";
+    EXPECT_EQ(input.pollInput().kind(), EventKind::None) << "the left release is spent";
+    EXPECT_FALSE(input.leftPressSpent());
+    EXPECT_EQ(input.pollInput().buttons(), mouse_bits::RightPressed);
 }
 
 }  // namespace

@@ -240,6 +240,22 @@ TEST_F(Dispatching, APressThatClosesAMenuIsSpentUntilReleased)
     }
 }
 
+// A press of both buttons that closes a menu over the pixel editor: the
+// right button's release picks no colour there, the left paints nothing.
+TEST_F(Dispatching, APressOfBothButtonsThatClosesAMenuIsSpent)
+{
+    run.state.document->currentColour().set(12);
+    run.state.editor->fillAll(0);
+    int x = 0, y = 0;
+    test::Geometry {}.cellCentre(6, 14, x, y);
+    machine.key(input::key::AltF).idle().moveTo(x, y).press(3).idle(3).release(2).idle(2).release(1).idle();
+    steps();
+    EXPECT_EQ(run.state.menuBar->getOpenMenu(), 0);
+    EXPECT_EQ(run.state.document->currentColour().index(), 12) << "a colour was picked";
+    for (int p = 0; p < 24 * 24; ++p)
+        ASSERT_EQ(run.state.document->sprites().frame(0)[p], 0) << "painted pixel " << p;
+}
+
 // A press closing the menu over the sprite list's page button does not turn
 // the page when it is let go there.
 TEST_F(Dispatching, ASpentPressLetGoOverThePageButtonTurnsNoPage)

@@ -61,6 +61,28 @@ INSTANTIATE_TEST_SUITE_P(Soak, SoakSeeds, ::testing::ValuesIn(kSeeds),
                              return "seed" + std::to_string(seed.param);
                          });
 
+// Seeds whose stream once broke a check, each up to the poll that broke it
+// and a little beyond: the fault it found stays mended. (A change to the
+// generator or to the program's response changes the stream, so these
+// replay the same steps only while both stay as they were; they still soak.)
+struct KeptSeed {
+    const char* fault;
+    uint64_t seed;
+    uint64_t polls;
+};
+constexpr KeptSeed kKeptSeeds[] = {
+    { "a press of both buttons that closed a menu let the right button pick a colour in the pixel editor", 5,
+      16000 },
+};
+
+TEST(Soak, KeptSeeds)
+{
+    for (const KeptSeed& kept : kKeptSeeds) {
+        SCOPED_TRACE(kept.fault);
+        expectClean(runSoak(kept.seed, kept.polls));
+    }
+}
+
 TEST(Soak, ChosenSeed)
 {
     const std::optional<uint64_t> seed = fromEnvironment("BITPAINT_SOAK_SEED");

@@ -97,9 +97,7 @@ void SoakWatch::beforePoll(const platform::InputStep& step)
     if (m_openMenu != 0 && open == 0 && m_counts.commands == m_commandsAtOpening) {
         ++m_counts.menusClosed;
         compareUnderMenu();
-        // Followed for the left button alone: a press of both buttons that
-        // closes a menu still lets the right button's release pick a colour.
-        m_menuCheckPending = m_machine->buttonsDown() == 1;
+        m_menuCheckPending = m_machine->buttonsDown() != 0;
         if (m_menuCheckPending)
             m_spentFrom = EditingState::of(*m_editor);
     } else if (m_menuCheckPending) {
