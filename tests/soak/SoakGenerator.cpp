@@ -21,7 +21,7 @@ constexpr uint16_t kAltO = 0x1800;
 constexpr uint16_t kCtrlS = 0x1F13;
 
 // Every key some part of the program acts on.
-constexpr std::array<uint16_t, 45> kProgramKeys = {
+constexpr std::array<uint16_t, 49> kProgramKeys = {
     input::key::AltF, input::key::AltB, input::key::AltC, input::key::AltA, input::key::AltM, input::key::AltX,
     input::key::Enter, input::key::Esc, input::key::Space, input::key::Left, input::key::Right, input::key::Up,
     input::key::Down, input::key::PgUp, input::key::PgDn, input::key::CtrlR, input::key::Tab, input::key::ShiftTab,
@@ -29,7 +29,8 @@ constexpr std::array<uint16_t, 45> kProgramKeys = {
     input::key::KeypadPlus, input::key::KeypadMinus, kCtrlS, kAltY, kAltN, kAltO, input::key::F1,
     0x2D78 /* x */, 0x2D58 /* X */, 0x1579 /* y */, 0x1559 /* Y */, 0x0D2B /* + */, 0x0C2D /* - */,
     0x0D3D /* = */, 0x0C5F /* _ */, 0x1300 /* Alt+R */, 0x1372 /* r */, 0x1352 /* R */, 0x2267 /* g */,
-    0x2247 /* G */, 0x3062 /* b */, 0x3042 /* B */,
+    0x2247 /* G */, 0x3062 /* b */, 0x3042 /* B */, input::key::CtrlZ, input::key::CtrlY, input::key::CtrlZ,
+    input::key::CtrlY,
 };
 
 // The items of each menu, by title (File, Bit-Map, Colors, Animation, Misc).

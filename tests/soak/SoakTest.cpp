@@ -71,8 +71,8 @@ struct KeptSeed {
     uint64_t polls;
 };
 constexpr KeptSeed kKeptSeeds[] = {
-    { "a press of both buttons that closed a menu let the right button pick a colour in the pixel editor", 5,
-      16000 },
+    { "a press of both buttons that closed a menu let the right button pick a colour in the pixel editor", 6,
+      311100 },
 };
 
 TEST(Soak, KeptSeeds)
