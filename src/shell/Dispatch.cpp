@@ -116,8 +116,13 @@ Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker
     // sprite list may change the sprite: that one is kept too).
     Command command = Command::None;
     const bool toEditor = !barActive && pointerInside(editor, event);
-    if (!toEditor)
+    if (!toEditor) {
+        // What the drag paints on its way out belongs to its stroke, also
+        // when a key ended the stroke's step meanwhile.
+        if (recorder != nullptr && editor.isDragging() && event.leftDown())
+            recorder->keepCurrentSprite();
         editor.followPointer(event);
+    }
     if (barActive) {
         const bool menuWasOpen = menuBar.getOpenMenu() != 0;
         command = askMenuBar(menuBar, event);

@@ -39,6 +39,8 @@ public:
     // lies inside the editor is painted, so leaving and coming back in
     // leave no gaps either.
     void followPointer(const input::Event& event);
+    // A drag that painted here still has its button down.
+    bool isDragging() const { return m_dragging; }
     // Grid On / Grid Off; nothing when already in the asked state.
     void showGrid();
     void hideGrid();

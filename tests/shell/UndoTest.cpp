@@ -114,6 +114,10 @@ protected:
             for (int n = pick(8) + 1; n > 0; --n) {
                 if (pick(5) == 0)
                     machine.moveTo(200, 60 + pick(20));
+                // A key in the middle of a drag ends its step; the rest of
+                // the drag is a step of its own.
+                if (pick(6) == 0)
+                    machine.key(input::key::F1);
                 g.cellCentre(pick(24), pick(24), x, y);
                 machine.moveTo(x, y);
             }
@@ -149,9 +153,9 @@ protected:
             machine.key(pick(2) == 0 ? 'b' : 'g').key(pick(2) == 0 ? input::key::PgUp : input::key::Down);
             machine.key(input::key::Enter);
             break;
-        default:  // clicks, or now and then the next page (not a step)
-            if (pick(4) == 0)
-                machine.key(input::key::PgDn);
+        default:  // clicks, or now and then another page (not a step)
+            if (const int page = pick(8); page < 2)
+                machine.key(page == 0 ? input::key::PgDn : input::key::PgUp);
             else
                 test::pickColour(machine, 1 + pick(255)), test::paintCell(machine, pick(24), pick(24));
             break;
@@ -276,7 +280,32 @@ TEST_F(UndoAfterReplace, OpenAndNewStartAFreshHistory)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Undo, ::testing::Values(1U, 2U, 3U, 4U, 5U, 6U),
+// A key in the middle of a drag ends the stroke's step; what the drag then
+// paints on its way out of the editor is a step of its own.
+TEST_F(UndoAfterReplace, AKeyInADragSplitsItIntoTwoStepsAndBothUndo)
+{
+    Snapshot start, undone;
+    settle();
+    mark(start);
+    test::pickColour(machine, 9);
+    int x = 0, y = 0;
+    test::Geometry {}.cellCentre(18, 10, x, y);
+    machine.moveTo(x, y).press(1);
+    test::Geometry {}.cellCentre(19, 10, x, y);
+    machine.moveTo(x, y).key(input::key::F1);
+    machine.moveTo(200, y).release(1).idle();
+    settle();
+    machine.key(input::key::CtrlZ).key(input::key::CtrlZ).idle();
+    mark(undone);
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(runScript(), 0);
+    EXPECT_EQ(run.state.document->history().redoCount(), 2U);
+    const uint8_t* sprite = run.state.document->sprites().frame(0);
+    EXPECT_EQ(sprite[10 * 24 + 18], 0);
+    expectSame(undone, start, "both steps undone");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Undo, ::testing::Range(1U, 11U),
                          [](const ::testing::TestParamInfo<uint32_t>& seed) {
                              return "seed" + std::to_string(seed.param);
                          });
