@@ -23,6 +23,7 @@
 #include "input/Keyboard.h"
 #include "platform/Machine.h"
 #include "platform/sdl/SdlMachine.h"
+#include "support/ForwardingMachine.h"
 #include "sprite/SpriteSet.h"
 #include "ui/Modal.h"
 
@@ -33,9 +34,9 @@ using Clock = std::chrono::steady_clock;
 
 // Hands everything to the window machine; notes the time of each poll and,
 // once the run has lasted long enough, hands the program an Esc.
-class TimedMachine final : public platform::Machine {
+class TimedMachine final : public test::ForwardingMachineTo<platform::Machine> {
 public:
-    explicit TimedMachine(platform::Machine& inner) : m_inner(inner) {}
+    explicit TimedMachine(platform::Machine& inner) : ForwardingMachineTo(inner) {}
 
     void startRun(double seconds)
     {
@@ -45,18 +46,6 @@ public:
     }
     const std::vector<Clock::time_point>& polls() const { return m_polls; }
 
-    uint8_t videoMode() const override { return m_inner.videoMode(); }
-    void setVideoMode(uint8_t mode) override { m_inner.setVideoMode(mode); }
-    uint8_t* screenMemory() override { return m_inner.screenMemory(); }
-    void loadColours(const uint8_t* rgb, int first, int count) override { m_inner.loadColours(rgb, first, count); }
-    void readColours(uint8_t* rgb) const override { m_inner.readColours(rgb); }
-    void setColour(int index, uint8_t r, uint8_t g, uint8_t b) override { m_inner.setColour(index, r, g, b); }
-    void waitRetrace() override { m_inner.waitRetrace(); }
-    bool mouseReset() override { return m_inner.mouseReset(); }
-    void mouseShowPointer() override { m_inner.mouseShowPointer(); }
-    void mouseHidePointer() override { m_inner.mouseHidePointer(); }
-    void mouseState(uint16_t& x, uint16_t& y, uint16_t& buttons) override { m_inner.mouseState(x, y, buttons); }
-    void mouseMotion(int16_t& dx, int16_t& dy) override { m_inner.mouseMotion(dx, dy); }
     void pollDevices() override
     {
         m_polls.push_back(Clock::now());
@@ -71,16 +60,10 @@ public:
         }
         return m_inner.readKey();
     }
-    bool takeCloseRequest() override { return m_inner.takeCloseRequest(); }
-    void wait(uint32_t microseconds) override { m_inner.wait(microseconds); }
-    uint64_t microsecondsNow() const override { return m_inner.microsecondsNow(); }
-    platform::TextConsole& console() override { return m_inner.console(); }
-    void writeStandardOutput(std::string_view text) override { m_inner.writeStandardOutput(text); }
 
 private:
     bool escDue() const { return !m_escGiven && Clock::now() >= m_end; }
 
-    platform::Machine& m_inner;
     std::vector<Clock::time_point> m_polls {};
     Clock::time_point m_end {};
     bool m_escGiven { false };

@@ -19,6 +19,7 @@
 #include "gfx/Primitives.h"
 #include "input/Input.h"
 #include "platform/sdl/SdlMachine.h"
+#include "support/ForwardingMachine.h"
 
 namespace {
 
@@ -36,40 +37,18 @@ void report(const char* what, double measured, double nominal)
 
 // The window machine, noting when the program first polls for input: the
 // opening polls first in its closing wait, right after the runs.
-class PollClock final : public platform::Machine {
+class PollClock final : public test::ForwardingMachineTo<platform::Machine> {
 public:
-    explicit PollClock(platform::Machine& inner) : m_inner(inner) {}
+    explicit PollClock(platform::Machine& inner) : ForwardingMachineTo(inner) {}
     uint64_t firstPoll { 0 };
     void reset() { firstPoll = 0; }
 
-    uint8_t videoMode() const override { return m_inner.videoMode(); }
-    void setVideoMode(uint8_t mode) override { m_inner.setVideoMode(mode); }
-    uint8_t* screenMemory() override { return m_inner.screenMemory(); }
-    void loadColours(const uint8_t* rgb, int first, int count) override { m_inner.loadColours(rgb, first, count); }
-    void readColours(uint8_t* rgb) const override { m_inner.readColours(rgb); }
-    void setColour(int index, uint8_t r, uint8_t g, uint8_t b) override { m_inner.setColour(index, r, g, b); }
-    void waitRetrace() override { m_inner.waitRetrace(); }
-    bool mouseReset() override { return m_inner.mouseReset(); }
-    void mouseShowPointer() override { m_inner.mouseShowPointer(); }
-    void mouseHidePointer() override { m_inner.mouseHidePointer(); }
-    void mouseState(uint16_t& x, uint16_t& y, uint16_t& buttons) override { m_inner.mouseState(x, y, buttons); }
-    void mouseMotion(int16_t& dx, int16_t& dy) override { m_inner.mouseMotion(dx, dy); }
     void pollDevices() override
     {
         if (firstPoll == 0)
             firstPoll = m_inner.microsecondsNow();
         m_inner.pollDevices();
     }
-    bool keyWaiting() override { return m_inner.keyWaiting(); }
-    uint16_t readKey() override { return m_inner.readKey(); }
-    bool takeCloseRequest() override { return m_inner.takeCloseRequest(); }
-    void wait(uint32_t microseconds) override { m_inner.wait(microseconds); }
-    uint64_t microsecondsNow() const override { return m_inner.microsecondsNow(); }
-    platform::TextConsole& console() override { return m_inner.console(); }
-    void writeStandardOutput(std::string_view text) override { m_inner.writeStandardOutput(text); }
-
-private:
-    platform::Machine& m_inner;
 };
 
 }  // namespace

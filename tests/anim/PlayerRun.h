@@ -28,7 +28,7 @@ inline uint8_t backgroundAt(int x, int y)
 
 class RecordingMachine final : public bp::test::ForwardingMachine {
 public:
-    explicit RecordingMachine(platform::HeadlessMachine& inner) : ForwardingMachine(inner) {}
+    explicit RecordingMachine(platform::HeadlessMachine& inner) : ForwardingMachineTo(inner) {}
 
     std::function<void(uint32_t)> onWait {};
     std::function<void()> onRetrace {};

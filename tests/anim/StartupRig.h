@@ -39,7 +39,7 @@ private:
 // input poll (the opening polls first in its final wait, after the runs).
 class FirstPollWatcher final : public bp::test::ForwardingMachine {
 public:
-    FirstPollWatcher(platform::HeadlessMachine& inner, const uint8_t* screen) : ForwardingMachine(inner), m_screen(screen) {}
+    FirstPollWatcher(platform::HeadlessMachine& inner, const uint8_t* screen) : ForwardingMachineTo(inner), m_screen(screen) {}
 
     void pollDevices() override
     {

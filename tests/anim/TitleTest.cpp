@@ -184,7 +184,7 @@ TEST_F(Title, FrameLetteringAndCredits)
 // a key to the buffer.
 class Typist final : public bp::test::ForwardingMachine {
 public:
-    explicit Typist(HeadlessMachine& inner) : ForwardingMachine(inner) {}
+    explicit Typist(HeadlessMachine& inner) : ForwardingMachineTo(inner) {}
     void wait(uint32_t microseconds) override
     {
         if (typing && m_keys.size() < 16)

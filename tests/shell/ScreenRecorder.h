@@ -21,7 +21,7 @@ class ScreenRecorder final : public bp::test::ForwardingMachine {
 public:
     using Screen = std::array<uint8_t, kScreenBytes>;
 
-    explicit ScreenRecorder(platform::HeadlessMachine& inner) : ForwardingMachine(inner) {}
+    explicit ScreenRecorder(platform::HeadlessMachine& inner) : ForwardingMachineTo(inner) {}
 
     const std::vector<Screen>& screens() const { return m_screens; }
 

@@ -4,10 +4,11 @@
 
 namespace bp::test {
 
-// A machine that hands every call to a headless machine. Test machines that
-// watch or record something on the way derive from it and override only the
-// calls they look at.
-class ForwardingMachine : public platform::Machine {
+// A machine that hands every call to another machine: a headless one in the
+// tests, the window in the benchmarks. Machines that watch or record something
+// on the way derive from it and override only the calls they look at.
+template <class Inner>
+class ForwardingMachineTo : public platform::Machine {
 public:
     uint8_t videoMode() const override { return m_inner.videoMode(); }
     void setVideoMode(uint8_t mode) override { m_inner.setVideoMode(mode); }
@@ -32,12 +33,14 @@ public:
     void writeStandardOutput(std::string_view text) override { m_inner.writeStandardOutput(text); }
 
 protected:
-    explicit ForwardingMachine(platform::HeadlessMachine& inner)
+    explicit ForwardingMachineTo(Inner& inner)
         : m_inner(inner)
     {
     }
 
-    platform::HeadlessMachine& m_inner;
+    Inner& m_inner;
 };
+
+using ForwardingMachine = ForwardingMachineTo<platform::HeadlessMachine>;
 
 }  // namespace bp::test

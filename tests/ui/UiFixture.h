@@ -28,7 +28,7 @@ using Screen = std::vector<uint8_t>;
 class WatchedMachine final : public bp::test::ForwardingMachine {
 public:
     explicit WatchedMachine(platform::HeadlessMachine& inner)
-        : ForwardingMachine(inner)
+        : ForwardingMachineTo(inner)
     {
     }
 
