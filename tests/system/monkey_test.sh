@@ -175,14 +175,27 @@ one_event() {
     timeout 10 xdotool mousemove --window "$window" "$x" "$y" mousedown "$button" \
       mousemove --window "$window" $(((x + x2) / 2)) $(((y + y2) / 2)) \
       mousemove --window "$window" "$x2" "$y2" mouseup "$button" 2>/dev/null || true
-  elif [ "$roll" -lt 940 ]; then
+  elif [ "$roll" -lt 920 ]; then
     # Both buttons at once, released in either order.
     pick 1 3
     echo "press 1 and 3 at $x $y, release $PICKED first at $x2 $y2" >>"$events"
     timeout 10 xdotool mousemove --window "$window" "$x" "$y" mousedown 1 mousedown 3 \
       mousemove --window "$window" "$x2" "$y2" mouseup "$PICKED" 2>/dev/null || true
     timeout 10 xdotool mouseup 1 mouseup 3 2>/dev/null || true
-  elif [ "$roll" -lt 970 ]; then
+  elif [ "$roll" -lt 988 ]; then
+    # A menu opened and walked: reaches the dialogs behind the items.
+    pick alt+f alt+b alt+c alt+a alt+m
+    key=$PICKED
+    n=$((RANDOM % 6))
+    for ((i = 0; i < n; i++)); do
+      pick Down Down Down Up Left Right
+      key+=" $PICKED"
+    done
+    key+=" Return"
+    echo "menu $key" >>"$events"
+    # shellcheck disable=SC2086 # one word per key
+    timeout 10 xdotool key $key 2>/dev/null || true
+  elif [ "$roll" -lt 994 ]; then
     echo "close request" >>"$events"
     close_window "$window" 2>/dev/null || true
   else
