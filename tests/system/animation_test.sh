@@ -87,11 +87,16 @@ xdo key Return
 settle 0.5
 alive "after starting Quick Animate"
 seen=""
-for ((i = 0; i < 12; i++)); do
+# A screenshot is taken at the player's next poll, right after a frame, so
+# screenshots at a steady pace can keep landing on the same frame: pause a
+# random part of a frame between them, and stop once both sprites were seen.
+for ((i = 0; i < 40; i++)); do
   shot=$(screenshot)
   [ "$(index_at "$shot" 100 44)" = 7 ] || fail "no help panel in $shot"
   seen+=" $(index_at "$shot" 159 99)"
   [ $i -eq 0 ] && keep "$shot" playing
+  [ $i -ge 11 ] && [[ " $seen " == *" 4 "* ]] && [[ " $seen " == *" 2 "* ]] && break
+  sleep "0.$((RANDOM % 10))$((RANDOM % 10))"
 done
 echo "centre pixel while playing:$seen"
 [[ " $seen " == *" 4 "* ]] || fail "sprite 1 (colour 4) was never seen in the middle:$seen"
