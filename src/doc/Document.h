@@ -59,8 +59,8 @@ public:
     int16_t spriteHeight() const { return m_sprites.height(); }
 
     // The steps of editing that undo and redo take back and bring again. A
-    // document starts with none, so Open and New, which make a new one, start
-    // a fresh history.
+    // document starts with none and as saved, so Open and New, which make a
+    // new one, start a fresh history with no changes to save.
     EditHistory& history() { return m_history; }
     const EditHistory& history() const { return m_history; }
     // Undo or redo the last step on the document's sprites and palette.

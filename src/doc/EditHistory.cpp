@@ -75,7 +75,9 @@ bool EditHistory::close(const sprite::SpriteSet& sprites, gfx::ConstPalette pale
     if (step.frames.empty() && !step.paletteBefore)
         return false;
 
-    // The undone steps are no longer reachable.
+    // The undone steps are no longer reachable, nor is a saved position among them.
+    if (m_saved && *m_saved > m_done)
+        m_saved.reset();
     while (m_steps.size() > m_done) {
         m_bytes -= m_steps.back().bytes();
         m_steps.pop_back();
@@ -87,6 +89,8 @@ bool EditHistory::close(const sprite::SpriteSet& sprites, gfx::ConstPalette pale
         m_bytes -= m_steps.front().bytes();
         m_steps.pop_front();
         --m_done;
+        if (m_saved)
+            m_saved = *m_saved == 0 ? std::nullopt : std::optional<std::size_t>(*m_saved - 1);
     }
     return true;
 }

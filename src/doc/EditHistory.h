@@ -22,6 +22,9 @@ namespace bp::doc {
 // changed. Undo puts the rows and palette of the last step back as they were
 // before it, redo as they were after it. A new step drops every step undone
 // before it. The oldest steps go when more than kCapacity are kept.
+//
+// One position of the history can be the saved one: the document as it was
+// last opened, made new or saved. A new history starts there.
 class EditHistory {
 public:
     static constexpr std::size_t kCapacity = 256;
@@ -52,6 +55,16 @@ public:
     std::size_t redoCount() const { return m_steps.size() - m_done; }
     // Bytes of pixels and palettes the recorded steps hold.
     std::size_t bytesKept() const { return m_bytes; }
+
+    // The document as it is now (after the last step closed) is the saved one.
+    void markSaved() { m_saved = m_done; }
+    // No position is the saved one, as for a document that was never saved
+    // in the state it is in.
+    void markUnsaved() { m_saved.reset(); }
+    // The closed steps leave the document other than it was saved: true until
+    // undo or redo come back to the saved position, and for good once that
+    // position is gone (dropped as a redo branch or past the capacity).
+    bool isModified() const { return m_saved != m_done; }
 
     // Nothing when there is no step to undo (or redo); an open step is closed
     // first.
@@ -85,6 +98,8 @@ private:
     std::deque<Step> m_steps {};
     // Steps [0, m_done) are done and can be undone; the rest were undone.
     std::size_t m_done { 0 };
+    // The saved position, as a value of m_done; none when it cannot come back.
+    std::optional<std::size_t> m_saved { 0 };
     std::size_t m_bytes { 0 };
     bool m_open { false };
     std::vector<KeptFrame> m_keptFrames {};

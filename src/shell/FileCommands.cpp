@@ -84,7 +84,10 @@ Outcome writeSheet(EditorState& state, bool suspendPointer)
         return document.sheet().save(document.fileName());
     });
     tellWriteResult(state, result);
-    return result == files::PcxResult::Ok ? Outcome::Done : Outcome::Withdrawn;
+    if (result != files::PcxResult::Ok)
+        return Outcome::Withdrawn;
+    document.history().markSaved();
+    return Outcome::Done;
 }
 
 bool askOverwrite(const EditorState& state)

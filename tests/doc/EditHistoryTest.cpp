@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "doc/EditHistory.h"
@@ -160,6 +161,75 @@ TEST_F(EditHistoryTest, TheOldestStepsGoPastTheCapacity)
     }
     EXPECT_FALSE(history.undo(sprites, palette.data()));
     EXPECT_NE(frameBytes(0), start) << "the oldest steps are gone";
+}
+
+// The saved position through scripts of edits: p paints a new pixel, n makes
+// a step that changes nothing, u and r undo and redo, s marks the position
+// saved, x marks none saved. Each letter is followed by whether the document
+// counts as modified after it ('*') or not ('.').
+struct SavedCase {
+    const char* name;
+    const char* script;
+};
+
+class SavedPositionTest : public EditHistoryTest, public ::testing::WithParamInterface<SavedCase> {};
+
+TEST_P(SavedPositionTest, ModifiedFollowsThePosition)
+{
+    const std::string script = GetParam().script;
+    ASSERT_EQ(script.size() % 2, 0U);
+    int painted = 0;
+    EXPECT_FALSE(history.isModified()) << "a new history starts saved";
+    for (std::size_t at = 0; at < script.size(); at += 2) {
+        switch (script[at]) {
+        case 'p':
+            ++painted;
+            ASSERT_TRUE(paint(0, painted % kSize, painted / kSize, 5));
+            break;
+        case 'n':
+            ASSERT_FALSE(paint(0, 0, kSize - 1, sprites.frame(0)[(kSize - 1) * kSize]));
+            break;
+        case 'u': ASSERT_TRUE(history.undo(sprites, palette.data())); break;
+        case 'r': ASSERT_TRUE(history.redo(sprites, palette.data())); break;
+        case 's': history.markSaved(); break;
+        case 'x': history.markUnsaved(); break;
+        default: FAIL() << "no such letter: " << script[at];
+        }
+        EXPECT_EQ(history.isModified(), script[at + 1] == '*') << "after " << script.substr(0, at + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, SavedPositionTest,
+    ::testing::Values(SavedCase { "AnEditModifies", "p*p*" },
+                      SavedCase { "UndoingBackToTheStartClearsIt", "p*p*u*u." },
+                      SavedCase { "RedoingAwayFromItSetsIt", "p*u.r*u." },
+                      SavedCase { "AStepThatChangedNothingLeavesItAlone", "n.p*s.n." },
+                      SavedCase { "SavedInTheMiddle", "p*p*s.u*u*r*r.p*u." },
+                      SavedCase { "UndoneBackPastTheSavedStateAndComingBack", "p*p*p*u*s.u*u*r*r.r*" },
+                      SavedCase { "ANewBranchLosesASavedPositionItDrops", "p*p*s.u*p*u*u*r*r*" },
+                      SavedCase { "ANewBranchKeepsASavedPositionBeforeIt", "p*s.p*u.p*u." },
+                      SavedCase { "NoneSavedIsModifiedEverywhere", "p*x*u*r*p*s.u*" },
+                      SavedCase { "NoneSavedBeforeAnyStep", "x*p*u*" }),
+    [](const ::testing::TestParamInfo<SavedCase>& c) { return std::string(c.param.name); });
+
+TEST_F(EditHistoryTest, ASavedPositionPastTheCapacityCannotComeBack)
+{
+    // The start is the saved position, and the oldest one undo can reach.
+    for (std::size_t n = 0; n < EditHistory::kCapacity; ++n)
+        ASSERT_TRUE(paint(0, static_cast<int>(n % kSize), static_cast<int>(n / kSize), 2));
+    while (history.undo(sprites, palette.data()))
+        ;
+    EXPECT_FALSE(history.isModified());
+    while (history.redo(sprites, palette.data()))
+        ;
+    EXPECT_TRUE(history.isModified());
+    // One more step drops the oldest, and the saved position with it.
+    ASSERT_TRUE(paint(0, 0, kSize - 1, 3));
+    while (history.undo(sprites, palette.data()))
+        EXPECT_TRUE(history.isModified());
+    EXPECT_EQ(history.redoCount(), EditHistory::kCapacity);
+    EXPECT_TRUE(history.isModified());
 }
 
 }  // namespace

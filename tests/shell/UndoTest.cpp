@@ -305,6 +305,75 @@ TEST_F(UndoAfterReplace, AKeyInADragSplitsItIntoTwoStepsAndBothUndo)
     expectSame(undone, start, "both steps undone");
 }
 
+// Whether the set has changes since it was opened, made new or saved, as
+// the history tells it after each action of the script.
+TEST_F(UndoAfterReplace, ChangesSinceSavedFollowUndoRedoSaveAndNew)
+{
+    std::vector<std::pair<std::size_t, bool>> expected;
+    std::vector<std::pair<std::size_t, bool>> seen;
+    auto expect = [&](bool modified) {
+        machine.idle();
+        expected.emplace_back(machine.stepsLeft(), modified);
+    };
+    expect(false);
+    test::pickColour(machine, 9);
+    expect(false);
+    test::paintCell(machine, 3, 3);
+    expect(true);
+    machine.key(input::key::CtrlZ);
+    expect(false);
+    machine.key(input::key::CtrlY);
+    expect(true);
+    test::chooseByKeys(machine, 1, 4);  // Save As
+    machine.type("SAVED.PCX").key(input::key::Enter);
+    expect(false);
+    machine.key(input::key::CtrlZ);
+    expect(true);
+    machine.key(input::key::CtrlY);
+    expect(false);
+    test::paintCell(machine, 4, 3);
+    expect(true);
+    test::chooseByKeys(machine, 1, 3);  // Save
+    expect(false);
+    test::chooseByKeys(machine, 2, 10);  // Invert
+    expect(true);
+    test::chooseByKeys(machine, 1, 2);  // New
+    for (const char* size : { "24", "24", "60" })
+        machine.key(input::key::Home).key(input::key::Delete).key(input::key::Delete).type(size).key(input::key::Tab);
+    machine.key(input::key::Enter);
+    expect(false);
+    test::pickColour(machine, 9);  // a new set starts with colour 0
+    test::paintCell(machine, 1, 1);
+    expect(true);
+    test::exitWithoutSaving(machine);
+    const std::size_t total = machine.stepsLeft();
+    run.recorder().onPoll = [&] {
+        const std::size_t consumed = total - machine.stepsLeft();
+        for (const auto& [at, modified] : expected)
+            if (consumed == at && (seen.empty() || seen.back().first != at))
+                seen.emplace_back(at, run.state.document->history().isModified());
+    };
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_EQ(seen, expected);
+}
+
+// A save that fails leaves the changes unsaved.
+TEST_F(UndoAfterReplace, AFailedSaveLeavesTheChangesUnsaved)
+{
+    test::pickColour(machine, 9);
+    test::paintCell(machine, 3, 3);
+    test::chooseByKeys(machine, 1, 4);
+    machine.type("CUT.PCX").key(input::key::Enter);
+    machine.key(input::key::Enter);  // "Can't write file"
+    test::exitWithoutSaving(machine);
+    {
+        const test::FileSizeLimit limit(100);
+        ASSERT_EQ(run.run(), 0);
+    }
+    EXPECT_TRUE(run.toldUser("Can't write file", 4));
+    EXPECT_TRUE(run.state.document->history().isModified());
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, Undo, ::testing::Range(1U, 11U),
                          [](const ::testing::TestParamInfo<uint32_t>& seed) {
                              return "seed" + std::to_string(seed.param);
