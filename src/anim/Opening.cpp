@@ -77,7 +77,8 @@ void run(sprite::SpriteSet& runners, const Run& r, gfx::Surface back)
 
 }  // namespace
 
-StartupResult playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour)
+StartupResult playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour,
+                          Intro intro)
 {
     std::unique_ptr<files::PcxImage> image;
     std::unique_ptr<sprite::SpriteSet> letters;
@@ -109,6 +110,8 @@ StartupResult playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gf
         tellUser("Cannot open MELBAX.DAT", screen, font, messageColour);
         return StartupResult::CannotOpen;
     }
+    if (intro == Intro::CheckOnly)
+        return StartupResult::Ok;
 
     for (int16_t i = 0; i < kLetters; ++i)
         letters->grabFrame(image->pixels(), i, static_cast<int16_t>(kLetterSize * i), 0);

@@ -15,6 +15,7 @@ namespace bp::anim {
 // Corrupt, CannotOpen (cannot be opened, or no whole sheet) or NoMemory after
 // telling the user in a message box; Closed, without the fade, when a request
 // to close the program ended it.
-StartupResult playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour);
+StartupResult playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour,
+                          Intro intro = Intro::Play);
 
 }  // namespace bp::anim

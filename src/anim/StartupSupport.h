@@ -26,6 +26,10 @@ enum class [[nodiscard]] StartupResult : int16_t {
     Closed = 1,
 };
 
+// Whether a start-up animation plays, or only checks and reads its data file
+// (every failure told as when it plays) and shows nothing.
+enum class Intro { Play, CheckOnly };
+
 // Polls mouse and keyboard once: true for a key, or a press of the left or
 // right button, or when a request to close the program has come (which is
 // left pending for the editor).

@@ -5,11 +5,12 @@
 
 namespace bp::anim {
 
-StartupResult playTitle(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour)
+StartupResult playTitle(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour,
+                        Intro intro)
 {
     TitleScreen title(screen, backBuffer, font, messageColour);
     bool skip = false;
-    const StartupResult prepared = title.prepare(skip);
+    const StartupResult prepared = title.prepare(skip, intro);
     if (prepared != StartupResult::Ok || skip)
         return prepared;
     while (!title.pass()) {

@@ -18,6 +18,7 @@ constexpr const char* kCreditLine = "by the Bitpaint developers";
 // is told and the start-up goes on without the title); CannotOpen (cannot be
 // opened, or no whole sheet) or NoMemory after telling the user; Closed,
 // without the fade, when a request to close the program ended it.
-StartupResult playTitle(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour);
+StartupResult playTitle(gfx::Surface screen, gfx::Surface backBuffer, const gfx::Font& font, int16_t messageColour,
+                          Intro intro = Intro::Play);
 
 }  // namespace bp::anim

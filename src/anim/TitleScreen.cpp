@@ -108,7 +108,7 @@ TitleScreen::TitleScreen(gfx::Surface screen, gfx::Surface backBuffer, const gfx
 
 TitleScreen::~TitleScreen() = default;
 
-StartupResult TitleScreen::prepare(bool& skip)
+StartupResult TitleScreen::prepare(bool& skip, Intro intro)
 {
     skip = false;
     auto noMemory = [this] {
@@ -140,6 +140,10 @@ StartupResult TitleScreen::prepare(bool& skip)
         // Gone or cut short since the check: as good as missing.
         tellUser("Cannot open VORLUNE.DAT", m_screen, m_font, m_messageColour);
         return StartupResult::CannotOpen;
+    }
+    if (intro == Intro::CheckOnly) {
+        skip = true;
+        return StartupResult::Ok;
     }
 
     gfx::setDacBlock(image->palette(), 0, 256);

@@ -30,8 +30,9 @@ public:
     // may start; CannotOpen or NoMemory after telling the user. A file that
     // fails the check gives Ok with `skip` set, the user having been told:
     // the start-up goes on without the title (Closed when the user closed
-    // the program at that message).
-    StartupResult prepare(bool& skip);
+    // the program at that message). With Intro::CheckOnly it stops once the
+    // file is read, with `skip` set and the screen untouched.
+    StartupResult prepare(bool& skip, Intro intro = Intro::Play);
     // One pass; true when a key or a click asked to end the title.
     bool pass();
     // Takes the figures away and fades to black.

@@ -154,7 +154,11 @@ Outcome openPaletteCommand(EditorState& state)
     ui::FormDialog& dialog = state.forms->openPalette();
     if (dialog.run() != ui::button::OK)
         return Outcome::Withdrawn;
-    const std::string text = dialog.getTexts()[0];
+    return openPaletteNamed(state, dialog.getTexts()[0]);
+}
+
+Outcome openPaletteNamed(EditorState& state, const std::string& text)
+{
     if (files::parseOpenPalette(text, state.paletteFileName) != files::ParseResult::Accepted) {
         tellOk(state, "Can't open file");
         return Outcome::Withdrawn;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "shell/Command.h"
 
 namespace bp::shell {
@@ -20,6 +22,9 @@ Outcome saveAsCommand(EditorState& state);
 // Cancel, or Yes with a save that did not write, is Withdrawn.
 Outcome exitCommand(EditorState& state);
 Outcome openPaletteCommand(EditorState& state);
+// What Open Palette does once its dialog has been answered with this name
+// (also the way a palette named on the command line is loaded).
+Outcome openPaletteNamed(EditorState& state, const std::string& text);
 // Save Palette and Save Palette As alike.
 Outcome savePaletteCommand(EditorState& state);
 // Shows the whole sheet until a key or a clean button release.

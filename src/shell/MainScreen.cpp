@@ -1,6 +1,7 @@
 #include "shell/MainScreen.h"
 
 #include <new>
+#include <string>
 
 #include "doc/Document.h"
 #include "files/PcxImage.h"
@@ -12,8 +13,10 @@
 #include "shell/Dispatch.h"
 #include "shell/EditRecorder.h"
 #include "shell/EditorState.h"
+#include "shell/FileCommands.h"
 #include "shell/Forms.h"
 #include "shell/MenuTable.h"
+#include "shell/OpenNewCommands.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
@@ -97,11 +100,31 @@ bool buildMainScreen(EditorState& state)
     }
 }
 
-int runEditor(EditorState& state)
+namespace {
+
+void openNamedAtStart(EditorState& state, const StartOptions& start)
+{
+    if (!start.sheet.empty()) {
+        // Sizes not given are the Open dialog's: those of the set in place.
+        const doc::Document& current = *state.document;
+        auto orCurrent = [](const std::string& text, int value) { return text.empty() ? std::to_string(value) : text; };
+        const std::string width = orCurrent(start.widthText, current.spriteWidth());
+        const std::string height = orCurrent(start.heightText, current.spriteHeight());
+        const std::string count = orCurrent(start.countText, current.spriteCount());
+        (void)openFromFields(state, start.sheet, width, height, count);
+    }
+    if (!start.palette.empty())
+        (void)openPaletteNamed(state, start.palette);
+}
+
+}  // namespace
+
+int runEditor(EditorState& state, const StartOptions& start)
 {
     if (!buildMainScreen(state))
         return 1;
     input::mouse().show();
+    openNamedAtStart(state, start);
     commandLoop(state);
     return 0;
 }

@@ -186,7 +186,6 @@ files::PcxResult prepareDocument(EditorState& state, const std::string* fileName
 
 Outcome openCommand(EditorState& state)
 {
-    auto waitPanel = makeWaitPanel(state.screen, &state.font);
     std::vector<std::string> texts;
     {
         OneUseForm form(state, kOpenFields, 25, 25, 295, 160, "Open File");
@@ -199,13 +198,19 @@ Outcome openCommand(EditorState& state)
             return Outcome::Withdrawn;
         texts = form.texts();
     }
+    return openFromFields(state, texts[0], texts[1], texts[2], texts[3]);
+}
 
+Outcome openFromFields(EditorState& state, std::string_view nameText, std::string_view widthText,
+                       std::string_view heightText, std::string_view countText)
+{
+    auto waitPanel = makeWaitPanel(state.screen, &state.font);
     std::string name;
     int16_t width = 0;
     int16_t height = 0;
     int16_t count = 0;
     const files::ParseResult parsed =
-        files::parseOpenFile(texts[0], texts[1], texts[2], texts[3], name, width, height, count);
+        files::parseOpenFile(nameText, widthText, heightText, countText, name, width, height, count);
     if (!acceptSizes(state, parsed, "Number of bitmaps must be 1 - 99"))
         return Outcome::Withdrawn;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "shell/Command.h"
 
 namespace bp::shell {
@@ -15,6 +17,10 @@ struct EditorState;
 // replaced and the main screen is redrawn with the new palette. Done when the
 // document was replaced.
 Outcome openCommand(EditorState& state);
+// What Open does once its dialog has been answered with these four texts
+// (also the way a sheet named on the command line is opened).
+Outcome openFromFields(EditorState& state, std::string_view nameText, std::string_view widthText,
+                       std::string_view heightText, std::string_view countText);
 Outcome newCommand(EditorState& state);
 
 }  // namespace bp::shell

@@ -28,11 +28,11 @@ void waitForKeyOrClick()
 
 }  // namespace
 
-int runProgram(platform::Machine& machine)
+int runProgram(platform::Machine& machine, const StartOptions& start)
 {
     platform::MachineScope scope(machine);
     input::Input devices;
-    return bitpaintMain();
+    return bitpaintMain(start);
 }
 
 bool startUp(EditorState& state)
@@ -75,8 +75,9 @@ int closeDown(const EditorState& state)
 
 }  // namespace
 
-int bitpaintMain()
+int bitpaintMain(const StartOptions& start)
 {
+    const anim::Intro intro = start.skipIntro ? anim::Intro::CheckOnly : anim::Intro::Play;
     EditorState state;
     if (!startUp(state))
         return 1;
@@ -85,7 +86,7 @@ int bitpaintMain()
     // why, and the program stops. Closed during either, it ends as Exit
     // would: nothing has been made that could be saved.
     const anim::StartupResult opening =
-        anim::playOpening(state.screen, state.backBuffer, state.font, state.messageColour);
+        anim::playOpening(state.screen, state.backBuffer, state.font, state.messageColour, intro);
     if (opening == anim::StartupResult::Closed)
         return closeDown(state);
     if (opening != anim::StartupResult::Ok) {
@@ -93,7 +94,7 @@ int bitpaintMain()
         return 1;
     }
     gfx::copySurface(state.backBuffer, state.screen);
-    const anim::StartupResult title = anim::playTitle(state.screen, state.backBuffer, state.font, state.messageColour);
+    const anim::StartupResult title = anim::playTitle(state.screen, state.backBuffer, state.font, state.messageColour, intro);
     if (title == anim::StartupResult::Closed)
         return closeDown(state);
     if (title != anim::StartupResult::Ok) {
@@ -103,7 +104,7 @@ int bitpaintMain()
     gfx::clearSurface(state.screen);
     gfx::copySurface(state.backBuffer, state.screen);
 
-    if (runEditor(state) != 0) {
+    if (runEditor(state, start) != 0) {
         gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
         return 1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Machine.h"
+#include "shell/CommandLine.h"
 
 namespace bp::shell {
 
@@ -10,11 +11,11 @@ struct EditorState;
 // devices (the mouse driver reset) as happens before the entry point, then
 // runs the entry point.
 // Returns the process exit code. Every backend's main() and every whole-program
-// test call this one function.
-int runProgram(platform::Machine& machine);
+// test call this one function; `start` is what the command line asked for.
+int runProgram(platform::Machine& machine, const StartOptions& start = {});
 
 // The entry point proper: start-up, the editor, the closing screen.
-int bitpaintMain();
+int bitpaintMain(const StartOptions& start = {});
 
 // The entry point's set-up before the editor: the back buffer; without a
 // mouse, false after saying so on standard output (the display untouched);

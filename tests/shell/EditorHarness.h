@@ -39,7 +39,7 @@ public:
         m_startedUp = startUp(state);
     }
 
-    int run() { return m_startedUp ? runEditor(state) : 1; }
+    int run(const StartOptions& start = {}) { return m_startedUp ? runEditor(state, start) : 1; }
     // The same for a document that has a name before the command loop starts
     // (as after an Open or a Save As).
     int runNamed(std::string_view fileName)

@@ -3,7 +3,9 @@
 // editor, and the video mode afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "anim/StartupFiles.h"
 #include "gfx/Font.h"
@@ -43,45 +45,85 @@ const FlowCase kFlows[] = {
     { "title a pipe", "VORLUNE.DAT", Flaw::Pipe, "Cannot open VORLUNE.DAT", 1, false },
 };
 
+// Each flaw is told the same way whether the start-up plays or only checks
+// the files (--skip-intro).
 TEST(StartupFlow, FlawedDataFiles)
 {
     for (const auto& c : kFlows) {
-        SCOPED_TRACE(c.name);
-        bp::test::TempFolder folder;
-        folder.copyDataFiles();
-        anim::test::placeFlawed(c.file, c.flaw);
-        HeadlessMachine::Options options;
-        options.initialVideoMode = kStartMode;
-        HeadlessMachine machine(options);
-        test::ScreenRecorder recorder(machine);
-        const bool titleFile = std::string(c.file) == "VORLUNE.DAT";
-        if (titleFile)
-            machine.key(input::key::Enter);  // ends the opening
-        machine.key(input::key::Enter);      // OK on the message
-        if (c.editorRuns)
-            machine.key(input::key::AltX).key(kAltN).key(input::key::Enter);  // Exit, No, the closing screen
+        for (const bool skipIntro : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (skipIntro ? ", intro skipped" : ""));
+            bp::test::TempFolder folder;
+            folder.copyDataFiles();
+            anim::test::placeFlawed(c.file, c.flaw);
+            HeadlessMachine::Options options;
+            options.initialVideoMode = kStartMode;
+            HeadlessMachine machine(options);
+            test::ScreenRecorder recorder(machine);
+            const bool titleFile = std::string(c.file) == "VORLUNE.DAT";
+            if (titleFile && !skipIntro)
+                machine.key(input::key::Enter);  // ends the opening
+            machine.key(input::key::Enter);      // OK on the message
+            if (c.editorRuns)
+                machine.key(input::key::AltX).key(kAltN).key(input::key::Enter);  // Exit, No, the closing screen
 
-        EXPECT_EQ(runProgram(recorder), c.exitCode);
-        EXPECT_EQ(machine.stepsLeft(), 0U);
-        gfx::Font font;
-        {
-            platform::MachineScope scope(machine);
-            gfx::initFont(font);
-        }
-        EXPECT_TRUE(recorder.showedText(font, c.message, 4, 87));
-        EXPECT_EQ(machine.videoMode(), kStartMode);
-        ASSERT_EQ(machine.videoModeHistory().size(), c.editorRuns ? 3U : 2U);
-        EXPECT_EQ(machine.videoModeHistory()[0], 0x13);
-        const bool closingScreen = machine.console().rowText(2) != std::string(80, ' ');
-        EXPECT_EQ(closingScreen, c.editorRuns);
-        if (c.editorRuns) {
-            // The editor's menu bar stood on the screen.
-            bool menuBar = false;
-            for (int y = 0; y < 12 && !menuBar; ++y)
-                menuBar = recorder.showedText(font, "File", 1, y);
-            EXPECT_TRUE(menuBar);
+            StartOptions start;
+            start.skipIntro = skipIntro;
+            EXPECT_EQ(runProgram(recorder, start), c.exitCode);
+            EXPECT_EQ(machine.stepsLeft(), 0U);
+            gfx::Font font;
+            {
+                platform::MachineScope scope(machine);
+                gfx::initFont(font);
+            }
+            EXPECT_TRUE(recorder.showedText(font, c.message, 4, 87));
+            EXPECT_EQ(machine.videoMode(), kStartMode);
+            ASSERT_EQ(machine.videoModeHistory().size(), c.editorRuns ? 3U : 2U);
+            EXPECT_EQ(machine.videoModeHistory()[0], 0x13);
+            const bool closingScreen = machine.console().rowText(2) != std::string(80, ' ');
+            EXPECT_EQ(closingScreen, c.editorRuns);
+            if (c.editorRuns) {
+                // The editor's menu bar stood on the screen.
+                bool menuBar = false;
+                for (int y = 0; y < 12 && !menuBar; ++y)
+                    menuBar = recorder.showedText(font, "File", 1, y);
+                EXPECT_TRUE(menuBar);
+            }
         }
     }
+}
+
+TEST(StartupFlow, SkippedIntroGoesStraightToTheEditor)
+{
+    bp::test::TempFolder folder;
+    folder.copyDataFiles();
+    HeadlessMachine::Options options;
+    options.initialVideoMode = kStartMode;  // so the closing screen waits for its key
+    HeadlessMachine machine(options);
+    test::ScreenRecorder recorder(machine);
+    machine.key(input::key::AltX).key(kAltN).key(input::key::Enter);  // Exit, No, the closing screen
+    StartOptions start;
+    start.skipIntro = true;
+    EXPECT_EQ(runProgram(recorder, start), 0);
+    EXPECT_EQ(machine.stepsLeft(), 0U);
+    gfx::Font font;
+    {
+        platform::MachineScope scope(machine);
+        gfx::initFont(font);
+    }
+    // Nothing but black came before the main screen: the first picture
+    // with anything on it has the editor's menu bar.
+    const auto& screens = recorder.screens();
+    const auto first = std::find_if(screens.begin(), screens.end(), [](const auto& screen) {
+        return std::any_of(screen.begin(), screen.end(), [](uint8_t p) { return p != 0; });
+    });
+    ASSERT_NE(first, screens.end());
+    bool menuBar = false;
+    for (int y = 0; y < 12 && !menuBar; ++y)
+        menuBar = recorder.showedText(font, "File", 1, y) &&
+                  recorder.screenWithText(font, "File", 1, y) == &*first;
+    EXPECT_TRUE(menuBar);
+    // The animations' steps and fades take seconds of the machine's clock.
+    EXPECT_LT(machine.microsecondsNow(), 1'000'000U);
 }
 
 }  // namespace

@@ -44,7 +44,10 @@ desktop=$PREFIX/share/applications/bitpaint.desktop
 [ -s "$desktop" ] || fail "no desktop entry at $desktop"
 report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
 [ -z "$report" ] || fail "desktop-file-validate warns: $report"
-grep -qx 'Exec=bitpaint' "$desktop" || fail "the desktop entry does not start bitpaint"
+grep -qx 'Exec=bitpaint %f' "$desktop" || fail "the desktop entry does not start bitpaint with the file"
+grep -q '^MimeType=.*image/x-pcx;' "$desktop" || fail "the desktop entry does not declare PCX sheets"
+grep -qx 'Exec=bitpaint --skip-intro' "$desktop" || fail "the desktop entry has no start without the intro"
+grep -qx 'Name=Start without the intro' "$desktop" || fail "the desktop entry's action has no name"
 grep -qx 'Icon=bitpaint' "$desktop" || fail "the desktop entry does not name the icon"
 
 icons=()
@@ -70,6 +73,18 @@ MANWIDTH=80 man --warnings -l "$export_page" >"$TMP_ROOT/man-export.txt" 2>"$TMP
   fail "man cannot show the export page: $(cat "$TMP_ROOT/man-warnings.txt")"
 [ ! -s "$TMP_ROOT/man-warnings.txt" ] || fail "the export manual page has warnings: $(cat "$TMP_ROOT/man-warnings.txt")"
 grep -q 'EXIT STATUS' "$TMP_ROOT/man-export.txt" || fail "the export manual page has no exit status"
+
+echo "== the command line, without a display ($SECONDS s)"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$BITPAINT" --help) || fail "bitpaint --help failed"
+grep -q -- '--skip-intro' <<<"$out" || fail "bitpaint --help shows no usage: $out"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$BITPAINT" --version) || fail "bitpaint --version failed"
+grep -qx 'bitpaint [0-9.]*' <<<"$out" || fail "bitpaint --version printed: $out"
+code=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$BITPAINT" --bogus >"$TMP_ROOT/bogus.out" 2>"$TMP_ROOT/bogus.err" || code=$?
+[ "$code" -eq 2 ] || fail "an unknown option ended with $code, expected 2"
+[ ! -s "$TMP_ROOT/bogus.out" ] || fail "an unknown option printed on standard output"
+grep -q 'unknown option --bogus' "$TMP_ROOT/bogus.err" && grep -q '^usage: bitpaint' "$TMP_ROOT/bogus.err" ||
+  fail "an unknown option did not say so with the usage: $(cat "$TMP_ROOT/bogus.err")"
 
 start_xvfb
 
@@ -144,5 +159,24 @@ cmp -s "$user/DEFAULT.PAL" "$TMP_ROOT/changed.pal" || fail "the changed DEFAULT.
 same_as_installed "$user" DEFAULT.PAL
 told=$(grep -v '^bitpaint: screenshot saved as ' stderr.txt || true)
 [ -z "$told" ] || fail "the second start printed: $told"
+
+echo "== a sheet named on the command line, as a file manager passes it, without the intro ($SECONDS s)"
+# Palette entry 201 of the sheet is 6-bit (12, 34, 56): file bytes 48, 136, 224.
+mkdir -p "$TMP_ROOT/sheets"
+# The rest of its palette is DEFAULT.PAL's, so that the main screen's colours are there.
+"$PY" - "$TMP_ROOT/sheets/HERO.PCX" "$SHARE/DEFAULT.PAL" <<'PYTHON'
+import sys
+from PIL import Image
+sheet = Image.new("P", (320, 200), 0)
+palette = list(open(sys.argv[2], "rb").read()[-768:])
+palette[3 * 201:3 * 201 + 3] = [48, 136, 224]
+sheet.putpalette(palette)
+sheet.putpixel((0, 0), 201)
+sheet.save(sys.argv[1])
+PYTHON
+BITPAINT_ARGS=(--skip-intro "$TMP_ROOT/sheets/HERO.PCX" --size 32x16 --count 12)
+run_from_elsewhere "$home" 201 $(((12 * 255 + 31) / 63)) $(((34 * 255 + 31) / 63)) $(((56 * 255 + 31) / 63))
+unset BITPAINT_ARGS
+[ -e "$TMP_ROOT/sheets/HERO.PCX" ] || fail "the sheet named on the command line is gone"
 
 echo "install tests passed ($SECONDS s)"

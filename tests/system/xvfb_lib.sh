@@ -123,15 +123,17 @@ wait_for_file() {
 # Start the program in the current folder with standard output to
 # ./stdout.txt (or to what $2 names, or closed when $2 is "closed"); a
 # watchdog kills it after $1 seconds.
-# Sets PROGRAM_PID; the exit code lands in ./exit-code.
+# Sets PROGRAM_PID; the exit code lands in ./exit-code. The program's
+# arguments are those in the array BITPAINT_ARGS (none when unset).
 start_program() {
   local limit=$1 out=${2:-stdout.txt}
+  local -a args=("${BITPAINT_ARGS[@]+"${BITPAINT_ARGS[@]}"}")
   rm -f exit-code
   (
     if [ "$out" = closed ]; then
-      "$BITPAINT" >&- 2>stderr.txt &
+      "$BITPAINT" "${args[@]+"${args[@]}"}" >&- 2>stderr.txt &
     else
-      "$BITPAINT" >"$out" 2>stderr.txt &
+      "$BITPAINT" "${args[@]+"${args[@]}"}" >"$out" 2>stderr.txt &
     fi
     local p=$!
     echo "$p" >program.pid
