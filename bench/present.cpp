@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "platform/ColourTable.h"
-#include "platform/sdl/FrameConverter.h"
-#include "platform/sdl/PointerArrow.h"
+#include "platform/window/FrameConverter.h"
+#include "platform/window/PointerArrow.h"
 #include "platform/sdl/SdlMachine.h"
 
 namespace {

@@ -1,0 +1,356 @@
+#include "platform/window/WindowedMachine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/ConsoleRenderer.h"
+#include "platform/PngWriter.h"
+#include "platform/window/ChangedArea.h"
+#include "platform/window/FrameConverter.h"
+#include "platform/window/PointerArrow.h"
+
+namespace bp::platform {
+
+namespace {
+
+constexpr uint64_t kRetraceHz = 70;
+// Polls in a row that find nothing before the machine rests in the event wait.
+constexpr int kEmptyPollsBeforeRest = 3;
+
+uint64_t steadyNanoseconds()
+{
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+}  // namespace
+
+WindowedMachine::WindowedMachine(bool consoleInTerminal)
+    : m_consoleInTerminal(consoleInTerminal)
+    , m_mode(consoleInTerminal ? kTextMode : kStartGraphicsMode)
+    , m_startNanoseconds(steadyNanoseconds())
+{
+    m_console.setChangeListener([this] {
+        m_consoleChanged = true;
+        m_consoleUnwritten = true;
+    });
+    m_frame.resize(static_cast<std::size_t>(kConsolePixelWidth) * kConsolePixelHeight);
+    m_consoleRgb.resize(static_cast<std::size_t>(kConsoleRgbBytes));
+}
+
+// --- Video -------------------------------------------------------------------
+
+void WindowedMachine::setVideoMode(uint8_t mode)
+{
+    m_mode = mode;
+    if (mode == kGraphicsMode) {
+        m_screen.fill(0);
+        m_colours.loadStandardColours();
+        showWindow();
+    } else if (mode == kTextMode) {
+        m_console.setColours(7, 0);
+        m_console.clear();
+        if (m_consoleInTerminal) {
+            if (hasWindow()) {
+                hideWindow();
+                m_pointer.setButtons(0);
+                m_assembler.reset();
+            }
+        } else {
+            showWindow();
+        }
+    }
+    // Shown at the next wait, once the program has drawn what it means to show.
+    m_presentForced = true;
+}
+
+bool WindowedMachine::takeConsoleUnwritten()
+{
+    const bool unwritten = m_consoleUnwritten;
+    m_consoleUnwritten = false;
+    return unwritten;
+}
+
+// --- Colour table ----------------------------------------------------------------
+
+void WindowedMachine::loadColours(const uint8_t* rgb, int first, int count) { m_colours.load(rgb, first, count); }
+
+void WindowedMachine::readColours(uint8_t* rgb) const { m_colours.read(rgb); }
+
+void WindowedMachine::setColour(int index, uint8_t red, uint8_t green, uint8_t blue)
+{
+    m_colours.set(index, red, green, blue);
+}
+
+void WindowedMachine::waitRetrace()
+{
+    m_emptyPolls = 0;
+    uint64_t now = microsecondsNow();
+    waitUntil(tickStart(tickIndex(now) + 1));
+}
+
+// --- Mouse driver --------------------------------------------------------------------
+
+bool WindowedMachine::mouseReset()
+{
+    // A pointing device needs a display; without one there is no driver, and
+    // nothing on the display has been touched.
+    if (!startDisplay())
+        return false;
+    m_pointer.reset();
+    return true;
+}
+
+void WindowedMachine::mouseState(uint16_t& x, uint16_t& y, uint16_t& buttons)
+{
+    if (!m_pointer.isReset()) {
+        x = 0;
+        y = 0;
+        buttons = 0;
+        return;
+    }
+    x = m_pointer.x();
+    y = m_pointer.y();
+    buttons = m_pointer.readButtons();
+}
+
+void WindowedMachine::mouseMotion(int16_t& dx, int16_t& dy)
+{
+    if (!m_pointer.isReset()) {
+        dx = 0;
+        dy = 0;
+        return;
+    }
+    m_pointer.takeMotion(dx, dy);
+}
+
+void WindowedMachine::pointerAt(int windowX, int windowY, int windowWidth, int windowHeight, int outputWidth,
+                                int outputHeight)
+{
+    int x = 0;
+    int y = 0;
+    if (PictureLayout::pixelAtWindowPoint(windowX, windowY, windowWidth, windowHeight, outputWidth, outputHeight,
+                                          kScreenWidth, kScreenHeight, x, y))
+        m_pointer.moveToScreenPixel(x, y);
+}
+
+// --- Devices and keyboard ---------------------------------------------------------------
+
+void WindowedMachine::pollDevices()
+{
+    m_pointer.pressesSeen();
+    int events = serviceDevices();
+    if (events > 0 || !m_keys.empty()) {
+        m_emptyPolls = 0;
+        return;
+    }
+    // A program polling with nothing happening rests in the event wait: until
+    // the next picture is due when something is to be shown, else until an
+    // event or a close request comes (the program's timing goes through wait
+    // and waitRetrace, never through polls).
+    if (++m_emptyPolls < kEmptyPollsBeforeRest)
+        return;
+    uint64_t now = microsecondsNow();
+    uint64_t restFor = kForever;
+    if (hasWindow() && pictureChanged())
+        restFor = untilNextPicture(now);
+    if (m_assembler.waiting())
+        restFor = std::min<uint64_t>(restFor, KeyAssembler::kPairingMilliseconds * 1000ULL);
+    rest(restFor);
+    // What the rest brought in is news the program has not read yet: it
+    // gets its polls before the next rest, or a click's release would wait
+    // for whatever event came next.
+    if (serviceDevices() > 0 || !m_keys.empty())
+        m_emptyPolls = 0;
+}
+
+bool WindowedMachine::takeCloseRequest()
+{
+    const bool requested = m_closeRequested;
+    m_closeRequested = false;
+    return requested;
+}
+
+int WindowedMachine::serviceDevices()
+{
+    int events = takeEvents();
+    while (m_assembler.hasCodes())
+        m_keys.push(m_assembler.takeCode());
+    presentIfDue();
+    return events;
+}
+
+void WindowedMachine::saveScreenshot()
+{
+    std::filesystem::path path = m_screenshots.next();
+    if (path.empty()) {
+        std::fprintf(stderr, "bitpaint: no free screenshot name left\n");
+        return;
+    }
+    bool written = false;
+    if (m_mode == kGraphicsMode) {
+        written = writeIndexedPng(path.string(), m_screen.data(), kScreenWidth, kScreenHeight, m_colours.data());
+    } else if (windowShowsConsole()) {
+        renderConsole(m_console, m_consoleRgb.data());
+        written = writeRgbPng(path.string(), m_consoleRgb.data(), kConsolePixelWidth, kConsolePixelHeight);
+    } else {
+        return;
+    }
+    if (written)
+        std::fprintf(stderr, "bitpaint: screenshot saved as %s\n", path.filename().c_str());
+    else
+        std::fprintf(stderr, "bitpaint: cannot write the screenshot %s\n", path.filename().c_str());
+}
+
+// --- Time -----------------------------------------------------------------------------------
+
+uint64_t WindowedMachine::microsecondsNow() const { return (steadyNanoseconds() - m_startNanoseconds) / 1000; }
+
+uint64_t WindowedMachine::tickIndex(uint64_t microseconds) const { return microseconds * kRetraceHz / 1000000; }
+
+uint64_t WindowedMachine::tickStart(uint64_t index) const
+{
+    return (index * 1000000 + kRetraceHz - 1) / kRetraceHz;
+}
+
+uint64_t WindowedMachine::untilNextPicture(uint64_t now) const
+{
+    return std::max<uint64_t>(tickStart(m_lastPresentTick + 1), now + 1000) - now;
+}
+
+void WindowedMachine::wait(uint32_t microseconds)
+{
+    m_emptyPolls = 0;
+    waitUntil(microsecondsNow() + microseconds);
+}
+
+void WindowedMachine::waitUntil(uint64_t deadline)
+{
+    // The window stays alive through long waits: events are taken in and
+    // pictures shown while the time passes.
+    for (;;) {
+        uint64_t now = microsecondsNow();
+        if (now >= deadline)
+            return;
+        serviceDevices();
+        // A close request cuts the wait short: the user who closes the window
+        // during a long animation frame is answered at once.
+        if (m_closeRequested)
+            return;
+        now = microsecondsNow();
+        if (now >= deadline)
+            return;
+        uint64_t restFor = deadline - now;
+        if (hasWindow() && pictureChanged())
+            restFor = std::min(restFor, untilNextPicture(now));
+        rest(restFor);
+    }
+}
+
+// --- Presenting -------------------------------------------------------------------------------
+
+bool WindowedMachine::showsAPicture() const { return m_mode == kGraphicsMode || windowShowsConsole(); }
+
+bool WindowedMachine::pictureChanged() const
+{
+    if (!showsAPicture())
+        return false;
+    if (m_presentForced || m_mode != m_shownMode || !windowVisible())
+        return true;
+    bool pointer = m_pointer.visible();
+    if (pointer != m_shownPointer)
+        return true;
+    if (pointer && (m_pointer.screenX() != m_shownPointerX || m_pointer.screenY() != m_shownPointerY))
+        return true;
+    if (m_mode == kGraphicsMode)
+        return m_screen != m_shownScreen || m_colours.entries() != m_shownColours;
+    return m_consoleChanged;
+}
+
+void WindowedMachine::presentIfDue()
+{
+    if (!hasWindow())
+        return;
+    // At most one picture per display frame.
+    uint64_t tick = tickIndex(microsecondsNow());
+    if (tick <= m_lastPresentTick && m_shownMode != 0xFF)
+        return;
+    if (!pictureChanged())
+        return;
+    present();
+    m_lastPresentTick = tick;
+}
+
+void WindowedMachine::presentNow()
+{
+    if (hasWindow() && pictureChanged())
+        present();
+}
+
+void WindowedMachine::present()
+{
+    const bool graphics = m_mode == kGraphicsMode;
+    const int sourceWidth = graphics ? kScreenWidth : kConsolePixelWidth;
+    const int sourceHeight = graphics ? kScreenHeight : kConsolePixelHeight;
+    const int xScale = graphics ? 1 : 2;
+    const bool pointer = m_pointer.visible();
+    const int pointerX = graphics ? m_pointer.screenX() : m_pointer.x();
+    const int pointerY = graphics ? m_pointer.screenY() : m_pointer.y();
+    const bool moved = pointer != m_shownPointer || m_pointer.screenX() != m_shownPointerX ||
+                       m_pointer.screenY() != m_shownPointerY;
+    bool whole = m_presentForced || !windowVisible() || m_mode != m_shownMode;
+
+    // The parts of the picture to show again: what changed on the screen,
+    // where the pointer was and where it is now.
+    std::array<Rect, 3> parts {};
+    int count = 0;
+    if (graphics) {
+        const auto lut = FrameConverter::lookup(m_colours);
+        if (!whole && m_colours.entries() != m_shownColours)
+            whole = true;
+        if (whole) {
+            FrameConverter::convert(m_screen.data(), m_colours, m_frame.data());
+        } else {
+            const Rect changed = ChangedArea::between(m_screen.data(), m_shownScreen.data(), kScreenWidth, kScreenHeight);
+            const Rect before = ChangedArea::clip(PointerArrow::bounds(m_shownPointerX, m_shownPointerY), kScreenWidth, kScreenHeight);
+            const Rect now = ChangedArea::clip(PointerArrow::bounds(pointerX, pointerY), kScreenWidth, kScreenHeight);
+            if (!ChangedArea::empty(changed))
+                parts[count++] = changed;
+            if (m_shownPointer && moved && !ChangedArea::empty(before))
+                parts[count++] = before;
+            if (pointer && (moved || ChangedArea::overlap(changed, now)) && !ChangedArea::empty(now))
+                parts[count++] = now;
+            for (int i = 0; i < count; ++i)
+                FrameConverter::convert(m_screen.data(), lut, m_frame.data(), parts[static_cast<std::size_t>(i)]);
+        }
+        if (pointer)
+            PointerArrow::draw(m_frame.data(), kScreenWidth, kScreenHeight, pointerX, pointerY);
+        m_shownScreen = m_screen;
+        m_shownColours = m_colours.entries();
+    } else {
+        renderConsole(m_console, m_consoleRgb.data());
+        for (std::size_t i = 0; i < m_frame.size(); ++i) {
+            const uint8_t* p = &m_consoleRgb[i * 3];
+            m_frame[i] = 0xFF000000U | (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
+        }
+        if (pointer)
+            PointerArrow::draw(m_frame.data(), kConsolePixelWidth, kConsolePixelHeight, pointerX, pointerY, xScale);
+        m_consoleChanged = false;
+        whole = true;
+    }
+    if (whole) {
+        parts[0] = Rect { 0, 0, sourceWidth, sourceHeight };
+        count = 1;
+    }
+    m_shownMode = m_mode;
+    m_shownPointer = pointer;
+    m_shownPointerX = m_pointer.screenX();
+    m_shownPointerY = m_pointer.screenY();
+    m_presentForced = false;
+    showPicture(m_frame.data(), sourceWidth, sourceHeight, parts.data(), count, whole);
+}
+
+}  // namespace bp::platform
