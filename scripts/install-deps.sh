@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Bitpaint needs, if any are missing:
-#   install-deps.sh run    what building and running the editor needs
-#   install-deps.sh test   that and the tools the tests use (the default)
+#   install-deps.sh run      what building and running the editor needs
+#   install-deps.sh package  that and what making the Debian package needs
+#   install-deps.sh test     all that and the tools the tests use (the default)
 # Uses sudo when not run as root; without sudo it says what to run as root.
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 [run|test]" >&2
+  echo "usage: $0 [run|package|test]" >&2
   exit 2
 }
 
@@ -25,12 +26,17 @@ test_packages=(
   clang libclang-rt-dev                              # fuzzing and its sanitizer runtime
   imagemagick netpbm python3 python3-pil             # other PCX readers and writers
   xvfb xdotool x11-utils tmux                        # the real-window and terminal tests
-  desktop-file-utils man-db dpkg-dev                 # the installed tree's checks, the Debian package
+  desktop-file-utils man-db                          # the installed tree's checks
+)
+# The Debian package: cpack's dependency scan (file, dpkg-shlibdeps).
+package_packages=(
+  file dpkg-dev
 )
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${package_packages[@]}") ;;
   *) usage ;;
 esac
 [ $# -le 1 ] || usage
