@@ -51,6 +51,8 @@ CheckResult checkDataFile(std::string_view fileName)
     files::ReadHandle file(fileName);
     if (!file.isOpen())
         return CheckResult::CannotOpen;
+    if (static_cast<uint64_t>(file.size()) > kLargestDataFile)
+        return CheckResult::Corrupt;
     TextSum text;
     std::array<uint8_t, 4096> chunk {};
     while (!text.ended) {

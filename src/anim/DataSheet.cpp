@@ -1,10 +1,10 @@
 #include "anim/DataSheet.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <vector>
 
+#include "anim/DataFileCheck.h"
 #include "files/PcxCodec.h"
 #include "files/ReadHandle.h"
 
@@ -15,42 +15,52 @@ namespace {
 // A sheet file is the header, the body, 0x0C and the palette.
 constexpr std::size_t kTrailerBytes = 1 + static_cast<std::size_t>(gfx::kPaletteBytes);
 
-// True when the file's body, read up to its palette, decodes to all 64,000
-// pixels.
-bool holdsWholeSheet(std::string_view fileName)
+// Whether the file's body, read up to its palette, decodes to all 64,000
+// pixels; a file larger than any sheet is refused unread.
+DataSheetResult checkWholeSheet(std::string_view fileName)
 {
     files::ReadHandle file(fileName);
     if (!file.isOpen())
-        return false;
-    const auto size = static_cast<std::size_t>(file.size());
-    if (size < files::kPcxHeaderBytes + kTrailerBytes)
-        return false;
-    std::vector<uint8_t> bytes(size);
-    if (files::ReadHandle::readFully(file.fd(), bytes.data(), size) != static_cast<std::ptrdiff_t>(size))
-        return false;
-    std::size_t next = files::kPcxHeaderBytes;
-    const std::size_t end = size - kTrailerBytes;
+        return DataSheetResult::CannotOpen;
+    const auto size = static_cast<uint64_t>(file.size());
+    if (size > kLargestDataFile || size < files::kPcxHeaderBytes + kTrailerBytes)
+        return DataSheetResult::Corrupt;
+    std::vector<uint8_t> header(files::kPcxHeaderBytes);
+    if (files::ReadHandle::readFully(file.fd(), header.data(), header.size())
+        != static_cast<std::ptrdiff_t>(header.size()))
+        return DataSheetResult::CannotOpen;
+    std::size_t left = static_cast<std::size_t>(size) - files::kPcxHeaderBytes - kTrailerBytes;
     auto read = [&](uint8_t* buffer, std::size_t room) -> std::ptrdiff_t {
-        const std::size_t count = std::min(room, end - next);
-        std::memcpy(buffer, bytes.data() + next, count);
-        next += count;
-        return static_cast<std::ptrdiff_t>(count);
+        const std::ptrdiff_t got = files::ReadHandle::readOnce(file.fd(), buffer, std::min(room, left));
+        if (got > 0)
+            left -= static_cast<std::size_t>(got);
+        return got;
     };
     std::vector<uint8_t> pixels(static_cast<std::size_t>(gfx::kSurfaceBytes));
-    return files::decodeBody(read, pixels.data()) == files::DecodeEnd::Complete;
+    switch (files::decodeBody(read, pixels.data())) {
+    case files::DecodeEnd::Complete: return DataSheetResult::Ok;
+    case files::DecodeEnd::ShortBody: return DataSheetResult::Corrupt;
+    case files::DecodeEnd::ReadError: break;
+    }
+    return DataSheetResult::CannotOpen;
 }
 
 }  // namespace
 
-files::PcxResult loadDataSheet(files::PcxImage& image, std::string_view fileName)
+DataSheetResult loadDataSheet(files::PcxImage& image, std::string_view fileName)
 {
     try {
-        if (!holdsWholeSheet(fileName))
-            return files::PcxResult::CannotOpen;
+        const DataSheetResult whole = checkWholeSheet(fileName);
+        if (whole != DataSheetResult::Ok)
+            return whole;
     } catch (const std::bad_alloc&) {
-        return files::PcxResult::NoMemory;
+        return DataSheetResult::NoMemory;
     }
-    return image.load(fileName);
+    switch (image.load(fileName)) {
+    case files::PcxResult::Ok: return DataSheetResult::Ok;
+    case files::PcxResult::NoMemory: return DataSheetResult::NoMemory;
+    default: return DataSheetResult::CannotOpen;
+    }
 }
 
 }  // namespace bp::anim

@@ -101,12 +101,16 @@ StartupResult playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gf
     default: break;
     }
     switch (loadDataSheet(*image, kFileName)) {
-    case files::PcxResult::Ok: break;
-    case files::PcxResult::NoMemory:
+    case DataSheetResult::Ok: break;
+    case DataSheetResult::NoMemory:
         tellUser("Not enough memory", screen, font, messageColour);
         return StartupResult::NoMemory;
-    default:
-        // Gone or cut short since the check: as good as missing.
+    case DataSheetResult::Corrupt:
+        // It passed the check, but its picture ends early.
+        tellUser("MELBAX.DAT is corrupt", screen, font, messageColour);
+        return StartupResult::Corrupt;
+    case DataSheetResult::CannotOpen:
+        // Gone or unreadable since the check.
         tellUser("Cannot open MELBAX.DAT", screen, font, messageColour);
         return StartupResult::CannotOpen;
     }

@@ -123,21 +123,26 @@ StartupResult TitleScreen::prepare(bool& skip, Intro intro)
         return noMemory();
     }
 
+    // A damaged title file is told, and the start-up goes on without it.
+    auto corrupt = [this, &skip] {
+        tellUser("VORLUNE.DAT is corrupt", m_screen, m_font, m_messageColour);
+        skip = true;
+        return closeRequested() ? StartupResult::Closed : StartupResult::Ok;
+    };
     switch (checkDataFile(kFileName)) {
     case CheckResult::CannotOpen:
         tellUser("Cannot open VORLUNE.DAT", m_screen, m_font, m_messageColour);
         return StartupResult::CannotOpen;
-    case CheckResult::Corrupt:
-        tellUser("VORLUNE.DAT is corrupt", m_screen, m_font, m_messageColour);
-        skip = true;
-        return closeRequested() ? StartupResult::Closed : StartupResult::Ok;
+    case CheckResult::Corrupt: return corrupt();
     default: break;
     }
     switch (loadDataSheet(*image, kFileName)) {
-    case files::PcxResult::Ok: break;
-    case files::PcxResult::NoMemory: return noMemory();
-    default:
-        // Gone or cut short since the check: as good as missing.
+    case DataSheetResult::Ok: break;
+    case DataSheetResult::NoMemory: return noMemory();
+    // It passed the check, but its picture ends early.
+    case DataSheetResult::Corrupt: return corrupt();
+    case DataSheetResult::CannotOpen:
+        // Gone or unreadable since the check.
         tellUser("Cannot open VORLUNE.DAT", m_screen, m_font, m_messageColour);
         return StartupResult::CannotOpen;
     }

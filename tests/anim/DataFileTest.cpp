@@ -66,8 +66,8 @@ TEST(DataFileCheck, FoldersAndPipesCannotBeOpened)
     EXPECT_EQ(checkDataFile("FOLDER.DAT"), CheckResult::CannotOpen);
     EXPECT_EQ(checkDataFile("PIPE.DAT"), CheckResult::CannotOpen);
     files::PcxImage image(nullptr);
-    EXPECT_EQ(loadDataSheet(image, "FOLDER.DAT"), files::PcxResult::CannotOpen);
-    EXPECT_EQ(loadDataSheet(image, "PIPE.DAT"), files::PcxResult::CannotOpen);
+    EXPECT_EQ(loadDataSheet(image, "FOLDER.DAT"), DataSheetResult::CannotOpen);
+    EXPECT_EQ(loadDataSheet(image, "PIPE.DAT"), DataSheetResult::CannotOpen);
 }
 
 struct FrameTable {
@@ -112,7 +112,7 @@ TEST(GeneratedDataFiles, PassLoadAndEveryFrameHoldsInk)
         EXPECT_EQ(checkDataFile(file.name), CheckResult::Good);
 
         files::PcxImage image(nullptr);
-        ASSERT_EQ(loadDataSheet(image, file.name), files::PcxResult::Ok);
+        ASSERT_EQ(loadDataSheet(image, file.name), DataSheetResult::Ok);
         std::vector<bool> covered(64000);
         for (const auto& set : file.sets)
             for (int i = 0; i < set.count; ++i) {
@@ -145,8 +145,8 @@ TEST(GeneratedDataFiles, ColoursFitTheAnimations)
     folder.copyDataFiles();
     files::PcxImage opening(nullptr);
     files::PcxImage title(nullptr);
-    ASSERT_EQ(loadDataSheet(opening, "MELBAX.DAT"), files::PcxResult::Ok);
-    ASSERT_EQ(loadDataSheet(title, "VORLUNE.DAT"), files::PcxResult::Ok);
+    ASSERT_EQ(loadDataSheet(opening, "MELBAX.DAT"), DataSheetResult::Ok);
+    ASSERT_EQ(loadDataSheet(title, "VORLUNE.DAT"), DataSheetResult::Ok);
 
     auto brightness = [](const uint8_t* palette, int i) {
         return palette[3 * i] * 3 + palette[3 * i + 1] * 6 + palette[3 * i + 2];
@@ -188,15 +188,41 @@ TEST(GeneratedDataFiles, ColoursFitTheAnimations)
                 EXPECT_EQ(image->palette()[3 * i + k], text[i][k]) << "text colour " << i;
 }
 
-// A file that passes the check but is cut short is no whole sheet.
-TEST(GeneratedDataFiles, ShortFileThatPassesIsRefused)
+// A file that passes the check but is cut short is no whole sheet: corrupt.
+TEST(GeneratedDataFiles, ShortFileThatPassesIsCorrupt)
 {
     bp::test::TempFolder folder;
     test::placeFlawed("MELBAX.DAT", test::Flaw::ShortButPassing);
     EXPECT_EQ(checkDataFile("MELBAX.DAT"), CheckResult::Good);
     files::PcxImage image(nullptr);
     EXPECT_EQ(image.load("MELBAX.DAT"), files::PcxResult::Ok) << "the sheet reader takes short bodies";
-    EXPECT_EQ(loadDataSheet(image, "MELBAX.DAT"), files::PcxResult::CannotOpen);
+    EXPECT_EQ(loadDataSheet(image, "MELBAX.DAT"), DataSheetResult::Corrupt);
+}
+
+// The largest sheet there can be (every pixel two bytes) passes and loads;
+// one byte more is corrupt to the check and to the load, whatever it holds.
+TEST(GeneratedDataFiles, FilesLargerThanAnySheetAreCorrupt)
+{
+    bp::test::TempFolder folder;
+    Bytes largest = test::generated("MELBAX.DAT");
+    largest.resize(128);
+    for (int p = 0; p < 64000; ++p)
+        largest.insert(largest.end(), { 0xC1, static_cast<uint8_t>(0xC0 + p % 64) });
+    largest.push_back(0x0C);
+    largest.resize(largest.size() + 768, 0x10);
+    ASSERT_EQ(largest.size(), kLargestDataFile);
+    test::repairCheck(largest);
+    test::writeBytes("LARGEST.DAT", largest);
+    files::PcxImage image(nullptr);
+    EXPECT_EQ(checkDataFile("LARGEST.DAT"), CheckResult::Good);
+    ASSERT_EQ(loadDataSheet(image, "LARGEST.DAT"), DataSheetResult::Ok);
+    EXPECT_EQ(image.pixels()[63999], 0xC0 + 63999 % 64);
+
+    test::placeFlawed("MELBAX.DAT", test::Flaw::LargeButPassing);
+    EXPECT_EQ(test::readBytes("MELBAX.DAT").size(), kLargestDataFile + 1);
+    EXPECT_EQ(dataFileChecksum(test::readBytes("MELBAX.DAT").data(), kLargestDataFile + 1), kDataFileCheckValue);
+    EXPECT_EQ(checkDataFile("MELBAX.DAT"), CheckResult::Corrupt);
+    EXPECT_EQ(loadDataSheet(image, "MELBAX.DAT"), DataSheetResult::Corrupt);
 }
 
 }  // namespace

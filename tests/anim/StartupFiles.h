@@ -41,7 +41,7 @@ inline void repairCheck(Bytes& bytes)
 }
 
 // The generated file flawed one way, written into the current folder.
-enum class Flaw { Missing, Corrupt, ShortButPassing, Folder, Pipe };
+enum class Flaw { Missing, Corrupt, ShortButPassing, LargeButPassing, Folder, Pipe };
 
 inline void placeFlawed(const std::string& name, Flaw flaw)
 {
@@ -59,6 +59,16 @@ inline void placeFlawed(const std::string& name, Flaw flaw)
         cut.insert(cut.end(), bytes.end() - 769, bytes.end());
         repairCheck(cut);
         writeBytes(name, cut);
+        break;
+    }
+    case Flaw::LargeButPassing: {
+        // The whole sheet, then zeros up to one byte more than any sheet can
+        // be, then the palette: the body decodes whole.
+        Bytes large(bytes.begin(), bytes.end() - 769);
+        large.resize(kLargestDataFile + 1 - 769, 0);
+        large.insert(large.end(), bytes.end() - 769, bytes.end());
+        repairCheck(large);
+        writeBytes(name, large);
         break;
     }
     case Flaw::Folder: std::filesystem::create_directory(name); break;

@@ -36,12 +36,14 @@ struct FlowCase {
 const FlowCase kFlows[] = {
     { "opening missing", "MELBAX.DAT", Flaw::Missing, "Cannot open MELBAX.DAT", 1, false },
     { "opening corrupt", "MELBAX.DAT", Flaw::Corrupt, "MELBAX.DAT is corrupt", 1, false },
-    { "opening cut short", "MELBAX.DAT", Flaw::ShortButPassing, "Cannot open MELBAX.DAT", 1, false },
+    { "opening cut short", "MELBAX.DAT", Flaw::ShortButPassing, "MELBAX.DAT is corrupt", 1, false },
+    { "opening larger than a sheet", "MELBAX.DAT", Flaw::LargeButPassing, "MELBAX.DAT is corrupt", 1, false },
     { "opening a folder", "MELBAX.DAT", Flaw::Folder, "Cannot open MELBAX.DAT", 1, false },
     { "opening a pipe", "MELBAX.DAT", Flaw::Pipe, "Cannot open MELBAX.DAT", 1, false },
     { "title missing", "VORLUNE.DAT", Flaw::Missing, "Cannot open VORLUNE.DAT", 1, false },
     { "title corrupt", "VORLUNE.DAT", Flaw::Corrupt, "VORLUNE.DAT is corrupt", 0, true },
-    { "title cut short", "VORLUNE.DAT", Flaw::ShortButPassing, "Cannot open VORLUNE.DAT", 1, false },
+    { "title cut short", "VORLUNE.DAT", Flaw::ShortButPassing, "VORLUNE.DAT is corrupt", 0, true },
+    { "title larger than a sheet", "VORLUNE.DAT", Flaw::LargeButPassing, "VORLUNE.DAT is corrupt", 0, true },
     { "title a pipe", "VORLUNE.DAT", Flaw::Pipe, "Cannot open VORLUNE.DAT", 1, false },
 };
 
