@@ -1,6 +1,8 @@
 #include "files/FieldParsing.h"
 
 #include <cctype>
+#include <cerrno>
+#include <filesystem>
 #include <optional>
 
 #include <sys/stat.h>
@@ -99,12 +101,17 @@ bool fileCanBeOpened(std::string_view typed)
 
 bool fileExists(std::string_view typed)
 {
-    if (typed.empty())
+    const std::filesystem::path path = platform::resolveFileName(typed);
+    if (path.empty())
         return false;
     // Existence, not readability: a file that may be written but not read is
     // still one the user would lose.
     struct stat status {};
-    return ::stat(platform::resolveFileName(typed).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    if (::stat(path.c_str(), &status) == 0)
+        return S_ISREG(status.st_mode);
+    // A link that leads to no file yet stands in the folder all the same, and
+    // a save through it would make a file wherever it points.
+    return errno == ENOENT && ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 int32_t spritesThatFit(int16_t width, int16_t height)

@@ -41,7 +41,8 @@ int32_t readFieldNumber(std::string_view text);
 bool fileCanBeOpened(std::string_view typed);
 
 // True when a save under the typed name would replace a file: a plain file
-// is there (or a link leads to one), whether or not it can be read. A
+// is there (or a link leads to one), whether or not it can be read, or a link
+// that leads to no file yet (the save would make one where it points). A
 // folder, a device or a pipe is no such file (a save refuses it). Names are
 // looked up ignoring case.
 bool fileExists(std::string_view typed);

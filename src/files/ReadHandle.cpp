@@ -14,7 +14,7 @@ namespace bp::files {
 
 ReadHandle::ReadHandle(std::string_view typed)
 {
-    if (typed.empty())
+    if (platform::namesNothing(typed))
         return;
     // Without waiting: opening a pipe for reading would wait for a writer.
     // The name as typed is tried first; only a name that is not there is

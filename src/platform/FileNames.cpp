@@ -15,6 +15,11 @@ char lowerAscii(char c)
 
 }  // namespace
 
+bool namesNothing(std::string_view typed)
+{
+    return typed.find_first_not_of(" \t") == std::string_view::npos;
+}
+
 bool sameNameIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size()
@@ -23,7 +28,7 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b)
 
 std::filesystem::path resolveFileName(std::string_view typed, const std::filesystem::path& folder)
 {
-    if (typed.empty())
+    if (namesNothing(typed))
         return {};
     std::filesystem::path name(typed);
     std::filesystem::path where = folder / name.parent_path();

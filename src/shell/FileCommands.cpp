@@ -10,6 +10,7 @@
 #include "files/PcxImage.h"
 #include "input/Input.h"
 #include "input/Mouse.h"
+#include "platform/FileNames.h"
 #include "shell/CommandSupport.h"
 #include "shell/EditRecorder.h"
 #include "shell/EditorState.h"
@@ -104,7 +105,7 @@ Outcome saveCommand(EditorState& state)
     const std::string& fileName = state.document->fileName();
     if (refusedAsProtected(state, fileName))
         return saveAsCommand(state);
-    if (fileName.empty())
+    if (platform::namesNothing(fileName))
         return saveAsCommand(state);
     return writeSheet(state, false);
 }

@@ -169,8 +169,9 @@ TEST(ParseFileNames, FoldersAndPipesAreNotFiles)
 }
 
 // Save As and Save Palette ask before replacing anything a save would
-// replace, readable or not; a folder or a pipe is no such file (the save
-// refuses it with its own message).
+// replace, readable or not, and before writing through a link that leads to
+// no file yet; a folder, a pipe or a chain of links without end is no such
+// file (the save refuses it with its own message), nor is a name of blanks.
 TEST(ParseFileNames, WhatExistsUnderTheNameForSaving)
 {
     test::TempFolder folder;
@@ -181,14 +182,15 @@ TEST(ParseFileNames, WhatExistsUnderTheNameForSaving)
     ASSERT_EQ(mkfifo("PIPE.PCX", 0600), 0);
     std::filesystem::create_symlink("PLAIN.PCX", "LINK.PCX");
     std::filesystem::create_symlink("GONE.PCX", "DANGLING.PCX");
+    std::filesystem::create_symlink("LOOP.PCX", "LOOP.PCX");
     struct Case {
         const char* typed;
         bool exists;
     };
     const Case cases[] = {
         { "PLAIN.PCX", true }, { "plain.pcx", true }, { "./Plain.Pcx", true }, { "LOCKED.PCX", true },
-        { "LINK.PCX", true }, { "DANGLING.PCX", false }, { "SHEETS", false }, { "PIPE.PCX", false },
-        { "NEW.PCX", false }, { "", false },
+        { "LINK.PCX", true }, { "DANGLING.PCX", true }, { "dangling.pcx", true }, { "LOOP.PCX", false },
+        { "SHEETS", false }, { "PIPE.PCX", false }, { "NEW.PCX", false }, { "", false }, { "  ", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -285,5 +285,65 @@ TEST_F(SaveExit, WriteOnlyFilesAreOverwrittenOnlyAfterYes)
     }
 }
 
+// A link that leads to no file yet is a name in the folder like any other:
+// Save As and Save Palette ask before writing through it, and only Yes makes
+// the file it leads to (the link stays).
+TEST_F(SaveExit, DanglingLinksAreAskedAbout)
+{
+    std::filesystem::create_directory("elsewhere");
+    for (int item : { 4, 6 }) {
+        for (uint16_t answer : { kAltN, kAltY }) {
+            SCOPED_TRACE(std::to_string(item) + (answer == kAltY ? " yes" : " no"));
+            std::filesystem::remove("elsewhere/NEW.PCX");
+            std::filesystem::remove("LINK.PCX");
+            std::filesystem::create_symlink("elsewhere/NEW.PCX", "LINK.PCX");
+            HeadlessMachine m;
+            EditorRun run(m);
+            chooseByKeys(m, 1, item);
+            clearField(m, 30);
+            m.type("LINK.PCX").key(input::key::Enter).key(answer);
+            test::exitWithoutSaving(m);
+            ASSERT_EQ(run.run(), 0);
+            EXPECT_EQ(m.stepsLeft(), 0U);
+            EXPECT_TRUE(run.toldUser("File exists - Overwrite?", 4));
+            EXPECT_EQ(std::filesystem::exists("elsewhere/NEW.PCX"), answer == kAltY);
+            EXPECT_TRUE(std::filesystem::is_symlink("LINK.PCX"));
+        }
+    }
+}
+
+// A name of blanks only names no file, as an empty one: both saves refuse it
+// and write nothing, and after Save As a later Save asks for a name again.
+TEST_F(SaveExit, BlankNamesAreRefusedAsEmptyOnes)
+{
+    const std::vector<std::string> before = filesHere();
+    for (const char* name : { "", " ", "   " }) {
+        for (int item : { 4, 6 }) {
+            SCOPED_TRACE("'" + std::string(name) + "' " + std::to_string(item));
+            HeadlessMachine m;
+            EditorRun run(m);
+            chooseByKeys(m, 1, item);
+            clearField(m, 30);
+            m.type(name).key(input::key::Enter);
+            m.key(input::key::Enter);  // OK on the message
+            if (item == 4) {
+                chooseByKeys(m, 1, 3);  // Save: asks for a name
+                clearField(m, 30);
+                m.type("NAMED.PCX").key(input::key::Enter);
+            }
+            test::exitWithoutSaving(m);
+            ASSERT_EQ(run.run(), 0);
+            EXPECT_EQ(m.stepsLeft(), 0U);
+            EXPECT_TRUE(run.toldUser("Can't open file", 4));
+            std::vector<std::string> after = before;
+            if (item == 4)
+                after.push_back("NAMED.PCX");
+            std::sort(after.begin(), after.end());
+            EXPECT_EQ(filesHere(), after);
+            std::filesystem::remove("NAMED.PCX");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bp::shell
