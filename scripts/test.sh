@@ -71,3 +71,4 @@ cmake -S . -B build-asan -G Ninja -DBITPAINT_SANITIZE=ON -DBITPAINT_BENCH=OFF -D
 ninja -C build-asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 --no-tests=error
+echo "== all passed: the tests in build/, $count fuzz targets for ${seconds} s each, the tests under the sanitizers in build-asan/"
