@@ -2,21 +2,31 @@
 """What the window costs, for several programs side by side on one X display
 (run by bench/window_load.sh, which starts the display): for each subject,
 start to first picture (launch until the window first shows anything but
-black; the median of seven starts), memory (VmRSS) and
-threads, and over a stretch of seconds the share of one core and the wakeups
-(voluntary context switches) a second while idle at the main screen, while
-the pointer moves over it at 60 moves a second, and while it moves over a
-dialog. All subjects are measured in the same run, one after the other, so
-the numbers compare with each other, not with other runs.
+black; seven starts), memory (VmRSS) and threads, and over a stretch of
+seconds the share of one core and the wakeups (voluntary context switches of
+all the process's threads) a second while idle at the main screen, while the
+pointer moves over it at 60 moves a second, and while it moves over a
+dialog. The subjects are measured in rounds, one after the other within a
+round, so that a change of load on the machine falls on all of them alike;
+each figure is the median of the rounds with the lowest and highest beside
+it, and each ratio is taken within a round.
+
+Every stretch is checked with a picture of the window, taken at its start and
+at its end and kept in SHOTS (a folder printed at the end): the idle and
+pointer stretches must show the main screen (Bitpaint's is recognised by
+tests/system/picture_check.py; the peer's must differ from the start-up
+splash it first shows), and the dialog stretch a picture that differs from
+the main screen's. A stretch whose pictures fail is reported, not counted.
 
 A subject is LABEL|KIND|ENV|COMMAND: KIND "bitpaint" (a dialog is its
 "Save File?", asked for with a close request; its start-up is skipped with
-keys) or "peer" (a 256-colour editor whose Help window is opened with a
-click on its "?" button; its window is resized to 960 x 720); ENV is
-NAME=VALUE pairs separated by commas (or empty). Each starts in a fresh
-folder with HOME pointing there.
+keys, or not shown at all with --skip-intro in COMMAND) or "peer" (a
+256-colour editor whose start-up splash is dismissed with Escape and whose
+Help window is opened with a click on its "?" button; its window is resized
+to 960 x 720); ENV is NAME=VALUE pairs separated by commas (or empty). Each
+starts in a fresh folder with HOME pointing there.
 
-Usage: window_load.py SECONDS DATA_DIR SUBJECT...
+Usage: window_load.py SECONDS ROUNDS DATA_DIR SHOTS SUBJECT...
 """
 import ctypes
 import ctypes.util
@@ -164,19 +174,25 @@ class X:
             return None, None, len(maps)
         return kept[-1], picture, len(maps)
 
-    def shows_something(self, window):
-        """Whether any pixel of the window is other than black."""
+    def picture(self, window):
+        """The window's pixels as (width, height, bytes per line, BGRX bytes),
+        or None."""
         w, h = self.size(window)
         if w <= 0:
-            return False
+            return None
         image = self.x11.XGetImage(self.display, window, 0, 0, w, h, ALL_PLANES, Z_PIXMAP)
         if not image:
-            return False
+            return None
         picture = image.contents
-        length = picture.bytes_per_line * picture.height
-        data = ctypes.string_at(picture.data, length)
+        data = ctypes.string_at(picture.data, picture.bytes_per_line * picture.height)
+        shot = (picture.width, picture.height, picture.bytes_per_line, data)
         picture.destroy_image(image)
-        return data.count(0) != length
+        return shot
+
+    def shows_something(self, window):
+        """Whether any pixel of the window is other than black."""
+        shot = self.picture(window)
+        return shot is not None and shot[3].count(0) != len(shot[3])
 
     def size(self, window):
         a = Attributes()
@@ -210,10 +226,22 @@ def cpu_ticks(pid):
     return int(after[11]) + int(after[12])
 
 
+def wakeups(pid):
+    """Voluntary context switches of every thread of the process: a program
+    that renders on helper threads wakes there, not on its main thread."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            total += int(proc_status(f"{pid}/task/{task}")["voluntary_ctxt_switches"])
+        except (FileNotFoundError, ProcessLookupError, KeyError):
+            pass  # a thread that ended meanwhile
+    return total
+
+
 def sample(pid, seconds, during=None):
     """Share of one core (%) and voluntary wakeups a second over `seconds`,
     calling during(elapsed) about 60 times a second meanwhile if given."""
-    c0, v0, t0 = cpu_ticks(pid), int(proc_status(pid)["voluntary_ctxt_switches"]), time.monotonic()
+    c0, v0, t0 = cpu_ticks(pid), wakeups(pid), time.monotonic()
     step = 1 / 60
     n = 0
     while True:
@@ -224,7 +252,7 @@ def sample(pid, seconds, during=None):
             during(now)
         n += 1
         time.sleep(max(0.0, t0 + n * step - time.monotonic()))
-    c1, v1, t1 = cpu_ticks(pid), int(proc_status(pid)["voluntary_ctxt_switches"]), time.monotonic()
+    c1, v1, t1 = cpu_ticks(pid), wakeups(pid), time.monotonic()
     span = t1 - t0
     return 100.0 * (c1 - c0) / TICKS / span, (v1 - v0) / span
 
@@ -279,9 +307,51 @@ def first_pictures(x, data_dir, env_text, command, starts):
     return times[len(times) // 2] if times else None
 
 
-def measure(x, seconds, data_dir, label, kind, env_text, command):
+class Shots:
+    """Pictures of the window at the start and end of each stretch, kept as
+    PNG files, and the checks that they show what the stretch is about."""
+
+    def __init__(self, x, folder, tag):
+        self.x, self.folder, self.tag = x, folder, tag
+        self.faults = []
+
+    def take(self, window, name):
+        shot = self.x.picture(window)
+        path = os.path.join(self.folder, f"{self.tag}-{name}.png")
+        if shot is None:
+            self.faults.append(f"no picture of the window for {name}")
+            return None
+        from PIL import Image
+        w, h, stride, data = shot
+        Image.frombuffer("RGB", (w, h), data, "raw", "BGRX", stride, 1).save(path)
+        return path
+
+    def is_editor(self, path):
+        checker = os.path.join(HERE, "..", "tests", "system", "picture_check.py")
+        return subprocess.run([sys.executable, checker, "editor", path], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=60).returncode == 0
+
+    @staticmethod
+    def differ(a, b):
+        """Whether the two pictures differ in more than 1% of their pixels:
+        a splash or a dialog that came or went, not a pointer that moved."""
+        from PIL import Image, ImageChops
+        with Image.open(a) as first, Image.open(b) as second:
+            if first.size != second.size:
+                return True
+            changed = ImageChops.difference(first, second).convert("L").point(lambda v: 255 if v else 0)
+            return changed.histogram()[255] > 0.01 * first.size[0] * first.size[1]
+
+    def expect(self, ok, what):
+        if not ok:
+            self.faults.append(what)
+
+
+def measure(x, seconds, data_dir, shots_dir, tag, kind, env_text, command):
+    """One round of one subject: its stretches, checked by their pictures."""
     folder, env = prepare(data_dir, env_text)
-    result = {"label": label}
+    result = {}
+    shots = Shots(x, shots_dir, tag)
     program, window, first, maps = start(x, folder, env, command)
     result["maps"] = maps
     try:
@@ -289,12 +359,16 @@ def measure(x, seconds, data_dir, label, kind, env_text, command):
             result["error"] = "no window"
             return result
         result["first"] = first * 1000
+        time.sleep(1.5)
         if kind == "peer":
-            time.sleep(1.5)
             xdotool("windowsize", str(window), str(WIDTH), str(HEIGHT))
-        else:
-            # The start-up animations: a key ends each.
             time.sleep(1.0)
+            splash = shots.take(window, "0-splash")
+            # The start-up splash stays until a key.
+            xdotool("windowfocus", str(window))
+            xdotool("key", "--window", str(window), "Escape")
+        elif "--skip-intro" not in command.split():
+            # The start-up animations: a key ends each.
             xdotool("windowfocus", str(window))
             for _ in range(4):
                 xdotool("key", "q")
@@ -305,17 +379,30 @@ def measure(x, seconds, data_dir, label, kind, env_text, command):
         cx, cy = ox + w / 2, oy + h / 2
         x.warp(cx, cy)
         time.sleep(1.0)
+
+        def main_screen(path):
+            if path is None:
+                return False
+            if kind == "peer":
+                return splash is not None and Shots.differ(splash, path)
+            return shots.is_editor(path)
+
         status = proc_status(program.pid)
         result["rss"] = int(status["VmRSS"].split()[0]) / 1024
         result["threads"] = int(status["Threads"])
         result["size"] = f"{w}x{h}"
+        before = shots.take(window, "1-idle-start")
         result["idle"], result["idle_wakeups"] = sample(program.pid, seconds)
+        idle_end = shots.take(window, "1-idle-end")
+        shots.expect(main_screen(before) and main_screen(idle_end), "the idle stretch is not at the main screen")
 
         def move(now):  # an ellipse around the middle, once in two seconds
             angle = now * math.pi
             x.warp(cx + 0.15 * w * math.cos(angle), cy + 0.05 * h * math.sin(angle))
 
-        result["moving"], _ = sample(program.pid, seconds, move)
+        result["moving"], result["moving_wakeups"] = sample(program.pid, seconds, move)
+        moving_end = shots.take(window, "2-pointer-end")
+        shots.expect(main_screen(moving_end), "the pointer stretch left the main screen")
         if kind == "peer":
             # The "?" button, then the pointer back over the Help window.
             x.warp(ox + 405 * w / WIDTH, oy + 655 * h / HEIGHT)
@@ -327,54 +414,114 @@ def measure(x, seconds, data_dir, label, kind, env_text, command):
         time.sleep(1.0)
         x.warp(cx, cy)
         time.sleep(0.5)
-        result["dialog"], _ = sample(program.pid, seconds, move)
+        dialog_start = shots.take(window, "3-dialog-start")
+        result["dialog"], result["dialog_wakeups"] = sample(program.pid, seconds, move)
+        dialog_end = shots.take(window, "3-dialog-end")
+        shots.expect(all(p is not None and idle_end is not None and Shots.differ(idle_end, p)
+                         for p in (dialog_start, dialog_end)), "the dialog stretch shows no dialog")
         status = proc_status(program.pid)
         result["rss_end"] = int(status["VmRSS"].split()[0]) / 1024
     finally:
         stop(program)
         shutil.rmtree(folder, ignore_errors=True)
-    first = first_pictures(x, data_dir, env_text, command, 7)
-    if first is not None:
-        result["first"] = first
+    if shots.faults:
+        result["error"] = "; ".join(shots.faults)
     return result
+
+
+def first_pictures(x, data_dir, env_text, command, starts):
+    """Start to first picture in ms, one value a start."""
+    times = []
+    for _ in range(starts):
+        folder, env = prepare(data_dir, env_text)
+        program, window, first, _ = start(x, folder, env, command)
+        stop(program)
+        shutil.rmtree(folder, ignore_errors=True)
+        if window is not None and first is not None:
+            times.append(first * 1000)
+        time.sleep(0.3)
+    return times
+
+
+def spread(values, form="{:.2f}"):
+    """median [lowest–highest], or '-' without values."""
+    values = sorted(v for v in values if v is not None)
+    if not values:
+        return "-"
+    middle = values[len(values) // 2] if len(values) % 2 else (values[len(values) // 2 - 1] +
+                                                               values[len(values) // 2]) / 2
+    if len(values) == 1:
+        return form.format(middle)
+    return f"{form.format(middle)} [{form.format(values[0])}–{form.format(values[-1])}]"
 
 
 def main():
     seconds = float(sys.argv[1])
-    data_dir = sys.argv[2]
+    rounds = int(sys.argv[2])
+    data_dir = sys.argv[3]
+    shots_dir = sys.argv[4]
+    os.makedirs(shots_dir, exist_ok=True)
+    subjects = [subject.split("|", 3) for subject in sys.argv[5:]]
     x = X()
-    results = []
-    for subject in sys.argv[3:]:
-        label, kind, env_text, command = subject.split("|", 3)
-        print(f"measuring {label} ...", file=sys.stderr, flush=True)
-        results.append(measure(x, seconds, data_dir, label, kind, env_text, command))
-    print(f"\n{seconds:.0f} s a stretch; CPU as % of one core; wakeups = voluntary context switches a second")
-    header = ("subject", "idle", "wakeups/s", "pointer 60/s", "dialog+pointer", "VmRSS MB", "threads", "first ms",
-              "windows mapped", "window")
+    # results[label] = one result a round
+    results = {label: [] for label, *_ in subjects}
+    firsts = {label: [] for label, *_ in subjects}
+    for round_number in range(1, rounds + 1):
+        for index, (label, kind, env_text, command) in enumerate(subjects):
+            print(f"round {round_number}: measuring {label} ...", file=sys.stderr, flush=True)
+            result = measure(x, seconds, data_dir, shots_dir, f"r{round_number}-s{index + 1}", kind, env_text,
+                             command)
+            if "error" in result:
+                print(f"  not counted: {result['error']}", file=sys.stderr, flush=True)
+                result = None
+            results[label].append(result)
+            firsts[label] += first_pictures(x, data_dir, env_text, command, 7 if round_number == 1 else 3)
+
+    def column(label, key):
+        return [r[key] if r else None for r in results[label]]
+
+    print(f"\n{rounds} rounds of {seconds:.0f} s stretches; CPU as % of one core; wakeups = voluntary context "
+          "switches a second of all threads; each cell: median [lowest–highest] over the rounds")
+    header = ("subject", "idle %", "idle wakeups/s", "pointer 60/s %", "pointer wakeups/s", "dialog+pointer %",
+              "VmRSS MB", "threads", "first picture ms", "rounds counted")
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))
-    for r in results:
-        if "error" in r:
-            print(f"| {r['label']} | {r['error']} |")
-            continue
-        print(f"| {r['label']} | {r['idle']:.2f}% | {r['idle_wakeups']:.1f} | {r['moving']:.2f}% | "
-              f"{r['dialog']:.2f}% | {r['rss']:.1f} | {r['threads']} | {r['first']:.0f} | {r['maps']} | {r['size']} |")
-    by_label = {r["label"]: r for r in results if "error" not in r}
-    print("\ndialog+pointer as a ratio, row / column (goal: Bitpaint / peer on the same renderer kind <= 1, "
-          "after / before <= 0.33)")
-    labels = list(by_label)
+    for label, *_ in subjects:
+        counted = sum(1 for r in results[label] if r)
+        print(f"| {label} | {spread(column(label, 'idle'))} | {spread(column(label, 'idle_wakeups'), '{:.1f}')} | "
+              f"{spread(column(label, 'moving'))} | {spread(column(label, 'moving_wakeups'), '{:.1f}')} | "
+              f"{spread(column(label, 'dialog'))} | {spread(column(label, 'rss'), '{:.1f}')} | "
+              f"{spread(column(label, 'threads'), '{:.0f}')} | {spread(firsts[label], '{:.0f}')} | "
+              f"{counted} of {rounds} |")
+
+    labels = [label for label, *_ in subjects]
+
+    def ratio_table(title, key):
+        print(f"\n{title}, row / column, within each round: median [lowest–highest]")
+        print("| | " + " | ".join(labels) + " |")
+        print("|" + "---|" * (len(labels) + 1))
+        for a in labels:
+            cells = []
+            for b in labels:
+                pairs = [ra[key] / rb[key] for ra, rb in zip(results[a], results[b])
+                         if ra and rb and rb[key] > 0]
+                cells.append(spread(pairs) if a != b else "-")
+            print(f"| {a} | " + " | ".join(cells) + " |")
+
+    ratio_table("dialog+pointer as a ratio", "dialog")
+    ratio_table("pointer over the main screen as a ratio", "moving")
+
+    print("\nstart to first picture as a ratio, row / column, the medians of all starts with the spread of "
+          "start-by-start ratios")
     print("| | " + " | ".join(labels) + " |")
     print("|" + "---|" * (len(labels) + 1))
     for a in labels:
         cells = []
         for b in labels:
-            d = by_label[b]["dialog"]
-            cells.append(f"{by_label[a]['dialog'] / d:.2f}" if d > 0 and a != b else "-")
+            pairs = [ta / tb for ta, tb in zip(firsts[a], firsts[b]) if tb > 0]
+            cells.append(spread(pairs) if a != b else "-")
         print(f"| {a} | " + " | ".join(cells) + " |")
-    goals = [r for r in results if "error" not in r and r["label"].endswith("(goals)")]
-    for r in goals:
-        print(f"\n{r['label']}: memory {r['rss']:.1f} MB (goal <= 30), start to first picture {r['first']:.0f} ms "
-              f"(goal <= 40), idle {r['idle_wakeups']:.1f} wakeups/s (goal <= 1)")
+    print(f"\npictures of every stretch: {shots_dir}")
 
 
 if __name__ == "__main__":

@@ -6,7 +6,9 @@
 # for; an earlier build given as BEFORE=path/to/bitpaint, with SDL's default
 # renderer and with its software framebuffer; and, when installed, the peer
 # 256-colour editor grafx2 in its own clean home folder, both ways too.
-# Usage: bench/window_load.sh [BITPAINT [RUN_DIR [SECONDS]]]
+# Each subject is measured ROUNDS times (3 unless set), the pictures of every
+# stretch kept in SHOTS (a folder of the run unless set).
+# Usage: [ROUNDS=N] [SHOTS=DIR] bench/window_load.sh [BITPAINT [RUN_DIR [SECONDS]]]
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/system/xvfb_lib.sh"
 BITPAINT=$(realpath "${1:-$here/../build/run/bitpaint}")
@@ -21,9 +23,13 @@ if [ -n "${BEFORE:-}" ]; then
   subjects+=("Bitpaint before, SDL software framebuffer|bitpaint|$framebuffer|$(realpath "$BEFORE")")
 fi
 subjects+=("Bitpaint, automatic choice (goals)|bitpaint||$BITPAINT")
+subjects+=("Bitpaint --skip-intro, automatic choice|bitpaint||$BITPAINT --skip-intro")
 subjects+=("Bitpaint, BITPAINT_RENDERER=accelerated|bitpaint|BITPAINT_RENDERER=accelerated|$BITPAINT")
 if command -v grafx2 >/dev/null; then
   subjects+=("peer, SDL default renderer|peer||$(command -v grafx2)")
   subjects+=("peer, SDL software framebuffer|peer|$framebuffer|$(command -v grafx2)")
 fi
-timeout $((SPAN * 5 * ${#subjects[@]} + 120)) "$PY" "$here/window_load.py" "$SPAN" "$RUN_DIR" "${subjects[@]}"
+ROUNDS=${ROUNDS:-3}
+SHOTS=${SHOTS:-$(mktemp -d "${TMPDIR:-/tmp}/bitpaint-window-load.XXXXXX")}
+timeout $(((SPAN * 3 + 30) * ROUNDS * ${#subjects[@]} + 120)) "$PY" "$here/window_load.py" "$SPAN" "$ROUNDS" \
+  "$RUN_DIR" "$SHOTS" "${subjects[@]}"
