@@ -8,13 +8,16 @@
 // Usage: bench_anim_timing [START_SECONDS [LONGEST_SECONDS]]
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "anim/AnimationPlayer.h"
@@ -126,16 +129,24 @@ Run play(TimedMachine& timed, sprite::SpriteSet& sprites, const anim::SequenceSe
 }
 
 // The program waiting in a modal loop that takes no event, as the editor
-// waits for the user, for `seconds`.
+// waits for the user, for `seconds`. With nothing to do the window rests
+// until input or a signal comes, so at the end of the stretch a thread of
+// ours sends the signal a terminal's Ctrl+C would: it wakes the rest, and
+// the loop ends as it ends for a request to close.
 double idleShare(double seconds)
 {
     const double cpu0 = cpuSeconds();
     const auto t0 = Clock::now();
     const auto end = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    std::thread waker([end] {
+        std::this_thread::sleep_until(end);
+        ::kill(::getpid(), SIGINT);
+    });
     (void)ui::runModal([&](const input::Event&) {
         return Clock::now() >= end ? ui::EventResult::ended() : ui::EventResult::ignored();
     });
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    waker.join();
     return (cpuSeconds() - cpu0) / wall;
 }
 
@@ -187,6 +198,9 @@ int main(int argc, char** argv)
     if (longest.frames.count > 0)
         std::printf("%-44s %8.4f\n", "largest-delay interval / 4,999,072",
                     longest.frames.mean / anim::AnimationPlayer::kLargestDelay);
+    else
+        std::printf("%-44s %8s  (an interval needs three frames: give LONGEST_SECONDS of 11 or more)\n",
+                    "largest-delay interval / 4,999,072", "-");
     std::printf("%-44s %8.4f  (%.2f%% of one core)\n", "delay-0 pictures a second / 70",
                 fastest.frames.mean > 0 ? 1e6 / fastest.frames.mean / 70.0 : 0.0, 100 * fastest.cpuShare);
     // Shares this small are a few scheduler ticks: the ratio says little.

@@ -7,4 +7,6 @@ source "$here/../tests/system/xvfb_lib.sh"
 BENCH=$(realpath "${1:-$here/../build/bench/bench_anim_timing}")
 start_xvfb
 cd "$TMP_ROOT"
-timeout 120 "$BENCH" "${2:-4}" "${3:-21}"
+# The run takes about START + 2 + 2 * LONGEST seconds; the timeout is only a
+# guard against a hang.
+timeout 300 "$BENCH" "${2:-4}" "${3:-21}"
