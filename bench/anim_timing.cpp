@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "anim/AnimationPlayer.h"
-#include "anim/SequenceParsing.h"
+#include "doc/SequenceParsing.h"
 #include "input/Input.h"
 #include "input/Keyboard.h"
 #include "platform/Machine.h"
 #include "platform/sdl/SdlMachine.h"
 #include "support/ForwardingMachine.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 #include "ui/Modal.h"
 
 namespace {
@@ -112,10 +112,10 @@ struct Run {
     double cpuShare { 0 };
 };
 
-Run play(TimedMachine& timed, sprite::SpriteSet& sprites, const anim::SequenceSet& set, double seconds,
-         int slower, int faster)
+Run play(TimedMachine& timed, const doc::SpriteSet& sprites, const doc::SequenceSet& set, uint8_t* work,
+         double seconds, int slower, int faster)
 {
-    anim::AnimationPlayer player(sprites, set, timed.screenMemory());
+    anim::AnimationPlayer player(sprites, set, timed.screenMemory(), work);
     for (int i = 0; i < slower; ++i)
         (void)player.handleKey(0x0C2D);
     for (int i = 0; i < faster; ++i)
@@ -173,16 +173,16 @@ int main(int argc, char** argv)
     for (int i = 0; i < platform::Machine::kScreenBytes; ++i)
         screen[i] = static_cast<uint8_t>(100 + (i % 320 + i / 320) % 50);
     std::vector<uint8_t> work(screen, screen + platform::Machine::kScreenBytes);
-    sprite::SpriteSet sprites(2, 24, 24, screen, work.data());
+    doc::SpriteSet sprites(2, 24, 24);
     std::memset(sprites.frame(0), 4, 24 * 24);
     std::memset(sprites.frame(1), 2, 24 * 24);
-    anim::SequenceSet set;
-    if (anim::parseQuickAnimate("1-2", sprites, set) != files::ParseResult::Accepted)
+    doc::SequenceSet set;
+    if (doc::parseQuickAnimate("1-2", sprites, set) != files::ParseResult::Accepted)
         return 1;
 
-    const Run start = play(timed, sprites, set, startSeconds, 0, 0);
-    const Run fastest = play(timed, sprites, set, 2.0, 0, 6);
-    const Run longest = play(timed, sprites, set, longestSeconds, 251, 0);
+    const Run start = play(timed, sprites, set, work.data(), startSeconds, 0, 0);
+    const Run fastest = play(timed, sprites, set, work.data(), 2.0, 0, 6);
+    const Run longest = play(timed, sprites, set, work.data(), longestSeconds, 251, 0);
     const double idle = idleShare(longestSeconds);
 
     const double nominal = anim::AnimationPlayer::kStartDelay;

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
+#include "sprite/MovingSprite.h"
 
 namespace {
 
@@ -15,16 +16,17 @@ void BM_MoveMasked(benchmark::State& state)
 {
     const auto size = static_cast<int16_t>(state.range(0));
     std::vector<uint8_t> screen(64000, 3), work(64000, 3);
-    bp::sprite::SpriteSet set(2, size, size, screen.data(), work.data());
+    bp::doc::SpriteSet set(2, size, size);
     for (int i = 0; i < size * size; ++i)
         set.frame(0)[i] = static_cast<uint8_t>(i % 3);
-    set.drawMasked(0, 100, 50, work.data());
+    bp::sprite::MovingSprite moving(set, screen.data(), work.data());
+    moving.drawMasked(0, 100, 50, work.data());
     int16_t dx = 1;
     int step = 0;
     for (auto _ : state) {
         if (++step % 64 == 0)
             dx = static_cast<int16_t>(-dx);
-        set.moveMasked(dx, 0, 0);
+        moving.moveMasked(dx, 0, 0);
         benchmark::DoNotOptimize(screen.data());
     }
 }

@@ -10,7 +10,7 @@
 
 #include "RatioReporter.h"
 #include "doc/EditHistory.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 
 namespace {
 
@@ -18,8 +18,7 @@ constexpr int16_t kSize = 64;
 
 void undoRedo(benchmark::State& state, int changedRows)
 {
-    std::vector<uint8_t> screen(64000), work(64000);
-    bp::sprite::SpriteSet sprites(2, kSize, kSize, screen.data(), work.data());
+    bp::doc::SpriteSet sprites(2, kSize, kSize);
     std::array<uint8_t, 768> palette {};
     bp::doc::EditHistory history;
     // A full history, as after a long session.

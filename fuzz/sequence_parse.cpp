@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "anim/SequenceParsing.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SequenceParsing.h"
+#include "doc/SpriteSet.h"
 
 namespace {
 
@@ -22,12 +22,12 @@ void check(bool condition)
 
 void checkList(const std::vector<int16_t>& list, int16_t spriteCount, int16_t lowest)
 {
-    check(!list.empty() && list.size() <= bp::anim::kMaxSequenceFrames);
+    check(!list.empty() && list.size() <= bp::doc::kMaxSequenceFrames);
     for (int16_t v : list)
         check(v >= lowest && v < spriteCount + lowest);
 }
 
-void checkSet(const bp::anim::SequenceSet& set, int16_t count, int16_t spriteCount)
+void checkSet(const bp::doc::SequenceSet& set, int16_t count, int16_t spriteCount)
 {
     check(set.sequenceCount() == count);
     for (int16_t i = 0; i < count; ++i) {
@@ -40,7 +40,7 @@ void checkSet(const bp::anim::SequenceSet& set, int16_t count, int16_t spriteCou
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    using namespace bp::anim;
+    using namespace bp::doc;
     using bp::files::ParseResult;
     if (size == 0)
         return 0;
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         from = end + 1;
     }
 
-    bp::sprite::SpriteSet sprites(spriteCount, 2, 2, nullptr, nullptr);
+    bp::doc::SpriteSet sprites(spriteCount, 2, 2);
     for (std::string_view field : fields) {
         std::string work(field);
         std::vector<int16_t> numbers;

@@ -5,7 +5,7 @@
 #include "input/Event.h"
 #include "input/Keyboard.h"
 #include "platform/Machine.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 #include "ui/Modal.h"
 
 namespace bp::anim {
@@ -44,8 +44,9 @@ PlayerKey playerKey(uint16_t code)
     }
 }
 
-AnimationPlayer::AnimationPlayer(sprite::SpriteSet& sprites, const SequenceSet& sequences, gfx::Surface surface)
-    : m_sprites(&sprites), m_sequences(&sequences), m_surface(surface)
+AnimationPlayer::AnimationPlayer(const doc::SpriteSet& sprites, const doc::SequenceSet& sequences,
+                                 gfx::Surface screen, gfx::Surface work)
+    : m_sprite(sprites, screen, work), m_sequences(&sequences), m_surface(screen)
 {
 }
 
@@ -91,12 +92,12 @@ void AnimationPlayer::start(Mode mode)
     }
     int16_t width = 0;
     int16_t height = 0;
-    m_sprites->frameSize(width, height);
+    m_sprite.sprites().frameSize(width, height);
     const auto x = static_cast<int16_t>((319 - width) / 2);
     const auto y = static_cast<int16_t>((199 - height) / 2);
-    m_sprites->setPosition(x, y);
+    m_sprite.setPosition(x, y);
     if (m_sequences->sequenceCount() > 0 && !currentList().empty())
-        m_sprites->drawMasked(currentList().front(), x, y, m_surface);
+        m_sprite.drawMasked(currentList().front(), x, y, m_surface);
 }
 
 void AnimationPlayer::step()
@@ -109,7 +110,7 @@ bool AnimationPlayer::handleKey(uint16_t keyCode)
 {
     const PlayerKey key = playerKey(keyCode);
     switch (key) {
-    case PlayerKey::Quit: m_sprites->restoreBackground(m_surface); return false;
+    case PlayerKey::Quit: m_sprite.restoreBackground(m_surface); return false;
     case PlayerKey::Slower: m_delay = std::min(m_delay + kDelayStep, kLargestDelay); return true;
     case PlayerKey::Faster: m_delay = m_delay > kDelayStep ? m_delay - kDelayStep : 0; return true;
     case PlayerKey::ResetSpeed: m_delay = kStartDelay; return true;
@@ -118,11 +119,11 @@ bool AnimationPlayer::handleKey(uint16_t keyCode)
     if (m_mode != Mode::Full)
         return true;
     switch (key) {
-    case PlayerKey::Left: setDirection(SequenceSet::Left); break;
-    case PlayerKey::Right: setDirection(SequenceSet::Right); break;
-    case PlayerKey::Up: setDirection(SequenceSet::Up); break;
-    case PlayerKey::Down: setDirection(SequenceSet::Down); break;
-    case PlayerKey::Stop: setDirection(SequenceSet::Stop); break;
+    case PlayerKey::Left: setDirection(doc::SequenceSet::Left); break;
+    case PlayerKey::Right: setDirection(doc::SequenceSet::Right); break;
+    case PlayerKey::Up: setDirection(doc::SequenceSet::Up); break;
+    case PlayerKey::Down: setDirection(doc::SequenceSet::Down); break;
+    case PlayerKey::Stop: setDirection(doc::SequenceSet::Stop); break;
     case PlayerKey::XStepUp: m_xStep = std::min<int16_t>(static_cast<int16_t>(m_xStep + 1), kLargestXStep); break;
     case PlayerKey::XStepDown: m_xStep = std::max<int16_t>(static_cast<int16_t>(m_xStep - 1), 0); break;
     case PlayerKey::YStepUp: m_yStep = std::min<int16_t>(static_cast<int16_t>(m_yStep + 1), kLargestYStep); break;
@@ -142,10 +143,10 @@ void AnimationPlayer::setDirection(int16_t direction)
 void AnimationPlayer::applySteps()
 {
     switch (m_direction) {
-    case SequenceSet::Left: m_stepX = static_cast<int16_t>(-m_xStep); m_stepY = 0; break;
-    case SequenceSet::Right: m_stepX = m_xStep; m_stepY = 0; break;
-    case SequenceSet::Up: m_stepX = 0; m_stepY = static_cast<int16_t>(-m_yStep); break;
-    case SequenceSet::Down: m_stepX = 0; m_stepY = m_yStep; break;
+    case doc::SequenceSet::Left: m_stepX = static_cast<int16_t>(-m_xStep); m_stepY = 0; break;
+    case doc::SequenceSet::Right: m_stepX = m_xStep; m_stepY = 0; break;
+    case doc::SequenceSet::Up: m_stepX = 0; m_stepY = static_cast<int16_t>(-m_yStep); break;
+    case doc::SequenceSet::Down: m_stepX = 0; m_stepY = m_yStep; break;
     default: m_stepX = 0; m_stepY = 0; break;
     }
 }
@@ -160,7 +161,7 @@ void AnimationPlayer::showFrame()
     // The counter goes on across a change of list, from the start of a shorter one.
     if (static_cast<std::size_t>(m_frame) >= list.size())
         m_frame = 0;
-    m_sprites->moveMasked(m_stepX, m_stepY, list[static_cast<std::size_t>(m_frame)]);
+    m_sprite.moveMasked(m_stepX, m_stepY, list[static_cast<std::size_t>(m_frame)]);
     ++m_frame;
 }
 

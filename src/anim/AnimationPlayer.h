@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
-#include "anim/SequenceSet.h"
+#include "doc/SequenceSet.h"
 #include "gfx/Surface.h"
+#include "sprite/MovingSprite.h"
 
-namespace bp::sprite {
+namespace bp::doc {
 class SpriteSet;
 }
 
@@ -34,11 +35,12 @@ PlayerKey playerKey(uint16_t code);
 // Plays the sprites of a set as an animation on the screen: in place (one
 // list), or steered about with the arrow keys (five lists: left, right, up,
 // down, stop). Each frame is drawn, then the player waits `delay` (or, at 0,
-// for the display's next picture) and takes one key. The set's work surface
-// must hold a copy of the screen; the lists and the set are not owned.
+// for the display's next picture) and takes one key. The frames are drawn on
+// the work surface, which must hold a copy of the screen, and the screen
+// shows what changed; the lists, the set and the surfaces are not owned.
 class AnimationPlayer {
 public:
-    static constexpr uint32_t kStartDelay = 99552;
+    static constexpr uint32_t kStartDelay = doc::kStartFrameDelay;
     static constexpr uint32_t kDelayStep = 19520;
     static constexpr uint32_t kLargestDelay = 4999072;
     // Largest steps steered with X and Y: a step past the screen only takes
@@ -49,7 +51,8 @@ public:
 
     enum class Mode : uint8_t { Quick, Full };
 
-    AnimationPlayer(sprite::SpriteSet& sprites, const SequenceSet& sequences, gfx::Surface surface);
+    AnimationPlayer(const doc::SpriteSet& sprites, const doc::SequenceSet& sequences, gfx::Surface screen,
+                    gfx::Surface work);
 
     // Play list 0 in place until Esc.
     void quickAnimate();
@@ -71,6 +74,8 @@ public:
     int16_t xStep() const { return m_xStep; }
     int16_t yStep() const { return m_yStep; }
     int16_t direction() const { return m_direction; }
+    // The sprite as it moves: its position and save-under.
+    const sprite::MovingSprite& sprite() const { return m_sprite; }
 
 private:
     const std::vector<int16_t>& currentList() const { return m_sequences->sequence(m_direction); }
@@ -82,11 +87,11 @@ private:
     // Steps and polls until Esc.
     void play();
 
-    sprite::SpriteSet* m_sprites { nullptr };
+    sprite::MovingSprite m_sprite;
     int16_t m_stepX { 0 };
     int16_t m_stepY { 0 };
     uint32_t m_delay { kStartDelay };
-    const SequenceSet* m_sequences { nullptr };
+    const doc::SequenceSet* m_sequences { nullptr };
     gfx::Surface m_surface { nullptr };
 
     Mode m_mode { Mode::Quick };

@@ -11,7 +11,6 @@
 #include "gfx/Palette.h"
 #include "gfx/Primitives.h"
 #include "platform/Machine.h"
-#include "sprite/SpriteSet.h"
 
 namespace bp::anim {
 
@@ -62,7 +61,7 @@ void castShadows(gfx::Surface back)
 // from the right starts flush with the right edge (the first step, which
 // the edge would stop there anyway, moves it by 0), so no frame is ever put
 // past the end of a row.
-void run(sprite::SpriteSet& runners, const Run& r, gfx::Surface back)
+void run(sprite::MovingSprite& runners, const Run& r, gfx::Surface back)
 {
     const auto rightmost = static_cast<int16_t>(gfx::kSurfaceWidth - kRunnerWidth);
     runners.drawMasked(r.frame, r.fromRight ? rightmost : int16_t { 0 }, kRunY, back);
@@ -81,11 +80,11 @@ StartupResult playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gf
                           Intro intro)
 {
     std::unique_ptr<files::PcxImage> image;
-    std::unique_ptr<sprite::SpriteSet> letters;
-    std::unique_ptr<sprite::SpriteSet> runners;
+    std::unique_ptr<Figure> letters;
+    std::unique_ptr<Figure> runners;
     try {
         image = std::make_unique<files::PcxImage>(screen);
-        letters = std::make_unique<sprite::SpriteSet>(kLetters, kLetterSize, kLetterSize, screen, backBuffer);
+        letters = std::make_unique<Figure>(kLetters, kLetterSize, kLetterSize, screen, backBuffer);
     } catch (const std::bad_alloc&) {
         tellUser("Not enough memory", screen, font, messageColour);
         return StartupResult::NoMemory;
@@ -118,15 +117,15 @@ StartupResult playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gf
         return StartupResult::Ok;
 
     for (int16_t i = 0; i < kLetters; ++i)
-        letters->grabFrame(image->pixels(), i, static_cast<int16_t>(kLetterSize * i), 0);
+        letters->frames.grabFrame(image->pixels(), i, static_cast<int16_t>(kLetterSize * i), 0);
     try {
-        runners = std::make_unique<sprite::SpriteSet>(kRunners, kRunnerWidth, kRunnerHeight, screen, backBuffer);
+        runners = std::make_unique<Figure>(kRunners, kRunnerWidth, kRunnerHeight, screen, backBuffer);
     } catch (const std::bad_alloc&) {
         tellUser("Not enough memory", screen, font, messageColour);
         return StartupResult::NoMemory;
     }
     for (int16_t i = 0; i < kRunners; ++i)
-        runners->grabFrame(image->pixels(), i, static_cast<int16_t>(kRunnerWidth * i), kRunnerSheetY);
+        runners->frames.grabFrame(image->pixels(), i, static_cast<int16_t>(kRunnerWidth * i), kRunnerSheetY);
     gfx::setDacBlock(image->palette(), 0, 256);
     image.reset();
 
@@ -141,14 +140,14 @@ StartupResult playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gf
             ++k;
     }
     for (int16_t i = 0; i < kLetters; ++i)
-        letters->drawMasked(i, static_cast<int16_t>(15 + kLetterSize * i), 55, backBuffer);
+        letters->sprite.drawMasked(i, static_cast<int16_t>(15 + kLetterSize * i), 55, backBuffer);
     castShadows(backBuffer);
     for (int16_t i = 0; i < kLetters; ++i)
-        letters->drawMasked(i, static_cast<int16_t>(10 + kLetterSize * i), 50, backBuffer);
+        letters->sprite.drawMasked(i, static_cast<int16_t>(10 + kLetterSize * i), 50, backBuffer);
     gfx::copySurface(screen, backBuffer);
 
     for (const Run& r : kRuns)
-        run(*runners, r, backBuffer);
+        run(runners->sprite, r, backBuffer);
     letters.reset();
     runners.reset();
 

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "doc/SpriteSet.h"
 #include "gfx/Font.h"
 #include "gfx/Surface.h"
+#include "sprite/MovingSprite.h"
 
 namespace bp::anim {
 
@@ -12,6 +14,21 @@ namespace bp::anim {
 // moving figures and the delay of their fades (microseconds).
 constexpr uint32_t kStepDelay = 976;
 constexpr uint32_t kFadeDelay = 29280;
+
+// A figure of a start-up animation: frames cut from its data sheet, and the
+// sprite that shows them moving over the screen (drawn on the back buffer).
+// Throws std::bad_alloc.
+struct Figure {
+    Figure(int16_t count, int16_t width, int16_t height, gfx::Surface screen, gfx::Surface back)
+        : frames(count, width, height), sprite(frames, screen, back)
+    {
+    }
+    Figure(const Figure&) = delete;
+    Figure& operator=(const Figure&) = delete;
+
+    doc::SpriteSet frames;
+    sprite::MovingSprite sprite;
+};
 
 // What a start-up animation reports: it ran (or the start-up may go on
 // without it), or why it could not, the user having been told.

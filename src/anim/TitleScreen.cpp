@@ -118,7 +118,7 @@ StartupResult TitleScreen::prepare(bool& skip, Intro intro)
     std::unique_ptr<files::PcxImage> image;
     try {
         image = std::make_unique<files::PcxImage>(m_screen);
-        m_walker = std::make_unique<sprite::SpriteSet>(kWalkerFrames, kWalkerWidth, kWalkerHeight, m_screen, m_back);
+        m_walker = std::make_unique<Figure>(kWalkerFrames, kWalkerWidth, kWalkerHeight, m_screen, m_back);
     } catch (const std::bad_alloc&) {
         return noMemory();
     }
@@ -156,26 +156,26 @@ StartupResult TitleScreen::prepare(bool& skip, Intro intro)
     gfx::copySurface(m_back, m_screen);
 
     {
-        std::unique_ptr<sprite::SpriteSet> big;
-        std::unique_ptr<sprite::SpriteSet> small;
+        std::unique_ptr<Figure> big;
+        std::unique_ptr<Figure> small;
         try {
-            big = std::make_unique<sprite::SpriteSet>(kBigLetters, kBigSize, kBigSize, m_screen, m_back);
-            small = std::make_unique<sprite::SpriteSet>(kSmallLetters, kSmallSize, kSmallSize, m_screen, m_back);
+            big = std::make_unique<Figure>(kBigLetters, kBigSize, kBigSize, m_screen, m_back);
+            small = std::make_unique<Figure>(kSmallLetters, kSmallSize, kSmallSize, m_screen, m_back);
         } catch (const std::bad_alloc&) {
             return noMemory();
         }
         for (int16_t i = 0; i < kBigLetters; ++i)
-            big->grabFrame(image->pixels(), i, bigOnSheet(i).x, bigOnSheet(i).y);
+            big->frames.grabFrame(image->pixels(), i, bigOnSheet(i).x, bigOnSheet(i).y);
         for (int16_t i = 0; i < kSmallLetters; ++i)
-            small->grabFrame(image->pixels(), i, smallOnSheet(i).x, smallOnSheet(i).y);
+            small->frames.grabFrame(image->pixels(), i, smallOnSheet(i).x, smallOnSheet(i).y);
         for (int16_t i = 0; i < kWalkerFrames; ++i)
-            m_walker->grabFrame(image->pixels(), i, static_cast<int16_t>(kWalkerWidth * i), 0);
+            m_walker->frames.grabFrame(image->pixels(), i, static_cast<int16_t>(kWalkerWidth * i), 0);
 
         drawFrame(m_back);
         for (int16_t i = 0; i < kBigLetters; ++i)
-            big->drawMasked(i, kBigX[static_cast<std::size_t>(i)], kBigY, m_back);
+            big->sprite.drawMasked(i, kBigX[static_cast<std::size_t>(i)], kBigY, m_back);
         for (int16_t i = 0; i < kSmallLetters; ++i)
-            small->drawMasked(i, kSmallAt[static_cast<std::size_t>(i)].x, kSmallAt[static_cast<std::size_t>(i)].y,
+            small->sprite.drawMasked(i, kSmallAt[static_cast<std::size_t>(i)].x, kSmallAt[static_cast<std::size_t>(i)].y,
                               m_back);
     }
     const int16_t versionX = centredX(m_font, kVersionLine);
@@ -185,23 +185,23 @@ StartupResult TitleScreen::prepare(bool& skip, Intro intro)
     gfx::copySurface(m_screen, m_back);
 
     try {
-        m_progress = std::make_unique<sprite::SpriteSet>(kProgressFrames, kProgressSize, kProgressSize, m_screen, m_back);
+        m_progress = std::make_unique<Figure>(kProgressFrames, kProgressSize, kProgressSize, m_screen, m_back);
     } catch (const std::bad_alloc&) {
         return noMemory();
     }
     for (int16_t i = 0; i < kProgressFrames; ++i)
-        m_progress->grabFrame(image->pixels(), i, progressOnSheet(i).x, progressOnSheet(i).y);
+        m_progress->frames.grabFrame(image->pixels(), i, progressOnSheet(i).x, progressOnSheet(i).y);
     image.reset();
 
-    m_walker->drawMasked(0, kWalkerStart.x, kWalkerStart.y, m_back);
-    m_progress->drawMasked(0, kProgressAt.x, kProgressAt.y, m_screen);
+    m_walker->sprite.drawMasked(0, kWalkerStart.x, kWalkerStart.y, m_back);
+    m_progress->sprite.drawMasked(0, kProgressAt.x, kProgressAt.y, m_screen);
     return StartupResult::Ok;
 }
 
 bool TitleScreen::pass()
 {
     // The walker walks in and then on the spot.
-    m_walker->moveMasked(m_g < kWalkerStop ? int16_t { 2 } : int16_t { 0 }, 0, m_f);
+    m_walker->sprite.moveMasked(m_g < kWalkerStop ? int16_t { 2 } : int16_t { 0 }, 0, m_f);
     m_f = static_cast<int16_t>(m_f + m_h);
     if (m_f == kWalkerFrames - 1)
         m_h = -1;
@@ -212,7 +212,7 @@ bool TitleScreen::pass()
 
     if (m_c >= kProgressEvery && m_p < kProgressEnd) {
         m_c = 0;
-        m_progress->moveMasked(0, 0, m_p);
+        m_progress->sprite.moveMasked(0, 0, m_p);
         ++m_p;
     }
     bool ended = startupKeyPressed();

@@ -6,7 +6,6 @@
 #include "anim/StartupSupport.h"
 #include "gfx/Font.h"
 #include "gfx/Surface.h"
-#include "sprite/SpriteSet.h"
 
 namespace bp::anim {
 
@@ -38,7 +37,7 @@ public:
     // Takes the figures away and fades to black.
     void finish();
 
-    int16_t walkerX() const { return m_walker->posX(); }
+    int16_t walkerX() const { return m_walker->sprite.posX(); }
     int16_t walkerFrame() const { return m_f; }
     int16_t nextProgressFrame() const { return m_p; }
 
@@ -48,8 +47,8 @@ private:
     const gfx::Font& m_font;
     int16_t m_messageColour;
 
-    std::unique_ptr<sprite::SpriteSet> m_walker {};
-    std::unique_ptr<sprite::SpriteSet> m_progress {};
+    std::unique_ptr<Figure> m_walker {};
+    std::unique_ptr<Figure> m_progress {};
     int16_t m_g { 0 };   // walker moves so far (saturates)
     int16_t m_f { 0 };   // walker frame
     int16_t m_h { 1 };   // walker frame direction

@@ -4,9 +4,9 @@
 
 namespace bp::doc {
 
-Document::Document(int16_t count, int16_t width, int16_t height, gfx::Surface screen, gfx::Surface work)
+Document::Document(int16_t count, int16_t width, int16_t height, gfx::Surface screen)
     : m_sheet(screen)
-    , m_sprites(count, width, height, screen, work)
+    , m_sprites(count, width, height)
 {
 }
 
@@ -42,7 +42,7 @@ void Document::layoutSheet()
         int16_t x = 0;
         int16_t y = 0;
         files::sheetPlace(i, m_sprites.width(), m_sprites.height(), x, y);
-        m_sprites.draw(i, x, y, m_sheet.pixels());
+        m_sprites.putFrame(i, x, y, m_sheet.pixels());
     }
 }
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "doc/CurrentColour.h"
 #include "doc/EditHistory.h"
+#include "doc/SpriteSet.h"
 #include "files/PcxImage.h"
 #include "gfx/Palette.h"
 #include "gfx/Surface.h"
-#include "sprite/CurrentColour.h"
-#include "sprite/SpriteSet.h"
 
 namespace bp::doc {
 
@@ -25,9 +25,9 @@ public:
     static constexpr int16_t kStartWidth = 24;
     static constexpr int16_t kStartHeight = 24;
 
-    // An all-zero sheet whose target is `screen`, and `count` sprites of
-    // width x height that move over `work`. Throws std::bad_alloc.
-    Document(int16_t count, int16_t width, int16_t height, gfx::Surface screen, gfx::Surface work);
+    // An all-zero sheet shown on `screen` (see PcxImage::show), and `count`
+    // sprites of width x height. Throws std::bad_alloc.
+    Document(int16_t count, int16_t width, int16_t height, gfx::Surface screen);
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
@@ -47,12 +47,12 @@ public:
 
     files::PcxImage& sheet() { return m_sheet; }
     const files::PcxImage& sheet() const { return m_sheet; }
-    sprite::SpriteSet& sprites() { return m_sprites; }
-    const sprite::SpriteSet& sprites() const { return m_sprites; }
+    SpriteSet& sprites() { return m_sprites; }
+    const SpriteSet& sprites() const { return m_sprites; }
     gfx::Palette palette() { return m_sheet.palette(); }
     gfx::ConstPalette palette() const { return m_sheet.palette(); }
-    sprite::CurrentColour& currentColour() { return m_currentColour; }
-    const sprite::CurrentColour& currentColour() const { return m_currentColour; }
+    CurrentColour& currentColour() { return m_currentColour; }
+    const CurrentColour& currentColour() const { return m_currentColour; }
 
     int16_t spriteCount() const { return m_sprites.frameCount(); }
     int16_t spriteWidth() const { return m_sprites.width(); }
@@ -73,8 +73,8 @@ public:
 
 private:
     files::PcxImage m_sheet;
-    sprite::SpriteSet m_sprites;
-    sprite::CurrentColour m_currentColour {};
+    SpriteSet m_sprites;
+    CurrentColour m_currentColour {};
     std::string m_fileName {};
     EditHistory m_history {};
 };

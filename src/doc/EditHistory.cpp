@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 
 namespace bp::doc {
 
@@ -15,7 +15,7 @@ std::size_t EditHistory::Step::bytes() const
     return total;
 }
 
-void EditHistory::keepFrame(const sprite::SpriteSet& sprites, int16_t i)
+void EditHistory::keepFrame(const SpriteSet& sprites, int16_t i)
 {
     m_open = true;
     const bool kept = std::any_of(m_keptFrames.begin(), m_keptFrames.end(),
@@ -44,7 +44,7 @@ void EditHistory::cancel()
     m_keptPalette.reset();
 }
 
-bool EditHistory::close(const sprite::SpriteSet& sprites, gfx::ConstPalette palette)
+bool EditHistory::close(const SpriteSet& sprites, gfx::ConstPalette palette)
 {
     if (!m_open)
         return false;
@@ -95,7 +95,7 @@ bool EditHistory::close(const sprite::SpriteSet& sprites, gfx::ConstPalette pale
     return true;
 }
 
-EditHistory::Touched EditHistory::apply(const Step& step, bool forward, sprite::SpriteSet& sprites,
+EditHistory::Touched EditHistory::apply(const Step& step, bool forward, SpriteSet& sprites,
                                         gfx::Palette palette)
 {
     Touched touched;
@@ -121,7 +121,7 @@ EditHistory::Touched EditHistory::apply(const Step& step, bool forward, sprite::
     return touched;
 }
 
-std::optional<EditHistory::Touched> EditHistory::undo(sprite::SpriteSet& sprites, gfx::Palette palette)
+std::optional<EditHistory::Touched> EditHistory::undo(SpriteSet& sprites, gfx::Palette palette)
 {
     close(sprites, palette);
     if (!canUndo())
@@ -130,7 +130,7 @@ std::optional<EditHistory::Touched> EditHistory::undo(sprite::SpriteSet& sprites
     return apply(m_steps[m_done], false, sprites, palette);
 }
 
-std::optional<EditHistory::Touched> EditHistory::redo(sprite::SpriteSet& sprites, gfx::Palette palette)
+std::optional<EditHistory::Touched> EditHistory::redo(SpriteSet& sprites, gfx::Palette palette)
 {
     close(sprites, palette);
     if (!canRedo())

@@ -9,11 +9,9 @@
 
 #include "gfx/Palette.h"
 
-namespace bp::sprite {
-class SpriteSet;
-}
-
 namespace bp::doc {
+
+class SpriteSet;
 
 // The undo and redo history of a document. An edit is recorded as one step:
 // open it by keeping what it may change (frames, the palette) as they are
@@ -37,14 +35,14 @@ public:
 
     // Keep frame i as it is now, opening a step if none is open; a frame the
     // open step keeps already stays as it was first kept.
-    void keepFrame(const sprite::SpriteSet& sprites, int16_t i);
+    void keepFrame(const SpriteSet& sprites, int16_t i);
     // The same for the palette.
     void keepPalette(gfx::ConstPalette palette);
     bool isOpen() const { return m_open; }
     // Closes the open step (none: nothing happens). A step that changed
     // nothing is dropped and leaves the redo steps alone; any other becomes
     // the last step. True when a step was recorded.
-    bool close(const sprite::SpriteSet& sprites, gfx::ConstPalette palette);
+    bool close(const SpriteSet& sprites, gfx::ConstPalette palette);
     // Forgets the open step, as an edit that was withdrawn.
     void cancel();
 
@@ -68,8 +66,8 @@ public:
 
     // Nothing when there is no step to undo (or redo); an open step is closed
     // first.
-    std::optional<Touched> undo(sprite::SpriteSet& sprites, gfx::Palette palette);
-    std::optional<Touched> redo(sprite::SpriteSet& sprites, gfx::Palette palette);
+    std::optional<Touched> undo(SpriteSet& sprites, gfx::Palette palette);
+    std::optional<Touched> redo(SpriteSet& sprites, gfx::Palette palette);
 
 private:
     using PaletteBytes = std::array<uint8_t, gfx::kPaletteBytes>;
@@ -93,7 +91,7 @@ private:
         std::vector<uint8_t> pixels {};
     };
 
-    static Touched apply(const Step& step, bool forward, sprite::SpriteSet& sprites, gfx::Palette palette);
+    static Touched apply(const Step& step, bool forward, SpriteSet& sprites, gfx::Palette palette);
 
     std::deque<Step> m_steps {};
     // Steps [0, m_done) are done and can be undone; the rest were undone.

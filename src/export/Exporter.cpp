@@ -5,8 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "anim/AnimationPlayer.h"
-#include "anim/SequenceParsing.h"
+#include "doc/SequenceParsing.h"
 #include "doc/Document.h"
 #include "export/GifEncoder.h"
 #include "export/SheetCheck.h"
@@ -64,18 +63,17 @@ ExitCode runExport(const ExportOptions& options, std::ostream& errors)
     const auto count = static_cast<int16_t>(options.count != 0 ? options.count : std::min(fit, kLargestCount));
 
     std::vector<uint8_t> screen(gfx::kSurfaceBytes);
-    std::vector<uint8_t> work(gfx::kSurfaceBytes);
-    doc::Document document(count, options.width, options.height, screen.data(), work.data());
+    doc::Document document(count, options.width, options.height, screen.data());
     if (document.load(options.sheet) != files::PcxResult::Ok) {
         errors << program << "cannot read the sheet " << options.sheet << '\n';
         return ExitCode::BadSheet;
     }
-    const sprite::SpriteSet& sprites = document.sprites();
+    const doc::SpriteSet& sprites = document.sprites();
 
-    anim::SequenceSet sequence;
+    doc::SequenceSet sequence;
     if (!options.gifOut.empty()) {
         const std::string text = options.sequence.empty() ? "1-" + std::to_string(count) : options.sequence;
-        if (anim::parseQuickAnimate(text, sprites, sequence) != files::ParseResult::Accepted) {
+        if (doc::parseQuickAnimate(text, sprites, sequence) != files::ParseResult::Accepted) {
             errors << program << "bad sequence '" << text << "': sprite numbers 1 to " << count
                    << " and ranges such as 1-8 or 8-1, separated by blanks or commas\n";
             return ExitCode::BadArguments;
@@ -105,7 +103,7 @@ ExitCode runExport(const ExportOptions& options, std::ostream& errors)
         encoded = png(options.sheetOut, grid.pixels().data(), grid.width(), grid.height());
     }
     if (encoded && !options.gifOut.empty()) {
-        const uint32_t delay = options.delayGiven ? options.delay : anim::AnimationPlayer::kStartDelay;
+        const uint32_t delay = options.delayGiven ? options.delay : doc::kStartFrameDelay;
         std::vector<uint8_t> bytes = encodeAnimatedGif(sprites, sequence.sequence(0), document.palette(), delay);
         encoded = !bytes.empty();
         if (encoded)

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/ColourTable.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 
 namespace bp::exporter {
 
@@ -33,7 +33,7 @@ struct MapFreer {
 };
 
 // Writes the whole file; false at the first call that fails.
-bool writeGif(GifFileType* gif, const sprite::SpriteSet& sprites, const std::vector<int16_t>& frames,
+bool writeGif(GifFileType* gif, const doc::SpriteSet& sprites, const std::vector<int16_t>& frames,
               gfx::ConstPalette palette, uint16_t delay)
 {
     std::array<GifColorType, 256> colours {};
@@ -89,7 +89,7 @@ bool writeGif(GifFileType* gif, const sprite::SpriteSet& sprites, const std::vec
 
 uint16_t gifDelay(uint32_t microseconds) { return static_cast<uint16_t>((microseconds + 5000U) / 10000U); }
 
-std::vector<uint8_t> encodeAnimatedGif(const sprite::SpriteSet& sprites, const std::vector<int16_t>& frames,
+std::vector<uint8_t> encodeAnimatedGif(const doc::SpriteSet& sprites, const std::vector<int16_t>& frames,
                                        gfx::ConstPalette palette, uint32_t microseconds)
 {
     std::vector<uint8_t> bytes;

@@ -5,7 +5,7 @@
 
 #include "gfx/Palette.h"
 
-namespace bp::sprite {
+namespace bp::doc {
 class SpriteSet;
 }
 
@@ -19,7 +19,7 @@ uint16_t gifDelay(uint32_t microseconds);
 // second), looping for ever. One colour table of 256 entries from `palette`;
 // colour 0 is transparent and each frame replaces the one before.
 // Empty on failure.
-std::vector<uint8_t> encodeAnimatedGif(const sprite::SpriteSet& sprites, const std::vector<int16_t>& frames,
+std::vector<uint8_t> encodeAnimatedGif(const doc::SpriteSet& sprites, const std::vector<int16_t>& frames,
                                        gfx::ConstPalette palette, uint32_t microseconds);
 
 }  // namespace bp::exporter

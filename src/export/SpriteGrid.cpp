@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 
 namespace bp::exporter {
 
-SpriteGrid::SpriteGrid(const sprite::SpriteSet& sprites, int16_t count, int16_t columns, int16_t spacing)
+SpriteGrid::SpriteGrid(const doc::SpriteSet& sprites, int16_t count, int16_t columns, int16_t spacing)
 {
     const int w = sprites.width();
     const int h = sprites.height();

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace bp::sprite {
+namespace bp::doc {
 class SpriteSet;
 }
 
@@ -14,7 +14,7 @@ namespace bp::exporter {
 // edge). Row after row of palette indexes.
 class SpriteGrid {
 public:
-    SpriteGrid(const sprite::SpriteSet& sprites, int16_t count, int16_t columns, int16_t spacing);
+    SpriteGrid(const doc::SpriteSet& sprites, int16_t count, int16_t columns, int16_t spacing);
 
     int width() const { return m_width; }
     int height() const { return m_height; }

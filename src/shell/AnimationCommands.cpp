@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "anim/AnimationPlayer.h"
-#include "anim/SequenceParsing.h"
+#include "doc/SequenceParsing.h"
 #include "doc/Document.h"
 #include "gfx/Font.h"
 #include "gfx/Primitives.h"
@@ -13,7 +13,6 @@
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
 #include "shell/Forms.h"
-#include "sprite/SpriteSet.h"
 #include "ui/FormDialog.h"
 #include "ui/TextPanel.h"
 
@@ -45,10 +44,10 @@ constexpr HelpLine kSpeedLines[] = {
 // Plays `sequences` over the main screen: the pointer hidden for the whole
 // run, the help panel with its lines, the player working on a copy of the
 // screen in the back buffer. Afterwards the screen is as it was.
-void play(EditorState& state, const anim::SequenceSet& sequences, anim::AnimationPlayer::Mode mode,
+void play(EditorState& state, const doc::SequenceSet& sequences, anim::AnimationPlayer::Mode mode,
           const PanelPlace& place, const std::vector<HelpLine>& lines)
 {
-    anim::AnimationPlayer player(state.document->sprites(), sequences, state.screen);
+    anim::AnimationPlayer player(state.document->sprites(), sequences, state.screen, state.backBuffer);
     input::mouse().hide();
     ui::TextPanel panel(ui::Rect { place.x1, place.y1, place.x2, place.y2 }, kWidgetColours, state.bevelWidth, true,
                         ui::DrawContext { state.screen, &state.font },
@@ -57,7 +56,6 @@ void play(EditorState& state, const anim::SequenceSet& sequences, anim::Animatio
     for (const HelpLine& line : lines)
         gfx::drawText(state.font, place.lineX, line.y, kHelpColour, line.text, state.screen);
     gfx::copySurface(state.backBuffer, state.screen);
-    state.document->sprites().setWorkSurface(state.backBuffer);
     if (mode == anim::AnimationPlayer::Mode::Quick)
         player.quickAnimate();
     else
@@ -73,8 +71,8 @@ Outcome quickAnimateCommand(EditorState& state)
     ui::FormDialog& dialog = state.forms->quickAnimate();
     if (dialog.run() != ui::button::OK)
         return Outcome::Withdrawn;
-    anim::SequenceSet sequences;
-    if (anim::parseQuickAnimate(dialog.getTexts()[0], state.document->sprites(), sequences) !=
+    doc::SequenceSet sequences;
+    if (doc::parseQuickAnimate(dialog.getTexts()[0], state.document->sprites(), sequences) !=
         files::ParseResult::Accepted) {
         tellOk(state, "Bad sequence");
         return Outcome::Withdrawn;
@@ -90,17 +88,17 @@ Outcome fullAnimateCommand(EditorState& state)
     if (dialog.run() != ui::button::OK)
         return Outcome::Withdrawn;
     const std::vector<const char*> texts = dialog.getTexts();
-    std::array<std::string_view, anim::SequenceSet::kFullCount> fields {};
+    std::array<std::string_view, doc::SequenceSet::kFullCount> fields {};
     for (std::size_t i = 0; i < fields.size() && i < texts.size(); ++i)
         fields[i] = texts[i];
-    anim::SequenceSet sequences;
-    if (anim::parseFullAnimate(fields, state.document->sprites(), sequences) != files::ParseResult::Accepted) {
+    doc::SequenceSet sequences;
+    if (doc::parseFullAnimate(fields, state.document->sprites(), sequences) != files::ParseResult::Accepted) {
         tellOk(state, "Bad sequence");
         return Outcome::Withdrawn;
     }
     // Each line only for keys that have a list to play (every list has a
     // frame once parsed, so all of them show).
-    using anim::SequenceSet;
+    using doc::SequenceSet;
     auto has = [&](int16_t d) { return sequences.sequenceLength(d) != 0; };
     std::vector<HelpLine> lines { { "Arrows move", 105 } };
     if (has(SequenceSet::Stop))

@@ -41,7 +41,7 @@ std::unique_ptr<sprite::PalettePicker> makePicker(const EditorState& state, doc:
 std::unique_ptr<sprite::PixelEditor> makeEditor(const EditorState& state, doc::Document& document,
                                                 sprite::PalettePicker& picker)
 {
-    sprite::SpriteSet& sprites = document.sprites();
+    doc::SpriteSet& sprites = document.sprites();
     return std::make_unique<sprite::PixelEditor>(sprites.width(), sprites.height(), ui::Rect { 5, 19, 155, 195 },
                                                  state.gridColour, state.cursorColour, sprites.frame(0), &picker,
                                                  document.currentColour(), state.screen);

@@ -11,7 +11,7 @@
 #include "shell/Forms.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 #include "ui/Dialog.h"
 #include "ui/MenuBar.h"
 
@@ -25,7 +25,7 @@ Outcome copyCommand(EditorState& state)
     const std::vector<const char*> texts = dialog.getTexts();
     int16_t source = 0;
     int16_t destination = 0;
-    sprite::SpriteSet& sprites = state.document->sprites();
+    doc::SpriteSet& sprites = state.document->sprites();
     Outcome outcome = Outcome::Done;
     if (files::parseCopySprite(texts[0], texts[1], sprites.frameCount(), source, destination) !=
         files::ParseResult::Accepted) {

@@ -57,7 +57,7 @@ bool buildWidgets(EditorState& state)
     state.forms->buildDialogs(state.screen, &state.font, state.textColour);
 
     state.document = std::make_unique<doc::Document>(doc::Document::kStartCount, doc::Document::kStartWidth,
-                                                     doc::Document::kStartHeight, state.screen, state.backBuffer);
+                                                     doc::Document::kStartHeight, state.screen);
     const files::PcxResult blank = state.document->makeBlank();
     if (blank == files::PcxResult::NoDefaultPalette) {
         tellOk(state, "Cannot find 'DEFAULT.PAL'");

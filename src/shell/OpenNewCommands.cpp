@@ -169,7 +169,7 @@ files::PcxResult prepareDocument(EditorState& state, const std::string* fileName
                                  int16_t height, NewDocument& fresh)
 {
     try {
-        fresh.document = std::make_unique<doc::Document>(count, width, height, state.screen, state.backBuffer);
+        fresh.document = std::make_unique<doc::Document>(count, width, height, state.screen);
         const files::PcxResult result = fileName ? fresh.document->load(*fileName) : fresh.document->makeBlank();
         if (result != files::PcxResult::Ok)
             return result;

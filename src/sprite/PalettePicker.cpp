@@ -6,7 +6,7 @@
 namespace bp::sprite {
 
 PalettePicker::PalettePicker(int16_t columns, int16_t rows, const ui::Rect& rect, int16_t gridColour,
-                             int16_t cursorColour, CurrentColour& currentColour, gfx::Surface surface)
+                             int16_t cursorColour, doc::CurrentColour& currentColour, gfx::Surface surface)
     : SelectGrid(columns, rows, rect, gridColour, cursorColour, surface), m_currentColour(currentColour)
 {
 }

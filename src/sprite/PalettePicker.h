@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "gfx/Surface.h"
-#include "sprite/CurrentColour.h"
+#include "doc/CurrentColour.h"
 #include "sprite/SelectGrid.h"
 
 namespace bp::sprite {
@@ -14,7 +14,7 @@ namespace bp::sprite {
 class PalettePicker : public SelectGrid {
 public:
     PalettePicker(int16_t columns, int16_t rows, const ui::Rect& rect, int16_t gridColour, int16_t cursorColour,
-                  CurrentColour& currentColour, gfx::Surface surface);
+                  doc::CurrentColour& currentColour, gfx::Surface surface);
 
     // Grid lines and cursor, then every cell's interior in its colour; the
     // current colour becomes 0.
@@ -25,7 +25,7 @@ public:
     ui::EventResult handleEvent(const input::Event& event) override;
 
 private:
-    CurrentColour& m_currentColour;
+    doc::CurrentColour& m_currentColour;
 };
 
 }  // namespace bp::sprite

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "doc/BitmapOperations.h"
 #include "gfx/Primitives.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
@@ -13,7 +14,7 @@ namespace bp::sprite {
 
 PixelEditor::PixelEditor(int16_t columns, int16_t rows, const ui::Rect& rect, int16_t gridColour,
                          int16_t cursorColour, uint8_t* framePixels, PalettePicker* picker,
-                         CurrentColour& currentColour, gfx::Surface surface)
+                         doc::CurrentColour& currentColour, gfx::Surface surface)
     : SelectGrid(columns, rows, rect, gridColour, cursorColour, surface)
     , m_framePixels(framePixels)
     , m_picker(picker)
@@ -168,61 +169,55 @@ void PixelEditor::hideGrid()
 
 void PixelEditor::fillAll(uint8_t value)
 {
-    std::fill(frameBegin(), frameEnd(), value);
+    doc::fillFrame(block(), value);
     drawPixels();
 }
 
 void PixelEditor::scrollLeft()
 {
-    for (int16_t j = 0; j < getRows(); ++j)
-        std::rotate(row(j), row(j) + 1, row(j) + getColumns());
+    doc::scrollLeft(block());
     drawPixels();
 }
 
 void PixelEditor::scrollRight()
 {
-    for (int16_t j = 0; j < getRows(); ++j)
-        std::rotate(row(j), row(j) + getColumns() - 1, row(j) + getColumns());
+    doc::scrollRight(block());
     drawPixels();
 }
 
 void PixelEditor::scrollUp()
 {
-    std::rotate(frameBegin(), frameBegin() + getColumns(), frameEnd());
+    doc::scrollUp(block());
     drawPixels();
 }
 
 void PixelEditor::scrollDown()
 {
-    std::rotate(frameBegin(), frameEnd() - getColumns(), frameEnd());
+    doc::scrollDown(block());
     drawPixels();
 }
 
 void PixelEditor::flipHorizontal()
 {
-    for (int16_t j = 0; j < getRows(); ++j)
-        std::reverse(row(j), row(j) + getColumns());
+    doc::flipHorizontal(block());
     drawPixels();
 }
 
 void PixelEditor::flipVertical()
 {
-    for (int16_t top = 0, bottom = static_cast<int16_t>(getRows() - 1); top < bottom; ++top, --bottom)
-        std::swap_ranges(row(top), row(top) + getColumns(), row(bottom));
+    doc::flipVertical(block());
     drawPixels();
 }
 
 void PixelEditor::invert()
 {
-    std::transform(frameBegin(), frameEnd(), frameBegin(), [](uint8_t p) { return static_cast<uint8_t>(p ^ 0xFF); });
+    doc::invertFrame(block());
     drawPixels();
 }
 
 void PixelEditor::replaceColour(uint8_t value)
 {
-    // A copy: std::replace takes the old value by reference, and this one lies in the range.
-    const uint8_t under = pixel(getCol(), getRow());
-    std::replace(frameBegin(), frameEnd(), under, value);
+    doc::replaceColour(block(), pixel(getCol(), getRow()), value);
     drawPixels();
     if (m_spriteList != nullptr)
         m_spriteList->refreshCurrent();

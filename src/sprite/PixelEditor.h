@@ -3,7 +3,8 @@
 #include <cstdint>
 
 #include "gfx/Surface.h"
-#include "sprite/CurrentColour.h"
+#include "doc/BitmapOperations.h"
+#include "doc/CurrentColour.h"
 #include "sprite/SelectGrid.h"
 
 namespace bp::sprite {
@@ -19,7 +20,7 @@ class SpriteList;
 class PixelEditor : public SelectGrid {
 public:
     PixelEditor(int16_t columns, int16_t rows, const ui::Rect& rect, int16_t gridColour, int16_t cursorColour,
-                uint8_t* framePixels, PalettePicker* picker, CurrentColour& currentColour, gfx::Surface surface);
+                uint8_t* framePixels, PalettePicker* picker, doc::CurrentColour& currentColour, gfx::Surface surface);
 
     // Mirror every painted pixel into the list's current thumbnail.
     void linkList(SpriteList* list);
@@ -74,14 +75,12 @@ private:
 
     uint8_t& pixel(int16_t k, int16_t j) { return m_framePixels[j * getColumns() + k]; }
     // The frame block is columns x rows pixels, row after row.
-    uint8_t* row(int16_t j) { return &pixel(0, j); }
-    uint8_t* frameBegin() { return m_framePixels; }
-    uint8_t* frameEnd() { return m_framePixels + getRows() * getColumns(); }
+    doc::FrameBlock block() const { return doc::FrameBlock { m_framePixels, getColumns(), getRows() }; }
 
     SpriteList* m_spriteList { nullptr };
     uint8_t* m_framePixels { nullptr };
     PalettePicker* m_picker { nullptr };
-    CurrentColour& m_currentColour;
+    doc::CurrentColour& m_currentColour;
     bool m_gridVisible { true };
     int16_t m_savedGridColour { 0 };
     // The last position of a drag that painted here, while its button is down.

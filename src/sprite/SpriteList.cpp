@@ -5,7 +5,7 @@
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "sprite/PixelEditor.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 
 namespace bp::sprite {
 
@@ -18,7 +18,7 @@ constexpr char kDownArrow = 25;
 }  // namespace
 
 SpriteList::SpriteList(const ui::Rect& rect, const ui::Colours& colours, int16_t bevelWidth,
-                       const ui::DrawContext& context, int16_t textColour, SpriteSet* sprites, PixelEditor* editor)
+                       const ui::DrawContext& context, int16_t textColour, doc::SpriteSet* sprites, PixelEditor* editor)
     : TextPanel(rect, colours, bevelWidth, false, context, ui::Caption { "", textColour })
     , m_spriteCount(sprites->frameCount())
     , m_sprites(sprites)
@@ -107,7 +107,7 @@ void SpriteList::show()
         panel.show();
         int16_t x = 0, y = 0;
         framePosition(i, x, y);
-        m_sprites->draw(i, x, y, getSurface());
+        m_sprites->putFrame(i, x, y, getSurface());
         const ui::Rect& place = panel.getRect();
         gfx::drawText(*getFont(), place.x1, static_cast<int16_t>(place.y2 + 2), static_cast<uint8_t>(getTextColour()),
                       std::to_string(i + 1).c_str(), getSurface());
@@ -200,7 +200,7 @@ void SpriteList::refreshCurrent()
     int16_t x = 0, y = 0;
     framePosition(m_currentSprite, x, y);
     input::PointerSuspended hidden;
-    m_sprites->draw(m_currentSprite, x, y, getSurface());
+    m_sprites->putFrame(m_currentSprite, x, y, getSurface());
 }
 
 void SpriteList::plotPixel(int16_t k, int16_t j, uint8_t colour)

@@ -9,10 +9,13 @@
 #include "ui/BevelPanel.h"
 #include "ui/TextPanel.h"
 
+namespace bp::doc {
+class SpriteSet;
+}
+
 namespace bp::sprite {
 
 class PixelEditor;
-class SpriteSet;
 
 // The panel of actual-size thumbnails of every sprite, each in a small raised
 // frame with its number (from 1) underneath, one page at a time. The current
@@ -22,7 +25,7 @@ class SpriteSet;
 class SpriteList : public ui::TextPanel {
 public:
     SpriteList(const ui::Rect& rect, const ui::Colours& colours, int16_t bevelWidth, const ui::DrawContext& context,
-               int16_t textColour, SpriteSet* sprites, PixelEditor* editor);
+               int16_t textColour, doc::SpriteSet* sprites, PixelEditor* editor);
 
     // Panel (unless shown), the page's thumbnails with their numbers, the
     // selection mark, and the arrow buttons that have a page in their direction.
@@ -64,7 +67,7 @@ private:
     int16_t m_pageCount { 1 };
     int16_t m_currentPage { 0 };
     int16_t m_currentSprite { 0 };
-    SpriteSet* m_sprites { nullptr };
+    doc::SpriteSet* m_sprites { nullptr };
     std::unique_ptr<ui::TextPanel> m_upButton {};
     std::unique_ptr<ui::TextPanel> m_downButton {};
     PixelEditor* m_editor { nullptr };

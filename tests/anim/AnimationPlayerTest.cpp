@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "anim/AnimationPlayer.h"
-#include "anim/SequenceParsing.h"
+#include "doc/SequenceParsing.h"
 #include "input/Keyboard.h"
 #include "PlayerRun.h"
 
@@ -17,6 +17,7 @@ namespace {
 
 using test::PlayerRun;
 using P = AnimationPlayer;
+using doc::SequenceSet;
 
 constexpr uint16_t kCtrlS = 0x1F13;
 
@@ -90,14 +91,14 @@ TEST(QuickAnimate, ShowsTheFirstFrameTwiceThenCyclesInTheMiddle)
         // for one delay, like every other frame.
         PlayerRun run;
         const SequenceSet set = quickSet(run, "1-3");
-        AnimationPlayer player(*run.sprites, set, run.machine.screenMemory());
+        AnimationPlayer& player = run.player(set);
         player.start(P::Mode::Quick);
         std::vector<int> drawn { run.frameShown() };
         for (int i = 0; i < 4; ++i) {
             player.step();
             drawn.push_back(run.frameShown());
-            EXPECT_EQ(run.sprites->posX(), 147);
-            EXPECT_EQ(run.sprites->posY(), 87);
+            EXPECT_EQ(run.posX(), 147);
+            EXPECT_EQ(run.posY(), 87);
         }
         EXPECT_EQ(drawn, (std::vector<int> { 0, 0, 1, 2, 0 }));
         EXPECT_FALSE(player.handleKey(input::key::Esc));
@@ -106,7 +107,7 @@ TEST(QuickAnimate, ShowsTheFirstFrameTwiceThenCyclesInTheMiddle)
     PlayerRun run;
     const SequenceSet set = quickSet(run, "1-3");
     run.machine.idle(5).key(input::key::Esc);
-    AnimationPlayer player(*run.sprites, set, run.machine.screenMemory());
+    AnimationPlayer& player = run.player(set);
     player.quickAnimate();
 
     EXPECT_EQ(run.framesShown(), (std::vector<int> { 0, 1, 2, 0, 1, 2 }));
@@ -128,7 +129,7 @@ TEST(QuickAnimate, FramesAreMaskedAndOneFrameListsRedrawInPlace)
     run.machine.idle(2).key(input::key::Esc);
     std::vector<uint8_t> cornerDuringRun;
     run.recorder.onPoll = [&] { cornerDuringRun.push_back(run.machine.pixel(147, 87)); };
-    AnimationPlayer player(*run.sprites, set, run.machine.screenMemory());
+    AnimationPlayer& player = run.player(set);
     player.quickAnimate();
     EXPECT_EQ(run.framesShown(), (std::vector<int> { 3, 3, 3 }));
     // The frame's transparent pixel shows the background.
@@ -143,7 +144,7 @@ TEST(QuickAnimate, MouseAndOtherKeysChangeNothing)
     const SequenceSet set = quickSet(run, "1-3");
     run.machine.click(10, 10).key(input::key::Right).key(0x2D58).key(input::key::Enter).key(0x1F73).moveTo(200, 150)
         .key(input::key::Esc);
-    AnimationPlayer player(*run.sprites, set, run.machine.screenMemory());
+    AnimationPlayer& player = run.player(set);
     player.quickAnimate();
     EXPECT_EQ(run.framesShown(), (std::vector<int> { 0, 1, 2, 0, 1, 2, 0, 1, 2 }));
     for (const auto& w : run.waits) {
@@ -210,7 +211,7 @@ TEST(PlayerSpeed, KeyScripts)
             for (uint16_t k : c.keys)
                 run.machine.key(k);
             run.machine.key(input::key::Esc);
-            AnimationPlayer player(*run.sprites, set, run.machine.screenMemory());
+            AnimationPlayer& player = run.player(set);
             if (full)
                 player.fullAnimate();
             else
@@ -245,7 +246,7 @@ TEST(PlayerSpeed, EscDuringTheLongestWaitTakesEffectAfterIt)
     for (int i = 0; i < 251; ++i)
         run.machine.key(0x0C2D);
     run.machine.key(input::key::Esc);
-    AnimationPlayer player(*run.sprites, set, run.machine.screenMemory());
+    AnimationPlayer& player = run.player(set);
     player.quickAnimate();
     ASSERT_FALSE(run.waits.empty());
     EXPECT_EQ(run.waits.back().microseconds, P::kLargestDelay);
@@ -257,7 +258,7 @@ TEST(FullAnimate, RightFromTheCentreStopsAtTheEdge)
     PlayerRun run;
     const SequenceSet set = fullSet(run, "1", "2-3", "4", "5", "6");
     run.machine.key(input::key::Right).idle(40).key(input::key::Esc);
-    AnimationPlayer player(*run.sprites, set, run.machine.screenMemory());
+    AnimationPlayer& player = run.player(set);
     player.fullAnimate();
     // The stop sprite at the centre, then 5 pixels a frame to the right.
     ASSERT_GE(run.waits.size(), 3U);
@@ -282,7 +283,7 @@ TEST(FullAnimate, SmallerXStepHoldsTheSpriteWhileItsFramesCycle)
     for (int i = 0; i < 5; ++i)
         run.machine.key(0x2D78);
     run.machine.idle(3).key(0x2D58).idle(3).key(input::key::Esc);
-    AnimationPlayer player(*run.sprites, set, run.machine.screenMemory());
+    AnimationPlayer& player = run.player(set);
     player.fullAnimate();
 
     // Polls: 1 Left, 2-3 idle, 4-8 x, 9-11 idle, 12 X, 13-15 idle.
@@ -334,7 +335,7 @@ TEST(FullAnimate, TheFrameCounterGoesOnAcrossDirections)
         PlayerRun run;
         const SequenceSet set = fullSet(run, "5-7", "1-4", "8", "8", "8");
         run.machine.key(input::key::Right).idle(c.idleBeforeSwitch).key(input::key::Left).key(input::key::Esc);
-        AnimationPlayer player(*run.sprites, set, run.machine.screenMemory());
+        AnimationPlayer& player = run.player(set);
         player.fullAnimate();
         const auto frames = run.framesShown();
         ASSERT_EQ(frames.size(), static_cast<std::size_t>(c.idleBeforeSwitch) + 3);
@@ -348,7 +349,7 @@ TEST(FullAnimate, EmptyFieldsMoveSpriteOneAboutAndShowItAtRest)
     PlayerRun run;
     const SequenceSet set = fullSet(run, "", " ", ",", "", "");
     run.machine.key(input::key::Up).idle(2).key(input::key::Space).idle(2).key(input::key::Esc);
-    AnimationPlayer player(*run.sprites, set, run.machine.screenMemory());
+    AnimationPlayer& player = run.player(set);
     player.fullAnimate();
     for (const auto& w : run.waits)
         EXPECT_EQ(w.frame, 0);
@@ -370,7 +371,7 @@ TEST(FullAnimate, StepsStopAtTheScreenSizeAndTheSpriteStaysInCorners)
     for (int i = 0; i < 330; ++i)
         run.machine.key(0x2D58);
     run.machine.key(input::key::Right).key(input::key::Left).key(input::key::Down).key(input::key::Esc);
-    AnimationPlayer player(*run.sprites, set, run.machine.screenMemory());
+    AnimationPlayer& player = run.player(set);
     player.fullAnimate();
     EXPECT_EQ(player.xStep(), P::kLargestXStep);
     EXPECT_EQ(player.yStep(), P::kLargestYStep);
@@ -396,7 +397,7 @@ TEST(FullAnimate, StepsStayAtZeroAndIgnoreOtherAxes)
 {
     PlayerRun run;
     const SequenceSet set = fullSet(run, "1", "2", "3", "4", "5");
-    AnimationPlayer player(*run.sprites, set, run.machine.screenMemory());
+    AnimationPlayer& player = run.player(set);
     player.start(P::Mode::Full);
     player.step();
     // One poll's key, then the next frame, as the run does.

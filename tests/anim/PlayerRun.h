@@ -7,12 +7,15 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "anim/AnimationPlayer.h"
+#include "doc/SequenceSet.h"
+#include "doc/SpriteSet.h"
 #include "gfx/Surface.h"
 #include "input/Input.h"
 #include "platform/headless/HeadlessMachine.h"
-#include "sprite/SpriteSet.h"
 #include "support/ForwardingMachine.h"
 
 namespace bp::anim::test {
@@ -77,28 +80,35 @@ public:
             for (int x = 0; x < 320; ++x)
                 screen[y * 320 + x] = backgroundAt(x, y);
         work.assign(screen, screen + gfx::kSurfaceBytes);
-        sprites = std::make_unique<sprite::SpriteSet>(count, width, height, screen, work.data());
+        sprites = std::make_unique<doc::SpriteSet>(count, width, height);
         for (int16_t i = 0; i < count; ++i) {
             std::memset(sprites->frame(i), kFrameColour + i, static_cast<std::size_t>(width * height));
             sprites->frame(i)[0] = 0;
         }
         before.assign(screen, screen + gfx::kSurfaceBytes);
         recorder.onWait = [this](uint32_t us) {
-            waits.push_back({ machine.microsecondsNow(), us, false, sprites->posX(), sprites->posY(), frameShown(),
-                              machine.pollCount() });
+            waits.push_back({ machine.microsecondsNow(), us, false, posX(), posY(), frameShown(), machine.pollCount() });
         };
         recorder.onRetrace = [this] {
-            waits.push_back({ machine.microsecondsNow(), 0, true, sprites->posX(), sprites->posY(), frameShown(),
-                              machine.pollCount() });
+            waits.push_back({ machine.microsecondsNow(), 0, true, posX(), posY(), frameShown(), machine.pollCount() });
         };
     }
+
+    // The run's player, over the screen with `work` as its work surface.
+    AnimationPlayer& player(const doc::SequenceSet& sequences)
+    {
+        return m_player.emplace(*sprites, sequences, machine.screenMemory(), work.data());
+    }
+    // Where the player's sprite is (the top left before there is a player).
+    int16_t posX() const { return m_player ? m_player->sprite().posX() : int16_t { 0 }; }
+    int16_t posY() const { return m_player ? m_player->sprite().posY() : int16_t { 0 }; }
 
     // The frame the screen shows at the sprite's place, judged by a pixel
     // inside it; -1 when it is none of the set's.
     int frameShown() const
     {
-        const int16_t x = static_cast<int16_t>(sprites->posX() + sprites->width() / 2);
-        const int16_t y = static_cast<int16_t>(sprites->posY() + sprites->height() / 2);
+        const int16_t x = static_cast<int16_t>(posX() + sprites->width() / 2);
+        const int16_t y = static_cast<int16_t>(posY() + sprites->height() / 2);
         const int value = machine.pixel(x, y) - kFrameColour;
         return value >= 0 && value < sprites->frameCount() ? value : -1;
     }
@@ -118,9 +128,12 @@ public:
     platform::MachineScope scope { recorder };
     input::Input devices {};
     std::vector<uint8_t> work {};
-    std::unique_ptr<sprite::SpriteSet> sprites {};
+    std::unique_ptr<doc::SpriteSet> sprites {};
     std::vector<uint8_t> before {};
     std::vector<Wait> waits {};
+
+private:
+    std::optional<AnimationPlayer> m_player {};
 };
 
 }  // namespace bp::anim::test

@@ -26,7 +26,7 @@ protected:
     // Frame i of the document holds the block of `pixels` at its sheet place.
     static void expectCutFrom(const Document& document, const Bytes& pixels)
     {
-        const sprite::SpriteSet& sprites = document.sprites();
+        const doc::SpriteSet& sprites = document.sprites();
         for (int16_t i = 0; i < sprites.frameCount(); ++i) {
             int16_t x = 0, y = 0;
             files::sheetPlace(i, sprites.width(), sprites.height(), x, y);
@@ -53,7 +53,6 @@ protected:
     bp::test::TempFolder folder;
     platform::HeadlessMachine machine;
     platform::MachineScope scope { machine };
-    std::vector<uint8_t> work = std::vector<uint8_t>(gfx::kSurfaceBytes, 0);
 };
 
 TEST_F(DocumentTest, SizesAreTheSpriteSetsAndAFreshDocumentIsUnnamedWithColourZero)
@@ -62,7 +61,7 @@ TEST_F(DocumentTest, SizesAreTheSpriteSetsAndAFreshDocumentIsUnnamedWithColourZe
         int16_t count, width, height;
     };
     for (const Case c : { Case { 60, 24, 24 }, Case { 1, 2, 64 }, Case { 99, 16, 8 } }) {
-        Document document(c.count, c.width, c.height, machine.screenMemory(), work.data());
+        Document document(c.count, c.width, c.height, machine.screenMemory());
         EXPECT_EQ(document.spriteCount(), c.count);
         EXPECT_EQ(document.spriteWidth(), c.width);
         EXPECT_EQ(document.spriteHeight(), c.height);
@@ -75,7 +74,7 @@ TEST_F(DocumentTest, SizesAreTheSpriteSetsAndAFreshDocumentIsUnnamedWithColourZe
 TEST_F(DocumentTest, LoadCutsTheSpritesAndAFailedLoadChangesNothing)
 {
     const Bytes pixels = writeNoiseSheet("NOISE.PCX", 3);
-    Document document(60, 24, 24, machine.screenMemory(), work.data());
+    Document document(60, 24, 24, machine.screenMemory());
     ASSERT_EQ(document.load("noise.pcx"), PcxResult::Ok);
     expectCutFrom(document, pixels);
 
@@ -90,7 +89,7 @@ TEST_F(DocumentTest, LoadCutsTheSpritesAndAFailedLoadChangesNothing)
 TEST_F(DocumentTest, MakeBlankClearsTheSpritesAndTakesTheDefaultPalette)
 {
     writeNoiseSheet("NOISE.PCX", 5);
-    Document document(20, 32, 32, machine.screenMemory(), work.data());
+    Document document(20, 32, 32, machine.screenMemory());
     ASSERT_EQ(document.load("NOISE.PCX"), PcxResult::Ok);
     ASSERT_EQ(document.makeBlank(), PcxResult::Ok);
     expectCutFrom(document, Bytes(gfx::kSurfaceBytes, 0));
@@ -108,9 +107,9 @@ TEST_F(DocumentTest, LayoutPutsEverySpriteAtItsSheetPlace)
     };
     for (const Case c : { Case { 60, 24, 24 }, Case { 15, 64, 64 }, Case { 99, 30, 20 } }) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        Document document(c.count, c.width, c.height, machine.screenMemory(), work.data());
+        Document document(c.count, c.width, c.height, machine.screenMemory());
         ASSERT_EQ(document.makeBlank(), PcxResult::Ok);
-        sprite::SpriteSet& sprites = document.sprites();
+        doc::SpriteSet& sprites = document.sprites();
         for (int16_t i = 0; i < c.count; ++i)
             for (int p = 0; p < c.width * c.height; ++p)
                 sprites.frame(i)[p] = static_cast<uint8_t>(i * 7 + p);
@@ -130,7 +129,7 @@ TEST_F(DocumentTest, LayoutPutsEverySpriteAtItsSheetPlace)
 
 TEST_F(DocumentTest, TheColourTableIsLoadedFromTheDocumentsPalette)
 {
-    Document document(60, 24, 24, machine.screenMemory(), work.data());
+    Document document(60, 24, 24, machine.screenMemory());
     ASSERT_EQ(document.makeBlank(), PcxResult::Ok);
     document.applyPalette();
     const Bytes blank = files::test::paletteOf(document.sheet());
@@ -151,7 +150,7 @@ TEST_F(DocumentTest, TheColourTableIsLoadedFromTheDocumentsPalette)
 
 TEST_F(DocumentTest, KeepsTheNameItIsGiven)
 {
-    Document document(60, 24, 24, machine.screenMemory(), work.data());
+    Document document(60, 24, 24, machine.screenMemory());
     document.setFileName("Art.pcx");
     EXPECT_EQ(document.fileName(), "Art.pcx");
     document.setFileName("");

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "doc/EditHistory.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 
 namespace bp::doc {
 namespace {
@@ -31,9 +31,7 @@ protected:
         return history.close(sprites, palette.data());
     }
 
-    std::vector<uint8_t> screen = std::vector<uint8_t>(64000);
-    std::vector<uint8_t> work = std::vector<uint8_t>(64000);
-    sprite::SpriteSet sprites { 4, kSize, kSize, screen.data(), work.data() };
+    SpriteSet sprites { 4, kSize, kSize };
     std::array<uint8_t, 768> palette {};
     EditHistory history;
 };

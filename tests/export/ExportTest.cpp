@@ -173,8 +173,7 @@ protected:
     platform::HeadlessMachine machine;
     platform::MachineScope scope { machine };
     std::vector<uint8_t> screen = std::vector<uint8_t>(gfx::kSurfaceBytes, 0);
-    std::vector<uint8_t> work = std::vector<uint8_t>(gfx::kSurfaceBytes, 0);
-    doc::Document document { kCount, kWidth, kHeight, screen.data(), work.data() };
+    doc::Document document { kCount, kWidth, kHeight, screen.data() };
 };
 
 TEST_F(ExportTest, FramesAreIndexedPicturesOfEachSpriteWithColourZeroClear)

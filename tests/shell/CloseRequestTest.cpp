@@ -15,7 +15,7 @@
 #include "input/Keyboard.h"
 #include "platform/headless/HeadlessMachine.h"
 #include "shell/EditorState.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 #include "support/TestSupport.h"
 #include "ui/MenuBar.h"
 

@@ -15,7 +15,7 @@
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 #include "support/TestSupport.h"
 
 namespace bp::shell {

@@ -18,7 +18,7 @@
 #include "files/PcxImage.h"
 #include "shell/FileCommands.h"
 #include "shell/MainScreen.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 #include "support/TestSupport.h"
 
 namespace bp::shell {

@@ -16,7 +16,7 @@
 #include "doc/Document.h"
 #include "input/Keyboard.h"
 #include "platform/Machine.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 #include "support/TestSupport.h"
 
 namespace bp::shell {

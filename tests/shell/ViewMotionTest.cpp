@@ -8,7 +8,7 @@
 
 #include "EditorHarness.h"
 #include "input/Keyboard.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 #include "support/TestSupport.h"
 
 namespace bp::shell {

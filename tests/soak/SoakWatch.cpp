@@ -14,7 +14,7 @@
 #include "sprite/PixelEditor.h"
 #include "ui/MenuBar.h"
 #include "sprite/SpriteList.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 #include "TestSupport.h"
 
 namespace bp::soak {
@@ -131,7 +131,7 @@ void SoakWatch::beforePoll(const platform::InputStep& step)
 SoakWatch::EditingState SoakWatch::EditingState::of(const shell::EditorState& state)
 {
     EditingState editing;
-    const sprite::SpriteSet& sprites = state.document->sprites();
+    const doc::SpriteSet& sprites = state.document->sprites();
     const std::size_t frameBytes = static_cast<std::size_t>(sprites.width() * sprites.height());
     for (int16_t i = 0; i < sprites.frameCount(); ++i)
         editing.pixels.insert(editing.pixels.end(), sprites.frame(i), sprites.frame(i) + frameBytes);
@@ -222,7 +222,7 @@ void SoakWatch::compareScreen(Command command, Outcome outcome, bool colours, co
 void SoakWatch::checkSizes(const shell::EditorState& state) const
 {
     const doc::Document& document = *state.document;
-    const sprite::SpriteSet& sprites = document.sprites();
+    const doc::SpriteSet& sprites = document.sprites();
     std::ostringstream what;
     if (state.editor->getColumns() != sprites.width() || state.editor->getRows() != sprites.height())
         what << "the pixel editor shows " << state.editor->getColumns() << " x " << state.editor->getRows()
@@ -271,9 +271,8 @@ void SoakWatch::checkSavedSheet(const shell::EditorState& state)
 {
     ++m_counts.sheetsVerified;
     const doc::Document& document = *state.document;
-    std::vector<uint8_t> screen(gfx::kSurfaceBytes), work(gfx::kSurfaceBytes);
-    doc::Document copy(document.spriteCount(), document.spriteWidth(), document.spriteHeight(), screen.data(),
-                       work.data());
+    std::vector<uint8_t> screen(gfx::kSurfaceBytes);
+    doc::Document copy(document.spriteCount(), document.spriteWidth(), document.spriteHeight(), screen.data());
     const std::string& name = document.fileName();
     if (copy.load(name) != files::PcxResult::Ok)
         throw SoakFailure("the sheet saved as " + name + " does not load");

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "SpriteBench.h"
+#include "doc/BitmapOperations.h"
 
 namespace bp::sprite {
 namespace {
@@ -42,131 +42,47 @@ void expectShown(const MainScreenBench& b)
         }
 }
 
-// A 5 x 3 frame numbered 1 to 15 row by row: odd sizes, so the middle column
-// and row of the flips stay put.
-const Frame kNumbered = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 };
-
-struct ExactCase {
+struct EditorCase {
     std::string name;
-    std::function<void(PixelEditor&)> operation;
-    Frame want;
+    std::function<void(PixelEditor&)> onEditor;
+    std::function<void(doc::FrameBlock)> onFrame;
 };
 
-class BitmapOperationExact : public ::testing::TestWithParam<ExactCase> {};
+class BitmapOperationOnEditor : public ::testing::TestWithParam<EditorCase> {};
 
-TEST_P(BitmapOperationExact, GivesTheExpectedFrameAndRedrawsIt)
+// The editor changes the frame it edits as the document's operation does,
+// leaves the other frames alone and draws the result.
+TEST_P(BitmapOperationOnEditor, ChangesTheCurrentFrameOnlyAndRedrawsIt)
 {
-    const ExactCase& c = GetParam();
+    const EditorCase& c = GetParam();
     MainScreenBench b(3, 5, 3);
-    setFrame(b, 0, kNumbered);
+    const Frame numbered = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 };
+    setFrame(b, 0, numbered);
     const Frame other = frameOf(b, 1);
-    c.operation(*b.editor);
+    Frame want = numbered;
+    c.onFrame(doc::FrameBlock { want.data(), 5, 3 });
+    ASSERT_NE(want, numbered);
+    c.onEditor(*b.editor);
     b.list->refreshCurrent();  // as the command handlers do
-    EXPECT_EQ(frameOf(b, 0), c.want);
+    EXPECT_EQ(frameOf(b, 0), want);
     EXPECT_EQ(frameOf(b, 1), other);
     expectShown(b);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, BitmapOperationExact,
+    Table, BitmapOperationOnEditor,
     ::testing::Values(
-        ExactCase { "Clear", [](PixelEditor& e) { e.fillAll(0); }, Frame(15, 0) },
-        ExactCase { "ColourFill", [](PixelEditor& e) { e.fillAll(201); }, Frame(15, 201) },
-        ExactCase { "ScrollLeft", [](PixelEditor& e) { e.scrollLeft(); },
-                    { 2, 3, 4, 5, 1, 7, 8, 9, 10, 6, 12, 13, 14, 15, 11 } },
-        ExactCase { "ScrollRight", [](PixelEditor& e) { e.scrollRight(); },
-                    { 5, 1, 2, 3, 4, 10, 6, 7, 8, 9, 15, 11, 12, 13, 14 } },
-        ExactCase { "ScrollUp", [](PixelEditor& e) { e.scrollUp(); },
-                    { 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 1, 2, 3, 4, 5 } },
-        ExactCase { "ScrollDown", [](PixelEditor& e) { e.scrollDown(); },
-                    { 11, 12, 13, 14, 15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 } },
-        ExactCase { "FlipHorizontal", [](PixelEditor& e) { e.flipHorizontal(); },
-                    { 5, 4, 3, 2, 1, 10, 9, 8, 7, 6, 15, 14, 13, 12, 11 } },
-        ExactCase { "FlipVertical", [](PixelEditor& e) { e.flipVertical(); },
-                    { 11, 12, 13, 14, 15, 6, 7, 8, 9, 10, 1, 2, 3, 4, 5 } },
-        ExactCase { "Invert", [](PixelEditor& e) { e.invert(); },
-                    { 254, 253, 252, 251, 250, 249, 248, 247, 246, 245, 244, 243, 242, 241, 240 } }),
-    [](const ::testing::TestParamInfo<ExactCase>& p) { return p.param.name; });
-
-struct RoundTrip {
-    std::string name;
-    std::function<void(PixelEditor&, int16_t w, int16_t h)> operations;
-};
-
-class BitmapOperationRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
-
-TEST_P(BitmapOperationRoundTrip, GivesTheStartingFrameBack)
-{
-    MainScreenBench b(2, 24, 19);
-    std::mt19937 random(7);
-    Frame start(24 * 19);
-    for (auto& v : start)
-        v = static_cast<uint8_t>(random());
-    setFrame(b, 0, start);
-    GetParam().operations(*b.editor, 24, 19);
-    EXPECT_EQ(frameOf(b, 0), start);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, BitmapOperationRoundTrip,
-    ::testing::Values(RoundTrip { "ScrollLeftWidthTimes",
-                                  [](PixelEditor& e, int16_t w, int16_t) {
-                                      for (int i = 0; i < w; ++i)
-                                          e.scrollLeft();
-                                  } },
-                      RoundTrip { "ScrollRightWidthTimes",
-                                  [](PixelEditor& e, int16_t w, int16_t) {
-                                      for (int i = 0; i < w; ++i)
-                                          e.scrollRight();
-                                  } },
-                      RoundTrip { "ScrollUpHeightTimes",
-                                  [](PixelEditor& e, int16_t, int16_t h) {
-                                      for (int i = 0; i < h; ++i)
-                                          e.scrollUp();
-                                  } },
-                      RoundTrip { "ScrollDownHeightTimes",
-                                  [](PixelEditor& e, int16_t, int16_t h) {
-                                      for (int i = 0; i < h; ++i)
-                                          e.scrollDown();
-                                  } },
-                      RoundTrip { "LeftThenRight",
-                                  [](PixelEditor& e, int16_t, int16_t) {
-                                      e.scrollLeft();
-                                      e.scrollRight();
-                                  } },
-                      RoundTrip { "UpThenDown",
-                                  [](PixelEditor& e, int16_t, int16_t) {
-                                      e.scrollUp();
-                                      e.scrollDown();
-                                  } },
-                      RoundTrip { "FlipHorizontalTwice",
-                                  [](PixelEditor& e, int16_t, int16_t) {
-                                      e.flipHorizontal();
-                                      e.flipHorizontal();
-                                  } },
-                      RoundTrip { "FlipVerticalTwice",
-                                  [](PixelEditor& e, int16_t, int16_t) {
-                                      e.flipVertical();
-                                      e.flipVertical();
-                                  } },
-                      RoundTrip { "InvertTwice",
-                                  [](PixelEditor& e, int16_t, int16_t) {
-                                      e.invert();
-                                      e.invert();
-                                  } }),
-    [](const ::testing::TestParamInfo<RoundTrip>& p) { return p.param.name; });
-
-TEST(BitmapOperations, OnATwoPixelWideFrameScrollsAndTheFlipAgree)
-{
-    MainScreenBench b(1, 2, 4);
-    const Frame start = { 1, 2, 3, 4, 5, 6, 7, 8 };
-    const Frame swapped = { 2, 1, 4, 3, 6, 5, 8, 7 };
-    for (auto op : { &PixelEditor::scrollLeft, &PixelEditor::scrollRight, &PixelEditor::flipHorizontal }) {
-        setFrame(b, 0, start);
-        (b.editor.get()->*op)();
-        EXPECT_EQ(frameOf(b, 0), swapped);
-    }
-}
+        EditorCase { "Clear", [](PixelEditor& e) { e.fillAll(0); }, [](doc::FrameBlock f) { doc::fillFrame(f, 0); } },
+        EditorCase { "ColourFill", [](PixelEditor& e) { e.fillAll(201); },
+                     [](doc::FrameBlock f) { doc::fillFrame(f, 201); } },
+        EditorCase { "ScrollLeft", [](PixelEditor& e) { e.scrollLeft(); }, &doc::scrollLeft },
+        EditorCase { "ScrollRight", [](PixelEditor& e) { e.scrollRight(); }, &doc::scrollRight },
+        EditorCase { "ScrollUp", [](PixelEditor& e) { e.scrollUp(); }, &doc::scrollUp },
+        EditorCase { "ScrollDown", [](PixelEditor& e) { e.scrollDown(); }, &doc::scrollDown },
+        EditorCase { "FlipHorizontal", [](PixelEditor& e) { e.flipHorizontal(); }, &doc::flipHorizontal },
+        EditorCase { "FlipVertical", [](PixelEditor& e) { e.flipVertical(); }, &doc::flipVertical },
+        EditorCase { "Invert", [](PixelEditor& e) { e.invert(); }, &doc::invertFrame }),
+    [](const ::testing::TestParamInfo<EditorCase>& p) { return p.param.name; });
 
 TEST(BitmapOperations, ReplaceColourChangesEveryMatchingPixelAndRefreshesTheThumbnail)
 {

@@ -13,11 +13,11 @@
 #include "platform/headless/HeadlessMachine.h"
 #include "shell/Dispatch.h"
 #include "shell/MenuTable.h"
-#include "sprite/CurrentColour.h"
+#include "doc/CurrentColour.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 #include "ui/MenuBar.h"
 
 namespace bp::sprite::test {
@@ -59,7 +59,7 @@ public:
         screen = machine.screenMemory();
         menuBar = std::make_unique<ui::MenuBar>(ui::Rect { 0, 0, 319, 17 }, ui::Colours { 7, 15, 8 }, 2, menuTable->entries(), ui::DrawContext { screen, &font }, 1);
         menuBar->show();
-        sprites = std::make_unique<SpriteSet>(count, width, height, screen, backBuffer.data());
+        sprites = std::make_unique<doc::SpriteSet>(count, width, height);
         picker = std::make_unique<PalettePicker>(32, 8, ui::Rect { 158, 158, 319, 199 }, 0, 7, currentColour, screen);
         gfx::setDacBlock(m_palette.data(), 0, 256);
         picker->show();
@@ -111,10 +111,10 @@ public:
     std::vector<uint8_t> backBuffer = std::vector<uint8_t>(gfx::kSurfaceBytes);
     gfx::Font font {};
     gfx::Surface screen { nullptr };
-    std::unique_ptr<SpriteSet> sprites {};
+    std::unique_ptr<doc::SpriteSet> sprites {};
     // The colour the picker chooses and the editor paints, owned here as the
     // document owns it in the program.
-    CurrentColour currentColour {};
+    doc::CurrentColour currentColour {};
     std::unique_ptr<PalettePicker> picker {};
     std::unique_ptr<PixelEditor> editor {};
     std::unique_ptr<SpriteList> list {};

@@ -6,14 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "anim/SequenceSet.h"
+#include "doc/SequenceSet.h"
 #include "files/FieldParsing.h"
 
-namespace bp::sprite {
-class SpriteSet;
-}
+namespace bp::doc {
 
-namespace bp::anim {
+class SpriteSet;
 
 // A field holds at most this many numbers and expands to at most this many
 // frames; anything more is a bad sequence.
@@ -30,13 +28,12 @@ files::ParseResult parseSequence(std::string& text, int16_t spriteCount, std::ve
 
 // The Quick Animate field: a field without a number is bad. On Accepted `out` is one
 // list of zero-based frame indexes; on BadSequence `out` is untouched.
-files::ParseResult parseQuickAnimate(std::string_view field, const sprite::SpriteSet& sprites,
-                                      SequenceSet& out);
+files::ParseResult parseQuickAnimate(std::string_view field, const SpriteSet& sprites, SequenceSet& out);
 
 // The Full Animate fields in the order left, right, up, down, stop. A field
 // that holds nothing but blanks and commas stands for sprite 1. On Accepted `out` is
 // the five lists; on BadSequence (the first bad field) `out` is untouched.
 files::ParseResult parseFullAnimate(const std::array<std::string_view, SequenceSet::kFullCount>& fields,
-                                     const sprite::SpriteSet& sprites, SequenceSet& out);
+                                     const SpriteSet& sprites, SequenceSet& out);
 
-}  // namespace bp::anim
+}  // namespace bp::doc

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "anim/SequenceParsing.h"
-#include "sprite/SpriteSet.h"
+#include "doc/SequenceParsing.h"
+#include "doc/SpriteSet.h"
 
-namespace bp::anim {
+namespace bp::doc {
 namespace {
 
 // Expected sprite numbers as runs from..to (either way, both ends included);
@@ -135,7 +135,7 @@ std::string describe(const Case& c)
 TEST(Sequences, FieldsAsTheCommandsReadThem)
 {
     for (const Case& c : cases()) {
-        sprite::SpriteSet sprites(c.sprites, 2, 2, nullptr, nullptr);
+        SpriteSet sprites(c.sprites, 2, 2);
         SCOPED_TRACE(describe(c));
 
         // The bare parse gives sprite numbers from 1.
@@ -191,4 +191,4 @@ TEST(Sequences, FieldsAsTheCommandsReadThem)
 }
 
 }  // namespace
-}  // namespace bp::anim
+}  // namespace bp::doc

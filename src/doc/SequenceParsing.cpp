@@ -1,10 +1,10 @@
-#include "anim/SequenceParsing.h"
+#include "doc/SequenceParsing.h"
 
 #include <utility>
 
-#include "sprite/SpriteSet.h"
+#include "doc/SpriteSet.h"
 
-namespace bp::anim {
+namespace bp::doc {
 
 namespace {
 
@@ -136,7 +136,7 @@ std::vector<int16_t> toIndexes(const std::vector<int16_t>& numbers)
 
 }  // namespace
 
-files::ParseResult parseQuickAnimate(std::string_view field, const sprite::SpriteSet& sprites, SequenceSet& out)
+files::ParseResult parseQuickAnimate(std::string_view field, const SpriteSet& sprites, SequenceSet& out)
 {
     std::string work(field);
     std::vector<int16_t> numbers;
@@ -149,7 +149,7 @@ files::ParseResult parseQuickAnimate(std::string_view field, const sprite::Sprit
 }
 
 files::ParseResult parseFullAnimate(const std::array<std::string_view, SequenceSet::kFullCount>& fields,
-                         const sprite::SpriteSet& sprites, SequenceSet& out)
+                                     const SpriteSet& sprites, SequenceSet& out)
 {
     std::vector<std::vector<int16_t>> lists;
     for (std::string_view field : fields) {
@@ -167,4 +167,4 @@ files::ParseResult parseFullAnimate(const std::array<std::string_view, SequenceS
     return files::ParseResult::Accepted;
 }
 
-}  // namespace bp::anim
+}  // namespace bp::doc

@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace bp::anim {
+namespace bp::doc {
+
+// Microseconds each frame of a sequence is held at the players' start speed
+// (about ten frames a second).
+constexpr uint32_t kStartFrameDelay = 99552;
 
 // The frame lists handed from the sequence parser to a player: one list for an
 // in-place animation, five (left, right, up, down, stop) for a steered one.
@@ -26,4 +30,4 @@ private:
     std::vector<std::vector<int16_t>> m_sequences {};
 };
 
-}  // namespace bp::anim
+}  // namespace bp::doc

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace bp::sprite {
+namespace bp::doc {
 
 // The palette index used for painting: chosen in the palette picker or picked
 // up in the pixel editor, painted by the editor and the sprite list. The
@@ -16,4 +16,4 @@ private:
     uint8_t m_index { 0 };
 };
 
-}  // namespace bp::sprite
+}  // namespace bp::doc

@@ -1,12 +1,12 @@
-#include "anim/SequenceSet.h"
+#include "doc/SequenceSet.h"
 
 #include <utility>
 
-namespace bp::anim {
+namespace bp::doc {
 
 SequenceSet::SequenceSet(std::vector<std::vector<int16_t>> sequences)
     : m_sequences(std::move(sequences))
 {
 }
 
-}  // namespace bp::anim
+}  // namespace bp::doc
