@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "doc/SequenceParsing.h"
 #include "doc/Document.h"
 #include "export/GifEncoder.h"
+#include "export/OutputFiles.h"
 #include "export/SheetCheck.h"
 #include "export/SpriteGrid.h"
 #include "files/FieldParsing.h"
 #include "platform/PngWriter.h"
-#include "platform/SafeFile.h"
 
 namespace bp::exporter {
 
@@ -20,17 +19,6 @@ namespace {
 
 // The editor's largest sprite set.
 constexpr int32_t kLargestCount = 99;
-
-struct Output {
-    std::filesystem::path path {};
-    std::vector<uint8_t> bytes {};
-};
-
-bool writeOutput(const Output& output)
-{
-    platform::SafeFile file(output.path);
-    return file.isOpen() && file.write(output.bytes.data(), output.bytes.size()) && file.commit();
-}
 
 }  // namespace
 
@@ -82,25 +70,25 @@ ExitCode runExport(const ExportOptions& options, std::ostream& errors)
 
     // Everything in memory first: a fault found here writes nothing.
     std::vector<Output> outputs;
-    auto png = [&](const std::filesystem::path& path, const uint8_t* pixels, int width, int height) {
+    auto png = [&](const std::filesystem::path& path, const uint8_t* pixels, int width, int height, bool frame) {
         std::vector<uint8_t> bytes
             = platform::encodeIndexedPng(pixels, width, height, document.palette(), /*transparentZero=*/true);
         if (bytes.empty())
             return false;
-        outputs.push_back(Output { path, std::move(bytes) });
+        outputs.push_back(Output { path, std::move(bytes), frame });
         return true;
     };
     bool encoded = true;
     if (!options.framesFolder.empty()) {
         for (int16_t i = 0; i < count && encoded; ++i)
             encoded = png(std::filesystem::path(options.framesFolder) / frameFileName(i), sprites.frame(i),
-                          sprites.width(), sprites.height());
+                          sprites.width(), sprites.height(), true);
     }
     if (encoded && !options.sheetOut.empty()) {
         const auto perRow = static_cast<int16_t>(320 / options.width);
         const int16_t columns = options.columns != 0 ? options.columns : std::min(perRow, count);
         const SpriteGrid grid(sprites, count, columns, options.spacing);
-        encoded = png(options.sheetOut, grid.pixels().data(), grid.width(), grid.height());
+        encoded = png(options.sheetOut, grid.pixels().data(), grid.width(), grid.height(), false);
     }
     if (encoded && !options.gifOut.empty()) {
         const uint32_t delay = options.delayGiven ? options.delay : doc::kStartFrameDelay;
@@ -114,21 +102,12 @@ ExitCode runExport(const ExportOptions& options, std::ostream& errors)
         return ExitCode::WriteFailed;
     }
 
-    if (!options.framesFolder.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(options.framesFolder, error);
-        if (error || !std::filesystem::is_directory(options.framesFolder)) {
-            errors << program << "cannot make the folder " << options.framesFolder << '\n';
-            return ExitCode::WriteFailed;
-        }
+    // The sheet read is never written over, nor one file twice.
+    if (const std::string problem = sameFileProblem(options.sheet, outputs); !problem.empty()) {
+        errors << program << problem << '\n';
+        return ExitCode::BadArguments;
     }
-    for (const Output& output : outputs) {
-        if (!writeOutput(output)) {
-            errors << program << "cannot write " << output.path.string() << '\n';
-            return ExitCode::WriteFailed;
-        }
-    }
-    return ExitCode::Done;
+    return writeOutputs(outputs, options.framesFolder, errors) ? ExitCode::Done : ExitCode::WriteFailed;
 }
 
 }  // namespace bp::exporter

@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cerrno>
 #include <csignal>
@@ -16,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace bp::platform {
 
@@ -60,15 +63,27 @@ const std::string& hostTag()
     return tag;
 }
 
-std::filesystem::path folderOf(const std::filesystem::path& target)
+// What follows the prefix at its longest: a process id of up to ten digits,
+// '.', a number below 1,000,000 and ".tmp".
+constexpr std::size_t kLongestSuffix = 10 + 1 + 6 + 4;
+
+// How the temporary names of the target `name` begin. The name is cut (at
+// the start of a UTF-8 character) where a whole temporary name would be
+// longer than a folder takes. Targets that share the kept part share the
+// prefix; removing leftovers asks only that their owners have ended, so it
+// stays right for all of them.
+std::string prefixOf(const std::string& name)
 {
-    return target.has_parent_path() ? target.parent_path() : ".";
+    const std::size_t room = NAME_MAX - kLongestSuffix - hostTag().size() - 3;
+    std::size_t kept = std::min(name.size(), room);
+    while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0U) == 0x80U)
+        --kept;
+    return "." + name.substr(0, kept) + "." + hostTag() + ".";
 }
 
-std::filesystem::path temporaryName(const std::filesystem::path& target, std::random_device& random)
+std::string temporaryName(const std::string& name, std::random_device& random)
 {
-    return folderOf(target)
-        / (SafeFile::temporaryPrefix(target) + std::to_string(::getpid()) + "." + std::to_string(random() % 1000000U) + ".tmp");
+    return prefixOf(name) + std::to_string(::getpid()) + "." + std::to_string(random() % 1000000U) + ".tmp";
 }
 
 // The process id a temporary name of the target carries after the prefix,
@@ -103,33 +118,42 @@ pid_t ownerOf(std::string_view name, std::string_view prefix)
 // by a process that no longer exists. A process that exists (even one of
 // another user, or one that took the id over) may be writing it, so its
 // files stay; so do files of other hosts, whose processes cannot be asked.
-void removeLeftovers(const std::filesystem::path& target)
+void removeLeftovers(int folder, const std::string& name)
 {
-    const std::string prefix = SafeFile::temporaryPrefix(target);
-    const std::filesystem::path folder = folderOf(target);
-    std::error_code error;
-    std::filesystem::directory_iterator entries(folder, error);
-    for (const auto end = std::filesystem::directory_iterator(); !error && entries != end; entries.increment(error)) {
-        const std::filesystem::path path = entries->path();
-        const pid_t owner = ownerOf(path.filename().string(), prefix);
+    const std::string prefix = prefixOf(name);
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR* entries = ::fdopendir(listing);
+    if (entries == nullptr) {
+        ::close(listing);
+        return;
+    }
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(entries)) {
+        const pid_t owner = ownerOf(entry->d_name, prefix);
         if (owner == 0)
             continue;
         struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
+        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)
+            || status.st_uid != ::geteuid())
             continue;
         if (::kill(owner, 0) != 0 && errno == ESRCH)
-            ::unlink(path.c_str());
+            leftovers.emplace_back(entry->d_name);
     }
+    ::closedir(entries);
+    for (const std::string& leftover : leftovers)
+        ::unlinkat(folder, leftover.c_str(), 0);
 }
 
-// Creates a fresh named file beside the target. Returns -1 when no file could
-// be created.
-int createNamed(const std::filesystem::path& target, std::filesystem::path& temporary)
+// Creates a fresh named file in the folder. Returns -1 when no file could be
+// created.
+int createNamed(int folder, const std::string& name, std::string& temporary)
 {
     std::random_device random;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::filesystem::path candidate = temporaryName(target, random);
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        std::string candidate = temporaryName(name, random);
+        int fd = ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             temporary = std::move(candidate);
             return fd;
@@ -140,28 +164,27 @@ int createNamed(const std::filesystem::path& target, std::filesystem::path& temp
     return -1;
 }
 
-// Creates a file without a name in the target's folder; -1 where the file
-// system (or the kernel) has none, or where it could not be named later:
-// naming it goes through /proc/self/fd unless the process may link by
-// descriptor.
-int createUnnamed(const std::filesystem::path& target)
+// Creates a file without a name in the folder; -1 where the file system (or
+// the kernel) has none, or where it could not be named later: naming it goes
+// through /proc/self/fd unless the process may link by descriptor.
+int createUnnamed(int folder)
 {
     if (::access(kOwnDescriptors, X_OK) != 0)
         return -1;
-    return ::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }
 
-// Gives the unnamed file a fresh name beside the target; the name, or an
-// empty path when linking failed.
-std::filesystem::path nameUnnamed(int fd, const std::filesystem::path& target)
+// Gives the unnamed file a fresh name in the folder; the name, or an empty
+// one when linking failed.
+std::string nameUnnamed(int fd, int folder, const std::string& name)
 {
     std::random_device random;
     const std::string byDescriptor = std::string(kOwnDescriptors) + "/" + std::to_string(fd);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::filesystem::path candidate = temporaryName(target, random);
-        int linked = ::linkat(fd, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH);
+        std::string candidate = temporaryName(name, random);
+        int linked = ::linkat(fd, "", folder, candidate.c_str(), AT_EMPTY_PATH);
         if (linked != 0 && (errno == ENOENT || errno == EPERM))
-            linked = ::linkat(AT_FDCWD, byDescriptor.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
+            linked = ::linkat(AT_FDCWD, byDescriptor.c_str(), folder, candidate.c_str(), AT_SYMLINK_FOLLOW);
         if (linked == 0)
             return candidate;
         if (errno != EEXIST)
@@ -170,40 +193,69 @@ std::filesystem::path nameUnnamed(int fd, const std::filesystem::path& target)
     return {};
 }
 
-// Makes the rename itself durable (the contents were synced before it).
-void syncFolder(const std::filesystem::path& target)
+// Opens a folder for the steps of a save: for reading where that is allowed
+// (to list leftovers and to make the rename durable), else for its names alone.
+int openFolder(const std::filesystem::path& folder)
 {
-    int fd = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd >= 0 ? fd : ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// One name without a folder part, as the folder form takes it.
+bool plainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
 }  // namespace
 
 std::string SafeFile::temporaryPrefix(const std::filesystem::path& target)
 {
-    return "." + target.filename().string() + "." + hostTag() + ".";
+    return prefixOf(target.filename().string());
+}
+
+std::filesystem::path SafeFile::replacedFile(const std::filesystem::path& target)
+{
+    return followLinks(target);
 }
 
 SafeFile::SafeFile(const std::filesystem::path& target, Temporary kind)
-    : m_target(followLinks(target))
 {
-    if (m_target.empty() || !m_target.has_filename())
+    const std::filesystem::path file = followLinks(target);
+    if (file.empty() || !file.has_filename())
         return;
-    struct stat existing {};
-    bool exists = ::stat(m_target.c_str(), &existing) == 0;
+    m_folder = openFolder(file.has_parent_path() ? file.parent_path() : ".");
+    m_name = file.filename().string();
+    open(kind);
+}
+
+SafeFile::SafeFile(int folder, const std::string& name, Temporary kind)
+{
+    if (!plainName(name))
+        return;
+    m_folder = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    m_name = name;
+    open(kind);
+}
+
+void SafeFile::open(Temporary kind)
+{
+    if (m_folder < 0)
+        return;
     // An existing file that could not be opened for writing may not be
     // replaced either; only plain files are replaced, never a folder, a
-    // device or a pipe.
-    if (exists && (!S_ISREG(existing.st_mode) || ::access(m_target.c_str(), W_OK) != 0))
+    // device or a pipe. The path form has followed the links already, so a
+    // link here is one that came meanwhile or, in the folder form, one that
+    // is not to be followed.
+    struct stat existing {};
+    const bool exists = ::fstatat(m_folder, m_name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && (!S_ISREG(existing.st_mode) || ::faccessat(m_folder, m_name.c_str(), W_OK, 0) != 0))
         return;
-    removeLeftovers(m_target);
+    removeLeftovers(m_folder, m_name);
     if (kind == Temporary::Unnamed)
-        m_fd = createUnnamed(m_target);
+        m_fd = createUnnamed(m_folder);
     if (m_fd < 0)
-        m_fd = createNamed(m_target, m_temporary);
+        m_fd = createNamed(m_folder, m_name, m_temporary);
     if (m_fd >= 0 && exists)
         ::fchmod(m_fd, existing.st_mode & 07777);
 }
@@ -211,6 +263,8 @@ SafeFile::SafeFile(const std::filesystem::path& target, Temporary kind)
 SafeFile::~SafeFile()
 {
     discard();
+    if (m_folder >= 0)
+        ::close(m_folder);
 }
 
 bool SafeFile::write(const void* bytes, std::size_t count)
@@ -243,21 +297,23 @@ bool SafeFile::commit()
     // killed between the link and the rename leaves a file the next save of
     // the target removes.
     if (ok && m_temporary.empty()) {
-        m_temporary = nameUnnamed(m_fd, m_target);
+        m_temporary = nameUnnamed(m_fd, m_folder, m_name);
         ok = !m_temporary.empty();
     }
     ok = (::close(m_fd) == 0) && ok;
     m_fd = -1;
     if (ok)
-        ok = ::rename(m_temporary.c_str(), m_target.c_str()) == 0;
+        ok = ::renameat(m_folder, m_temporary.c_str(), m_folder, m_name.c_str()) == 0;
     if (!ok) {
         if (!m_temporary.empty())
-            ::unlink(m_temporary.c_str());
+            ::unlinkat(m_folder, m_temporary.c_str(), 0);
         m_temporary.clear();
         return false;
     }
     m_temporary.clear();
-    syncFolder(m_target);
+    // Makes the rename itself durable (the contents were synced before it);
+    // a folder opened for its names alone cannot be synced.
+    ::fsync(m_folder);
     return true;
 }
 
@@ -268,7 +324,7 @@ void SafeFile::discard()
         m_fd = -1;
     }
     if (!m_temporary.empty()) {
-        ::unlink(m_temporary.c_str());
+        ::unlinkat(m_folder, m_temporary.c_str(), 0);
         m_temporary.clear();
     }
     m_failed = true;

@@ -397,5 +397,97 @@ TEST_F(ExportTest, PeersSheetsExportTheSameColours)
     }
 }
 
+// An output that is the sheet itself, or the same file as another output,
+// under any spelling (a link, a hard link, another path to it) is refused
+// with exit code 2 before anything is written.
+TEST_F(ExportTest, OutputsThatAreTheSheetOrEachOtherAreRefused)
+{
+    const Bytes sheet = readBytes("SHEET.PCX");
+    std::filesystem::create_symlink("SHEET.PCX", "LINK.PCX");
+    std::filesystem::create_hard_link("SHEET.PCX", "HARD.PCX");
+    std::filesystem::create_directory("sub");
+    std::filesystem::create_directory("linked");
+    std::filesystem::create_hard_link("SHEET.PCX", "linked/sprite02.png");
+    writeBytes("old.png", Bytes { 1, 2, 3 });
+    std::filesystem::create_symlink("old.png", "to-old.png");
+    std::filesystem::create_symlink("new.png", "to-new.png");
+    struct Case {
+        const char* options;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "--sheet SHEET.PCX", "SHEET.PCX is the sheet SHEET.PCX itself" },
+        { "--gif ./SHEET.PCX", "./SHEET.PCX is the sheet SHEET.PCX itself" },
+        { "--gif sub/../SHEET.PCX", "is the sheet SHEET.PCX itself" },
+        { "--sheet LINK.PCX", "LINK.PCX is the sheet SHEET.PCX itself" },
+        { "--gif HARD.PCX", "HARD.PCX is the sheet SHEET.PCX itself" },
+        { "--frames linked", "linked/sprite02.png is the sheet SHEET.PCX itself" },
+        { "--sheet a.png --gif a.png", "a.png and a.png are the same file" },
+        { "--sheet a.png --gif ./sub/../a.png", "a.png and ./sub/../a.png are the same file" },
+        { "--frames out --sheet out/sprite01.png", "out/sprite01.png and out/sprite01.png are the same file" },
+        { "--frames out --gif out/../out/sprite02.png", "out/sprite02.png and out/../out/sprite02.png are the same" },
+        { "--sheet old.png --gif to-old.png", "old.png and to-old.png are the same file" },
+        { "--sheet new.png --gif to-new.png", "new.png and to-new.png are the same file" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        EXPECT_EQ(exportSheet("SHEET.PCX", std::string("--size 24x16 --count 20 ") + c.options), 2);
+        EXPECT_NE(errors().find(c.message), std::string::npos) << errors();
+        EXPECT_EQ(readBytes("SHEET.PCX"), sheet);
+        EXPECT_EQ(readBytes("old.png"), (Bytes { 1, 2, 3 }));
+        for (const char* name : { "a.png", "new.png", "out", "linked/sprite01.png" })
+            EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    }
+}
+
+// Frames go into the frames folder itself: a link there is never followed
+// (the file it leads to stays as it was, a missing one is not made). A
+// failure partway says which outputs were written before it.
+TEST_F(ExportTest, FramesAreNeverWrittenThroughLinksAndAFailureSaysWhatWasWritten)
+{
+    writeBytes("OUTSIDE.PNG", Bytes { 7, 7, 7 });
+    std::filesystem::create_directory("out");
+    std::filesystem::create_symlink("../OUTSIDE.PNG", "out/sprite03.png");
+    EXPECT_EQ(exportSheet("SHEET.PCX", "--size 24x16 --count 6 --frames out --sheet grid.png"), 3);
+    EXPECT_NE(errors().find("cannot write out/sprite03.png (a link: frames are never written through links); "
+                            "written before it: out/sprite01.png to out/sprite02.png\n"),
+              std::string::npos)
+        << errors();
+    EXPECT_EQ(readBytes("OUTSIDE.PNG"), (Bytes { 7, 7, 7 }));
+    EXPECT_FALSE(std::filesystem::exists("grid.png"));
+    for (int16_t i = 0; i < 2; ++i)
+        EXPECT_EQ(readWithPillow("out/" + frameFileName(i)).indexes[0], spriteBytes(i)) << i;
+
+    std::filesystem::remove("out/sprite03.png");
+    std::filesystem::remove("out/sprite01.png");
+    std::filesystem::create_symlink("../NOWHERE.PNG", "out/sprite01.png");
+    EXPECT_EQ(exportSheet("SHEET.PCX", "--size 24x16 --count 6 --frames out"), 3);
+    EXPECT_NE(errors().find("cannot write out/sprite01.png (a link"), std::string::npos) << errors();
+    EXPECT_EQ(errors().find("written before it"), std::string::npos) << errors();
+    EXPECT_FALSE(std::filesystem::exists("NOWHERE.PNG"));
+
+    std::filesystem::remove("out/sprite01.png");
+    std::filesystem::create_directory("anim.gif");
+    EXPECT_EQ(exportSheet("SHEET.PCX", "--size 24x16 --count 3 --frames out --sheet grid.png --gif anim.gif"), 3);
+    EXPECT_NE(errors().find("cannot write anim.gif; written before it: out/sprite01.png to out/sprite03.png, "
+                            "grid.png\n"),
+              std::string::npos)
+        << errors();
+}
+
+// Output names up to the longest a folder takes are written.
+TEST_F(ExportTest, LongOutputNamesAreWritten)
+{
+    for (std::size_t length : { 200U, 235U, 245U, 255U }) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'g') + ".png";
+        EXPECT_EQ(exportSheet("SHEET.PCX", "--size 24x16 --count 20 --sheet " + name), 0) << errors();
+        EXPECT_EQ(readWithPillow(name).format, "PNG");
+        std::filesystem::remove(name);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
 }  // namespace
 }  // namespace bp::exporter

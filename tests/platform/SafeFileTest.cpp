@@ -4,6 +4,7 @@
 // program killed at any point leaves the old file or the new one, whole.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -233,6 +234,71 @@ TEST_P(SafeFileTest, KilledWritersLeaveTheOldFileOrTheNew)
     RecordProperty("old", window.before());
     RecordProperty("new", window.after());
     RecordProperty("leftovers", leftoversSeen);
+}
+
+// Names up to the longest a folder takes are written, also where the
+// temporary name would pass that length (it cuts the target's name, at the
+// start of a character), and their leftovers still go at the next write.
+TEST_P(SafeFileTest, NamesOfEveryLengthAreWrittenAndTheirLeftoversGo)
+{
+    const pid_t ended = endedProcess();
+    const std::string accented = "\xC3\xA9";  // two bytes, one character
+    for (std::size_t length : { 1U, 100U, 200U, 234U, 235U, 240U, 254U, 255U }) {
+        for (const std::string& unit : { std::string("A"), accented }) {
+            std::string name;
+            while (name.size() + unit.size() <= length)
+                name += unit;
+            name.resize(length, 'B');
+            SCOPED_TRACE(std::to_string(length) + (unit == "A" ? " plain" : " accented"));
+            // ".<kept part of the name>.<host>.", then at most 21 more bytes.
+            const std::string prefix = SafeFile::temporaryPrefix(name);
+            const std::size_t hostPart = SafeFile::temporaryPrefix("X").size() - 3;
+            const std::string kept = prefix.substr(1, prefix.size() - 2 - hostPart);
+            EXPECT_LE(prefix.size() + 21, 255U);
+            EXPECT_TRUE(name.starts_with(kept)) << kept;
+            EXPECT_GE(kept.size(), std::min<std::size_t>(length, 190));
+            EXPECT_TRUE(kept.size() == name.size() || (static_cast<unsigned char>(name[kept.size()]) & 0xC0U) != 0x80U);
+            const std::string leftover = temporaryOf(name, ended, 999999);
+            writeBytes(leftover, pattern(10, 1));
+            ASSERT_TRUE(writeWhole(name, pattern(700, 3), GetParam()));
+            EXPECT_EQ(readBytes(name), pattern(700, 3));
+            EXPECT_EQ(folderNames(), std::vector<std::string> { name });
+            std::filesystem::remove(name);
+        }
+    }
+}
+
+// The folder form writes into the folder it was given, by its descriptor,
+// and never through a link: a link under the name fails and what it leads to
+// stays as it was; a name with a folder part is refused.
+TEST_P(SafeFileTest, TheFolderFormWritesInItsFolderAndFollowsNoLink)
+{
+    std::filesystem::create_directory("frames");
+    writeBytes("OUTSIDE.PNG", pattern(50, 1));
+    std::filesystem::create_symlink("../OUTSIDE.PNG", "frames/LINK.PNG");
+    std::filesystem::create_symlink("../NOWHERE.PNG", "frames/DANGLING.PNG");
+    const int folderFd = ::open("frames", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folderFd, 0);
+    // The folder's path moves; the descriptor still finds it.
+    std::filesystem::rename("frames", "moved");
+    for (const char* refused : { "LINK.PNG", "DANGLING.PNG", "../ESCAPED.PNG", "sub/A.PNG", "", ".", ".." }) {
+        SCOPED_TRACE(refused);
+        SafeFile file(folderFd, refused, GetParam());
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_FALSE(file.commit());
+    }
+    {
+        SafeFile file(folderFd, "FRAME.PNG", GetParam());
+        ASSERT_TRUE(file.isOpen());
+        ASSERT_TRUE(file.write(pattern(30, 2).data(), 30));
+        ASSERT_TRUE(file.commit());
+    }
+    ::close(folderFd);
+    EXPECT_EQ(readBytes("moved/FRAME.PNG"), pattern(30, 2));
+    EXPECT_EQ(readBytes("OUTSIDE.PNG"), pattern(50, 1));
+    EXPECT_FALSE(std::filesystem::exists("NOWHERE.PNG"));
+    EXPECT_FALSE(std::filesystem::exists("ESCAPED.PNG"));
+    EXPECT_TRUE(std::filesystem::is_symlink("moved/LINK.PNG"));
 }
 
 // An ordinary user's unnamed file is named too: by descriptor where the
