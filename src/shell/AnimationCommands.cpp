@@ -13,14 +13,13 @@
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
 #include "shell/Forms.h"
+#include "ui/Colours.h"
 #include "ui/FormDialog.h"
 #include "ui/TextPanel.h"
 
 namespace bp::shell {
 
 namespace {
-
-constexpr uint8_t kHelpColour = 1;
 
 struct PanelPlace {
     int16_t x1, y1, x2, y2;
@@ -49,12 +48,12 @@ void play(EditorState& state, const doc::SequenceSet& sequences, anim::Animation
 {
     anim::AnimationPlayer player(state.document->sprites(), sequences, state.screen, state.backBuffer);
     input::mouse().hide();
-    ui::TextPanel panel(ui::Rect { place.x1, place.y1, place.x2, place.y2 }, kWidgetColours, state.bevelWidth, true,
+    ui::TextPanel panel(ui::Rect { place.x1, place.y1, place.x2, place.y2 }, ui::kWidgetColours, ui::kBevelWidth, true,
                         ui::DrawContext { state.screen, &state.font },
-                        ui::Caption { place.caption, kHelpColour, ui::align::Centre, ui::align::Top });
+                        ui::Caption { place.caption, ui::kTextColour, ui::align::Centre, ui::align::Top });
     panel.show();
     for (const HelpLine& line : lines)
-        gfx::drawText(state.font, place.lineX, line.y, kHelpColour, line.text, state.screen);
+        gfx::drawText(state.font, place.lineX, line.y, ui::kTextColour, line.text, state.screen);
     gfx::copySurface(state.backBuffer, state.screen);
     if (mode == anim::AnimationPlayer::Mode::Quick)
         player.quickAnimate();

@@ -6,6 +6,7 @@
 #include "shell/EditRecorder.h"
 #include "shell/EditorState.h"
 #include "sprite/ColourEditor.h"
+#include "ui/Colours.h"
 
 namespace bp::shell {
 
@@ -14,8 +15,8 @@ Outcome editColourCommand(EditorState& state)
     doc::Document& document = *state.document;
     // The editor writes the document's own palette, so everything that shows
     // or saves it agrees once OK is chosen.
-    sprite::ColourEditor editor(ui::Rect { 25, 25, 295, 180 }, kWidgetColours, state.bevelWidth,
-                                ui::DrawContext { state.screen, &state.font }, ui::Caption { "Edit Color", state.textColour },
+    sprite::ColourEditor editor(ui::Rect { 25, 25, 295, 180 }, ui::kWidgetColours, ui::kBevelWidth,
+                                ui::DrawContext { state.screen, &state.font }, ui::Caption { "Edit Color", ui::kTextColour },
                                 3, document.palette(), document.currentColour().index());
     // Chosen by keys over the pixel editor, the pointer may be hidden; the
     // dialog is worked with it.

@@ -9,6 +9,7 @@
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
+#include "ui/Colours.h"
 #include "ui/Dialog.h"
 #include "ui/MessageBox.h"
 
@@ -19,7 +20,7 @@ int16_t tell(const EditorState& state, std::string_view text, int16_t buttons, i
     return ui::messageBox(text, buttons, state.screen, &state.font, textColour);
 }
 
-void tellOk(const EditorState& state, std::string_view text) { tellOk(state, text, state.messageColour); }
+void tellOk(const EditorState& state, std::string_view text) { tellOk(state, text, ui::kMessageColour); }
 
 void tellOk(const EditorState& state, std::string_view text, int16_t textColour)
 {
@@ -28,13 +29,13 @@ void tellOk(const EditorState& state, std::string_view text, int16_t textColour)
 
 std::unique_ptr<ui::TextPanel> makeWaitPanel(gfx::Surface screen, const gfx::Font* font)
 {
-    return std::make_unique<ui::TextPanel>(ui::Rect { 100, 95, 220, 111 }, kWidgetColours, 2, true,
+    return std::make_unique<ui::TextPanel>(ui::Rect { 100, 95, 220, 111 }, ui::kWidgetColours, ui::kBevelWidth, true,
                                            ui::DrawContext { screen, font }, ui::Caption { "Please Wait...", 1 });
 }
 
 std::unique_ptr<sprite::PalettePicker> makePicker(const EditorState& state, doc::Document& document)
 {
-    return std::make_unique<sprite::PalettePicker>(32, 8, ui::Rect { 158, 158, 319, 199 }, 0, state.cursorColour,
+    return std::make_unique<sprite::PalettePicker>(32, 8, ui::Rect { 158, 158, 319, 199 }, 0, ui::kCursorColour,
                                                    document.currentColour(), state.screen);
 }
 
@@ -43,15 +44,15 @@ std::unique_ptr<sprite::PixelEditor> makeEditor(const EditorState& state, doc::D
 {
     doc::SpriteSet& sprites = document.sprites();
     return std::make_unique<sprite::PixelEditor>(sprites.width(), sprites.height(), ui::Rect { 5, 19, 155, 195 },
-                                                 state.gridColour, state.cursorColour, sprites.frame(0), &picker,
+                                                 ui::kGridColour, ui::kCursorColour, sprites.frame(0), &picker,
                                                  document.currentColour(), state.screen);
 }
 
 std::unique_ptr<sprite::SpriteList> makeSpriteList(const EditorState& state, doc::Document& document,
                                                    sprite::PixelEditor& editor)
 {
-    return std::make_unique<sprite::SpriteList>(ui::Rect { 160, 20, 314, 155 }, kWidgetColours, state.bevelWidth,
-                                                ui::DrawContext { state.screen, &state.font }, state.textColour,
+    return std::make_unique<sprite::SpriteList>(ui::Rect { 160, 20, 314, 155 }, ui::kWidgetColours, ui::kBevelWidth,
+                                                ui::DrawContext { state.screen, &state.font }, ui::kTextColour,
                                                 &document.sprites(), &editor);
 }
 

@@ -21,12 +21,6 @@ namespace bp::shell {
 
 struct EditorState;
 
-// Widget colours of the main screen.
-constexpr int16_t kFaceColour = 7;
-constexpr int16_t kLightColour = 15;
-constexpr int16_t kDarkColour = 8;
-constexpr ui::Colours kWidgetColours { kFaceColour, kLightColour, kDarkColour };
-
 // A one-line message box on the editor's screen with its font; returns the
 // flag of the button chosen.
 int16_t tell(const EditorState& state, std::string_view text, int16_t buttons, int16_t textColour);

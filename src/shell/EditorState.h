@@ -40,11 +40,6 @@ struct EditorState {
     int16_t savedVideoMode { 0 };
     gfx::Font font {};
     std::string paletteFileName {};
-    int16_t textColour { 1 };
-    int16_t messageColour { 4 };
-    int16_t bevelWidth { 2 };
-    int16_t gridColour { 4 };
-    int16_t cursorColour { 7 };
 
     // The editor's objects, made when the main screen is built. Members go in
     // reverse order, so each is destroyed before what it points into: the list

@@ -15,6 +15,7 @@
 #include "shell/EditRecorder.h"
 #include "shell/EditorState.h"
 #include "shell/Forms.h"
+#include "ui/Colours.h"
 #include "ui/Dialog.h"
 #include "ui/Modal.h"
 
@@ -32,7 +33,7 @@ bool refusedAsProtected(const EditorState& state, std::string_view typed)
 {
     for (std::string_view name : kProtectedFiles) {
         if (namesProtectedFile(typed, name)) {
-            tellOk(state, "Cannot overwrite " + std::string(name), state.textColour);
+            tellOk(state, "Cannot overwrite " + std::string(name), ui::kTextColour);
             return true;
         }
     }
@@ -94,7 +95,7 @@ Outcome writeSheet(EditorState& state, bool suspendPointer)
 bool askOverwrite(const EditorState& state)
 {
     input::mouse().show();
-    return tell(state, "File exists - Overwrite?", ui::button::Yes | ui::button::No, state.messageColour) ==
+    return tell(state, "File exists - Overwrite?", ui::button::Yes | ui::button::No, ui::kMessageColour) ==
            ui::button::Yes;
 }
 
@@ -139,7 +140,7 @@ Outcome exitCommand(EditorState& state)
     int16_t answer = 0;
     {
         const input::AskingToClose asking(input::devices());
-        answer = tell(state, "Save File?", ui::button::Yes | ui::button::No | ui::button::Cancel, state.textColour);
+        answer = tell(state, "Save File?", ui::button::Yes | ui::button::No | ui::button::Cancel, ui::kTextColour);
     }
     if (answer == ui::button::Cancel)
         return Outcome::Withdrawn;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/CommandSupport.h"
+#include "ui/Colours.h"
 #include "ui/Dialog.h"
 
 namespace bp::shell {
@@ -12,7 +13,6 @@ namespace bp::shell {
 namespace {
 
 constexpr int16_t kMargin = 3;
-constexpr int16_t kBevel = 2;
 constexpr int16_t kOkCancel = ui::button::OK | ui::button::Cancel;
 
 struct FieldDefinition {
@@ -47,7 +47,7 @@ void Forms::buildEntryFields(gfx::Surface surface, const gfx::Font* font, int16_
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const FieldDefinition& d = kFieldDefinitions[i];
         m_fields[i] = std::make_unique<ui::EntryField>(
-            kWidgetColours, ui::DrawContext { surface, font }, ui::Caption { d.label, labelColour },
+            ui::kWidgetColours, ui::DrawContext { surface, font }, ui::Caption { d.label, labelColour },
             ui::Point { d.labelX, d.labelY }, ui::Point { d.textX, d.textY }, entryColour, d.maxLength);
     }
 }
@@ -59,7 +59,7 @@ void Forms::buildDialogs(gfx::Surface surface, const gfx::Font* font, int16_t te
         std::vector<ui::EntryField*> fields;
         for (int16_t i = 0; i < count; ++i)
             fields.push_back(m_fields[first + static_cast<std::size_t>(i)].get());
-        return std::make_unique<ui::FormDialog>(ui::Rect { x1, y1, x2, y2 }, kWidgetColours, kBevel,
+        return std::make_unique<ui::FormDialog>(ui::Rect { x1, y1, x2, y2 }, ui::kWidgetColours, ui::kBevelWidth,
                                                 ui::DrawContext { surface, font }, ui::Caption { caption, textColour },
                                                 kOkCancel, kMargin, std::move(fields));
     };

@@ -20,13 +20,12 @@
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
+#include "ui/Colours.h"
 #include "ui/MenuBar.h"
 
 namespace bp::shell {
 
 namespace {
-
-constexpr int16_t kEntryTextColour = 2;
 
 // Tells the watcher of the commands, if any, that the loop runs over `state`.
 class LoopWatched {
@@ -53,8 +52,8 @@ bool buildWidgets(EditorState& state)
 {
     state.menuTable = buildMenuTable();
     state.forms = std::make_unique<Forms>();
-    state.forms->buildEntryFields(state.screen, &state.font, state.textColour, kEntryTextColour);
-    state.forms->buildDialogs(state.screen, &state.font, state.textColour);
+    state.forms->buildEntryFields(state.screen, &state.font, ui::kTextColour, ui::kEntryTextColour);
+    state.forms->buildDialogs(state.screen, &state.font, ui::kTextColour);
 
     state.document = std::make_unique<doc::Document>(doc::Document::kStartCount, doc::Document::kStartWidth,
                                                      doc::Document::kStartHeight, state.screen);
@@ -68,9 +67,9 @@ bool buildWidgets(EditorState& state)
         return false;
     }
 
-    state.menuBar = std::make_unique<ui::MenuBar>(ui::Rect { 0, 0, 319, 17 }, kWidgetColours, state.bevelWidth,
+    state.menuBar = std::make_unique<ui::MenuBar>(ui::Rect { 0, 0, 319, 17 }, ui::kWidgetColours, ui::kBevelWidth,
                                                   state.menuTable->entries(),
-                                                  ui::DrawContext { state.screen, &state.font }, state.textColour);
+                                                  ui::DrawContext { state.screen, &state.font }, ui::kTextColour);
     state.menuBar->show();
 
     state.picker = makePicker(state, *state.document);

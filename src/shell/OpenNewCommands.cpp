@@ -19,6 +19,7 @@
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
+#include "ui/Colours.h"
 #include "ui/Dialog.h"
 #include "ui/EntryField.h"
 #include "ui/FormDialog.h"
@@ -27,8 +28,6 @@
 namespace bp::shell {
 
 namespace {
-
-constexpr int16_t kEntryTextColour = 2;
 
 struct FieldPlace {
     std::string_view label;
@@ -61,13 +60,13 @@ public:
         std::vector<ui::EntryField*> pointers;
         for (const FieldPlace& p : places) {
             m_fields.push_back(std::make_unique<ui::EntryField>(
-                kWidgetColours, ui::DrawContext { state.screen, &state.font }, ui::Caption { p.label, state.textColour },
-                ui::Point { 35, p.labelY }, ui::Point { p.textX, p.textY }, kEntryTextColour, p.maxLength));
+                ui::kWidgetColours, ui::DrawContext { state.screen, &state.font }, ui::Caption { p.label, ui::kTextColour },
+                ui::Point { 35, p.labelY }, ui::Point { p.textX, p.textY }, ui::kEntryTextColour, p.maxLength));
             pointers.push_back(m_fields.back().get());
         }
-        m_dialog = std::make_unique<ui::FormDialog>(ui::Rect { x1, y1, x2, y2 }, kWidgetColours, 2,
+        m_dialog = std::make_unique<ui::FormDialog>(ui::Rect { x1, y1, x2, y2 }, ui::kWidgetColours, ui::kBevelWidth,
                                                     ui::DrawContext { state.screen, &state.font },
-                                                    ui::Caption { caption, state.textColour },
+                                                    ui::Caption { caption, ui::kTextColour },
                                                     ui::button::OK | ui::button::Cancel, 3, std::move(pointers));
     }
     OneUseForm(const OneUseForm&) = delete;

@@ -9,6 +9,7 @@
 #include "shell/ClosingScreen.h"
 #include "shell/EditorState.h"
 #include "shell/MainScreen.h"
+#include "ui/Colours.h"
 #include "ui/Modal.h"
 
 namespace bp::shell {
@@ -86,7 +87,7 @@ int bitpaintMain(const StartOptions& start)
     // why, and the program stops. Closed during either, it ends as Exit
     // would: nothing has been made that could be saved.
     const anim::StartupResult opening =
-        anim::playOpening(state.screen, state.backBuffer, state.font, state.messageColour, intro);
+        anim::playOpening(state.screen, state.backBuffer, state.font, ui::kMessageColour, intro);
     if (opening == anim::StartupResult::Closed)
         return closeDown(state);
     if (opening != anim::StartupResult::Ok) {
@@ -94,7 +95,7 @@ int bitpaintMain(const StartOptions& start)
         return 1;
     }
     gfx::copySurface(state.backBuffer, state.screen);
-    const anim::StartupResult title = anim::playTitle(state.screen, state.backBuffer, state.font, state.messageColour, intro);
+    const anim::StartupResult title = anim::playTitle(state.screen, state.backBuffer, state.font, ui::kMessageColour, intro);
     if (title == anim::StartupResult::Closed)
         return closeDown(state);
     if (title != anim::StartupResult::Ok) {

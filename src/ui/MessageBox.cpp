@@ -22,7 +22,7 @@ int16_t messageBox(std::string_view text, int16_t buttonFlags, gfx::Surface surf
     width = std::max(width, least);
     Dialog box(Rect { static_cast<int16_t>(150 - width / 2), static_cast<int16_t>(90 - gh),
                       static_cast<int16_t>(170 + width / 2), static_cast<int16_t>(110 + gh) },
-               Colours { 7, 15, 8 }, 2, DrawContext { surface, font }, Caption { text, textColour }, buttonFlags, 3);
+               kWidgetColours, kBevelWidth, DrawContext { surface, font }, Caption { text, textColour }, buttonFlags, 3);
     return box.run();
 }
 
