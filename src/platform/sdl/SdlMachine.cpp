@@ -128,10 +128,13 @@ bool SdlMachine::startDisplay()
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
         if (const char* name = SDL_GetVideoDriver(i))
             available.emplace_back(name);
+    // Open until SDL's own connection is made (or has failed): the server
+    // must not lose its only client in between.
+    RendererChoice::Connection asked;
     // Each driver on its own, so that none is started that has nothing to
     // connect to (and would say so on the terminal).
     for (const std::string& driver : driversToTry(available, requested, display, wayland)) {
-        m_rendererKind = RendererChoice::choose(driver);
+        m_rendererKind = RendererChoice::choose(driver, asked);
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             continue;
