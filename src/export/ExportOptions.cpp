@@ -1,45 +1,22 @@
 #include "export/ExportOptions.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
+
+#include "export/OptionValues.h"
 
 namespace bp::exporter {
 
 namespace {
 
-// A whole decimal number without sign, blanks or anything else around it.
-std::optional<uint32_t> wholeNumber(std::string_view text)
-{
-    uint32_t value = 0;
-    if (text.empty())
-        return std::nullopt;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-std::optional<int16_t> numberIn(std::string_view text, uint32_t low, uint32_t high)
-{
-    const std::optional<uint32_t> value = wholeNumber(text);
-    if (!value || *value < low || *value > high)
-        return std::nullopt;
-    return static_cast<int16_t>(*value);
-}
-
 // WxH, each side 2 to 64 as in the editor.
 bool readSize(std::string_view text, ExportOptions& options)
 {
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string_view::npos)
+    const std::optional<SpriteSize> size = spriteSize(text);
+    if (!size)
         return false;
-    const std::optional<int16_t> width = numberIn(text.substr(0, x), 2, 64);
-    const std::optional<int16_t> height = numberIn(text.substr(x + 1), 2, 64);
-    if (!width || !height)
-        return false;
-    options.width = *width;
-    options.height = *height;
+    options.width = size->width;
+    options.height = size->height;
     return true;
 }
 
@@ -70,16 +47,9 @@ bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions
             options.sheet = argument;
             continue;
         }
-        // --name value or --name=value
-        std::string name(argument);
+        std::string name;
         std::string value;
-        const std::size_t equals = name.find('=');
-        if (equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[++i];
-        } else {
+        if (!optionValue(arguments, i, name, value)) {
             error = name + " needs a value";
             return false;
         }

@@ -4,9 +4,6 @@
 // and what it refuses leaves nothing behind.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,6 +12,7 @@
 #include <vector>
 
 #include "doc/Document.h"
+#include "export/Commands.h"
 #include "export/Exporter.h"
 #include "files/SheetFiles.h"
 #include "platform/ColourTable.h"
@@ -28,20 +26,8 @@ using files::test::Bytes;
 using files::test::readBytes;
 using files::test::writeBytes;
 
-int run(const std::string& command)
-{
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string pillowPython()
-{
-    for (const char* python : { "python3", "/usr/bin/python3" }) {
-        if (run(std::string(python) + " -c 'import PIL' >/dev/null 2>&1") == 0)
-            return python;
-    }
-    return {};
-}
+using test::pillowPython;
+using test::run;
 
 // Prints one line for the picture (format, mode, size, transparency, frame
 // count, loop) and one per frame (duration, disposal), and writes each
@@ -128,13 +114,7 @@ protected:
         return run(std::string(BITPAINT_EXPORT_PROGRAM) + " " + sheet + " " + arguments + " 2> errors.txt");
     }
 
-    static std::string errors()
-    {
-        std::ifstream in("errors.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string errors() { return test::fileText("errors.txt"); }
 
     // Sprite i as Pillow shows it: the palette's colours, colour 0 clear.
     Bytes expectedRgba(int16_t i) const

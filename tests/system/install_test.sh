@@ -64,15 +64,17 @@ MANWIDTH=80 man --warnings -l "$man_page" >"$TMP_ROOT/man.txt" 2>"$TMP_ROOT/man-
 grep -q '~/Bitpaint' "$TMP_ROOT/man.txt" || fail "the manual page does not name ~/Bitpaint"
 grep -q "share/bitpaint" "$TMP_ROOT/man.txt" || fail "the manual page does not name the installed data files"
 
-# The companion command and its page.
-[ -x "$PREFIX/bin/bitpaint-export" ] || fail "no program at $PREFIX/bin/bitpaint-export"
-"$PREFIX/bin/bitpaint-export" --help | grep -q -- '--size WxH' || fail "bitpaint-export --help shows no usage"
-export_page=$PREFIX/share/man/man1/bitpaint-export.1.gz
-[ -s "$export_page" ] || fail "no manual page at $export_page"
-MANWIDTH=80 man --warnings -l "$export_page" >"$TMP_ROOT/man-export.txt" 2>"$TMP_ROOT/man-warnings.txt" ||
-  fail "man cannot show the export page: $(cat "$TMP_ROOT/man-warnings.txt")"
-[ ! -s "$TMP_ROOT/man-warnings.txt" ] || fail "the export manual page has warnings: $(cat "$TMP_ROOT/man-warnings.txt")"
-grep -q 'EXIT STATUS' "$TMP_ROOT/man-export.txt" || fail "the export manual page has no exit status"
+# The companion commands and their pages.
+for command in bitpaint-export bitpaint-import; do
+  [ -x "$PREFIX/bin/$command" ] || fail "no program at $PREFIX/bin/$command"
+  "$PREFIX/bin/$command" --help | grep -q -- '--size WxH' || fail "$command --help shows no usage"
+  page=$PREFIX/share/man/man1/$command.1.gz
+  [ -s "$page" ] || fail "no manual page at $page"
+  MANWIDTH=80 man --warnings -l "$page" >"$TMP_ROOT/man-$command.txt" 2>"$TMP_ROOT/man-warnings.txt" ||
+    fail "man cannot show the $command page: $(cat "$TMP_ROOT/man-warnings.txt")"
+  [ ! -s "$TMP_ROOT/man-warnings.txt" ] || fail "the $command manual page has warnings: $(cat "$TMP_ROOT/man-warnings.txt")"
+  grep -q 'EXIT STATUS' "$TMP_ROOT/man-$command.txt" || fail "the $command manual page has no exit status"
+done
 
 echo "== the command line, without a display ($SECONDS s)"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$BITPAINT" --help) || fail "bitpaint --help failed"

@@ -27,9 +27,9 @@ check_package() {
   local outside
   outside=$(echo "$paths" | grep -v -e '^/$' -e '^/usr/' || true)
   [ -z "$outside" ] || fail "$deb holds files outside /usr: $outside"
-  for wanted in /usr/bin/bitpaint /usr/bin/bitpaint-export /usr/share/bitpaint/DEFAULT.PAL \
+  for wanted in /usr/bin/bitpaint /usr/bin/bitpaint-export /usr/bin/bitpaint-import /usr/share/bitpaint/DEFAULT.PAL \
       /usr/share/bitpaint/MELBAX.DAT /usr/share/bitpaint/VORLUNE.DAT /usr/share/bitpaint/MANUAL.DOC \
-      /usr/share/man/man1/bitpaint.1.gz /usr/share/man/man1/bitpaint-export.1.gz \
+      /usr/share/man/man1/bitpaint.1.gz /usr/share/man/man1/bitpaint-export.1.gz /usr/share/man/man1/bitpaint-import.1.gz \
       /usr/share/applications/bitpaint.desktop /usr/share/icons/hicolor/256x256/apps/bitpaint.png; do
     echo "$paths" | grep -qx "$wanted" || fail "$deb lacks $wanted: $paths"
   done

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "export/PictureReader.h"
+#include "gfx/Palette.h"
+
+namespace bp::exporter {
+
+using SheetPalette = std::array<uint8_t, gfx::kPaletteBytes>;
+
+// An eight-bit component to the palette's 64 levels, rounded: the inverse of
+// the colour table's widening, so an exported colour comes back as it was.
+constexpr uint8_t sixBit(uint8_t eight) { return static_cast<uint8_t>((eight * 63U + 127U) / 255U); }
+
+// Cuts a picture into the cells of a grid: `width` x `height` each, `columns`
+// to a row, `spacing` pixels between neighbours; the first `count` cells, row
+// after row. Each cell keeps the picture's indexes and colour map.
+std::vector<Picture> cutCells(const Picture& sheet, int width, int height, int columns, int spacing, int count);
+
+enum class MappingProblem : uint8_t {
+    None,
+    TooManyColours,  // more than a palette holds, and no palette given
+    NotInPalette,    // a colour the given palette lacks (without nearest)
+};
+
+struct MappedSprites {
+    MappingProblem problem { MappingProblem::None };
+    // TooManyColours: how many different colours the pictures hold, with one
+    // more for colour 0 when some pixels are fully transparent.
+    std::size_t colours { 0 };
+    // NotInPalette: the first pixel whose colour the palette lacks (its
+    // picture from 0, its place and its eight-bit colour).
+    std::size_t picture { 0 };
+    int x { 0 };
+    int y { 0 };
+    std::array<uint8_t, 3> colour {};
+
+    // The sprites' pixels as indexes into `palette`, one vector a picture.
+    std::vector<std::vector<uint8_t>> sprites {};
+    SheetPalette palette {};
+};
+
+// Turns equal-sized pictures into sprites of one palette:
+// - without `palette`, indexed pictures that share one colour map keep their
+//   indexes and it; any others get a palette of their colours in the order
+//   they first appear, from colour 1 (from 0 when they hold 256 and no
+//   transparent pixel), fully transparent pixels becoming colour 0;
+// - with `palette`, each colour goes to the entry that holds it (rounded to
+//   the palette's 64 levels), or with `nearest` to the entry nearest to it in
+//   CIELAB (the CIE 1976 colour difference); fully transparent pixels become
+//   colour 0. Colour 0 takes an opaque colour only when no other entry holds
+//   it (or is as near), as exports show colour 0 clear.
+MappedSprites mapColours(const std::vector<Picture>& pictures, const std::optional<SheetPalette>& palette,
+                         bool nearest);
+
+// The palette entry nearest to an eight-bit colour in CIELAB, among entries
+// 1 to 255 first and 0 only when it is nearer than them all.
+uint8_t nearestEntry(const SheetPalette& palette, uint8_t red, uint8_t green, uint8_t blue);
+
+}  // namespace bp::exporter

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "export/ColourMapping.h"
+
+namespace bp::exporter {
+
+// Reads the palette of --palette FILE as Open Palette does. False, with
+// `palette` untouched and `detail` saying why, when the file cannot be read
+// or holds no palette.
+bool readPaletteInput(const std::string& path, SheetPalette& palette, std::string& detail);
+
+}  // namespace bp::exporter

@@ -1,0 +1,446 @@
+// The importer, run as a program: sheets exported and imported again come
+// back byte for byte, pictures written by Pillow and ImageMagick come in with
+// the colours they hold, and what it refuses leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "doc/Document.h"
+#include "export/ColourMapping.h"
+#include "export/Commands.h"
+#include "export/Exporter.h"
+#include "files/SheetFiles.h"
+#include "platform/headless/HeadlessMachine.h"
+#include "support/TestSupport.h"
+
+namespace bp::exporter {
+namespace {
+
+using files::test::Bytes;
+using files::test::readBytes;
+using files::test::writeBytes;
+using test::pillowPython;
+using test::run;
+
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.copyDataFiles();
+        if (pillowPython().empty())
+            GTEST_SKIP() << "Pillow is not installed";
+    }
+
+    // A sheet as the editor's Save writes it: `count` sprites of random
+    // colours, a quarter of the pixels colour 0, on a blank sheet.
+    std::unique_ptr<doc::Document> saveSheet(const std::string& name, int16_t width, int16_t height, int16_t count)
+    {
+        auto document = std::make_unique<doc::Document>(count, width, height, screen.data());
+        EXPECT_EQ(document->makeBlank(), files::PcxResult::Ok);
+        std::mt19937 random(static_cast<unsigned>(width * 1000 + height * 10 + count));
+        std::uniform_int_distribution<int> colour(1, 255);
+        std::bernoulli_distribution clear(0.25);
+        // No sprite wholly clear, as an import leaves out the clear cells
+        // that end a grid.
+        for (int16_t i = 0; i < count; ++i) {
+            uint8_t* frame = document->sprites().frame(i);
+            for (int p = 0; p < width * height; ++p)
+                frame[p] = clear(random) && p != 0 ? 0 : static_cast<uint8_t>(colour(random));
+        }
+        document->layoutSheet();
+        EXPECT_EQ(document->sheet().save(name), files::PcxResult::Ok);
+        return document;
+    }
+
+    std::unique_ptr<doc::Document> loadSheet(const std::string& name, int16_t width, int16_t height, int16_t count)
+    {
+        auto document = std::make_unique<doc::Document>(count, width, height, screen.data());
+        EXPECT_EQ(document->load(name), files::PcxResult::Ok);
+        return document;
+    }
+
+    static int importSheet(const std::string& arguments)
+    {
+        return run(std::string(BITPAINT_IMPORT_PROGRAM) + " " + arguments + " > said.txt 2> errors.txt");
+    }
+    static int exportSheet(const std::string& arguments)
+    {
+        return run(std::string(BITPAINT_EXPORT_PROGRAM) + " " + arguments + " 2> errors.txt");
+    }
+    static std::string said() { return test::fileText("said.txt"); }
+    static std::string errors() { return test::fileText("errors.txt"); }
+
+    static int python(const std::string& script)
+    {
+        std::ofstream("peer.py") << script;
+        return run(pillowPython() + " peer.py");
+    }
+
+    bp::test::TempFolder folder;
+    platform::HeadlessMachine machine;
+    platform::MachineScope scope { machine };
+    std::vector<uint8_t> screen = std::vector<uint8_t>(gfx::kSurfaceBytes, 0);
+};
+
+TEST_F(ImportTest, ExportedSheetsFramesAndGifsImportToTheSameSheetByteForByte)
+{
+    struct Case {
+        int16_t width;
+        int16_t height;
+        int16_t count;
+        std::string exported;  // bitpaint-export's options
+        std::string imported;  // bitpaint-import's
+    };
+    auto frameList = [](int16_t count) {
+        std::string list;
+        for (int16_t i = 0; i < count; ++i)
+            list += " f/" + frameFileName(i);
+        return list;
+    };
+    const Case cases[] = {
+        { 24, 24, 60, "--sheet g.png", "--sheet g.png" },
+        { 24, 16, 20, "--sheet g.png --columns 4 --spacing 3", "--sheet g.png --spacing 3" },
+        { 24, 16, 20, "--sheet g.png --columns 7 --spacing 1", "--sheet g.png --columns 7 --spacing 1 --count 20" },
+        { 2, 2, 99, "--sheet g.png --columns 99", "--sheet g.png" },
+        { 64, 64, 15, "--sheet g.png --columns 5 --spacing 1", "--sheet=g.png --spacing=1" },
+        { 5, 64, 64, "--sheet g.png --columns 7 --spacing 64", "--sheet g.png --spacing 64 --count 64" },
+        { 33, 40, 45, "--sheet g.png --columns 1", "--sheet g.png" },
+        { 17, 13, 50, "--frames f", "--frames" + frameList(50) },
+        { 64, 2, 99, "--gif a.gif", "--gif a.gif" },
+        { 9, 11, 7, "--gif a.gif", "--gif a.gif" },
+    };
+    for (const Case& c : cases) {
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(size + " " + c.exported);
+        std::filesystem::remove_all("f");
+        saveSheet("SHEET.PCX", c.width, c.height, c.count);
+        ASSERT_EQ(exportSheet("SHEET.PCX --size " + size + " --count " + std::to_string(c.count) + " " + c.exported), 0)
+            << errors();
+        ASSERT_EQ(importSheet("BACK.PCX --size " + size + " " + c.imported), 0) << errors();
+        EXPECT_EQ(readBytes("BACK.PCX"), readBytes("SHEET.PCX"));
+        const std::string open = "Sprite Width: " + std::to_string(c.width) + ", Sprite Height: "
+            + std::to_string(c.height) + ", Number of Bitmaps: " + std::to_string(c.count);
+        EXPECT_NE(said().find(open), std::string::npos) << said();
+    }
+}
+
+// A picture of 12 sprites of 16x16 in 4 columns: 40 colours of eight bits
+// (most of them between the palette's 64 levels), a fifth of the pixels fully
+// transparent.
+struct PeerPicture {
+    static constexpr int kWidth = 64;
+    static constexpr int kHeight = 48;
+    Bytes rgba;
+    Bytes indexes;  // into `colours`, 0 transparent
+    std::vector<std::array<uint8_t, 3>> colours;
+
+    PeerPicture()
+    {
+        std::mt19937 random(23);
+        std::uniform_int_distribution<int> component(0, 255);
+        colours.push_back({ 0, 0, 0 });
+        for (int i = 0; i < 40; ++i)
+            colours.push_back({ static_cast<uint8_t>(component(random)), static_cast<uint8_t>(component(random)),
+                                static_cast<uint8_t>(component(random)) });
+        std::uniform_int_distribution<int> pick(1, 40);
+        std::bernoulli_distribution clear(0.2);
+        for (int p = 0; p < kWidth * kHeight; ++p) {
+            const int index = clear(random) ? 0 : pick(random);
+            indexes.push_back(static_cast<uint8_t>(index));
+            for (uint8_t k : colours[static_cast<std::size_t>(index)])
+                rgba.push_back(k);
+            rgba.push_back(index == 0 ? 0 : 255);
+        }
+    }
+
+    // Pixel (x, y) of sprite i as the grid holds it.
+    std::size_t at(int i, int x, int y) const
+    {
+        return static_cast<std::size_t>(((i / 4) * 16 + y) * kWidth + (i % 4) * 16 + x);
+    }
+};
+
+TEST_F(ImportTest, PngSheetsOfPillowAndImageMagickImportToThePixelsTheyHold)
+{
+    const PeerPicture picture;
+    writeBytes("pic.rgba", picture.rgba);
+    writeBytes("pic.idx", picture.indexes);
+    std::string palette = "[";
+    for (const auto& colour : picture.colours)
+        palette += std::to_string(colour[0]) + "," + std::to_string(colour[1]) + "," + std::to_string(colour[2]) + ",";
+    palette += "]";
+
+    struct Peer {
+        const char* name;
+        std::string command;
+        bool keepsIndexes;
+    };
+    const std::string size = " -size 64x48 -depth 8 rgba:pic.rgba ";
+    const Peer peers[] = {
+        { "Pillow RGBA",
+          pillowPython() + " -c \"from PIL import Image; Image.frombytes('RGBA', (64, 48), "
+                           "open('pic.rgba', 'rb').read()).save('peer.png')\"",
+          false },
+        { "Pillow indexed",
+          pillowPython() + " -c \"from PIL import Image; im = Image.frombytes('P', (64, 48), open('pic.idx', 'rb').read()); "
+                           "im.putpalette(" + palette + "); im.save('peer.png', transparency=0)\"",
+          true },
+        { "ImageMagick PNG32", "convert" + size + "PNG32:peer.png", false },
+        { "ImageMagick PNG8", "convert" + size + "PNG8:peer.png", false },
+        { "ImageMagick PNG64", "convert" + size + "PNG64:peer.png", false },
+        { "ImageMagick interlaced", "convert" + size + "-interlace PNG PNG32:peer.png", false },
+    };
+    for (const Peer& peer : peers) {
+        SCOPED_TRACE(peer.name);
+        std::filesystem::remove("peer.png");
+        ASSERT_EQ(run(peer.command), 0);
+        ASSERT_EQ(importSheet("BACK.PCX --size 16x16 --sheet peer.png"), 0) << errors();
+        EXPECT_NE(said().find("Number of Bitmaps: 12"), std::string::npos) << said();
+        const auto document = loadSheet("BACK.PCX", 16, 16, 12);
+        const uint8_t* colours = document->palette();
+        for (int i = 0; i < 12; ++i) {
+            const uint8_t* sprite = document->sprites().frame(static_cast<int16_t>(i));
+            for (int y = 0; y < 16; ++y) {
+                for (int x = 0; x < 16; ++x) {
+                    const std::size_t p = picture.at(i, x, y);
+                    const uint8_t index = sprite[y * 16 + x];
+                    const std::string where = "sprite " + std::to_string(i) + " " + std::to_string(x) + ","
+                        + std::to_string(y);
+                    if (peer.keepsIndexes) {
+                        ASSERT_EQ(index, picture.indexes[p]) << where;
+                    }
+                    if (picture.rgba[4 * p + 3] == 0) {
+                        ASSERT_EQ(index, 0) << where << " is transparent";
+                        continue;
+                    }
+                    ASSERT_NE(index, 0) << where << " is opaque";
+                    for (std::size_t k = 0; k < 3; ++k)
+                        ASSERT_EQ(colours[3 * index + k], sixBit(picture.rgba[4 * p + k])) << where;
+                }
+            }
+        }
+    }
+}
+
+// Animated GIFs that peers write with frames cut to what changes and each
+// frame's disposal: the frames come in as they show.
+TEST_F(ImportTest, AnimatedGifsOfPeersImportFrameByFrameAsTheyShow)
+{
+    // Six frames of 20x20: a still background with a hole in it, and a
+    // square moving over it.
+    const int side = 20;
+    const int frames = 6;
+    for (int f = 0; f < frames; ++f) {
+        Bytes rgba;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const bool square = x >= 2 * f && x < 2 * f + 6 && y >= 5 && y < 11;
+                const bool hole = x > 13 && y > 13;
+                const std::array<uint8_t, 4> colour = square ? std::array<uint8_t, 4> { 250, 40, 40, 255 }
+                    : hole                                  ? std::array<uint8_t, 4> { 0, 0, 0, 0 }
+                                                            : std::array<uint8_t, 4> { 20, static_cast<uint8_t>(8 * y), 200, 255 };
+                rgba.insert(rgba.end(), colour.begin(), colour.end());
+            }
+        }
+        writeBytes("frame" + std::to_string(f) + ".rgba", rgba);
+    }
+    struct Peer {
+        const char* name;
+        std::string command;
+    };
+    const Peer peers[] = {
+        { "Pillow",
+          pillowPython() + " -c \"from PIL import Image; fs = [Image.frombytes('RGBA', (20, 20), "
+                           "open('frame%d.rgba' % i, 'rb').read()) for i in range(6)]; "
+                           "fs[0].save('anim.gif', save_all=True, append_images=fs[1:], duration=100, loop=0)\"" },
+        { "ImageMagick", "convert -size 20x20 -depth 8 -dispose background rgba:frame0.rgba rgba:frame1.rgba "
+                         "rgba:frame2.rgba rgba:frame3.rgba rgba:frame4.rgba rgba:frame5.rgba -layers Optimize anim.gif" },
+    };
+    // The frames as Pillow shows them (the peers may have changed colours
+    // to fit the GIF's maps), and the transparent index of the first.
+    const std::string shown = pillowPython() + " -c \"from PIL import Image; im = Image.open('anim.gif'); "
+                                               "print(im.n_frames, im.info.get('transparency', -1)); "
+                                               "[(im.seek(i), open('shown%d.rgba' % i, 'wb').write(im.convert('RGBA').tobytes())) "
+                                               "for i in range(im.n_frames)]\" > shown.txt";
+    for (const Peer& peer : peers) {
+        SCOPED_TRACE(peer.name);
+        std::filesystem::remove("anim.gif");
+        ASSERT_EQ(run(peer.command), 0);
+        ASSERT_EQ(run(shown), 0);
+        std::ifstream told("shown.txt");
+        int count = 0;
+        int transparent = -1;
+        told >> count >> transparent;
+        ASSERT_EQ(count, frames);
+        ASSERT_EQ(importSheet("BACK.PCX --size 20x20 --gif anim.gif"), 0) << errors();
+        EXPECT_NE(said().find("Number of Bitmaps: 6"), std::string::npos) << said();
+        const auto document = loadSheet("BACK.PCX", 20, 20, frames);
+        const uint8_t* colours = document->palette();
+        for (int f = 0; f < frames; ++f) {
+            const Bytes expected = readBytes("shown" + std::to_string(f) + ".rgba");
+            ASSERT_EQ(expected.size(), static_cast<std::size_t>(4 * side * side));
+            const uint8_t* sprite = document->sprites().frame(static_cast<int16_t>(f));
+            for (int p = 0; p < side * side; ++p) {
+                const uint8_t* pixel = expected.data() + 4 * p;
+                const std::string where = "frame " + std::to_string(f) + " pixel " + std::to_string(p);
+                // Where nothing shows: the GIF's transparent index, kept.
+                if (pixel[3] == 0) {
+                    ASSERT_EQ(sprite[p], transparent) << where;
+                    continue;
+                }
+                ASSERT_NE(sprite[p], transparent) << where;
+                for (std::size_t k = 0; k < 3; ++k)
+                    ASSERT_EQ(colours[3 * sprite[p] + k], sixBit(pixel[k])) << where;
+            }
+        }
+    }
+}
+
+TEST_F(ImportTest, APaletteTakesTheColoursExactlyOrNearestAndIsKeptWhole)
+{
+    // The picture's own colours at entries 10 to 50 of a palette otherwise
+    // far from them (dark greys).
+    const PeerPicture picture;
+    writeBytes("pic.rgba", picture.rgba);
+    ASSERT_EQ(run("convert -size 64x48 -depth 8 rgba:pic.rgba PNG32:peer.png"), 0);
+    Bytes palette(768, 2);
+    for (std::size_t i = 1; i < picture.colours.size(); ++i)
+        for (std::size_t k = 0; k < 3; ++k)
+            palette[3 * (9 + i) + k] = static_cast<uint8_t>(sixBit(picture.colours[i][k]) << 2);
+    writeBytes("THEIRS.PAL", palette);
+    ASSERT_EQ(importSheet("BACK.PCX --size 16x16 --sheet peer.png --palette THEIRS.PAL"), 0) << errors();
+    const auto document = loadSheet("BACK.PCX", 16, 16, 12);
+    for (std::size_t i = 0; i < 768; ++i)
+        ASSERT_EQ(document->palette()[i], palette[i] >> 2) << "the palette is kept whole";
+    for (int i = 0; i < 12; ++i) {
+        const uint8_t* sprite = document->sprites().frame(static_cast<int16_t>(i));
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const uint8_t index = picture.indexes[picture.at(i, x, y)];
+                ASSERT_EQ(sprite[y * 16 + x], index == 0 ? 0 : 9 + index) << i << " " << x << "," << y;
+            }
+    }
+
+    // Without colour 17 (the picture's 8th), its pixels are refused; with
+    // --nearest they go to the entry nearest to it.
+    const auto& lost = picture.colours[8];
+    for (std::size_t k = 0; k < 3; ++k)
+        palette[3 * 17 + k] = 2 << 2;
+    writeBytes("FEWER.PAL", palette);
+    std::filesystem::remove("BACK.PCX");
+    EXPECT_EQ(importSheet("BACK.PCX --size 16x16 --sheet peer.png --palette FEWER.PAL"), 4);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", lost[0], lost[1], lost[2]);
+    std::size_t first = 0;
+    for (int i = 0; i < 12 && first == 0; ++i)
+        for (int p = 0; p < 256 && first == 0; ++p)
+            if (picture.indexes[picture.at(i, p % 16, p / 16)] == 8)
+                first = picture.at(i, p % 16, p / 16);
+    const std::string place = "(peer.png at " + std::to_string(first % 64) + "," + std::to_string(first / 64) + ")";
+    EXPECT_NE(errors().find(std::string("the colour ") + hex), std::string::npos) << errors();
+    EXPECT_NE(errors().find(place), std::string::npos) << place << ": " << errors();
+    EXPECT_FALSE(std::filesystem::exists("BACK.PCX"));
+
+    ASSERT_EQ(importSheet("BACK.PCX --size 16x16 --sheet peer.png --palette FEWER.PAL --nearest"), 0) << errors();
+    SheetPalette fewer {};
+    for (std::size_t i = 0; i < 768; ++i)
+        fewer[i] = static_cast<uint8_t>(palette[i] >> 2);
+    const uint8_t nearest = nearestEntry(fewer, lost[0], lost[1], lost[2]);
+    EXPECT_NE(nearest, 17);
+    const auto near = loadSheet("BACK.PCX", 16, 16, 12);
+    for (int i = 0; i < 12; ++i) {
+        const uint8_t* sprite = near->sprites().frame(static_cast<int16_t>(i));
+        for (int p = 0; p < 256; ++p) {
+            const uint8_t index = picture.indexes[picture.at(i, p % 16, p / 16)];
+            ASSERT_EQ(sprite[p], index == 0 ? 0 : index == 8 ? nearest : 9 + index) << i << " " << p;
+        }
+    }
+}
+
+TEST_F(ImportTest, RefusalsAreToldWithTheirExitCodeAndWriteNothing)
+{
+    saveSheet("SHEET.PCX", 16, 16, 20);
+    ASSERT_EQ(exportSheet("SHEET.PCX --size 16x16 --count 20 --sheet g.png --columns 5"), 0) << errors();
+    ASSERT_EQ(exportSheet("SHEET.PCX --size 16x16 --count 20 --gif a.gif"), 0) << errors();
+    ASSERT_EQ(exportSheet("SHEET.PCX --size 16x16 --count 2 --frames f"), 0) << errors();
+    const Bytes png = readBytes("g.png");
+    writeBytes("cut.png", Bytes(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2)));
+    writeBytes("text.png", Bytes { 'h', 'e', 'l', 'l', 'o' });
+    Bytes gif = readBytes("a.gif");
+    writeBytes("cut.gif", Bytes(gif.begin(), gif.begin() + 900));
+    writeBytes("SHORT.PAL", Bytes(700, 0));
+    std::filesystem::create_directory("folder.png");
+    // 300 colours in a 20x15 picture; 16 sprites of 64x64 in a 256x256 one.
+    const std::string py = pillowPython();
+    ASSERT_EQ(run(py + " -c \"from PIL import Image; im = Image.new('RGB', (20, 15)); "
+                       "im.putdata([(i % 256, i // 256, 9) for i in range(300)]); im.save('many.png')\""),
+              0);
+    ASSERT_EQ(run(py + " -c \"from PIL import Image; Image.new('RGB', (256, 256), (9, 9, 9)).save('big.png')\""), 0);
+
+    struct Case {
+        const char* name;
+        std::string arguments;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "missing", "--size 16x16 --sheet none.png", 1, "cannot open none.png: no such file" },
+        { "folder", "--size 16x16 --sheet folder.png", 1, "cannot open folder.png: not a file" },
+        { "not a picture", "--size 16x16 --sheet text.png", 1, "text.png is not a PNG or GIF picture" },
+        { "cut PNG", "--size 16x16 --sheet cut.png", 1, "cut.png is a damaged PNG" },
+        { "cut GIF", "--size 16x16 --gif cut.gif", 1, "cut.gif is a damaged GIF" },
+        { "palette missing", "--size 16x16 --sheet g.png --palette NONE.PAL", 1, "cannot read the palette NONE.PAL" },
+        { "palette short", "--size 16x16 --sheet g.png --palette SHORT.PAL", 1, "shorter than the 768 bytes" },
+        { "no size", "--sheet g.png", 2, "no sprite size" },
+        { "bad size", "--size 65x16 --sheet g.png", 2, "bad size '65x16'" },
+        { "no source", "--size 16x16", 2, "nothing to read" },
+        { "two sources", "--size 16x16 --sheet g.png --gif a.gif", 2, "--gif is a second" },
+        { "no frames", "--size 16x16 --frames --count 2", 2, "--frames needs at least one picture" },
+        { "spacing of frames", "--size 16x16 --frames f/sprite01.png --spacing 1", 2, "belong to --sheet" },
+        { "nearest alone", "--size 16x16 --sheet g.png --nearest", 2, "--nearest belongs to --palette" },
+        { "unknown option", "--size 16x16 --sheet g.png --dither 1", 2, "unknown option --dither" },
+        { "count zero", "--size 16x16 --sheet g.png --count 0", 2, "bad count '0'" },
+        { "count past the grid", "--size 16x16 --sheet g.png --count 21", 2, "g.png holds only 20 sprites of 16x16" },
+        { "count past the frames", "--size 16x16 --frames f/sprite01.png f/sprite02.png --count 3", 2,
+          "there are only 2 frames" },
+        { "picture too small", "--size 24x24 --sheet f/sprite01.png", 2,
+          "f/sprite01.png is 16x16, smaller than one sprite of 24x24" },
+        { "columns too many", "--size 16x16 --sheet g.png --columns 6", 2, "6 columns of 16 pixels do not fit" },
+        { "frame of another size", "--size 16x8 --frames f/sprite01.png", 2, "f/sprite01.png is 16x16, not 16x8" },
+        { "GIF of another size", "--size 8x16 --gif a.gif", 2, "a.gif is 16x16, not 8x16" },
+        { "too many sprites", "--size 64x64 --sheet big.png", 2,
+          "too many sprites: 16 of 64x64, and at most 15 fit on the sheet (--count 15 takes the first)" },
+        { "too many colours", "--size 4x5 --sheet many.png", 4, "the pictures hold 300 colours" },
+        { "not in the palette", "--size 16x16 --sheet big.png --count 1 --palette SHEET.PCX", 4,
+          "the colour #090909 of sprite 1 (big.png at 0,0) is not in the palette SHEET.PCX" },
+    };
+    const Bytes sheet = readBytes("SHEET.PCX");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("OUT.PCX");
+        EXPECT_EQ(importSheet("OUT.PCX " + c.arguments), c.exitCode);
+        EXPECT_NE(errors().find(c.message), std::string::npos) << errors();
+        EXPECT_FALSE(std::filesystem::exists("OUT.PCX"));
+        EXPECT_EQ(readBytes("g.png"), png);
+    }
+    EXPECT_EQ(readBytes("SHEET.PCX"), sheet);
+    // The sheet written over a picture it is made from would lose that picture.
+    EXPECT_EQ(importSheet("g.png --size 16x16 --sheet g.png"), 2);
+    EXPECT_NE(errors().find("the sheet g.png is also an input"), std::string::npos) << errors();
+    EXPECT_EQ(readBytes("g.png"), png);
+    // A sheet that cannot be written: told, and the folder in its place stays.
+    std::filesystem::create_directory("DIR.PCX");
+    EXPECT_EQ(importSheet("DIR.PCX --size 16x16 --sheet g.png"), 3);
+    EXPECT_NE(errors().find("cannot write DIR.PCX"), std::string::npos) << errors();
+    EXPECT_TRUE(std::filesystem::is_directory("DIR.PCX"));
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+}  // namespace
+}  // namespace bp::exporter
