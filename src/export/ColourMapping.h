@@ -7,15 +7,14 @@
 #include <vector>
 
 #include "export/PictureReader.h"
+#include "files/PaletteFormats.h"
 #include "gfx/Palette.h"
 
 namespace bp::exporter {
 
 using SheetPalette = std::array<uint8_t, gfx::kPaletteBytes>;
 
-// An eight-bit component to the palette's 64 levels, rounded: the inverse of
-// the colour table's widening, so an exported colour comes back as it was.
-constexpr uint8_t sixBit(uint8_t eight) { return static_cast<uint8_t>((eight * 63U + 127U) / 255U); }
+using files::sixBit;
 
 // Cuts a picture into the cells of a grid: `width` x `height` each, `columns`
 // to a row, `spacing` pixels between neighbours; the first `count` cells, row

@@ -26,7 +26,8 @@ std::string exportUsage()
 {
     return "usage: bitpaint-export SHEET.PCX --size WxH [--count N]\n"
            "                       [--frames DIR] [--sheet OUT.png [--columns C] [--spacing S]]\n"
-           "                       [--gif OUT.gif [--sequence SEQ] [--delay MICROSECONDS]]\n";
+           "                       [--gif OUT.gif [--sequence SEQ] [--delay MICROSECONDS]]\n"
+           "                       [--palette OUT.PAL|OUT.gpl|OUT.hex]\n";
 }
 
 bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions& options, std::string& error)
@@ -87,6 +88,8 @@ bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions
             options.spacing = *spacing;
         } else if (name == "--gif") {
             options.gifOut = value;
+        } else if (name == "--palette") {
+            options.paletteOut = value;
         } else if (name == "--sequence") {
             options.sequence = value;
         } else if (name == "--delay") {
@@ -111,8 +114,9 @@ bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions
         error = "no sprite size given (--size WxH)";
         return false;
     }
-    if (options.framesFolder.empty() && options.sheetOut.empty() && options.gifOut.empty()) {
-        error = "nothing to write: give --frames, --sheet or --gif";
+    if (options.framesFolder.empty() && options.sheetOut.empty() && options.gifOut.empty()
+        && options.paletteOut.empty()) {
+        error = "nothing to write: give --frames, --sheet, --gif or --palette";
         return false;
     }
     if (options.gifOut.empty() && (!options.sequence.empty() || options.delayGiven)) {

@@ -26,6 +26,9 @@ struct ExportOptions {
     uint32_t delay { 0 };  // microseconds
     bool delayGiven { false };
 
+    // The sheet's palette, in the format its name asks for (as Save Palette).
+    std::string paletteOut {};
+
     bool help { false };
 };
 

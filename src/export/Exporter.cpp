@@ -97,6 +97,10 @@ ExitCode runExport(const ExportOptions& options, std::ostream& errors)
         if (encoded)
             outputs.push_back(Output { options.gifOut, std::move(bytes) });
     }
+    if (encoded && !options.paletteOut.empty()) {
+        const std::filesystem::path path(options.paletteOut);
+        outputs.push_back(Output { path, files::paletteFileBytes(document.palette(), path.filename().string()) });
+    }
     if (!encoded) {
         errors << program << "not enough memory to encode the pictures\n";
         return ExitCode::WriteFailed;

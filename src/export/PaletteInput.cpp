@@ -2,10 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
+#include "files/PaletteFormats.h"
+
 namespace bp::exporter {
+
 
 bool readPaletteInput(const std::string& path, SheetPalette& palette, std::string& detail)
 {
@@ -24,12 +29,24 @@ bool readPaletteInput(const std::string& path, SheetPalette& palette, std::strin
         detail = "cannot be read";
         return false;
     }
+    std::ifstream in(path, std::ios::binary);
+    if (size <= files::kLargestTextPalette) {
+        std::string text(static_cast<std::size_t>(size), '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!in) {
+            detail = "cannot be read";
+            return false;
+        }
+        if (const std::optional<files::PaletteText> read = files::parsePaletteText(text)) {
+            palette = read->palette;
+            return true;
+        }
+    }
     if (size < palette.size()) {
         detail = "shorter than the 768 bytes of a palette";
         return false;
     }
     // The last 768 bytes, each component times 4.
-    std::ifstream in(path, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(size - palette.size()));
     std::vector<uint8_t> bytes(palette.size());
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <memory>
 #include <new>
 #include <optional>
 
 #include "files/PcxCodec.h"
 #include "files/PcxHeader.h"
+#include "files/PaletteFormats.h"
 #include "files/ReadHandle.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFile.h"
@@ -136,7 +139,21 @@ PcxResult PcxImage::loadPalette(std::string_view fileName)
 
 PcxResult PcxImage::loadPalette(int handle)
 {
-    return readPaletteFromEnd(handle, m_data->palette) ? PcxResult::Ok : PcxResult::CannotOpen;
+    const off_t size = ::lseek(handle, 0, SEEK_END);
+    if (size > 0 && size <= static_cast<off_t>(kLargestTextPalette) && ::lseek(handle, 0, SEEK_SET) == 0) {
+        std::string text(static_cast<std::size_t>(size), '\0');
+        if (ReadHandle::readFully(handle, reinterpret_cast<uint8_t*>(text.data()), text.size()) == size) {
+            if (const std::optional<PaletteText> read = parsePaletteText(text)) {
+                m_data->palette = read->palette;
+                m_paletteEntries = read->entries;
+                return PcxResult::Ok;
+            }
+        }
+    }
+    if (!readPaletteFromEnd(handle, m_data->palette))
+        return PcxResult::CannotOpen;
+    m_paletteEntries = 256;
+    return PcxResult::Ok;
 }
 
 PcxResult PcxImage::makeBlank()
@@ -175,13 +192,34 @@ PcxResult PcxImage::save(std::string_view fileName)
 
 PcxResult PcxImage::savePalette(std::string_view fileName)
 {
-    platform::SafeFile file(platform::resolveFileName(fileName));
+    const std::filesystem::path path = platform::resolveFileName(fileName);
+    platform::SafeFile file(path);
     if (!file.isOpen())
         return PcxResult::CannotOpen;
-    const auto record = paletteRecord(m_data->palette);
-    if (!file.write(record.data(), record.size()))
+    const std::vector<uint8_t> bytes = paletteFileBytes(m_data->palette.data(), path.filename().string());
+    if (!file.write(bytes.data(), bytes.size()))
         return PcxResult::WriteFailed;
     return commitResult(file);
+}
+
+std::vector<uint8_t> paletteFileBytes(gfx::ConstPalette palette, std::string_view name)
+{
+    std::string text;
+    switch (paletteFormatForName(name)) {
+    case PaletteFormat::Gimp: {
+        std::string_view stem = name.substr(0, name.size() - 4);
+        text = gimpPaletteText(palette, stem);
+        break;
+    }
+    case PaletteFormat::Hex: text = hexPaletteText(palette); break;
+    default: {
+        std::array<uint8_t, gfx::kPaletteBytes> entries;
+        std::memcpy(entries.data(), palette, entries.size());
+        const auto record = paletteRecord(entries);
+        return { record.begin(), record.end() };
+    }
+    }
+    return { text.begin(), text.end() };
 }
 
 PcxResult PcxImage::show()

@@ -49,9 +49,11 @@ public:
     // Ok; CannotOpen when the file cannot be opened or read, is not a plain
     // file, or is too short to hold a palette (fewer than 768 bytes); NoMemory.
     PcxResult load(std::string_view fileName);
-    // Takes the palette from the last 768 bytes of a file (components divided
-    // by 4). Ok, or CannotOpen with the palette unchanged when the file
-    // cannot be opened or read or holds fewer than 768 bytes.
+    // Takes the palette from a palette file of another tool (GIMP, JASC,
+    // Paint.NET or hex lines, told by their text; see PaletteFormats.h) or
+    // else from the last 768 bytes of a file (components divided by 4). Ok,
+    // or CannotOpen with the palette unchanged when the file cannot be
+    // opened or read, or is no text palette and holds fewer than 768 bytes.
     PcxResult loadPalette(std::string_view fileName);
     // The same from a file the caller has opened for reading (a POSIX file
     // descriptor) and closes afterwards.
@@ -66,9 +68,12 @@ public:
     // (or is a folder, or an existing file that may not be written);
     // WriteFailed when a write fails (the old file is intact); NoMemory.
     PcxResult save(std::string_view fileName);
-    // Writes the palette file: 0x0C and the palette times 4. Ok, CannotOpen or
-    // WriteFailed as for save.
+    // Writes the palette file in the format its name asks for (see
+    // paletteFileBytes). Ok, CannotOpen or WriteFailed as for save.
     PcxResult savePalette(std::string_view fileName);
+    // How many entries the last palette load read: 256 but for a text
+    // palette of fewer, whose other entries it made black.
+    int16_t paletteEntries() const { return m_paletteEntries; }
 
     // Puts the sheet on the target surface, keeping what was there; a second
     // show does nothing. Ok or NoMemory.
@@ -89,8 +94,14 @@ public:
 private:
     std::vector<uint8_t> m_savedScreen {};
     bool m_shown { false };
+    int16_t m_paletteEntries { 256 };
     std::unique_ptr<PcxData> m_data { std::make_unique<PcxData>() };
     gfx::Surface m_target { nullptr };
 };
+
+// A palette file's bytes as Save Palette writes them for a file name: a
+// GIMP palette for ".gpl", hex lines for ".hex", and otherwise the program's
+// own, 0x0C and the palette times 4.
+std::vector<uint8_t> paletteFileBytes(gfx::ConstPalette palette, std::string_view name);
 
 }  // namespace bp::files

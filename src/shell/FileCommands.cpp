@@ -186,6 +186,10 @@ Outcome openPaletteNamed(EditorState& state, const std::string& text)
         tellOk(state, "Can't open file");
         return Outcome::Withdrawn;
     }
+    // A palette of another tool may hold fewer colours than the picture's 256.
+    const int16_t entries = state.document->sheet().paletteEntries();
+    if (entries < 256)
+        tellOk(state, std::to_string(entries) + " colours read - rest black");
     return Outcome::Done;
 }
 

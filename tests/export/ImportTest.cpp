@@ -14,6 +14,7 @@
 #include "export/ColourMapping.h"
 #include "export/Commands.h"
 #include "export/Exporter.h"
+#include "files/PaletteFormats.h"
 #include "files/SheetFiles.h"
 #include "platform/headless/HeadlessMachine.h"
 #include "support/TestSupport.h"
@@ -325,6 +326,13 @@ TEST_F(ImportTest, APaletteTakesTheColoursExactlyOrNearestAndIsKeptWhole)
                 ASSERT_EQ(sprite[y * 16 + x], index == 0 ? 0 : 9 + index) << i << " " << x << "," << y;
             }
     }
+
+    // The same palette as another tool's file, which Open Palette reads too.
+    const Bytes fromOwn = readBytes("BACK.PCX");
+    const std::string gimp = files::gimpPaletteText(document->palette(), "theirs");
+    writeBytes("theirs.gpl", Bytes(gimp.begin(), gimp.end()));
+    ASSERT_EQ(importSheet("BACK.PCX --size 16x16 --sheet peer.png --palette theirs.gpl"), 0) << errors();
+    EXPECT_EQ(readBytes("BACK.PCX"), fromOwn);
 
     // Without colour 17 (the picture's 8th), its pixels are refused; with
     // --nearest they go to the entry nearest to it.

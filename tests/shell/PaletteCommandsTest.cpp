@@ -185,5 +185,82 @@ TEST_F(PaletteCommands, FailedPaletteWritesAreTold)
     EXPECT_FALSE(std::filesystem::exists("FULL.PAL"));
 }
 
+// Palettes of other tools open by their text; one of fewer than 256 colours
+// makes the rest black and says how many it read.
+TEST_F(PaletteCommands, OpenPaletteReadsPalettesOfOtherTools)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* told;  // nothing for a whole palette
+    };
+    std::string whole = "JASC-PAL\n0100\n256\n";
+    for (int i = 0; i < 256; ++i)
+        whole += "4 8 255\n";
+    const Case cases[] = {
+        { "WARM.GPL", "GIMP Palette\nName: warm\n4 8 255 first\n0 128 3\n", "2 colours read - rest black" },
+        { "sixteen.hex", [] {
+              std::string hex;
+              for (int i = 0; i < 16; ++i)
+                  hex += "0408ff\n";
+              return hex;
+          }(),
+          "16 colours read - rest black" },
+        { "whole.pal", whole, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(c.name, std::vector<uint8_t>(c.text.begin(), c.text.end()));
+        HeadlessMachine m;
+        EditorRun run(m);
+        chooseByKeys(m, 1, 5);
+        typeName(m, c.name);
+        if (c.told != nullptr)
+            m.key(input::key::Enter);
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+        EXPECT_EQ(m.stepsLeft(), 0U);
+        if (c.told != nullptr) {
+            EXPECT_TRUE(run.toldUser(c.told, 4));
+        }
+        EXPECT_FALSE(run.toldUser("Can't open file", 4));
+        EXPECT_EQ(m.colours()[0], 1);
+        EXPECT_EQ(m.colours()[1], 2);
+        EXPECT_EQ(m.colours()[2], 63);
+        if (c.told != nullptr) {
+            for (std::size_t i = 3 * (c.text.find("0 128") != std::string::npos ? 2 : 16); i < 768; ++i)
+                ASSERT_EQ(m.colours()[i], 0) << i;
+        }
+    }
+}
+
+// Save Palette As writes a GIMP palette for .gpl and hex lines for .hex, and
+// each opens again to the same colours.
+TEST_F(PaletteCommands, SavePaletteAsWritesTheFormatTheNameAsksFor)
+{
+    struct Case {
+        const char* name;
+        const char* begins;
+    };
+    for (const Case& c : { Case { "OUT.gpl", "GIMP Palette\nName: OUT\n" }, Case { "out.HEX", "" } }) {
+        SCOPED_TRACE(c.name);
+        HeadlessMachine m;
+        EditorRun run(m);
+        chooseByKeys(m, 1, 7);
+        typeName(m, c.name);
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+        const auto bytes = readBytes(c.name);
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_TRUE(text.starts_with(c.begins)) << text.substr(0, 40);
+        const uint8_t* palette = run.state.document->sheet().palette();
+        files::PcxImage again(nullptr);
+        ASSERT_EQ(again.loadPalette(c.name), files::PcxResult::Ok);
+        EXPECT_EQ(again.paletteEntries(), 256);
+        for (std::size_t i = 0; i < 768; ++i)
+            ASSERT_EQ(again.palette()[i], palette[i]) << i;
+    }
+}
+
 }  // namespace
 }  // namespace bp::shell
