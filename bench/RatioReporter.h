@@ -6,6 +6,7 @@
 // absolute times do not.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -43,8 +44,10 @@ public:
                     m_times[name] = run.GetAdjustedRealTime();
                     m_fromMean[name] = true;
                 }
-            } else if (!m_fromMean[name]) {
-                m_times[name] = run.GetAdjustedRealTime();
+            } else {
+                m_repetitions[name].push_back(run.GetAdjustedRealTime());
+                if (!m_fromMean[name])
+                    m_times[name] = run.GetAdjustedRealTime();
             }
         }
     }
@@ -57,7 +60,8 @@ public:
         std::printf("\n%-28s %-24s %s\n", "measurement", "baseline", m_title ? m_title : "time / baseline");
         for (const Row& row : m_rows)
             if (time(row.name) > 0 && time(row.baseline) > 0)
-                std::printf("%-28s %-24s %8.2f\n", row.name, row.baseline, ratio(time(row.name), time(row.baseline)));
+                std::printf("%-28s %-24s %8.2f%s\n", row.name, row.baseline, ratio(time(row.name), time(row.baseline)),
+                            spread(row.name, row.baseline).c_str());
     }
 
 protected:
@@ -68,12 +72,38 @@ protected:
         return found == m_times.end() ? 0.0 : found->second;
     }
     static double ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
+    // With repetitions, " [lowest–highest]" of the ratios of the two runs'
+    // repetitions taken pair by pair (each pair ran close together, so the
+    // load of the machine falls on both alike); empty without.
+    std::string spread(const std::string& name, const std::string& baseline, const char* form = "%.2f") const
+    {
+        auto a = m_repetitions.find(name);
+        auto b = m_repetitions.find(baseline);
+        if (a == m_repetitions.end() || b == m_repetitions.end())
+            return {};
+        const std::size_t n = std::min(a->second.size(), b->second.size());
+        if (n < 2)
+            return {};
+        double low = 0;
+        double high = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double r = ratio(a->second[i], b->second[i]);
+            low = i == 0 ? r : std::min(low, r);
+            high = i == 0 ? r : std::max(high, r);
+        }
+        char text[64];
+        std::snprintf(text, sizeof text, " [%s–%s]", form, form);
+        char out[96];
+        std::snprintf(out, sizeof out, text, low, high);
+        return out;
+    }
 
 private:
     const char* m_title { nullptr };
     std::vector<Row> m_rows {};
     std::map<std::string, double> m_times {};
     std::map<std::string, bool> m_fromMean {};
+    std::map<std::string, std::vector<double>> m_repetitions {};
 };
 
 // main() of a benchmark program: runs what is registered with the reporter.

@@ -189,14 +189,16 @@ public:
         std::printf("\n%-26s %14s %14s   (64,000 bytes)\n", "measurement", "time / memcpy", "time / memset");
         for (const char* row : rows)
             if (time(row) > 0)
-                std::printf("%-26s %14.2f %14.2f\n", row, ratio(time(row), copy), ratio(time(row), fill));
+                std::printf("%-26s %14.2f%-14s %8.2f%s\n", row, ratio(time(row), copy), spread(row, "BM_memcpy").c_str(),
+                            ratio(time(row), fill), spread(row, "BM_memset").c_str());
         double whole = time("BM_presentPicture");
         if (whole <= 0)
             return;
         std::printf("\n%-26s %24s\n", "present", "time / whole present");
         for (const char* row : { "BM_presentPixel", "BM_presentPointer" })
             if (time(row) > 0)
-                std::printf("%-26s %24.3f%s\n", row, ratio(time(row), whole),
+                std::printf("%-26s %24.3f%s%s\n", row, ratio(time(row), whole),
+                            spread(row, "BM_presentPicture", "%.3f").c_str(),
                             std::string_view(row) == "BM_presentPointer"
                                 ? (ratio(time(row), whole) <= 0.1 ? "   (goal <= 0.100: met)" : "   (goal <= 0.100: NOT met)")
                                 : "");

@@ -32,8 +32,13 @@ std::array<uint32_t, ColourTable::kEntries> FrameConverter::lookup(const ColourT
 
 void FrameConverter::convert(const uint8_t* screen, const ColourTable& colours, uint32_t* frame)
 {
+    convert(screen, lookup(colours), frame);
+}
+
+void FrameConverter::convert(const uint8_t* screen, const std::array<uint32_t, ColourTable::kEntries>& lut,
+                             uint32_t* frame)
+{
     static_assert(kPixels % 8 == 0);
-    const std::array<uint32_t, ColourTable::kEntries> lut = lookup(colours);
     // Eight pixels a round, their bytes read as one word: half the loads of a
     // byte-by-byte loop, and a body long enough that its speed no longer
     // depends on where the loop happens to be placed in the code.

@@ -22,6 +22,9 @@ public:
     static std::array<uint32_t, ColourTable::kEntries> lookup(const ColourTable& colours);
     // Fill `frame` (kPixels entries) from `screen` (kPixels bytes).
     static void convert(const uint8_t* screen, const ColourTable& colours, uint32_t* frame);
+    // The same through a ready lookup.
+    static void convert(const uint8_t* screen, const std::array<uint32_t, ColourTable::kEntries>& lut,
+                        uint32_t* frame);
     // The same, with the pointer's tip at screen pixel (pointerX, pointerY).
     static void convert(const uint8_t* screen, const ColourTable& colours, uint32_t* frame, int pointerX,
                         int pointerY);

@@ -1,5 +1,7 @@
 #include "platform/window/WindowedMachine.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -313,28 +315,44 @@ void WindowedMachine::present()
     std::array<Rect, 3> parts {};
     int count = 0;
     if (graphics) {
-        const auto lut = FrameConverter::lookup(m_colours);
         if (!whole && m_colours.entries() != m_shownColours)
             whole = true;
         if (whole) {
-            FrameConverter::convert(m_screen.data(), m_colours, m_frame.data());
+            // The colour table's pixels, kept for the small presents that
+            // follow until it changes.
+            m_shownLookup = FrameConverter::lookup(m_colours);
+            FrameConverter::convert(m_screen.data(), m_shownLookup, m_frame.data());
+            m_shownScreen = m_screen;
+            m_shownColours = m_colours.entries();
         } else {
             const Rect changed = ChangedArea::between(m_screen.data(), m_shownScreen.data(), kScreenWidth, kScreenHeight);
             const Rect before = ChangedArea::clip(PointerArrow::bounds(m_shownPointerX, m_shownPointerY), kScreenWidth, kScreenHeight);
             const Rect now = ChangedArea::clip(PointerArrow::bounds(pointerX, pointerY), kScreenWidth, kScreenHeight);
             if (!ChangedArea::empty(changed))
                 parts[count++] = changed;
-            if (m_shownPointer && moved && !ChangedArea::empty(before))
-                parts[count++] = before;
-            if (pointer && (moved || ChangedArea::overlap(changed, now)) && !ChangedArea::empty(now))
-                parts[count++] = now;
+            const bool showBefore = m_shownPointer && moved && !ChangedArea::empty(before);
+            const bool showNow = pointer && (moved || ChangedArea::overlap(changed, now)) && !ChangedArea::empty(now);
+            // A pointer moved by a few pixels: where it was and where it is
+            // go to the window as one part.
+            if (showBefore && showNow && ChangedArea::overlap(before, now)) {
+                parts[count++] = ChangedArea::unite(before, now);
+            } else {
+                if (showBefore)
+                    parts[count++] = before;
+                if (showNow)
+                    parts[count++] = now;
+            }
             for (int i = 0; i < count; ++i)
-                FrameConverter::convert(m_screen.data(), lut, m_frame.data(), parts[static_cast<std::size_t>(i)]);
+                FrameConverter::convert(m_screen.data(), m_shownLookup, m_frame.data(), parts[static_cast<std::size_t>(i)]);
+            // Only the rows that changed differ from what is shown.
+            if (!ChangedArea::empty(changed)) {
+                const auto first = static_cast<std::size_t>(changed.y) * kScreenWidth;
+                const auto bytes = static_cast<std::size_t>(changed.height) * kScreenWidth;
+                std::memcpy(m_shownScreen.data() + first, m_screen.data() + first, bytes);
+            }
         }
         if (pointer)
             PointerArrow::draw(m_frame.data(), kScreenWidth, kScreenHeight, pointerX, pointerY);
-        m_shownScreen = m_screen;
-        m_shownColours = m_colours.entries();
     } else {
         renderConsole(m_console, m_consoleRgb.data());
         for (std::size_t i = 0; i < m_frame.size(); ++i) {

@@ -159,6 +159,8 @@ private:
     uint8_t m_shownMode { 0xFF };
     std::array<uint8_t, kScreenBytes> m_shownScreen {};
     std::array<uint8_t, kColourTableBytes> m_shownColours {};
+    // The 32-bit pixel of each colour of m_shownColours.
+    std::array<uint32_t, ColourTable::kEntries> m_shownLookup {};
     bool m_shownPointer { false };
     int m_shownPointerX { -1 };
     int m_shownPointerY { -1 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -450,9 +451,10 @@ TEST_F(SdlMachineTest, ChangedPartsShowTheSamePictureAsAWholeOne)
     auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     int pointerX = 0;
     int pointerY = 0;
+    m.movePointerToScreenPixel(pointerX, pointerY);
     bool pointer = true;
-    for (int step = 0; step < 40; ++step) {
-        switch (below(5)) {
+    for (int step = 0; step < 80; ++step) {
+        switch (below(6)) {
         case 0: {  // a filled rectangle
             int x = below(320);
             int y = below(200);
@@ -467,6 +469,11 @@ TEST_F(SdlMachineTest, ChangedPartsShowTheSamePictureAsAWholeOne)
         case 2:
             pointerX = below(320);
             pointerY = below(200);
+            m.movePointerToScreenPixel(pointerX, pointerY);
+            break;
+        case 5:  // the pointer a few pixels on, as a hand moves it: the two places overlap
+            pointerX = std::clamp(pointerX + below(7) - 3, 0, 319);
+            pointerY = std::clamp(pointerY + below(7) - 3, 0, 199);
             m.movePointerToScreenPixel(pointerX, pointerY);
             break;
         case 3:  // hidden or shown
