@@ -88,9 +88,24 @@ void negateRow(uint8_t* row, std::size_t width)
         row[column] = static_cast<uint8_t>(-row[column]);
 }
 
+// Sixteen bytes as one value: the compiler's vector extension, which becomes
+// one register where the processor has 16-byte vectors and plain words
+// elsewhere.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
 void maskedRow(uint8_t* to, const uint8_t* from, std::size_t width)
 {
     std::size_t column = 0;
+    for (; column + 16 <= width; column += 16) {
+        Bytes16 source;
+        Bytes16 target;
+        std::memcpy(&source, from + column, sizeof source);
+        std::memcpy(&target, to + column, sizeof target);
+        // All ones in every byte that is not 0: those bytes come from the buffer.
+        const auto keep = reinterpret_cast<Bytes16>(source != 0);
+        target = (source & keep) | (target & ~keep);
+        std::memcpy(to + column, &target, sizeof target);
+    }
     for (; column + 8 <= width; column += 8) {
         uint64_t source = load64(from + column);
         if (source == 0)

@@ -215,7 +215,7 @@ TEST(MaskedCopy, ZeroBytesKeepTheSurfaceAndOthersAreStored)
 TEST(MaskedCopy, EveryWidthStoresExactlyTheNonZeroBytes)
 {
     const uint8_t values[] = { 0, 0x01, 0, 0x7F, 0x80, 0, 0, 0xFF, 0x42, 0, 0x81, 0xFE, 0 };
-    for (int16_t w : { 1, 2, 7, 8, 9, 15, 16, 17, 31, 320 }) {
+    for (int16_t w : { 1, 2, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 32, 40, 320 }) {
         SCOPED_TRACE(::testing::Message() << "w=" << w);
         const int16_t h = 3;
         const int16_t x = static_cast<int16_t>(w == 320 ? 0 : 5);
