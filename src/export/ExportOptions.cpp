@@ -27,6 +27,7 @@ std::string exportUsage()
     return "usage: bitpaint-export SHEET.PCX --size WxH [--count N]\n"
            "                       [--frames DIR] [--sheet OUT.png [--columns C] [--spacing S]]\n"
            "                       [--gif OUT.gif [--sequence SEQ] [--delay MICROSECONDS]]\n"
+           "                       [--json OUT.json [--tag NAME=SEQ[@MS]]...] [--c OUT.h]\n"
            "                       [--palette OUT.PAL|OUT.gpl|OUT.hex]\n";
 }
 
@@ -90,6 +91,12 @@ bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions
             options.gifOut = value;
         } else if (name == "--palette") {
             options.paletteOut = value;
+        } else if (name == "--json") {
+            options.jsonOut = value;
+        } else if (name == "--tag") {
+            options.tags.push_back(value);
+        } else if (name == "--c") {
+            options.cOut = value;
         } else if (name == "--sequence") {
             options.sequence = value;
         } else if (name == "--delay") {
@@ -114,13 +121,25 @@ bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions
         error = "no sprite size given (--size WxH)";
         return false;
     }
-    if (options.framesFolder.empty() && options.sheetOut.empty() && options.gifOut.empty()
-        && options.paletteOut.empty()) {
-        error = "nothing to write: give --frames, --sheet, --gif or --palette";
+    if (!options.jsonOut.empty() && options.sheetOut.empty()) {
+        error = "--json belongs to --sheet: it tells where the sprites lie in that picture";
         return false;
     }
-    if (options.gifOut.empty() && (!options.sequence.empty() || options.delayGiven)) {
-        error = "--sequence and --delay belong to --gif";
+    if (options.jsonOut.empty() && !options.tags.empty()) {
+        error = "--tag belongs to --json";
+        return false;
+    }
+    if (options.framesFolder.empty() && options.sheetOut.empty() && options.gifOut.empty()
+        && options.paletteOut.empty() && options.cOut.empty()) {
+        error = "nothing to write: give --frames, --sheet, --gif, --palette or --c";
+        return false;
+    }
+    if (options.gifOut.empty() && !options.sequence.empty()) {
+        error = "--sequence belongs to --gif";
+        return false;
+    }
+    if (options.gifOut.empty() && options.jsonOut.empty() && options.delayGiven) {
+        error = "--delay belongs to --gif or --json";
         return false;
     }
     if (options.sheetOut.empty() && (options.columns != 0 || options.spacing != 0)) {

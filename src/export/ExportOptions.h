@@ -29,6 +29,13 @@ struct ExportOptions {
     // The sheet's palette, in the format its name asks for (as Save Palette).
     std::string paletteOut {};
 
+    // The sheet picture's frames and animations as JSON, and NAME=SEQUENCE
+    // or NAME=SEQUENCE@MS for each animation.
+    std::string jsonOut {};
+    std::vector<std::string> tags {};
+    // The palette and sprites as a C header.
+    std::string cOut {};
+
     bool help { false };
 };
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "doc/SequenceParsing.h"
 #include "doc/Document.h"
+#include "export/EngineFiles.h"
 #include "export/GifEncoder.h"
 #include "export/OutputFiles.h"
 #include "export/SheetCheck.h"
@@ -68,6 +71,19 @@ ExitCode runExport(const ExportOptions& options, std::ostream& errors)
         }
     }
 
+    // Each frame of the JSON atlas shows as long as a frame of the GIF.
+    const uint32_t frameMilliseconds = milliseconds(options.delayGiven ? options.delay : doc::kStartFrameDelay);
+    std::vector<AtlasTag> tags;
+    for (const std::string& text : options.tags) {
+        std::optional<AtlasTag> tag = parseTag(text, sprites, frameMilliseconds);
+        if (!tag) {
+            errors << program << "bad tag '" << text << "': give NAME=SEQUENCE or NAME=SEQUENCE@MILLISECONDS, the "
+                   << "sequence of sprite numbers 1 to " << count << " and ranges such as 1-8 or 8-1\n";
+            return ExitCode::BadArguments;
+        }
+        tags.push_back(std::move(*tag));
+    }
+
     // Everything in memory first: a fault found here writes nothing.
     std::vector<Output> outputs;
     auto png = [&](const std::filesystem::path& path, const uint8_t* pixels, int width, int height, bool frame) {
@@ -89,6 +105,19 @@ ExitCode runExport(const ExportOptions& options, std::ostream& errors)
         const int16_t columns = options.columns != 0 ? options.columns : std::min(perRow, count);
         const SpriteGrid grid(sprites, count, columns, options.spacing);
         encoded = png(options.sheetOut, grid.pixels().data(), grid.width(), grid.height(), false);
+        if (!options.jsonOut.empty()) {
+            const AtlasLayout layout { pathFrom(options.jsonOut, options.sheetOut), grid.width(), grid.height(),
+                                       sprites.width(), sprites.height(), count, columns, options.spacing,
+                                       frameMilliseconds };
+            const std::string json = atlasJson(layout, tags);
+            outputs.push_back(Output { options.jsonOut, std::vector<uint8_t>(json.begin(), json.end()) });
+        }
+    }
+    if (!options.cOut.empty()) {
+        const std::filesystem::path path(options.cOut);
+        const std::string header = cHeader(sprites, count, document.palette(), path.stem().string(),
+                                           std::filesystem::path(options.sheet).filename().string());
+        outputs.push_back(Output { path, std::vector<uint8_t>(header.begin(), header.end()) });
     }
     if (encoded && !options.gifOut.empty()) {
         const uint32_t delay = options.delayGiven ? options.delay : doc::kStartFrameDelay;
