@@ -67,6 +67,15 @@ bool buildWidgets(EditorState& state)
         return false;
     }
 
+    showMainScreen(state);
+    state.waitPanel = makeWaitPanel(state.screen, &state.font);
+    return true;
+}
+
+}  // namespace
+
+void showMainScreen(EditorState& state)
+{
     state.menuBar = std::make_unique<ui::MenuBar>(ui::Rect { 0, 0, 319, 17 }, ui::kWidgetColours, ui::kBevelWidth,
                                                   state.menuTable->entries(),
                                                   ui::DrawContext { state.screen, &state.font }, ui::kTextColour);
@@ -82,12 +91,7 @@ bool buildWidgets(EditorState& state)
     state.spriteList = makeSpriteList(state, *state.document, *state.editor);
     state.editor->linkList(state.spriteList.get());
     state.spriteList->show();
-
-    state.waitPanel = makeWaitPanel(state.screen, &state.font);
-    return true;
 }
-
-}  // namespace
 
 bool buildMainScreen(EditorState& state)
 {
@@ -122,34 +126,44 @@ int runEditor(EditorState& state, const StartOptions& start)
 {
     if (!buildMainScreen(state))
         return 1;
+    editUntilExit(state, start);
+    return 0;
+}
+
+void editUntilExit(EditorState& state, const StartOptions& start)
+{
     input::mouse().show();
     openNamedAtStart(state, start);
     commandLoop(state);
-    return 0;
 }
 
 void commandLoop(EditorState& state)
 {
-    input::Input& devices = input::devices();
     const LoopWatched watched(state);
     EditRecorder recorder(state);
     for (;;) {
-        Command command = Command::None;
-        if (devices.takeClosePending()) {
-            // A request to close ended the start-up or a dialog, message or
-            // View of the last command: the editor asks "Save File?" now.
-            state.menuBar->closeMenu();
-            command = Command::Exit;
-        } else if (const input::Event event = devices.pollInput(); event.isClose()) {
-            // A request to close the program is Exit, whatever menu is open.
-            state.menuBar->closeMenu();
-            command = Command::Exit;
-        } else {
-            command = dispatchEvent(*state.editor, *state.picker, *state.spriteList, *state.menuBar, event, &recorder);
-        }
+        const Command command = pollCommand(state, &recorder);
         if (command != Command::None && carryOutCommand(state, command) == Outcome::Quit)
             return;
     }
+}
+
+Command pollCommand(EditorState& state, EditRecorder* recorder)
+{
+    input::Input& devices = input::devices();
+    if (devices.takeClosePending()) {
+        // A request to close ended the start-up or a dialog, message or
+        // View of the last command: the editor asks "Save File?" now.
+        state.menuBar->closeMenu();
+        return Command::Exit;
+    }
+    const input::Event event = devices.pollInput();
+    if (event.isClose()) {
+        // A request to close the program is Exit, whatever menu is open.
+        state.menuBar->closeMenu();
+        return Command::Exit;
+    }
+    return dispatchEvent(*state.editor, *state.picker, *state.spriteList, *state.menuBar, event, recorder);
 }
 
 }  // namespace bp::shell

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "shell/Command.h"
 #include "shell/CommandLine.h"
 
 namespace bp::shell {
 
+class EditRecorder;
 struct EditorState;
 
 // Builds the main screen (menus, dialogs, a blank sheet with the default
@@ -19,8 +21,23 @@ int runEditor(EditorState& state, const StartOptions& start = {});
 // Builds everything runEditor shows; false after telling the user why not.
 bool buildMainScreen(EditorState& state);
 
+// Builds and draws the menu bar over the state's menu table, and the editing
+// widgets over the state's document, whose palette it loads into the colour
+// table. Throws std::bad_alloc.
+void showMainScreen(EditorState& state);
+
+// On the main screen built: shows the pointer, opens what `start` names, and
+// runs the command loop until Exit.
+void editUntilExit(EditorState& state, const StartOptions& start = {});
+
 // Polls and dispatches, carrying out each command chosen, until one ends
 // with Quit.
 void commandLoop(EditorState& state);
+
+// One step of that loop before its command is carried out: polls once and
+// routes the event (with `recorder`, edits are recorded and undo and redo
+// keys work). A close request, pending or polled, is Exit with any open menu
+// closed. Returns the command chosen, Command::None for none.
+Command pollCommand(EditorState& state, EditRecorder* recorder = nullptr);
 
 }  // namespace bp::shell

@@ -6,30 +6,19 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "anim/DataFileCheck.h"
 #include "files/PcxImage.h"
+#include "support/FileBytes.h"
 #include "TestSupport.h"
 
 namespace bp::anim::test {
 
-using Bytes = std::vector<uint8_t>;
-
-inline void writeBytes(const std::filesystem::path& name, const Bytes& bytes)
-{
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline Bytes readBytes(const std::filesystem::path& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using bp::test::Bytes;
+using bp::test::readBytes;
+using bp::test::writeBytes;
 
 inline Bytes generated(const std::string& name) { return readBytes(bp::test::runFolder() / name); }
 

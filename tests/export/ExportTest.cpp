@@ -255,8 +255,9 @@ TEST_F(ExportTest, FaultsAreToldWithTheirExitCodeAndWriteNothing)
     const Bytes cut = readBytes("SHEET.PCX");
     writeBytes("SHORT.PCX", Bytes(cut.begin(), cut.begin() + 600));
     // Body cut to a few bytes, the palette kept: the picture ends early.
-    Bytes cutBody(cut.begin(), cut.begin() + 140);
-    cutBody.insert(cutBody.end(), cut.end() - 769, cut.end());
+    Bytes cutBody(140 + 769);
+    std::copy(cut.begin(), cut.begin() + 140, cutBody.begin());
+    std::copy(cut.end() - 769, cut.end(), cutBody.begin() + 140);
     writeBytes("CUT.PCX", cutBody);
     Bytes notPcx = cut;
     notPcx[0] = 'G';

@@ -6,29 +6,18 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "files/PcxImage.h"
+#include "support/FileBytes.h"
 
 namespace bp::files::test {
 
-using Bytes = std::vector<uint8_t>;
-
-inline void writeBytes(const std::filesystem::path& name, const Bytes& bytes)
-{
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline Bytes readBytes(const std::filesystem::path& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using bp::test::Bytes;
+using bp::test::readBytes;
+using bp::test::writeBytes;
 
 // The header of a new sheet, byte for byte as the file format lays it out.
 inline Bytes blankHeaderBytes()

@@ -11,13 +11,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/SafeFile.h"
+#include "support/FileBytes.h"
 #include "support/TestSupport.h"
 
 namespace bp::platform {
@@ -30,20 +29,10 @@ namespace bp::platform {
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using bp::test::Bytes;
+using bp::test::readBytes;
+using bp::test::writeBytes;
 using Kind = SafeFile::Temporary;
-
-void writeBytes(const std::string& name, const Bytes& bytes)
-{
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes readBytes(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> folderNames()
 {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "EditorHarness.h"
+#include "doc/SpriteSet.h"
 #include "input/Input.h"
-#include "shell/Dispatch.h"
+#include "shell/MainScreen.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
-#include "doc/SpriteSet.h"
 #include "support/TestSupport.h"
 #include "ui/MenuBar.h"
 
@@ -23,8 +23,8 @@ using test::chooseByKeys;
 using test::EditorRun;
 using test::kAltN;
 
-// The main screen built, with the loop's one step at hand: poll once and
-// dispatch, as the command loop does.
+// The main screen built, with the command loop's one step at hand: poll once
+// and dispatch.
 class Dispatching : public ::testing::Test {
 protected:
     void SetUp() override
@@ -34,11 +34,7 @@ protected:
         input::mouse().show();
     }
 
-    Command step()
-    {
-        EditorState& s = run.state;
-        return dispatchEvent(*s.editor, *s.picker, *s.spriteList, *s.menuBar, run.devices.pollInput());
-    }
+    Command step() { return pollCommand(run.state); }
     // Run the steps the script holds so far.
     Command steps()
     {

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "files/PcxImage.h"
 #include "input/Keyboard.h"
 #include "platform/PngWriter.h"
+#include "support/FileBytes.h"
 #include "support/TestSupport.h"
 
 namespace bp::shell {
@@ -36,11 +36,7 @@ constexpr uint16_t kKeyG = 0x2247;
 constexpr uint16_t kKeyB = 0x3062;  // b
 constexpr int kColour = 37;
 
-Bytes readBytes(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
+using bp::test::readBytes;
 
 // The palette of DEFAULT.PAL in colour table units: its last 768 bytes / 4.
 Bytes defaultPalette()

@@ -47,8 +47,7 @@ public:
         if (!m_startedUp || !buildMainScreen(state))
             return 1;
         state.document->setFileName(fileName);
-        input::mouse().show();
-        commandLoop(state);
+        editUntilExit(state);
         return 0;
     }
 

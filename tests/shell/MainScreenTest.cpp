@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "EditorHarness.h"
@@ -11,6 +10,7 @@
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
 #include "doc/SpriteSet.h"
+#include "support/FileBytes.h"
 #include "support/TestSupport.h"
 #include "ui/MenuBar.h"
 
@@ -29,12 +29,6 @@ Rect rectOf(const ui::Region& r)
 {
     const ui::Rect& got = r.getRect();
     return Rect { got.x1, got.y1, got.x2, got.y2 };
-}
-
-std::vector<uint8_t> readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 TEST(MainScreen, AfterStartUpMatchesTheLayout)
@@ -80,7 +74,7 @@ TEST(MainScreen, AfterStartUpMatchesTheLayout)
         EXPECT_EQ(machine.pixel(x, y), 0) << x << "," << y;
 
     // The colour table holds DEFAULT.PAL (the file stores 4 times the values).
-    const auto file = readFile("DEFAULT.PAL");
+    const auto file = bp::test::readBytes("DEFAULT.PAL");
     ASSERT_GE(file.size(), 768U);
     const std::size_t at = file.size() - 768;
     for (int i = 0; i < 768; ++i)

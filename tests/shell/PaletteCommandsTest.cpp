@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "EditorHarness.h"
 #include "files/PcxImage.h"
 #include "sprite/PalettePicker.h"
+#include "support/FileBytes.h"
 #include "support/TestSupport.h"
 
 namespace bp::shell {
@@ -22,17 +21,8 @@ using test::EditorRun;
 using test::kAltN;
 using test::kAltY;
 
-std::vector<uint8_t> readBytes(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using bp::test::readBytes;
+using bp::test::writeBytes;
 
 // A palette file whose entry i is (i mod 64, 63 - i mod 64, 7), stored times 4,
 // behind `padding` bytes of something else.

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/FileNames.h"
+#include "support/FileBytes.h"
 #include "TestSupport.h"
 
 namespace bp::soak {
@@ -14,12 +15,6 @@ namespace {
 constexpr const char* kMelbax = "MELBAX.DAT";
 constexpr const char* kVorlune = "VORLUNE.DAT";
 constexpr const char* kDefaultPalette = "DEFAULT.PAL";
-
-void writeFile(const std::filesystem::path& name, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Weights of the start-ups: mostly a sound one.
 constexpr int kWeights[kStartupKinds] = { 70, 3, 3, 3, 1, 3, 3, 3, 3, 3, 2 };
@@ -57,11 +52,11 @@ SoakFolder::SoakFolder()
         m_files.push_back(std::move(file));
     }
     std::filesystem::create_directory("SUB");
-    writeFile("EMPTY", {});
+    bp::test::writeBytes("EMPTY", {});
     std::vector<uint8_t> junk(3000);
     for (std::size_t i = 0; i < junk.size(); ++i)
         junk[i] = static_cast<uint8_t>(i * 7919 % 251);
-    writeFile("JUNK.BIN", junk);
+    bp::test::writeBytes("JUNK.BIN", junk);
     std::filesystem::copy_file(test::runFolder() / "MANUAL.DOC", "MANUAL.DOC",
                                std::filesystem::copy_options::overwrite_existing);
 }
@@ -72,7 +67,7 @@ void SoakFolder::place(DataFile& file, std::optional<std::vector<uint8_t>> bytes
     if (asFolder)
         std::filesystem::create_directory(file.name);
     else if (bytes)
-        writeFile(file.name, *bytes);
+        bp::test::writeBytes(file.name, *bytes);
     file.placed = std::move(bytes);
 }
 

@@ -49,7 +49,7 @@ TEST_F(PalettePickerTest, CellsOfFivePixelsHoldEveryColourInside4x4Interiors)
     EXPECT_EQ(b.machine.pixel(318, 198), 0);
     EXPECT_EQ(b.machine.pixel(319, 199), 0);  // outside the shrunk grid
     expectCursorOn(0, 0);
-    EXPECT_EQ(b.currentColour.index(), 0);
+    EXPECT_EQ(b.currentColour().index(), 0);
 }
 
 TEST_F(PalettePickerTest, ClickingACellMakesItsIndexCurrent)
@@ -58,7 +58,7 @@ TEST_F(PalettePickerTest, ClickingACellMakesItsIndexCurrent)
     MainScreenBench::pickerCell(37, x, y);
     b.machine.click(x, y);
     b.run();
-    EXPECT_EQ(b.currentColour.index(), 37);
+    EXPECT_EQ(b.currentColour().index(), 37);
     expectCursorOn(5, 1);
     EXPECT_EQ(b.machine.pixel(158 + 2, 158 + 2), 0);  // the old box's lines are grid colour again
     EXPECT_EQ(b.machine.pixel(158, 160), 0);
@@ -67,7 +67,7 @@ TEST_F(PalettePickerTest, ClickingACellMakesItsIndexCurrent)
     b.machine.screenMemory()[163 * 320 + 183] = 0;
     b.machine.click(x, y);
     b.run();
-    EXPECT_EQ(b.currentColour.index(), 37);
+    EXPECT_EQ(b.currentColour().index(), 37);
     expectCursorOn(5, 1);
     EXPECT_TRUE(b.machine.pointerVisible());
 }
@@ -84,7 +84,7 @@ TEST_F(PalettePickerTest, DraggingAlongARowPassesThroughEveryColourVisited)
     std::vector<int> seen;
     while (b.machine.stepsLeft() > 0) {
         b.step();
-        seen.push_back(b.currentColour.index());
+        seen.push_back(b.currentColour().index());
     }
     // The first step only moves the pointer there; the press follows.
     ASSERT_EQ(seen.size(), 33u);
@@ -99,7 +99,7 @@ TEST_F(PalettePickerTest, MovingWithoutTheLeftButtonChoosesNothing)
     MainScreenBench::pickerCell(100, x, y);
     b.machine.moveTo(x, y).press(2).release(2);
     b.run();
-    EXPECT_EQ(b.currentColour.index(), 0);
+    EXPECT_EQ(b.currentColour().index(), 0);
     expectCursorOn(0, 0);
 }
 
@@ -109,16 +109,16 @@ TEST_F(PalettePickerTest, ArrowsChangeTheColourAtEachStepAndStopAtTheEdges)
     MainScreenBench::pickerCell(31, x, y);
     b.machine.click(x, y).key(input::key::Right);
     b.run();
-    EXPECT_EQ(b.currentColour.index(), 31);
+    EXPECT_EQ(b.currentColour().index(), 31);
     expectCursorOn(31, 0);
 
     b.machine.key(input::key::Down).key(input::key::Left);
     b.run();
-    EXPECT_EQ(b.currentColour.index(), 62);
+    EXPECT_EQ(b.currentColour().index(), 62);
     for (int i = 0; i < 7; ++i)
         b.machine.key(input::key::Down);
     b.run();
-    EXPECT_EQ(b.currentColour.index(), 254);
+    EXPECT_EQ(b.currentColour().index(), 254);
     expectCursorOn(30, 7);
 }
 
@@ -128,25 +128,25 @@ TEST_F(PalettePickerTest, SpaceOrEscTakeTheCellUnderTheCursorAndEnterTheCellUnde
     MainScreenBench::pickerCell(70, x, y);
     b.machine.moveTo(x, y).key(input::key::Right).key(input::key::Down);
     b.run();
-    EXPECT_EQ(b.currentColour.index(), 33);
+    EXPECT_EQ(b.currentColour().index(), 33);
     for (const uint16_t k : { input::key::Space, input::key::Esc }) {
-        b.currentColour.set(200);
+        b.currentColour().set(200);
         b.machine.key(k);
         b.run();
-        EXPECT_EQ(b.currentColour.index(), 33);
+        EXPECT_EQ(b.currentColour().index(), 33);
         expectCursorOn(1, 1);
     }
     b.machine.key(input::key::Enter);
     b.run();
-    EXPECT_EQ(b.currentColour.index(), 70);
+    EXPECT_EQ(b.currentColour().index(), 70);
     expectCursorOn(6, 2);
 }
 
 TEST_F(PalettePickerTest, ShowingAgainResetsTheCurrentColour)
 {
-    b.currentColour.set(99);
+    b.currentColour().set(99);
     b.picker->show();
-    EXPECT_EQ(b.currentColour.index(), 0);
+    EXPECT_EQ(b.currentColour().index(), 0);
 }
 
 }  // namespace

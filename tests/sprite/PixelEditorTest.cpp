@@ -66,7 +66,7 @@ protected:
         MainScreenBench::pickerCell(c, x, y);
         b.machine.click(x, y);
         b.run();
-        ASSERT_EQ(b.currentColour.index(), c);
+        ASSERT_EQ(b.currentColour().index(), c);
     }
     // A screen point inside cell (k, j) of the 24 x 24 editor.
     static void cellPoint(int k, int j, int& x, int& y)
@@ -318,7 +318,7 @@ TEST_F(PixelEditorTest, RightButtonAndEscPickTheColourAndMoveThePickerCursor)
     cellPoint(2, 6, x, y);
     b.machine.moveTo(x, y).press(2);
     b.run();
-    EXPECT_EQ(b.currentColour.index(), 200);
+    EXPECT_EQ(b.currentColour().index(), 200);
     EXPECT_EQ(b.picker->getCol(), 8);
     EXPECT_EQ(b.picker->getRow(), 6);
     EXPECT_EQ(b.machine.pixel(158 + 8 * 5, 158 + 6 * 5 + 2), 7);
@@ -327,7 +327,7 @@ TEST_F(PixelEditorTest, RightButtonAndEscPickTheColourAndMoveThePickerCursor)
     // The release picks again (here the same colour); Esc picks under the cursor.
     b.machine.release(2).key(input::key::Down).key(input::key::Esc);
     b.run();
-    EXPECT_EQ(b.currentColour.index(), 77);
+    EXPECT_EQ(b.currentColour().index(), 77);
     EXPECT_EQ(b.picker->getCol(), 13);
     EXPECT_EQ(b.picker->getRow(), 2);
     EXPECT_EQ(b.sprites->frame(0)[7 * 24 + 2], 77);  // picking never paints

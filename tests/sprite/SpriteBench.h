@@ -1,23 +1,26 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "doc/CurrentColour.h"
+#include "doc/Document.h"
+#include "doc/SpriteSet.h"
 #include "gfx/Font.h"
 #include "gfx/Palette.h"
 #include "input/Input.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "platform/headless/HeadlessMachine.h"
-#include "shell/Dispatch.h"
+#include "shell/EditorState.h"
+#include "shell/MainScreen.h"
 #include "shell/MenuTable.h"
-#include "doc/CurrentColour.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
-#include "doc/SpriteSet.h"
 #include "ui/MenuBar.h"
 
 namespace bp::sprite::test {
@@ -47,33 +50,32 @@ inline std::array<uint8_t, gfx::kPaletteBytes> testPalette()
     return p;
 }
 
-// The three sprite-editing widgets laid out and linked as on the main screen,
-// with the menu bar above them, on a headless machine in the 320x200 mode;
-// polled events go through the program's own dispatcher.
+// The menu bar and the three sprite-editing widgets of the main screen, as the
+// shell builds and links them over a document of `count` sprites of width x
+// height with the palette above, on a headless machine in the 320x200 mode;
+// polled events go through the command loop's own step.
 class MainScreenBench {
 public:
-    MainScreenBench(int16_t count, int16_t width, int16_t height) : m_palette(testPalette())
+    MainScreenBench(int16_t count, int16_t width, int16_t height)
     {
         machine.setVideoMode(0x13);
-        gfx::initFont(font);
-        screen = machine.screenMemory();
-        menuBar = std::make_unique<ui::MenuBar>(ui::Rect { 0, 0, 319, 17 }, ui::Colours { 7, 15, 8 }, 2, menuTable->entries(), ui::DrawContext { screen, &font }, 1);
-        menuBar->show();
-        sprites = std::make_unique<doc::SpriteSet>(count, width, height);
-        picker = std::make_unique<PalettePicker>(32, 8, ui::Rect { 158, 158, 319, 199 }, 0, 7, currentColour, screen);
-        gfx::setDacBlock(m_palette.data(), 0, 256);
-        picker->show();
-        editor = std::make_unique<PixelEditor>(width, height, ui::Rect { 5, 19, 155, 195 }, 4, 7, sprites->frame(0), picker.get(), currentColour, screen);
-        editor->show();
-        list = std::make_unique<SpriteList>(ui::Rect { 160, 20, 314, 155 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, 1, sprites.get(), editor.get());
-        editor->linkList(list.get());
-        list->show();
+        gfx::initFont(state.font);
+        state.screen = machine.screenMemory();
+        state.menuTable = shell::buildMenuTable();
+        state.document = std::make_unique<doc::Document>(count, width, height, state.screen);
+        const std::array<uint8_t, gfx::kPaletteBytes> palette = testPalette();
+        std::copy(palette.begin(), palette.end(), state.document->palette());
+        shell::showMainScreen(state);
         input::mouse().show();
+        sprites = &state.document->sprites();
+        picker = state.picker.get();
+        editor = state.editor.get();
+        list = state.spriteList.get();
     }
 
     // Poll once and route the event as the command loop does; returns the
     // command chosen on the menu bar, if any.
-    shell::Command step() { return shell::dispatchEvent(*editor, *picker, *list, *menuBar, devices.pollInput()); }
+    shell::Command step() { return shell::pollCommand(state); }
 
     // Poll until the script has run out, routing every event.
     void run()
@@ -103,24 +105,20 @@ public:
         y = 158 + (c / 32) * 5 + 2;
     }
 
+    // The colour the picker chooses and the editor paints: the document's.
+    doc::CurrentColour& currentColour() { return state.document->currentColour(); }
+    const doc::CurrentColour& currentColour() const { return state.document->currentColour(); }
+
     platform::HeadlessMachine machine {};
     platform::MachineScope scope { machine };
     input::Input devices {};
-    std::unique_ptr<shell::MenuTable> menuTable = shell::buildMenuTable();
-    std::unique_ptr<ui::MenuBar> menuBar {};
-    std::vector<uint8_t> backBuffer = std::vector<uint8_t>(gfx::kSurfaceBytes);
-    gfx::Font font {};
-    gfx::Surface screen { nullptr };
-    std::unique_ptr<doc::SpriteSet> sprites {};
-    // The colour the picker chooses and the editor paints, owned here as the
-    // document owns it in the program.
-    doc::CurrentColour currentColour {};
-    std::unique_ptr<PalettePicker> picker {};
-    std::unique_ptr<PixelEditor> editor {};
-    std::unique_ptr<SpriteList> list {};
-
-private:
-    std::array<uint8_t, gfx::kPaletteBytes> m_palette {};
+    // After the scope, so the widgets can take themselves off the screen.
+    shell::EditorState state {};
+    // The state's, for short.
+    doc::SpriteSet* sprites { nullptr };
+    PalettePicker* picker { nullptr };
+    PixelEditor* editor { nullptr };
+    SpriteList* list { nullptr };
 };
 
 }  // namespace bp::sprite::test

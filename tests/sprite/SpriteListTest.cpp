@@ -134,7 +134,7 @@ TEST_F(SpriteListTest, StartsOnPageZeroWithSpriteZeroSunkenAndOnlyTheDownButton)
     // in text colour 1 on the face: "1" under place 0, "9" under place 8.
     for (const auto& [text, x0, y0] : { std::tuple { "1", 169, 58 }, std::tuple { "9", 255, 144 } }) {
         std::vector<uint8_t> want(gfx::kSurfaceBytes, 7);
-        gfx::drawText(b.font, static_cast<int16_t>(x0), static_cast<int16_t>(y0), 1, text, want.data());
+        gfx::drawText(b.state.font, static_cast<int16_t>(x0), static_cast<int16_t>(y0), 1, text, want.data());
         int ink = 0;
         for (int y = y0 - 1; y <= y0 + 8; ++y)
             for (int x = x0 - 2; x <= x0 + 9; ++x) {
