@@ -24,7 +24,9 @@
 #include "doc/SequenceParsing.h"
 #include "input/Input.h"
 #include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "platform/Machine.h"
+#include "platform/UsKeyboard.h"
 #include "platform/sdl/SdlMachine.h"
 #include "support/ForwardingMachine.h"
 #include "doc/SpriteSet.h"
@@ -59,7 +61,7 @@ public:
     {
         if (escDue()) {
             m_escGiven = true;
-            return input::key::Esc;
+            return platform::key::Esc;
         }
         return m_inner.readKey();
     }
@@ -117,9 +119,9 @@ Run play(TimedMachine& timed, const doc::SpriteSet& sprites, const doc::Sequence
 {
     anim::AnimationPlayer player(sprites, set, timed.screenMemory(), work);
     for (int i = 0; i < slower; ++i)
-        (void)player.handleKey(0x0C2D);
+        (void)player.handleKey(platform::usKeyCode('-'));
     for (int i = 0; i < faster; ++i)
-        (void)player.handleKey(0x0D2B);
+        (void)player.handleKey(platform::usKeyCode('+'));
     timed.startRun(seconds);
     const double cpu0 = cpuSeconds();
     const auto t0 = Clock::now();

@@ -12,6 +12,7 @@
 #include "gfx/Font.h"
 #include "input/Input.h"
 #include "input/Mouse.h"
+#include "platform/KeyCodes.h"
 #include "platform/headless/HeadlessMachine.h"
 #include "ui/Dialog.h"
 #include "ui/MenuBar.h"
@@ -58,7 +59,7 @@ void BM_MenuOpenClose(benchmark::State& state)
     Bench& b = bench();
     ui::MenuBar bar(ui::Rect { 0, 0, 319, 17 }, ui::Colours { 7, 15, 8 }, 2, kTable, ui::DrawContext { b.machine.screenMemory(), &b.font }, 1);
     bar.show();
-    const input::Event altF = input::Event::key(0x2100);  // Alt+F opens File
+    const input::Event altF = input::Event::key(platform::key::AltF);  // opens File
     for (auto _ : state) {
         benchmark::DoNotOptimize(bar.handleEvent(altF));
         bar.closeMenu();
@@ -74,7 +75,7 @@ BENCHMARK(BM_MenuBytesCopied);
 void BM_DialogShowHide(benchmark::State& state)
 {
     Bench& b = bench();
-    ui::Dialog form(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { b.machine.screenMemory(), &b.font }, ui::Caption { "Save As", 1 }, 10, 3);
+    ui::Dialog form(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { b.machine.screenMemory(), &b.font }, ui::Caption { "Save As", 1 }, ui::Button::OK | ui::Button::Cancel, 3);
     for (auto _ : state) {
         form.show();
         form.hide();

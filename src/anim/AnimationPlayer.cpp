@@ -3,35 +3,29 @@
 #include <algorithm>
 
 #include "input/Event.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "platform/Machine.h"
 #include "doc/SpriteSet.h"
 #include "ui/Modal.h"
 
 namespace bp::anim {
 
-namespace {
-
-constexpr uint16_t kCtrlS = 0x1F13;
-
-}  // namespace
-
 PlayerKey playerKey(uint16_t code)
 {
     switch (code) {
-    case input::key::Esc: return PlayerKey::Quit;
-    case input::key::KeypadMinus: return PlayerKey::Slower;
-    case input::key::KeypadPlus: return PlayerKey::Faster;
-    case kCtrlS: return PlayerKey::ResetSpeed;
-    case input::key::Left: return PlayerKey::Left;
-    case input::key::Right: return PlayerKey::Right;
-    case input::key::Up: return PlayerKey::Up;
-    case input::key::Down: return PlayerKey::Down;
-    case input::key::Space: return PlayerKey::Stop;
+    case platform::key::Esc: return PlayerKey::Quit;
+    case platform::key::KeypadMinus: return PlayerKey::Slower;
+    case platform::key::KeypadPlus: return PlayerKey::Faster;
+    case platform::key::CtrlS: return PlayerKey::ResetSpeed;
+    case platform::key::Left: return PlayerKey::Left;
+    case platform::key::Right: return PlayerKey::Right;
+    case platform::key::Up: return PlayerKey::Up;
+    case platform::key::Down: return PlayerKey::Down;
+    case platform::key::Space: return PlayerKey::Stop;
     default: break;
     }
     // By character: the same keys sit elsewhere on other layouts.
-    switch (static_cast<char>(code & 0xFF)) {
+    switch (static_cast<char>(platform::keyCharacter(code))) {
     case '-':
     case '_': return PlayerKey::Slower;
     case '+':

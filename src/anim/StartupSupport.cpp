@@ -24,8 +24,7 @@ bool closeRequested() { return input::devices().closePending(); }
 
 void tellUser(std::string_view text, gfx::Surface screen, const gfx::Font& font, int16_t messageColour)
 {
-    constexpr int16_t kOk = 2;
-    ui::messageBox(text, kOk, screen, &font, messageColour);
+    (void)ui::messageBox(text, ui::Button::OK, screen, &font, messageColour);
 }
 
 void dropWaitingKeys()

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/KeyCodes.h"
+
 namespace bp::platform {
 
 // Keys of a US keyboard by the characters they type, as scan codes (set 1):
@@ -18,5 +20,29 @@ inline constexpr std::string_view kUsShifted = "!@#$%^&*()_+{}:\"~|<>?";
 inline constexpr uint8_t kUsPunctuationScans[] = { 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
                                                    0x0D, 0x1A, 0x1B, 0x27, 0x28, 0x29, 0x2B, 0x33, 0x34, 0x35 };
 static_assert(kUsPlain.size() == kUsShifted.size() && kUsPlain.size() == std::size(kUsPunctuationScans));
+
+// The code of the key that types `c` on a US keyboard (letters, digits,
+// punctuation, blank, Enter, Backspace, Tab, Esc); 0 when no key does.
+constexpr uint16_t usKeyCode(char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        const int letter = c >= 'a' ? c - 'a' : c - 'A';
+        return keyCode(kUsLetterScans[letter], static_cast<uint8_t>(c));
+    }
+    auto at = kUsPlain.find(c);
+    if (at == std::string_view::npos)
+        at = kUsShifted.find(c);
+    if (at != std::string_view::npos)
+        return keyCode(kUsPunctuationScans[at], static_cast<uint8_t>(c));
+    switch (c) {
+    case ' ': return key::Space;
+    case '\r':
+    case '\n': return key::Enter;
+    case '\b': return key::Backspace;
+    case '\t': return key::Tab;
+    case '\x1b': return key::Esc;
+    default: return 0;
+    }
+}
 
 }  // namespace bp::platform

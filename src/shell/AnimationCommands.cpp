@@ -50,7 +50,7 @@ void play(EditorState& state, const doc::SequenceSet& sequences, anim::Animation
     input::mouse().hide();
     ui::TextPanel panel(ui::Rect { place.x1, place.y1, place.x2, place.y2 }, ui::kWidgetColours, ui::kBevelWidth, true,
                         ui::DrawContext { state.screen, &state.font },
-                        ui::Caption { place.caption, ui::kTextColour, ui::align::Centre, ui::align::Top });
+                        ui::Caption { place.caption, ui::kTextColour, ui::HAlign::Centre, ui::VAlign::Top });
     panel.show();
     for (const HelpLine& line : lines)
         gfx::drawText(state.font, place.lineX, line.y, ui::kTextColour, line.text, state.screen);
@@ -68,7 +68,7 @@ void play(EditorState& state, const doc::SequenceSet& sequences, anim::Animation
 Outcome quickAnimateCommand(EditorState& state)
 {
     ui::FormDialog& dialog = state.forms->quickAnimate();
-    if (dialog.run() != ui::button::OK)
+    if (dialog.run() != ui::DialogResult::OK)
         return Outcome::Withdrawn;
     doc::SequenceSet sequences;
     if (doc::parseQuickAnimate(dialog.getTexts()[0], state.document->sprites(), sequences) !=
@@ -84,7 +84,7 @@ Outcome quickAnimateCommand(EditorState& state)
 Outcome fullAnimateCommand(EditorState& state)
 {
     ui::FormDialog& dialog = state.forms->fullAnimate();
-    if (dialog.run() != ui::button::OK)
+    if (dialog.run() != ui::DialogResult::OK)
         return Outcome::Withdrawn;
     const std::vector<const char*> texts = dialog.getTexts();
     std::array<std::string_view, doc::SequenceSet::kFullCount> fields {};

@@ -25,7 +25,7 @@ Outcome editColourCommand(EditorState& state)
     // follows the palette when it is undone.
     EditRecorder recorder(state);
     recorder.keepPalette();
-    if (editor.run() != ui::button::OK) {
+    if (editor.run() != ui::DialogResult::OK) {
         recorder.withdraw();
         return Outcome::Withdrawn;
     }

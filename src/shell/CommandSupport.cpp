@@ -15,7 +15,7 @@
 
 namespace bp::shell {
 
-int16_t tell(const EditorState& state, std::string_view text, int16_t buttons, int16_t textColour)
+ui::DialogResult tell(const EditorState& state, std::string_view text, ui::Buttons buttons, int16_t textColour)
 {
     return ui::messageBox(text, buttons, state.screen, &state.font, textColour);
 }
@@ -24,7 +24,7 @@ void tellOk(const EditorState& state, std::string_view text) { tellOk(state, tex
 
 void tellOk(const EditorState& state, std::string_view text, int16_t textColour)
 {
-    tell(state, text, ui::button::OK, textColour);
+    (void)tell(state, text, ui::Button::OK, textColour);
 }
 
 std::unique_ptr<ui::TextPanel> makeWaitPanel(gfx::Surface screen, const gfx::Font* font)

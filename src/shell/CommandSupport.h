@@ -6,6 +6,7 @@
 
 #include "gfx/Font.h"
 #include "gfx/Surface.h"
+#include "ui/DialogButtons.h"
 #include "ui/TextPanel.h"
 
 namespace bp::doc {
@@ -22,8 +23,8 @@ namespace bp::shell {
 struct EditorState;
 
 // A one-line message box on the editor's screen with its font; returns the
-// flag of the button chosen.
-int16_t tell(const EditorState& state, std::string_view text, int16_t buttons, int16_t textColour);
+// button chosen.
+ui::DialogResult tell(const EditorState& state, std::string_view text, ui::Buttons buttons, int16_t textColour);
 // The same with an OK button only, in the message colour or the one given.
 void tellOk(const EditorState& state, std::string_view text);
 void tellOk(const EditorState& state, std::string_view text, int16_t textColour);

@@ -1,7 +1,7 @@
 #include "shell/Dispatch.h"
 
 #include "input/Input.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 #include "shell/EditRecorder.h"
 #include "sprite/PalettePicker.h"
@@ -46,35 +46,35 @@ Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, 
         return askMenuBar(menuBar, event);
 
     switch (event.keyCode()) {
-    case input::key::AltF:
-    case input::key::AltB:
-    case input::key::AltC:
-    case input::key::AltA:
-    case input::key::AltM:
+    case platform::key::AltF:
+    case platform::key::AltB:
+    case platform::key::AltC:
+    case platform::key::AltA:
+    case platform::key::AltM:
         return askMenuBar(menuBar, event);
-    case input::key::AltX:
+    case platform::key::AltX:
         return Command::Exit;
-    case input::key::Enter:
-    case input::key::Esc:
-    case input::key::Space:
-    case input::key::Left:
-    case input::key::Right:
-    case input::key::Up:
-    case input::key::Down:
+    case platform::key::Enter:
+    case platform::key::Esc:
+    case platform::key::Space:
+    case platform::key::Left:
+    case platform::key::Right:
+    case platform::key::Up:
+    case platform::key::Down:
         if (pointerInside(editor, event))
             recordEdit(recorder, [&] { editor.handleEvent(event); });
         else if (pointerInside(picker, event))
             picker.handleEvent(event);
         return Command::None;
-    case input::key::PgUp:
-    case input::key::PgDn:
+    case platform::key::PgUp:
+    case platform::key::PgDn:
         spriteList.handleEvent(event);
         return Command::None;
-    case input::key::CtrlR:
+    case platform::key::CtrlR:
         recordEdit(recorder, [&] { editor.replaceColour(editor.paintColour()); });
         return Command::None;
     // Ctrl+Shift+Z comes as Ctrl+Z with a Shift key held.
-    case input::key::CtrlZ:
+    case platform::key::CtrlZ:
         if (recorder != nullptr) {
             if (event.shifted())
                 recorder->redo();
@@ -82,7 +82,7 @@ Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, 
                 recorder->undo();
         }
         return Command::None;
-    case input::key::CtrlY:
+    case platform::key::CtrlY:
         if (recorder != nullptr)
             recorder->redo();
         return Command::None;

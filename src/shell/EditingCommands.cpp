@@ -20,7 +20,7 @@ namespace bp::shell {
 Outcome copyCommand(EditorState& state)
 {
     ui::FormDialog& dialog = state.forms->copySprite();
-    if (dialog.run() != ui::button::OK)
+    if (dialog.run() != ui::DialogResult::OK)
         return Outcome::Withdrawn;
     const std::vector<const char*> texts = dialog.getTexts();
     int16_t source = 0;

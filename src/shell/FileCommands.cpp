@@ -95,8 +95,8 @@ Outcome writeSheet(EditorState& state, bool suspendPointer)
 bool askOverwrite(const EditorState& state)
 {
     input::mouse().show();
-    return tell(state, "File exists - Overwrite?", ui::button::Yes | ui::button::No, ui::kMessageColour) ==
-           ui::button::Yes;
+    return tell(state, "File exists - Overwrite?", ui::Button::Yes | ui::Button::No, ui::kMessageColour) ==
+           ui::DialogResult::Yes;
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ Outcome saveAsCommand(EditorState& state)
 {
     input::mouse().show();
     ui::FormDialog& dialog = state.forms->saveAs();
-    if (dialog.run() != ui::button::OK)
+    if (dialog.run() != ui::DialogResult::OK)
         return Outcome::Withdrawn;
     const std::string text = dialog.getTexts()[0];
     if (refusedAsProtected(state, text))
@@ -137,16 +137,16 @@ Outcome saveAsCommand(EditorState& state)
 Outcome exitCommand(EditorState& state)
 {
     input::mouse().show();
-    int16_t answer = 0;
+    ui::DialogResult answer = ui::DialogResult::Cancel;
     {
         const input::AskingToClose asking(input::devices());
-        answer = tell(state, "Save File?", ui::button::Yes | ui::button::No | ui::button::Cancel, ui::kTextColour);
+        answer = tell(state, "Save File?", ui::Button::Yes | ui::Button::No | ui::Button::Cancel, ui::kTextColour);
     }
-    if (answer == ui::button::Cancel)
+    if (answer == ui::DialogResult::Cancel)
         return Outcome::Withdrawn;
     // Work the user asked to keep is never left unsaved: if the save did not
     // write, the program goes on.
-    if (answer == ui::button::Yes && saveCommand(state) != Outcome::Done)
+    if (answer == ui::DialogResult::Yes && saveCommand(state) != Outcome::Done)
         return Outcome::Withdrawn;
     return Outcome::Quit;
 }
@@ -154,7 +154,7 @@ Outcome exitCommand(EditorState& state)
 Outcome openPaletteCommand(EditorState& state)
 {
     ui::FormDialog& dialog = state.forms->openPalette();
-    if (dialog.run() != ui::button::OK)
+    if (dialog.run() != ui::DialogResult::OK)
         return Outcome::Withdrawn;
     return openPaletteNamed(state, dialog.getTexts()[0]);
 }
@@ -196,7 +196,7 @@ Outcome openPaletteNamed(EditorState& state, const std::string& text)
 Outcome savePaletteCommand(EditorState& state)
 {
     ui::FormDialog& dialog = state.forms->savePalette();
-    if (dialog.run() != ui::button::OK)
+    if (dialog.run() != ui::DialogResult::OK)
         return Outcome::Withdrawn;
     const std::string text = dialog.getTexts()[0];
     const files::ParseResult parsed = files::parseSavePalette(text, state.paletteFileName);

@@ -13,7 +13,7 @@ namespace bp::shell {
 namespace {
 
 constexpr int16_t kMargin = 3;
-constexpr int16_t kOkCancel = ui::button::OK | ui::button::Cancel;
+constexpr ui::Buttons kOkCancel = ui::Button::OK | ui::Button::Cancel;
 
 struct FieldDefinition {
     std::string_view label;

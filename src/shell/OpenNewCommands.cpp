@@ -67,7 +67,7 @@ public:
         m_dialog = std::make_unique<ui::FormDialog>(ui::Rect { x1, y1, x2, y2 }, ui::kWidgetColours, ui::kBevelWidth,
                                                     ui::DrawContext { state.screen, &state.font },
                                                     ui::Caption { caption, ui::kTextColour },
-                                                    ui::button::OK | ui::button::Cancel, 3, std::move(pointers));
+                                                    ui::Button::OK | ui::Button::Cancel, 3, std::move(pointers));
     }
     OneUseForm(const OneUseForm&) = delete;
     OneUseForm& operator=(const OneUseForm&) = delete;
@@ -193,7 +193,7 @@ Outcome openCommand(EditorState& state)
         form.dialog().setFieldText(1, std::to_string(current.spriteWidth()));
         form.dialog().setFieldText(2, std::to_string(current.spriteHeight()));
         form.dialog().setFieldText(3, std::to_string(current.spriteCount()));
-        if (form.dialog().run() != ui::button::OK)
+        if (form.dialog().run() != ui::DialogResult::OK)
             return Outcome::Withdrawn;
         texts = form.texts();
     }
@@ -235,7 +235,7 @@ Outcome newCommand(EditorState& state)
     std::vector<std::string> texts;
     {
         OneUseForm form(state, kNewFields, 25, 40, 295, 145, "New Sprite");
-        if (form.dialog().run() != ui::button::OK)
+        if (form.dialog().run() != ui::DialogResult::OK)
             return Outcome::Withdrawn;
         texts = form.texts();
     }

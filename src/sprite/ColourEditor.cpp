@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gfx/Primitives.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 
 namespace bp::sprite {
@@ -15,8 +15,7 @@ constexpr const char* kLabelCaptions[3] { "Red", "Green", "Blue" };
 constexpr const char* kStepCaptions[4] { "-10", "-1", "+1", "+10" };
 // What each step button adds; the keys PgDn, Down, Up and PgUp do the same.
 constexpr int16_t kSteps[4] { -10, -1, 1, 10 };
-constexpr uint16_t kStepKeys[4] { input::key::PgDn, input::key::Down, input::key::Up, input::key::PgUp };
-constexpr uint16_t kAltR = 0x1300;
+constexpr uint16_t kStepKeys[4] { platform::key::PgDn, platform::key::Down, platform::key::Up, platform::key::PgUp };
 constexpr int16_t kMaxComponent = 63;
 
 }  // namespace
@@ -24,7 +23,7 @@ constexpr int16_t kMaxComponent = 63;
 ColourEditor::ColourEditor(const ui::Rect& rect, const ui::Colours& colours, int16_t bevelWidth,
                            const ui::DrawContext& context, const ui::Caption& caption, int16_t margin,
                            gfx::Palette palette, uint8_t colourIndex)
-    : Dialog(rect, colours, bevelWidth, context, caption, ui::button::OK | ui::button::Cancel, margin)
+    : Dialog(rect, colours, bevelWidth, context, caption, ui::Button::OK | ui::Button::Cancel, margin)
     , m_targetPalette(palette)
     , m_colourIndex(colourIndex)
 {
@@ -158,10 +157,10 @@ bool ColourEditor::pushed(ui::TextPanel& button, const input::Event& event)
 ui::EventResult ColourEditor::handleEvent(const input::Event& event)
 {
     const ui::EventResult result = Dialog::handleEvent(event);
-    if (result.button() == ui::button::OK) {
+    if (result.button() == ui::Button::OK) {
         for (std::size_t i = 0; i < 3; ++i)
             m_targetPalette[m_colourIndex * 3 + i] = static_cast<uint8_t>(m_rgb[i]);
-    } else if (result.button() == ui::button::Cancel) {
+    } else if (result.button() == ui::Button::Cancel) {
         resetColour();
     }
     if (result.ends())
@@ -188,12 +187,12 @@ ui::EventResult ColourEditor::handleEvent(const input::Event& event)
             return ui::EventResult::handled();
         }
     }
-    if (code == kAltR) {
+    if (code == platform::key::AltR) {
         resetColour();
         return ui::EventResult::handled();
     }
     // The letters by their character, whatever key of the layout gives it.
-    switch (code & 0xFF) {
+    switch (platform::keyCharacter(code)) {
     case 'R': case 'r': chooseComponent(0); return ui::EventResult::handled();
     case 'G': case 'g': chooseComponent(1); return ui::EventResult::handled();
     case 'B': case 'b': chooseComponent(2); return ui::EventResult::handled();

@@ -1,6 +1,6 @@
 #include "sprite/PalettePicker.h"
 
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 
 namespace bp::sprite {
@@ -26,7 +26,7 @@ void PalettePicker::show()
 
 ui::EventResult PalettePicker::handleEvent(const input::Event& event)
 {
-    if ((event.isMouse() && event.leftDown()) || event.isKey(input::key::Enter)) {
+    if ((event.isMouse() && event.leftDown()) || event.isKey(platform::key::Enter)) {
         ui::Rect cursor = cursorRect();
         walkTo(event.x(), event.y(), cursor);
         input::PointerSuspended hidden;

@@ -5,7 +5,7 @@
 
 #include "doc/BitmapOperations.h"
 #include "gfx/Primitives.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/SpriteList.h"
@@ -123,7 +123,7 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
 
     const uint16_t code = event.keyCode();
     if ((event.isMouse() && event.leftDown())
-        || (event.isKey() && (code == input::key::Enter || code == input::key::Space))) {
+        || (event.isKey() && (code == platform::key::Enter || code == platform::key::Space))) {
         const ui::Rect cursor = cursorRect();
         {
             input::PointerSuspended hidden;
@@ -135,7 +135,7 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
             m_spriteList->plotPixel(getCol(), getRow(), m_currentColour.index());
         result = ui::EventResult::handled();
     }
-    if ((event.isMouse() && (event.rightPressed() || event.rightReleased())) || event.isKey(input::key::Esc)) {
+    if ((event.isMouse() && (event.rightPressed() || event.rightReleased())) || event.isKey(platform::key::Esc)) {
         const uint8_t picked = pixel(getCol(), getRow());
         m_currentColour.set(picked);
         const int16_t columns = m_picker->getColumns();

@@ -1,6 +1,6 @@
 #include "sprite/SelectGrid.h"
 
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 
 namespace bp::sprite {
 
@@ -86,10 +86,10 @@ ui::EventResult SelectGrid::followEvent(const input::Event& event, int16_t erase
 
     eraseCellCursor(eraseColour);
     switch (event.keyCode()) {
-    case input::key::Left: step(-1, 0, cursor); break;
-    case input::key::Right: step(1, 0, cursor); break;
-    case input::key::Up: step(0, -1, cursor); break;
-    case input::key::Down: step(0, 1, cursor); break;
+    case platform::key::Left: step(-1, 0, cursor); break;
+    case platform::key::Right: step(1, 0, cursor); break;
+    case platform::key::Up: step(0, -1, cursor); break;
+    case platform::key::Down: step(0, 1, cursor); break;
     default: break;
     }
     setCursorRect(cursor);

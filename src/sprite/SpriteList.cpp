@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 #include "sprite/PixelEditor.h"
 #include "doc/SpriteSet.h"
@@ -160,9 +160,9 @@ ui::EventResult SpriteList::handleEvent(const input::Event& event)
     }
     if (event.isKey()) {
         input::PointerSuspended hidden;
-        if (event.keyCode() == input::key::PgUp && m_currentPage > 0)
+        if (event.keyCode() == platform::key::PgUp && m_currentPage > 0)
             previousPage();
-        else if (event.keyCode() == input::key::PgDn && m_currentPage < m_pageCount - 1)
+        else if (event.keyCode() == platform::key::PgDn && m_currentPage < m_pageCount - 1)
             nextPage();
         return ui::EventResult::handled();
     }

@@ -1,6 +1,6 @@
 #include "ui/Dialog.h"
 
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "ui/Modal.h"
 
 namespace bp::ui {
@@ -8,35 +8,35 @@ namespace bp::ui {
 namespace {
 
 struct ButtonKind {
-    int16_t flag;
+    Button button;
     const char* label;
 };
 
 // Left to right.
 constexpr ButtonKind kButtonKinds[] {
-    { button::Yes, " Yes  " },
-    { button::No, "  No  " },
-    { button::OK, "  OK  " },
-    { button::Cancel, "Cancel" },
+    { Button::Yes, " Yes  " },
+    { Button::No, "  No  " },
+    { Button::OK, "  OK  " },
+    { Button::Cancel, "Cancel" },
 };
 
 }  // namespace
 
 Dialog::Dialog(const Rect& rect, const Colours& colours, int16_t bevelWidth, const DrawContext& context,
-               const Caption& caption, int16_t buttonFlags, int16_t margin)
-    : TextPanel(rect, colours, bevelWidth, true, context, Caption { caption.text, caption.colour, align::Centre, align::Top })
-    , m_buttonFlags(buttonFlags)
+               const Caption& caption, Buttons buttons, int16_t margin)
+    : TextPanel(rect, colours, bevelWidth, true, context,
+                Caption { caption.text, caption.colour, HAlign::Centre, VAlign::Top })
+    , m_buttonSet(buttons)
 {
-    // A dialog always has a way out: flags naming no button give OK.
-    int16_t flags = buttonFlags;
-    if ((flags & (button::Yes | button::No | button::OK | button::Cancel)) == 0)
-        flags = button::OK;
+    // A dialog always has a way out: no buttons give OK.
+    if (buttons.empty())
+        buttons = Button::OK;
     std::array<const char*, 4> labels {};
     for (const ButtonKind& kind : kButtonKinds) {
-        if ((flags & kind.flag) == 0)
+        if (!buttons.has(kind.button))
             continue;
         labels[static_cast<std::size_t>(m_buttonCount)] = kind.label;
-        m_buttonValues[static_cast<std::size_t>(m_buttonCount++)] = kind.flag;
+        m_buttonValues[static_cast<std::size_t>(m_buttonCount++)] = kind.button;
     }
     int16_t gw = context.font->glyphWidth;
     int16_t gh = context.font->glyphHeight;
@@ -102,33 +102,34 @@ EventResult Dialog::handleEvent(const input::Event& event)
         return EventResult::handled();
     }
     if (event.isKey()) {
-        auto present = [this](int16_t flag) {
+        auto present = [this](Button button) {
             for (int16_t i = 0; i < m_buttonCount; ++i) {
-                if (m_buttonValues[static_cast<std::size_t>(i)] == flag)
-                    return EventResult::chosenButton(flag);
+                if (m_buttonValues[static_cast<std::size_t>(i)] == button)
+                    return EventResult::chosenButton(button);
             }
             return EventResult::ignored();
         };
         switch (event.keyCode()) {
-        case input::key::Enter: return EventResult::chosenButton(m_buttonValues[0]);
-        case input::key::Esc:
+        case platform::key::Enter: return EventResult::chosenButton(m_buttonValues[0]);
+        case platform::key::Esc:
             return EventResult::chosenButton(m_buttonValues[static_cast<std::size_t>(m_buttonCount - 1)]);
-        case 0x1500: return present(button::Yes);     // Alt+Y
-        case 0x3100: return present(button::No);      // Alt+N
-        case 0x1800: return present(button::OK);      // Alt+O
-        case input::key::AltC: return present(button::Cancel);
+        case platform::key::AltY: return present(Button::Yes);
+        case platform::key::AltN: return present(Button::No);
+        case platform::key::AltO: return present(Button::OK);
+        case platform::key::AltC: return present(Button::Cancel);
         default: return EventResult::ignored();
         }
     }
     return EventResult::ignored();
 }
 
-int16_t Dialog::run()
+DialogResult Dialog::run()
 {
     show();
     const EventResult result = runModal(*this);
     hide();
-    return result.button();
+    // A step that ends without a button counts as Esc: the last button.
+    return resultOf(result.button().value_or(m_buttonValues[static_cast<std::size_t>(m_buttonCount - 1)]));
 }
 
 }  // namespace bp::ui

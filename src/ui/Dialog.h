@@ -5,33 +5,23 @@
 #include <memory>
 #include <string_view>
 
+#include "ui/DialogButtons.h"
 #include "ui/TextPanel.h"
 
 namespace bp::ui {
 
-// Button flags of dialogs and message boxes; a dialog returns the flag of the
-// button chosen.
-namespace button {
-constexpr int16_t Yes = 1;
-constexpr int16_t OK = 2;
-constexpr int16_t No = 4;
-constexpr int16_t Cancel = 8;
-}  // namespace button
-
 // A modal box: a raised panel with save-under, its caption centred at the
 // top, and a row of up to four push buttons (Yes, No, OK, Cancel, in that
-// order from left to right, those whose flags are given) along its bottom.
-// `run` shows it, polls input until a button is chosen, hides it (putting the
-// screen back) and returns the button's flag. It can be run any number of
-// times.
+// order from left to right, those given) along its bottom. `run` shows it,
+// polls input until a button is chosen, hides it (putting the screen back)
+// and says which. It can be run any number of times.
 class Dialog : public TextPanel {
 public:
     // The caption's text and colour (also the buttons' label colour); it
     // stands centred at the top. margin sets the buttons' distance from the
-    // bottom edge and their height. Flags naming no button give a single OK
-    // button.
+    // bottom edge and their height. No buttons give a single OK button.
     Dialog(const Rect& rect, const Colours& colours, int16_t bevelWidth, const DrawContext& context,
-           const Caption& caption, int16_t buttonFlags, int16_t margin);
+           const Caption& caption, Buttons buttons, int16_t margin);
     ~Dialog() override;
 
     void show() override;
@@ -40,19 +30,19 @@ public:
     void hideWith(int16_t colour) override;
     // One polled event: the chosen button, or nothing chosen yet.
     EventResult handleEvent(const input::Event& event) override;
-    // Show, poll until a button is chosen, hide; returns the button's flag.
-    virtual int16_t run();
+    // Show, poll until a button is chosen, hide; returns the button.
+    virtual DialogResult run();
 
     int16_t getButtonCount() const { return m_buttonCount; }
-    int16_t getButtonFlags() const { return m_buttonFlags; }
+    Buttons getButtons() const { return m_buttonSet; }
     // Button i from the left, 0 <= i < getButtonCount().
     const TextPanel& getButton(int16_t i) const { return *m_buttons[static_cast<std::size_t>(i)]; }
-    int16_t getButtonValue(int16_t i) const { return m_buttonValues[static_cast<std::size_t>(i)]; }
+    Button getButtonValue(int16_t i) const { return m_buttonValues[static_cast<std::size_t>(i)]; }
 
 private:
     std::array<std::unique_ptr<TextPanel>, 4> m_buttons {};
-    std::array<int16_t, 4> m_buttonValues {};
-    int16_t m_buttonFlags { 0 };
+    std::array<Button, 4> m_buttonValues {};
+    Buttons m_buttonSet {};
     int16_t m_buttonCount { 0 };
 };
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "gfx/Primitives.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 
 namespace bp::ui {
@@ -83,8 +83,9 @@ void EntryField::shiftLeftFrom(int16_t i)
 void EntryField::handleKey(uint16_t key)
 {
     eraseCursor();
-    auto character = static_cast<char>(key & 0xFF);
-    if ((key & 0xFF) >= 0x20 && (key & 0xFF) <= 0x7E) {
+    const uint8_t typed = platform::keyCharacter(key);
+    auto character = static_cast<char>(typed);
+    if (typed >= 0x20 && typed <= 0x7E) {
         if (m_cursor != m_maxLength) {
             auto at = static_cast<std::size_t>(m_cursor);
             if (m_text[at] != '\0')
@@ -101,23 +102,23 @@ void EntryField::handleKey(uint16_t key)
         return;
     }
     switch (key) {
-    case input::key::Right:
+    case platform::key::Right:
         if (m_cursor < textLength())
             ++m_cursor;
         break;
-    case input::key::Left:
+    case platform::key::Left:
         if (m_cursor > 0)
             --m_cursor;
         break;
-    case input::key::Home: m_cursor = 0; break;
-    case input::key::End: m_cursor = textLength(); break;
+    case platform::key::Home: m_cursor = 0; break;
+    case platform::key::End: m_cursor = textLength(); break;
     default: break;
     }
     if (m_cursor >= m_maxLength)
         m_cursor = static_cast<int16_t>(m_maxLength - 1);
 
     int16_t n = textLength();
-    if (key == input::key::Backspace) {
+    if (key == platform::key::Backspace) {
         if (m_cursor == 0) {
             drawCursor();
             return;
@@ -126,7 +127,7 @@ void EntryField::handleKey(uint16_t key)
         for (int16_t i = m_cursor; i < n; ++i)
             eraseChar(i);
         shiftLeftFrom(m_cursor);
-    } else if (key == input::key::Delete && m_cursor != n) {
+    } else if (key == platform::key::Delete && m_cursor != n) {
         for (int16_t i = m_cursor; i < n; ++i)
             eraseChar(i);
         shiftLeftFrom(m_cursor);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "ui/DialogButtons.h"
 
 namespace bp::ui {
 
@@ -19,15 +22,21 @@ public:
     EventResult() = default;
     static EventResult ignored() { return EventResult(Kind::Ignored, 0, 0); }
     static EventResult handled() { return EventResult(Kind::Handled, 0, 0); }
-    static EventResult chosenButton(int16_t flag) { return EventResult(Kind::Button, flag, 0); }
+    static EventResult chosenButton(Button button)
+    {
+        return EventResult(Kind::Button, static_cast<int16_t>(button), 0);
+    }
     static EventResult chosenItem(int16_t menu, int16_t item) { return EventResult(Kind::Menu, menu, item); }
     static EventResult ended() { return EventResult(Kind::Ended, 0, 0); }
 
     Kind kind() const { return m_kind; }
     // Whether the result ends a modal step.
     bool ends() const { return m_kind == Kind::Button || m_kind == Kind::Menu || m_kind == Kind::Ended; }
-    // The chosen button's flag; 0 unless a button was chosen.
-    int16_t button() const { return m_kind == Kind::Button ? m_first : int16_t { 0 }; }
+    // The chosen button; none unless a button was chosen.
+    std::optional<Button> button() const
+    {
+        return m_kind == Kind::Button ? std::optional<Button>(static_cast<Button>(m_first)) : std::nullopt;
+    }
     // The chosen menu and item, both from 1; 0 unless an item was chosen.
     int16_t menu() const { return m_kind == Kind::Menu ? m_first : int16_t { 0 }; }
     int16_t item() const { return m_kind == Kind::Menu ? m_second : int16_t { 0 }; }

@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 
 namespace bp::ui {
 
 FormDialog::FormDialog(const Rect& rect, const Colours& colours, int16_t bevelWidth, const DrawContext& context,
-                       const Caption& caption, int16_t buttonFlags, int16_t margin, std::vector<EntryField*> fields)
-    : Dialog(rect, colours, bevelWidth, context, caption, buttonFlags, margin)
+                       const Caption& caption, Buttons buttons, int16_t margin, std::vector<EntryField*> fields)
+    : Dialog(rect, colours, bevelWidth, context, caption, buttons, margin)
     , m_fields(std::move(fields))
 {
 }
@@ -61,9 +61,9 @@ EventResult FormDialog::handleEvent(const input::Event& event)
         return EventResult::handled();
     }
     if (event.isKey()) {
-        if (event.keyCode() == input::key::Tab)
+        if (event.keyCode() == platform::key::Tab)
             moveFocus(static_cast<int16_t>((m_currentField + 1) % count));
-        else if (event.keyCode() == input::key::ShiftTab)
+        else if (event.keyCode() == platform::key::ShiftTab)
             moveFocus(static_cast<int16_t>(m_currentField == 0 ? count - 1 : m_currentField - 1));
         else
             return m_fields[static_cast<std::size_t>(m_currentField)]->handleEvent(event);

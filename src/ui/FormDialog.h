@@ -17,7 +17,7 @@ class FormDialog : public Dialog {
 public:
     // fields: the fields in focus order.
     FormDialog(const Rect& rect, const Colours& colours, int16_t bevelWidth, const DrawContext& context,
-               const Caption& caption, int16_t buttonFlags, int16_t margin, std::vector<EntryField*> fields);
+               const Caption& caption, Buttons buttons, int16_t margin, std::vector<EntryField*> fields);
     ~FormDialog() override;
 
     // The dialog, every field, then the focus on field 0.

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "gfx/Primitives.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 
 namespace bp::ui {
@@ -155,11 +155,11 @@ EventResult MenuBar::handleEvent(const input::Event& event)
         openMenu(n);
     };
     switch (event.keyCode()) {
-    case input::key::AltF: reopen(1); return result;
-    case input::key::AltB: reopen(2); return result;
-    case input::key::AltC: reopen(3); return result;
-    case input::key::AltA: reopen(4); return result;
-    case input::key::AltM: reopen(5); return result;
+    case platform::key::AltF: reopen(1); return result;
+    case platform::key::AltB: reopen(2); return result;
+    case platform::key::AltC: reopen(3); return result;
+    case platform::key::AltA: reopen(4); return result;
+    case platform::key::AltM: reopen(5); return result;
     default: break;
     }
     // The remaining keys act on the open menu only.
@@ -167,17 +167,19 @@ EventResult MenuBar::handleEvent(const input::Event& event)
         return EventResult::ignored();
     PullDownMenu& open = *m_menus[static_cast<std::size_t>(m_openMenu - 1)];
     switch (event.keyCode()) {
-    case input::key::Esc: closeMenu(); return result;
-    case input::key::Enter:
+    case platform::key::Esc: closeMenu(); return result;
+    case platform::key::Enter:
         if (open.getItemCount() > 0)
             result = EventResult::chosenItem(m_openMenu, static_cast<int16_t>(open.getHighlighted() + 1));
         closeMenu();
         return result;
-    case input::key::Tab:
-    case input::key::Right: reopen(static_cast<int16_t>(m_openMenu % m_titleCount + 1)); return result;
-    case input::key::Left: reopen(static_cast<int16_t>(m_openMenu == 1 ? m_titleCount : m_openMenu - 1)); return result;
-    case input::key::Up: open.select(static_cast<int16_t>(open.getHighlighted() - 1)); return result;
-    case input::key::Down: open.select(static_cast<int16_t>(open.getHighlighted() + 1)); return result;
+    case platform::key::Tab:
+    case platform::key::Right: reopen(static_cast<int16_t>(m_openMenu % m_titleCount + 1)); return result;
+    case platform::key::Left:
+        reopen(static_cast<int16_t>(m_openMenu == 1 ? m_titleCount : m_openMenu - 1));
+        return result;
+    case platform::key::Up: open.select(static_cast<int16_t>(open.getHighlighted() - 1)); return result;
+    case platform::key::Down: open.select(static_cast<int16_t>(open.getHighlighted() + 1)); return result;
     default: return EventResult::ignored();
     }
 }

@@ -6,8 +6,8 @@
 
 namespace bp::ui {
 
-int16_t messageBox(std::string_view text, int16_t buttonFlags, gfx::Surface surface, const gfx::Font* font,
-                   int16_t textColour)
+DialogResult messageBox(std::string_view text, Buttons buttons, gfx::Surface surface, const gfx::Font* font,
+                        int16_t textColour)
 {
     int16_t gw = font->glyphWidth;
     int16_t gh = font->glyphHeight;
@@ -22,7 +22,7 @@ int16_t messageBox(std::string_view text, int16_t buttonFlags, gfx::Surface surf
     width = std::max(width, least);
     Dialog box(Rect { static_cast<int16_t>(150 - width / 2), static_cast<int16_t>(90 - gh),
                       static_cast<int16_t>(170 + width / 2), static_cast<int16_t>(110 + gh) },
-               kWidgetColours, kBevelWidth, DrawContext { surface, font }, Caption { text, textColour }, buttonFlags, 3);
+               kWidgetColours, kBevelWidth, DrawContext { surface, font }, Caption { text, textColour }, buttons, 3);
     return box.run();
 }
 

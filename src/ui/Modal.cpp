@@ -1,7 +1,7 @@
 #include "ui/Modal.h"
 
 #include "input/Input.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "ui/Region.h"
 
 namespace bp::ui {
@@ -15,7 +15,7 @@ EventResult runModal(const ModalStep& step)
             // A close request ends the step as Esc would (a dialog's Cancel,
             // or its last button), and the editor asks "Save File?" after.
             devices.setClosePending();
-            const EventResult result = step(input::Event::key(input::key::Esc, event.x(), event.y()));
+            const EventResult result = step(input::Event::key(platform::key::Esc, event.x(), event.y()));
             return result.ends() ? result : EventResult::ended();
         }
         const EventResult result = step(event);

@@ -35,15 +35,15 @@ Point TextPanel::captionPosition() const
     int16_t gw = m_font->glyphWidth;
     int16_t gh = m_font->glyphHeight;
     const int16_t b = getBevelWidth();
-    if (m_hAlign == align::Left)
+    if (m_hAlign == HAlign::Left)
         x = static_cast<int16_t>(x1() + b + 3);
-    else if (m_hAlign == align::Right)
+    else if (m_hAlign == HAlign::Right)
         x = static_cast<int16_t>(x2() - b - n * gw - 3);
     else
         x = static_cast<int16_t>((x1() + x2()) / 2 - n * (gw / 2));
-    if (m_vAlign == align::Top)
+    if (m_vAlign == VAlign::Top)
         y = static_cast<int16_t>(y1() + b + 3);
-    else if (m_vAlign == align::Bottom)
+    else if (m_vAlign == VAlign::Bottom)
         y = static_cast<int16_t>(y2() - b - gh - 3);
     else
         y = static_cast<int16_t>((y1() + y2()) / 2 - gh / 2 + 1);

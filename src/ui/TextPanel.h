@@ -12,9 +12,8 @@
 
 namespace bp::ui {
 
-// A BevelPanel with a one-line caption, placed by hAlign (1 left, 2 right,
-// else centred) and vAlign (1 top, 2 bottom, else centred). The caption is
-// an owned copy; the font is shared and must outlive the panel.
+// A BevelPanel with a one-line caption, placed by its alignments. The
+// caption is an owned copy; the font is shared and must outlive the panel.
 class TextPanel : public BevelPanel {
 public:
     TextPanel(const Rect& rect, const Colours& colours, int16_t bevelWidth, bool saveUnder, const DrawContext& context,
@@ -34,8 +33,8 @@ private:
     std::string m_caption {};
     const gfx::Font* m_font { nullptr };
     int16_t m_textColour { 1 };
-    int16_t m_hAlign { 0 };
-    int16_t m_vAlign { 0 };
+    HAlign m_hAlign { HAlign::Centre };
+    VAlign m_vAlign { VAlign::Centre };
 };
 
 }  // namespace bp::ui

@@ -9,17 +9,18 @@
 
 #include "anim/AnimationPlayer.h"
 #include "doc/SequenceParsing.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
+#include "platform/UsKeyboard.h"
 #include "PlayerRun.h"
 
 namespace bp::anim {
 namespace {
 
+namespace key = platform::key;
+
 using test::PlayerRun;
 using P = AnimationPlayer;
 using doc::SequenceSet;
-
-constexpr uint16_t kCtrlS = 0x1F13;
 
 SequenceSet quickSet(const PlayerRun& run, std::string_view field)
 {
@@ -101,12 +102,12 @@ TEST(QuickAnimate, ShowsTheFirstFrameTwiceThenCyclesInTheMiddle)
             EXPECT_EQ(run.posY(), 87);
         }
         EXPECT_EQ(drawn, (std::vector<int> { 0, 0, 1, 2, 0 }));
-        EXPECT_FALSE(player.handleKey(input::key::Esc));
+        EXPECT_FALSE(player.handleKey(key::Esc));
         EXPECT_TRUE(run.screenAsBefore());
     }
     PlayerRun run;
     const SequenceSet set = quickSet(run, "1-3");
-    run.machine.idle(5).key(input::key::Esc);
+    run.machine.idle(5).key(key::Esc);
     AnimationPlayer& player = run.player(set);
     player.quickAnimate();
 
@@ -126,7 +127,7 @@ TEST(QuickAnimate, FramesAreMaskedAndOneFrameListsRedrawInPlace)
 {
     PlayerRun run;
     const SequenceSet set = quickSet(run, "4");
-    run.machine.idle(2).key(input::key::Esc);
+    run.machine.idle(2).key(key::Esc);
     std::vector<uint8_t> cornerDuringRun;
     run.recorder.onPoll = [&] { cornerDuringRun.push_back(run.machine.pixel(147, 87)); };
     AnimationPlayer& player = run.player(set);
@@ -142,8 +143,8 @@ TEST(QuickAnimate, MouseAndOtherKeysChangeNothing)
 {
     PlayerRun run;
     const SequenceSet set = quickSet(run, "1-3");
-    run.machine.click(10, 10).key(input::key::Right).key(0x2D58).key(input::key::Enter).key(0x1F73).moveTo(200, 150)
-        .key(input::key::Esc);
+    run.machine.click(10, 10).key(key::Right).key(platform::usKeyCode('X')).key(key::Enter).key(platform::usKeyCode('s')).moveTo(200, 150)
+        .key(key::Esc);
     AnimationPlayer& player = run.player(set);
     player.quickAnimate();
     EXPECT_EQ(run.framesShown(), (std::vector<int> { 0, 1, 2, 0, 1, 2, 0, 1, 2 }));
@@ -177,8 +178,8 @@ TEST(PlayerSpeed, KeyScripts)
         std::vector<uint16_t> keys;
         uint32_t delay;
     };
-    const std::vector<uint16_t> minus { 0x0C2D, 0x0C5F, 0x4A2D };
-    const std::vector<uint16_t> plus { 0x0D2B, 0x0D3D, 0x4E2B };
+    const std::vector<uint16_t> minus { platform::usKeyCode('-'), platform::usKeyCode('_'), key::KeypadMinus };
+    const std::vector<uint16_t> plus { platform::usKeyCode('+'), platform::usKeyCode('='), key::KeypadPlus };
     std::vector<Case> cases;
     for (uint16_t slower : minus) {
         cases.push_back({ "one slower", { slower }, 99552 + 19520 });
@@ -196,9 +197,9 @@ TEST(PlayerSpeed, KeyScripts)
             cases.push_back({ "six faster, one slower", keys, 19520 });
         }
     }
-    cases.push_back({ "Ctrl+S after slower", { 0x0C2D, 0x0C2D, kCtrlS }, 99552 });
-    cases.push_back({ "Ctrl+S after faster to 0", std::vector<uint16_t> { 0x0D2B, 0x0D2B, 0x0D2B, 0x0D2B, 0x0D2B,
-                                                                          0x0D2B, kCtrlS },
+    cases.push_back({ "Ctrl+S after slower", { platform::usKeyCode('-'), platform::usKeyCode('-'), key::CtrlS }, 99552 });
+    cases.push_back({ "Ctrl+S after faster to 0", std::vector<uint16_t> { platform::usKeyCode('+'), platform::usKeyCode('+'), platform::usKeyCode('+'), platform::usKeyCode('+'), platform::usKeyCode('+'),
+                                                                          platform::usKeyCode('+'), key::CtrlS },
                       99552 });
     cases.push_back({ "German + then -", { 0x1B2B, 0x352D, 0x352D }, 99552 + 19520 });
 
@@ -210,7 +211,7 @@ TEST(PlayerSpeed, KeyScripts)
             const SequenceSet set = full ? fullSet(run, "", "", "", "", "1-2") : quickSet(run, "1-2");
             for (uint16_t k : c.keys)
                 run.machine.key(k);
-            run.machine.key(input::key::Esc);
+            run.machine.key(key::Esc);
             AnimationPlayer& player = run.player(set);
             if (full)
                 player.fullAnimate();
@@ -244,8 +245,8 @@ TEST(PlayerSpeed, EscDuringTheLongestWaitTakesEffectAfterIt)
     PlayerRun run;
     const SequenceSet set = quickSet(run, "1-2");
     for (int i = 0; i < 251; ++i)
-        run.machine.key(0x0C2D);
-    run.machine.key(input::key::Esc);
+        run.machine.key(platform::usKeyCode('-'));
+    run.machine.key(key::Esc);
     AnimationPlayer& player = run.player(set);
     player.quickAnimate();
     ASSERT_FALSE(run.waits.empty());
@@ -257,7 +258,7 @@ TEST(FullAnimate, RightFromTheCentreStopsAtTheEdge)
 {
     PlayerRun run;
     const SequenceSet set = fullSet(run, "1", "2-3", "4", "5", "6");
-    run.machine.key(input::key::Right).idle(40).key(input::key::Esc);
+    run.machine.key(key::Right).idle(40).key(key::Esc);
     AnimationPlayer& player = run.player(set);
     player.fullAnimate();
     // The stop sprite at the centre, then 5 pixels a frame to the right.
@@ -279,10 +280,10 @@ TEST(FullAnimate, SmallerXStepHoldsTheSpriteWhileItsFramesCycle)
 {
     PlayerRun run;
     const SequenceSet set = fullSet(run, "1-3", "4", "5", "6", "7");
-    run.machine.key(input::key::Left).idle(2);
+    run.machine.key(key::Left).idle(2);
     for (int i = 0; i < 5; ++i)
-        run.machine.key(0x2D78);
-    run.machine.idle(3).key(0x2D58).idle(3).key(input::key::Esc);
+        run.machine.key(platform::usKeyCode('x'));
+    run.machine.idle(3).key(platform::usKeyCode('X')).idle(3).key(key::Esc);
     AnimationPlayer& player = run.player(set);
     player.fullAnimate();
 
@@ -334,7 +335,7 @@ TEST(FullAnimate, TheFrameCounterGoesOnAcrossDirections)
         SCOPED_TRACE(c.name);
         PlayerRun run;
         const SequenceSet set = fullSet(run, "5-7", "1-4", "8", "8", "8");
-        run.machine.key(input::key::Right).idle(c.idleBeforeSwitch).key(input::key::Left).key(input::key::Esc);
+        run.machine.key(key::Right).idle(c.idleBeforeSwitch).key(key::Left).key(key::Esc);
         AnimationPlayer& player = run.player(set);
         player.fullAnimate();
         const auto frames = run.framesShown();
@@ -348,7 +349,7 @@ TEST(FullAnimate, EmptyFieldsMoveSpriteOneAboutAndShowItAtRest)
 {
     PlayerRun run;
     const SequenceSet set = fullSet(run, "", " ", ",", "", "");
-    run.machine.key(input::key::Up).idle(2).key(input::key::Space).idle(2).key(input::key::Esc);
+    run.machine.key(key::Up).idle(2).key(key::Space).idle(2).key(key::Esc);
     AnimationPlayer& player = run.player(set);
     player.fullAnimate();
     for (const auto& w : run.waits)
@@ -364,13 +365,13 @@ TEST(FullAnimate, StepsStopAtTheScreenSizeAndTheSpriteStaysInCorners)
 {
     PlayerRun run;
     const SequenceSet set = fullSet(run, "1", "2", "3", "4", "5");
-    run.machine.key(input::key::Up);
+    run.machine.key(key::Up);
     for (int i = 0; i < 210; ++i)
-        run.machine.key(0x1559);
-    run.machine.key(input::key::Left);
+        run.machine.key(platform::usKeyCode('Y'));
+    run.machine.key(key::Left);
     for (int i = 0; i < 330; ++i)
-        run.machine.key(0x2D58);
-    run.machine.key(input::key::Right).key(input::key::Left).key(input::key::Down).key(input::key::Esc);
+        run.machine.key(platform::usKeyCode('X'));
+    run.machine.key(key::Right).key(key::Left).key(key::Down).key(key::Esc);
     AnimationPlayer& player = run.player(set);
     player.fullAnimate();
     EXPECT_EQ(player.xStep(), P::kLargestXStep);
@@ -408,24 +409,24 @@ TEST(FullAnimate, StepsStayAtZeroAndIgnoreOtherAxes)
         return goesOn;
     };
     for (int i = 0; i < 7; ++i)
-        ASSERT_TRUE(advance(0x2D78));
+        ASSERT_TRUE(advance(platform::usKeyCode('x')));
     EXPECT_EQ(player.xStep(), 0);
     EXPECT_EQ(player.stepX(), 0);
-    ASSERT_TRUE(advance(input::key::Down));
+    ASSERT_TRUE(advance(key::Down));
     EXPECT_EQ(player.stepY(), 5);
-    ASSERT_TRUE(advance(0x2D58));  // X while moving down: only xStep changes
+    ASSERT_TRUE(advance(platform::usKeyCode('X')));  // X while moving down: only xStep changes
     EXPECT_EQ(player.xStep(), 1);
     EXPECT_EQ(player.stepX(), 0);
     EXPECT_EQ(player.stepY(), 5);
-    ASSERT_TRUE(advance(0x1579));
+    ASSERT_TRUE(advance(platform::usKeyCode('y')));
     EXPECT_EQ(player.stepY(), 4);
-    ASSERT_TRUE(advance(input::key::Right));
+    ASSERT_TRUE(advance(key::Right));
     EXPECT_EQ(player.stepX(), 1);
     EXPECT_EQ(player.stepY(), 0);
     EXPECT_EQ(player.direction(), SequenceSet::Right);
-    ASSERT_TRUE(advance(input::key::Space));
+    ASSERT_TRUE(advance(key::Space));
     EXPECT_EQ(player.stepX(), 0);
-    EXPECT_FALSE(advance(input::key::Esc));
+    EXPECT_FALSE(advance(key::Esc));
     EXPECT_TRUE(run.screenAsBefore());
 }
 

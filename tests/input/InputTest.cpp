@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "input/Input.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 #include "platform/headless/HeadlessMachine.h"
 
 namespace bp::input {
 namespace {
+
+namespace key = platform::key;
 
 using platform::HeadlessMachine;
 

@@ -5,6 +5,7 @@
 #include "input/Input.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "platform/KeyCodes.h"
 #include "platform/headless/HeadlessMachine.h"
 #include "support/CaseNames.h"
 
@@ -190,7 +191,7 @@ TEST_F(MouseTest, ReadKeyNeverWaitsAndGivesScanAndCharacter)
 {
     m.setIdleWhenExhausted(true);
     EXPECT_EQ(readKey(), 0);
-    m.key(key::AltX).key(key::Esc);
+    m.key(platform::key::AltX).key(platform::key::Esc);
     m.pollDevices();
     m.pollDevices();
     uint16_t alt = readKey();

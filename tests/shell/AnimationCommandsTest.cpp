@@ -11,13 +11,16 @@
 
 #include "EditorHarness.h"
 #include "gfx/Font.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "platform/PngWriter.h"
+#include "platform/UsKeyboard.h"
 #include "support/TestSupport.h"
 #include "ui/MenuBar.h"
 
 namespace bp::shell {
 namespace {
+
+namespace key = platform::key;
 
 using platform::HeadlessMachine;
 using test::chooseByKeys;
@@ -107,11 +110,11 @@ TEST_F(AnimationCommands, QuickAnimatePlaysThePaintedSpritesAndPutsTheScreenBack
     chooseByKeys(machine, 4, 1);
     test::typeOver(machine, "1-3");
     const uint64_t okStep = nextStep();
-    machine.key(input::key::Enter);
+    machine.key(key::Enter);
     // During the run a click on the File menu, Alt+F and other keys do nothing.
-    machine.idle(3).click(10, 8).key(input::key::AltF).key(input::key::Enter).key(0x1F73).idle(2);
+    machine.idle(3).click(10, 8).key(key::AltF).key(key::Enter).key(platform::usKeyCode('s')).idle(2);
     const uint64_t escStep = nextStep();
-    machine.key(input::key::Esc).idle();
+    machine.key(key::Esc).idle();
     const uint64_t afterStep = nextStep() - 1;
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.run(), 0);
@@ -166,14 +169,14 @@ TEST_F(AnimationCommands, FullAnimateSteersOverTheMenuBarIntoACornerAndPutsTheSc
     chooseByKeys(machine, 4, 2);
     for (const char* field : { "1", "2", "3", "4" }) {
         test::typeOver(machine, field);
-        machine.key(input::key::Tab);
+        machine.key(key::Tab);
     }
     test::typeOver(machine, "5");
     const uint64_t okStep = nextStep();
-    machine.key(input::key::Enter).idle(2);
-    machine.key(input::key::Up).idle(20).key(input::key::Left).idle(31);
+    machine.key(key::Enter).idle(2);
+    machine.key(key::Up).idle(20).key(key::Left).idle(31);
     const uint64_t escStep = nextStep();
-    machine.key(input::key::Esc).idle();
+    machine.key(key::Esc).idle();
     const uint64_t afterStep = nextStep() - 1;
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.run(), 0);
@@ -253,10 +256,10 @@ TEST_F(AnimationCommands, ABadSequenceIsToldAndNoPanelAppears)
         chooseByKeys(m, 4, c.item);
         for (std::size_t i = 0; i < c.fields.size(); ++i) {
             if (i > 0)
-                m.key(input::key::Tab);
+                m.key(key::Tab);
             test::typeOver(m, c.fields[i]);
         }
-        m.key(input::key::Enter).idle(2).key(input::key::Enter).idle();
+        m.key(key::Enter).idle(2).key(key::Enter).idle();
         const uint64_t afterStep = m.stepsLeft() - 1;
         test::exitWithoutSaving(m);
         ASSERT_EQ(again.run(), 0);
@@ -285,7 +288,6 @@ TEST_F(AnimationCommands, ABadSequenceIsToldAndNoPanelAppears)
 // asks "Save File?", and Cancel leaves the screen as it was before the command.
 TEST_F(AnimationCommands, ACloseRequestEndsThePlayerAndAsksSaveFile)
 {
-    constexpr uint16_t kAltC = 0x2E00;
     for (const int item : { 1, 2 }) {
         SCOPED_TRACE(item == 1 ? "Quick Animate" : "Full Animate");
         HeadlessMachine m;
@@ -303,11 +305,11 @@ TEST_F(AnimationCommands, ACloseRequestEndsThePlayerAndAsksSaveFile)
         const uint64_t commandStep = m.stepsLeft();
         chooseByKeys(m, 4, item);
         test::typeOver(m, "1");
-        m.key(input::key::Enter).idle(2);
+        m.key(key::Enter).idle(2);
         if (item == 2)
-            m.key(input::key::Up).idle(3);
+            m.key(key::Up).idle(3);
         const uint64_t closeStep = m.stepsLeft();
-        m.closeRequest().idle().key(kAltC).idle();
+        m.closeRequest().idle().key(key::AltC).idle();
         const uint64_t afterStep = m.stepsLeft() - 1;
         test::exitWithoutSaving(m);
         ASSERT_EQ(again.run(), 0);

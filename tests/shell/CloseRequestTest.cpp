@@ -12,7 +12,7 @@
 #include <string>
 
 #include "EditorHarness.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "platform/headless/HeadlessMachine.h"
 #include "shell/EditorState.h"
 #include "doc/SpriteSet.h"
@@ -22,10 +22,11 @@
 namespace bp::shell {
 namespace {
 
+namespace key = platform::key;
+
 using platform::HeadlessMachine;
 using test::chooseByKeys;
 using test::EditorRun;
-using test::kAltN;
 
 void writeText(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
 
@@ -56,7 +57,7 @@ struct CloseCase {
 
 const CloseCase kCloseCases[] = {
     { "main screen", [](HeadlessMachine& m) { m.moveTo(80, 100).idle(); }, nullptr },
-    { "menu opened by key", [](HeadlessMachine& m) { m.key(input::key::AltF).idle(); }, nullptr },
+    { "menu opened by key", [](HeadlessMachine& m) { m.key(key::AltF).idle(); }, nullptr },
     { "menu held open with the button", [](HeadlessMachine& m) { m.moveTo(9, 8).press(1).idle(2).moveTo(20, 40); },
       nullptr },
     { "Save As form", [](HeadlessMachine& m) { chooseByKeys(m, 1, 4); }, nullptr },
@@ -71,13 +72,13 @@ const CloseCase kCloseCases[] = {
       [](HeadlessMachine& m) {
           chooseByKeys(m, 1, 5);  // Open Palette
           test::typeOver(m, "MISSING.PAL");
-          m.key(input::key::Enter);
+          m.key(key::Enter);
       },
       "Can't open file" },
     { "question with Yes and No",
       [](HeadlessMachine& m) {
           chooseByKeys(m, 1, 4);  // Save As over a file that exists
-          m.type("TAKEN.PCX").key(input::key::Enter);
+          m.type("TAKEN.PCX").key(key::Enter);
       },
       "File exists - Overwrite?" },
     { "View",
@@ -109,7 +110,7 @@ TEST_P(CloseRequest, EndsInSaveFileWhateverIsOpen)
     EditorRun run(machine);
     c.before(machine);
     // The request, then No to "Save File?": the program ends.
-    machine.closeRequest().key(kAltN);
+    machine.closeRequest().key(key::AltN);
     ASSERT_EQ(run.run(), 0);
     EXPECT_EQ(machine.stepsLeft(), 0U) << "ended before the script did";
     if (c.message != nullptr) {
@@ -135,7 +136,7 @@ TEST(CloseRequestAgain, LeavesSaveFileOpen)
     };
     const Case cases[] = {
         { "asked for a request", [](HeadlessMachine& m) { m.closeRequest(); } },
-        { "asked for Exit", [](HeadlessMachine& m) { m.key(input::key::AltX); } },
+        { "asked for Exit", [](HeadlessMachine& m) { m.key(key::AltX); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,7 +146,7 @@ TEST(CloseRequestAgain, LeavesSaveFileOpen)
         EditorRun run(machine);
         machine.moveTo(80, 100).idle();
         c.ask(machine);
-        machine.closeRequest().idle().closeRequest().key(kAltN);
+        machine.closeRequest().idle().closeRequest().key(key::AltN);
         ASSERT_EQ(run.run(), 0);
         EXPECT_EQ(machine.stepsLeft(), 0U);
     }
@@ -160,9 +161,9 @@ TEST(CloseRequestCancelled, KeepsTheEditorAndTheNextRequestAsksAgain)
     HeadlessMachine machine;
     EditorRun run(machine);
     test::pickColour(machine, 12);
-    machine.closeRequest().key(input::key::Esc);
+    machine.closeRequest().key(key::Esc);
     test::paintCell(machine, 2, 3);
-    machine.closeRequest().key(kAltN);
+    machine.closeRequest().key(key::AltN);
     ASSERT_EQ(run.run(), 0);
     EXPECT_EQ(machine.stepsLeft(), 0U);
     EXPECT_EQ(run.state.document->sprites().frame(0)[3 * 24 + 2], 12) << "the editor did not go on after Cancel";

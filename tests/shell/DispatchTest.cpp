@@ -8,6 +8,7 @@
 #include "EditorHarness.h"
 #include "doc/SpriteSet.h"
 #include "input/Input.h"
+#include "platform/KeyCodes.h"
 #include "shell/MainScreen.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
@@ -18,10 +19,11 @@
 namespace bp::shell {
 namespace {
 
+namespace key = platform::key;
+
 using platform::HeadlessMachine;
 using test::chooseByKeys;
 using test::EditorRun;
-using test::kAltN;
 
 // The main screen built, with the command loop's one step at hand: poll once
 // and dispatch.
@@ -92,11 +94,11 @@ TEST_F(Dispatching, PointerComesBackWhenAMenuOpensOverTheEditor)
     machine.moveTo(80, 100).idle();
     steps();
     EXPECT_FALSE(machine.pointerVisible());
-    machine.key(input::key::AltF).idle();
+    machine.key(key::AltF).idle();
     steps();
     EXPECT_EQ(run.state.menuBar->getOpenMenu(), 1);
     EXPECT_TRUE(machine.pointerVisible());
-    machine.key(input::key::Esc).idle();
+    machine.key(key::Esc).idle();
     steps();
     EXPECT_FALSE(machine.pointerVisible());
     machine.moveTo(80, 5).idle();  // over the bar
@@ -130,15 +132,15 @@ TEST_F(Dispatching, MenuChoicesGiveTheirCommandCodes)
 TEST_F(Dispatching, ArrowsGoToTheWidgetUnderThePointer)
 {
     // Over neither the editor nor the picker: nothing moves.
-    machine.moveTo(157, 100).idle().key(input::key::Right).idle();
+    machine.moveTo(157, 100).idle().key(key::Right).idle();
     steps();
     EXPECT_EQ(run.state.document->currentColour().index(), 0);
     // Over the picker: its cursor moves and the colour under it is chosen.
-    machine.moveTo(160, 160).idle().key(input::key::Right).idle();
+    machine.moveTo(160, 160).idle().key(key::Right).idle();
     steps();
     EXPECT_EQ(run.state.document->currentColour().index(), 1);
     // Over the editor: Space paints the cell under the editor's cursor.
-    machine.moveTo(9 + 6 * 2, 24 + 7 * 3).idle().key(input::key::Right).key(input::key::Space).idle();
+    machine.moveTo(9 + 6 * 2, 24 + 7 * 3).idle().key(key::Right).key(key::Space).idle();
     steps();
     EXPECT_EQ(run.state.document->sprites().frame(0)[3 * 24 + 3], 1);
 }
@@ -146,19 +148,19 @@ TEST_F(Dispatching, ArrowsGoToTheWidgetUnderThePointer)
 TEST_F(Dispatching, PageKeysTurnTheListWhereverThePointerIs)
 {
     sprite::SpriteList& list = *run.state.spriteList;
-    machine.moveTo(80, 100).idle().key(input::key::PgDn);
+    machine.moveTo(80, 100).idle().key(key::PgDn);
     steps();
     EXPECT_EQ(list.getCurrentPage(), 1);
     EXPECT_EQ(list.currentIndex(), 9);
     EXPECT_EQ(run.state.editor->getFramePixels(), run.state.document->sprites().frame(9));
-    machine.moveTo(200, 180).idle().key(input::key::PgDn);
+    machine.moveTo(200, 180).idle().key(key::PgDn);
     steps();
     EXPECT_EQ(list.getCurrentPage(), 2);
-    machine.moveTo(0, 199).idle().key(input::key::PgUp);
+    machine.moveTo(0, 199).idle().key(key::PgUp);
     steps();
     EXPECT_EQ(list.getCurrentPage(), 1);
     // With a menu open the key belongs to the menu.
-    machine.key(input::key::AltF).key(input::key::PgDn).key(input::key::Esc).idle();
+    machine.key(key::AltF).key(key::PgDn).key(key::Esc).idle();
     steps();
     EXPECT_EQ(list.getCurrentPage(), 1);
 }
@@ -171,7 +173,7 @@ TEST_F(Dispatching, CtrlRReplacesTheColourUnderTheCursorWhereverThePointerIs)
     test::paintCell(machine, 0, 0);
     test::paintCell(machine, 5, 5);  // the editor's cursor stays here
     test::pickColour(machine, 20);
-    machine.moveTo(250, 60).idle().key(input::key::CtrlR).idle();
+    machine.moveTo(250, 60).idle().key(key::CtrlR).idle();
     steps();
     const uint8_t* f = run.state.document->sprites().frame(0);
     EXPECT_EQ(f[0], 20);
@@ -182,9 +184,9 @@ TEST_F(Dispatching, CtrlRReplacesTheColourUnderTheCursorWhereverThePointerIs)
 
 TEST_F(Dispatching, AltXIsExitAtOnceUnlessAMenuIsOpen)
 {
-    machine.moveTo(80, 100).idle().key(input::key::AltX);
+    machine.moveTo(80, 100).idle().key(key::AltX);
     EXPECT_EQ(steps(), Command::Exit);
-    machine.key(input::key::AltF).key(input::key::AltX).idle();
+    machine.key(key::AltF).key(key::AltX).idle();
     EXPECT_EQ(steps(), Command::None);
     EXPECT_EQ(run.state.menuBar->getOpenMenu(), 1);
 }
@@ -199,7 +201,7 @@ struct SpentCase {
 
 const SpentCase kSpentCases[] = {
     { "press outside a menu opened by key",
-      [](HeadlessMachine& m, int x, int y) { m.key(input::key::AltF).idle().moveTo(x, y).press(1).idle(5); } },
+      [](HeadlessMachine& m, int x, int y) { m.key(key::AltF).idle().moveTo(x, y).press(1).idle(5); } },
     { "press outside a menu opened by mouse",
       [](HeadlessMachine& m, int x, int y) {
           m.moveTo(9, 8).press(1).release(1).idle().moveTo(x, y).press(1).idle(5);
@@ -244,7 +246,7 @@ TEST_F(Dispatching, APressOfBothButtonsThatClosesAMenuIsSpent)
     run.state.editor->fillAll(0);
     int x = 0, y = 0;
     test::Geometry {}.cellCentre(6, 14, x, y);
-    machine.key(input::key::AltF).idle().moveTo(x, y).press(3).idle(3).release(2).idle(2).release(1).idle();
+    machine.key(key::AltF).idle().moveTo(x, y).press(3).idle(3).release(2).idle(2).release(1).idle();
     steps();
     EXPECT_EQ(run.state.menuBar->getOpenMenu(), 0);
     EXPECT_EQ(run.state.document->currentColour().index(), 12) << "a colour was picked";
@@ -256,7 +258,7 @@ TEST_F(Dispatching, APressOfBothButtonsThatClosesAMenuIsSpent)
 // the page when it is let go there.
 TEST_F(Dispatching, ASpentPressLetGoOverThePageButtonTurnsNoPage)
 {
-    machine.key(input::key::AltF).idle().moveTo(306, 147).press(1).idle(3).release(1).idle();
+    machine.key(key::AltF).idle().moveTo(306, 147).press(1).idle(3).release(1).idle();
     steps();
     EXPECT_EQ(run.state.menuBar->getOpenMenu(), 0);
     EXPECT_EQ(run.state.spriteList->getCurrentPage(), 0);
@@ -275,8 +277,8 @@ TEST(AltX, EndsTheLoopOnlyWhenAnswered)
     HeadlessMachine machine;
     EditorRun run(machine);
     machine.moveTo(80, 100).idle();
-    machine.key(input::key::AltF).key(input::key::AltX).key(kAltN).key(input::key::Esc);
-    machine.key(input::key::AltX).key(kAltN);
+    machine.key(key::AltF).key(key::AltX).key(key::AltN).key(key::Esc);
+    machine.key(key::AltX).key(key::AltN);
     ASSERT_EQ(run.run(), 0);
     EXPECT_EQ(machine.stepsLeft(), 0U);
     EXPECT_TRUE(run.toldUser("Save File?", 1));

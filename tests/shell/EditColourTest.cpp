@@ -14,8 +14,9 @@
 
 #include "EditorHarness.h"
 #include "files/PcxImage.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "platform/PngWriter.h"
+#include "platform/UsKeyboard.h"
 #include "support/FileBytes.h"
 #include "support/TestSupport.h"
 
@@ -26,14 +27,14 @@ using platform::HeadlessMachine;
 using test::chooseByKeys;
 using test::chooseByMouse;
 using test::EditorRun;
-namespace key = input::key;
+namespace key = platform::key;
 
 using Bytes = std::vector<uint8_t>;
 using Rgb = std::array<int, 3>;
 
-constexpr uint16_t kKeyR = 0x1352;
-constexpr uint16_t kKeyG = 0x2247;
-constexpr uint16_t kKeyB = 0x3062;  // b
+constexpr uint16_t kKeyR = platform::usKeyCode('R');
+constexpr uint16_t kKeyG = platform::usKeyCode('G');
+constexpr uint16_t kKeyB = platform::usKeyCode('b');
 constexpr int kColour = 37;
 
 using bp::test::readBytes;
@@ -200,7 +201,7 @@ TEST_P(EditColourEndings, TheMainScreenComesBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditColourEndings,
-                         ::testing::Values(Ending { "Enter", key::Enter, true }, Ending { "AltO", test::kAltO, true },
+                         ::testing::Values(Ending { "Enter", key::Enter, true }, Ending { "AltO", key::AltO, true },
                                            Ending { "Esc", key::Esc, false }, Ending { "AltC", key::AltC, false },
                                            Ending { "ClickCancel", 0, false }),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
@@ -256,7 +257,7 @@ TEST_F(EditColour, ClosingTheWindowCancelsAndAsksSaveFile)
     test::paintCell(machine, 0, 0);
     chooseByKeys(machine, 3, 1);
     machine.key(kKeyB).key(key::PgUp).key(kKeyR).key(key::Down);
-    machine.closeRequest().key(test::kAltY);
+    machine.closeRequest().key(key::AltY);
     ASSERT_EQ(run.runNamed("CLOSED.PCX"), 0);
     EXPECT_EQ(machine.stepsLeft(), 0U) << "ended before the script did";
     EXPECT_TRUE(run.recorder().showedText(run.state.font, std::to_string(before[2] + 10), 1, 95))

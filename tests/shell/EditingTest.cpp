@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "EditorHarness.h"
+#include "platform/KeyCodes.h"
+#include "platform/UsKeyboard.h"
 #include "shell/Dispatch.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
@@ -19,11 +21,12 @@
 namespace bp::shell {
 namespace {
 
+namespace key = platform::key;
+
 using platform::HeadlessMachine;
 using test::chooseByKeys;
 using test::chooseByMouse;
 using test::EditorRun;
-using test::kAltN;
 
 class Editing : public ::testing::Test {
 protected:
@@ -52,16 +55,16 @@ uint8_t editorCellPixel(const HeadlessMachine& m, int k, int j)
 
 void clearField(HeadlessMachine& m)
 {
-    m.key(input::key::Home).key(input::key::Delete).key(input::key::Delete);
+    m.key(key::Home).key(key::Delete).key(key::Delete);
 }
 
 void copySprite(HeadlessMachine& m, const std::string& from, const std::string& to)
 {
     chooseByKeys(m, 2, 1);
     clearField(m);
-    m.type(from).key(input::key::Tab);
+    m.type(from).key(key::Tab);
     clearField(m);
-    m.type(to).key(input::key::Enter);
+    m.type(to).key(key::Enter);
 }
 
 TEST_F(Editing, CopyOntoAnotherSpriteChangesOnlyItsThumbnail)
@@ -110,7 +113,7 @@ TEST_F(Editing, CopyRefusesBadNumbersAndAcceptsTheSameTwice)
         test::paintCell(m, 2, 2);
         copySprite(m, c.from, c.to);
         if (c.refused)
-            m.key(input::key::Enter);
+            m.key(key::Enter);
         test::exitWithoutSaving(m);
         ASSERT_EQ(run.run(), 0);
         EXPECT_EQ(m.stepsLeft(), 0U);
@@ -204,7 +207,7 @@ TEST_F(Editing, ViewShowsTheSheetUntilAReleaseOrAKey)
     const Ending endings[] = {
         { "left click", [](HeadlessMachine& m) { m.press(1).idle(2).release(1); } },
         { "right click", [](HeadlessMachine& m) { m.press(2).idle().release(2); } },
-        { "key", [](HeadlessMachine& m) { m.key(0x1E61); } },
+        { "key", [](HeadlessMachine& m) { m.key(platform::usKeyCode('a')); } },
     };
     for (const Ending& e : endings) {
         SCOPED_TRACE(e.name);
@@ -212,7 +215,7 @@ TEST_F(Editing, ViewShowsTheSheetUntilAReleaseOrAKey)
         EditorRun run(m);
         test::pickColour(m, 9);
         test::paintCell(m, 0, 0);
-        m.key(input::key::PgDn);  // sprite 9 current
+        m.key(key::PgDn);  // sprite 9 current
         test::clickThumbnail(m, 5);  // sprite 14
         test::pickColour(m, 12);
         test::paintCell(m, 0, 0);

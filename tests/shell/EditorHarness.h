@@ -15,7 +15,7 @@
 #include "gfx/Primitives.h"
 #include "gfx/Surface.h"
 #include "input/Input.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 #include "platform/PngWriter.h"
 #include "platform/headless/HeadlessMachine.h"
@@ -25,10 +25,6 @@
 #include "ScreenRecorder.h"
 
 namespace bp::shell::test {
-
-constexpr uint16_t kAltY = 0x1500;
-constexpr uint16_t kAltN = 0x3100;
-constexpr uint16_t kAltO = 0x1800;
 
 // The editor on a machine set up by the entry point's own start-up (video
 // mode, screen, back buffer, font), as it runs the editor.
@@ -99,12 +95,12 @@ public:
 // item, Enter.
 inline void chooseByKeys(platform::HeadlessMachine& m, int menu, int item)
 {
-    static constexpr uint16_t kAltKeys[] = { input::key::AltF, input::key::AltB, input::key::AltC,
-                                             input::key::AltA, input::key::AltM };
+    static constexpr uint16_t kAltKeys[] = { platform::key::AltF, platform::key::AltB, platform::key::AltC,
+                                             platform::key::AltA, platform::key::AltM };
     m.key(kAltKeys[menu - 1]);
     for (int i = 1; i < item; ++i)
-        m.key(input::key::Down);
-    m.key(input::key::Enter);
+        m.key(platform::key::Down);
+    m.key(platform::key::Enter);
 }
 
 // The same with the mouse: press on the title, drag to the item, release.
@@ -178,12 +174,12 @@ inline void moveAway(platform::HeadlessMachine& m)
 // longer old text keeps its tail, so callers type at least as much).
 inline void typeOver(platform::HeadlessMachine& m, const std::string& text)
 {
-    m.key(input::key::Home).type(text);
+    m.key(platform::key::Home).type(text);
 }
 
 inline void exitWithoutSaving(platform::HeadlessMachine& m)
 {
-    m.key(input::key::AltX).key(kAltN);
+    m.key(platform::key::AltX).key(platform::key::AltN);
 }
 
 // Writes past `bytes` fail (with the signal ignored) while the object lives.

@@ -12,6 +12,7 @@
 
 #include "EditorHarness.h"
 #include "files/PcxImage.h"
+#include "platform/KeyCodes.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
@@ -20,6 +21,8 @@
 
 namespace bp::shell {
 namespace {
+
+namespace key = platform::key;
 
 using platform::HeadlessMachine;
 using test::chooseByKeys;
@@ -87,13 +90,13 @@ TEST(FileFlow, PaintedSpritesSurviveSaveAsExitAndOpen)
         test::clickThumbnail(machine, 4);
         test::paintCell(machine, 23, 23);
         test::paintCell(machine, 10, 0);
-        machine.key(input::key::PgDn);  // page 2 (sprites 10-18); sprite 13 is current
+        machine.key(key::PgDn);  // page 2 (sprites 10-18); sprite 13 is current
         test::paintCell(machine, 1, 1);
         test::clickThumbnail(machine, 8);  // sprite 17
         test::pickColour(machine, 200);
         test::paintCell(machine, 12, 12);
         chooseByKeys(machine, 1, 4);  // Save As
-        machine.type("ART.PCX").key(input::key::Enter);
+        machine.type("ART.PCX").key(key::Enter);
         test::exitWithoutSaving(machine);
         ASSERT_EQ(run.run(), 0);
         EXPECT_EQ(machine.stepsLeft(), 0U);
@@ -128,7 +131,7 @@ TEST(FileFlow, PaintedSpritesSurviveSaveAsExitAndOpen)
         HeadlessMachine machine;
         EditorRun run(machine);
         chooseByKeys(machine, 1, 1);
-        machine.type("ART.PCX").key(input::key::Enter);
+        machine.type("ART.PCX").key(key::Enter);
         test::exitWithoutSaving(machine);
         ASSERT_EQ(run.run(), 0);
         bp::test::savePicture(machine, "shell_opened_art");
@@ -160,14 +163,14 @@ TEST(FileFlow, SpriteSizeAndCountComeBackThroughOpen)
         HeadlessMachine machine;
         EditorRun run(machine);
         chooseByKeys(machine, 1, 2);  // New
-        machine.type("32").key(input::key::Tab).type("16").key(input::key::Tab).type("12").key(input::key::Enter);
+        machine.type("32").key(key::Tab).type("16").key(key::Tab).type("12").key(key::Enter);
         test::pickColour(machine, 77);
         test::paintCell(machine, 31, 15, g);
-        machine.key(input::key::PgDn);  // 6 to a page: sprite 6 current
+        machine.key(key::PgDn);  // 6 to a page: sprite 6 current
         test::clickThumbnail(machine, 5, g);  // sprite 11, the last
         test::paintCell(machine, 0, 0, g);
         chooseByKeys(machine, 1, 4);
-        machine.type("SMALL.PCX").key(input::key::Enter);
+        machine.type("SMALL.PCX").key(key::Enter);
         test::exitWithoutSaving(machine);
         ASSERT_EQ(run.run(), 0);
         EditorState& s = run.state;
@@ -186,8 +189,8 @@ TEST(FileFlow, SpriteSizeAndCountComeBackThroughOpen)
         chooseByKeys(machine, 1, 1);
         machine.type("SMALL.PCX");
         for (const char* value : { "32", "16", "12" })
-            machine.key(input::key::Tab).key(input::key::Home).type(value);
-        machine.key(input::key::Enter);
+            machine.key(key::Tab).key(key::Home).type(value);
+        machine.key(key::Enter);
         test::exitWithoutSaving(machine);
         ASSERT_EQ(run.run(), 0);
         EditorState& s = run.state;

@@ -6,6 +6,7 @@
 
 #include "EditorHarness.h"
 #include "files/PcxImage.h"
+#include "platform/KeyCodes.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
@@ -16,6 +17,8 @@
 
 namespace bp::shell {
 namespace {
+
+namespace key = platform::key;
 
 using platform::HeadlessMachine;
 using test::EditorRun;
@@ -90,10 +93,10 @@ TEST(MainScreen, MenusHoldTheTableItems)
     folder.copyDataFiles();
     HeadlessMachine machine;
     EditorRun run(machine);
-    machine.key(input::key::AltF).idle();
+    machine.key(key::AltF).idle();
     test::exitWithoutSaving(machine);
     // Alt+X goes to the open menu and is ignored; Esc closes it first.
-    machine.key(input::key::Esc);
+    machine.key(key::Esc);
     test::exitWithoutSaving(machine);
     EXPECT_EQ(run.run(), 0);
 
@@ -117,7 +120,7 @@ TEST(MainScreen, WithoutDefaultPaletteTellsAndFails)
     bp::test::TempFolder folder;
     HeadlessMachine machine;
     EditorRun run(machine);
-    machine.idle(1).key(input::key::Enter);
+    machine.idle(1).key(key::Enter);
     EXPECT_EQ(run.run(), 1);
     EXPECT_EQ(machine.stepsLeft(), 0U);
     EXPECT_TRUE(run.saveMessagePicture("Cannot find 'DEFAULT.PAL'", 4, "shell_no_default_palette"));

@@ -10,6 +10,7 @@
 
 #include "EditorHarness.h"
 #include "files/PcxImage.h"
+#include "platform/KeyCodes.h"
 #include "shell/MainScreen.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
@@ -20,15 +21,17 @@
 namespace bp::shell {
 namespace {
 
+namespace key = platform::key;
+
 using platform::HeadlessMachine;
 using test::chooseByKeys;
 using test::EditorRun;
 
 void clearField(HeadlessMachine& m, int characters)
 {
-    m.key(input::key::Home);
+    m.key(key::Home);
     for (int i = 0; i < characters; ++i)
-        m.key(input::key::Delete);
+        m.key(key::Delete);
 }
 
 // Fill the Open File form (or, without a name, the New Sprite form) and OK it.
@@ -37,12 +40,12 @@ void fillSizes(HeadlessMachine& m, const std::string& w, const std::string& h, c
     bool tab = !first;
     for (const std::string* value : { &w, &h, &n }) {
         if (tab)
-            m.key(input::key::Tab);
+            m.key(key::Tab);
         tab = true;
         clearField(m, 2);
         m.type(*value);
     }
-    m.key(input::key::Enter);
+    m.key(key::Enter);
 }
 
 void openFile(HeadlessMachine& m, const std::string& name, const std::string& w, const std::string& h,
@@ -82,7 +85,7 @@ TEST_F(OpenNew, BigSpritesAreFittedToTheSheet)
     writeBigSheet("BIG.PCX");
     EditorRun run(machine);
     openFile(machine, "BIG.PCX", "64", "64", "20");
-    machine.key(input::key::Enter);  // "Too many - Using 15"
+    machine.key(key::Enter);  // "Too many - Using 15"
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.run(), 0);
     bp::test::savePicture(machine, "shell_opened_big");
@@ -137,7 +140,7 @@ TEST_F(OpenNew, RefusedOpenTellsWhyAndChangesNothing)
         test::paintCell(m, 3, 3);
         test::moveAway(m);
         openFile(m, c.file, c.width, c.height, c.count);
-        m.key(input::key::Enter);
+        m.key(key::Enter);
         test::exitWithoutSaving(m);
         ASSERT_EQ(run.runNamed("MINE.PCX"), 0);
         EXPECT_EQ(m.stepsLeft(), 0U);
@@ -158,10 +161,10 @@ TEST_F(OpenNew, OpenWithTheOfferedValuesReloadsTheCurrentFile)
     test::pickColour(machine, 50);
     test::paintCell(machine, 0, 0);
     chooseByKeys(machine, 1, 4);
-    machine.type("CUR.PCX").key(input::key::Enter);
+    machine.type("CUR.PCX").key(key::Enter);
     test::paintCell(machine, 1, 0);  // after the save
     chooseByKeys(machine, 1, 1);
-    machine.key(input::key::Enter);
+    machine.key(key::Enter);
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.run(), 0);
     EXPECT_EQ(run.state.document->sprites().frame(0)[0], 50);
@@ -233,7 +236,7 @@ TEST_F(OpenNew, NewRefusesBadValues)
         HeadlessMachine m;
         EditorRun run(m);
         newSprites(m, c.width, c.height, c.count);
-        m.key(input::key::Enter);
+        m.key(key::Enter);
         test::exitWithoutSaving(m);
         ASSERT_EQ(run.run(), 0);
         EXPECT_TRUE(run.toldUser(c.message, 4));
@@ -253,7 +256,7 @@ TEST_F(OpenNew, NewWithoutDefaultPaletteChangesNothing)
     s.document->setFileName("KEPT.PCX");
     const doc::Document* before = s.document.get();
     newSprites(machine, "16", "16", "10");
-    machine.key(input::key::Enter);
+    machine.key(key::Enter);
     test::exitWithoutSaving(machine);
     commandLoop(s);
 

@@ -8,6 +8,7 @@
 
 #include "EditorHarness.h"
 #include "files/PcxImage.h"
+#include "platform/KeyCodes.h"
 #include "sprite/PalettePicker.h"
 #include "support/FileBytes.h"
 #include "support/TestSupport.h"
@@ -15,11 +16,11 @@
 namespace bp::shell {
 namespace {
 
+namespace key = platform::key;
+
 using platform::HeadlessMachine;
 using test::chooseByKeys;
 using test::EditorRun;
-using test::kAltN;
-using test::kAltY;
 
 using bp::test::readBytes;
 using bp::test::writeBytes;
@@ -38,10 +39,10 @@ std::vector<uint8_t> paletteFile(std::size_t padding)
 
 void typeName(HeadlessMachine& m, const std::string& name)
 {
-    m.key(input::key::Home);
+    m.key(key::Home);
     for (int i = 0; i < 30; ++i)
-        m.key(input::key::Delete);
-    m.type(name).key(input::key::Enter);
+        m.key(key::Delete);
+    m.type(name).key(key::Enter);
 }
 
 class PaletteCommands : public ::testing::Test {
@@ -81,7 +82,7 @@ TEST_F(PaletteCommands, OpenPaletteFailuresChangeNothing)
         EditorRun run(m);
         chooseByKeys(m, 1, 5);
         typeName(m, name);
-        m.key(input::key::Enter);
+        m.key(key::Enter);
         test::exitWithoutSaving(m);
         const auto before = readBytes("DEFAULT.PAL");
         ASSERT_EQ(run.run(), 0);
@@ -122,7 +123,7 @@ TEST_F(PaletteCommands, DefaultPaletteIsNeverOverwritten)
         EditorRun run(m);
         chooseByKeys(m, 1, 6);
         typeName(m, name);
-        m.key(input::key::Enter);
+        m.key(key::Enter);
         test::exitWithoutSaving(m);
         ASSERT_EQ(run.run(), 0);
         EXPECT_EQ(m.stepsLeft(), 0U);
@@ -134,7 +135,7 @@ TEST_F(PaletteCommands, DefaultPaletteIsNeverOverwritten)
 
 TEST_F(PaletteCommands, ExistingPaletteFileIsReplacedOnlyAfterYes)
 {
-    for (uint16_t answer : { kAltN, kAltY }) {
+    for (uint16_t answer : { key::AltN, key::AltY }) {
         writeBytes("MINE.PAL", { 1, 2, 3 });
         HeadlessMachine m;
         EditorRun run(m);
@@ -144,7 +145,7 @@ TEST_F(PaletteCommands, ExistingPaletteFileIsReplacedOnlyAfterYes)
         test::exitWithoutSaving(m);
         ASSERT_EQ(run.run(), 0);
         EXPECT_TRUE(run.toldUser("File exists - Overwrite?", 4));
-        EXPECT_EQ(readBytes("MINE.PAL").size(), answer == kAltY ? 769U : 3U);
+        EXPECT_EQ(readBytes("MINE.PAL").size(), answer == key::AltY ? 769U : 3U);
     }
 }
 
@@ -154,7 +155,7 @@ TEST_F(PaletteCommands, FailedPaletteWritesAreTold)
         EditorRun run(machine);
         chooseByKeys(machine, 1, 6);
         typeName(machine, "NOFOLDER/X.PAL");
-        machine.key(input::key::Enter);
+        machine.key(key::Enter);
         test::exitWithoutSaving(machine);
         ASSERT_EQ(run.run(), 0);
         EXPECT_EQ(machine.stepsLeft(), 0U);
@@ -164,7 +165,7 @@ TEST_F(PaletteCommands, FailedPaletteWritesAreTold)
     EditorRun run(m);
     chooseByKeys(m, 1, 6);
     typeName(m, "FULL.PAL");
-    m.key(input::key::Enter);
+    m.key(key::Enter);
     test::exitWithoutSaving(m);
     {
         test::FileSizeLimit limit(100);

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "gfx/Font.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
+#include "platform/UsKeyboard.h"
 #include "platform/headless/HeadlessMachine.h"
 #include "shell/ClosingScreen.h"
 #include "shell/Program.h"
@@ -16,6 +17,8 @@
 
 namespace bp::shell {
 namespace {
+
+namespace key = platform::key;
 
 using platform::HeadlessMachine;
 
@@ -44,7 +47,6 @@ TEST(ProgramStart, RefusesWithoutMouseAndLeavesDisplayAlone)
 
 // From text mode the closing screen stays and the program ends without
 // polling again (an empty script would throw if it did).
-constexpr uint16_t kAltN = 0x3100;  // "No" in a dialog
 
 TEST(ProgramExit, FromTextModeLeavesClosingScreenWithoutWaiting)
 {
@@ -52,7 +54,7 @@ TEST(ProgramExit, FromTextModeLeavesClosingScreenWithoutWaiting)
     folder.copyDataFiles();
     HeadlessMachine machine(startingIn(0x03));
     bp::test::skipStartup(machine);
-    machine.key(input::key::AltX).key(kAltN);  // Exit, "Save File?" No
+    machine.key(key::AltX).key(key::AltN);  // Exit, "Save File?" No
 
     EXPECT_EQ(runProgram(machine), 0);
     EXPECT_EQ(machine.videoMode(), 0x03);
@@ -74,16 +76,16 @@ struct WaitCase {
 };
 
 const WaitCase kWaitCases[] = {
-    { "key", [](HeadlessMachine& m) { m.key(input::key::AltX).key(kAltN).moveTo(10, 10).key(0x1E61); }, true },
-    { "left press", [](HeadlessMachine& m) { m.key(input::key::AltX).key(kAltN).idle(2).press(1); }, true },
-    { "right press", [](HeadlessMachine& m) { m.key(input::key::AltX).key(kAltN).press(2); }, true },
-    { "movement", [](HeadlessMachine& m) { m.key(input::key::AltX).key(kAltN).moveTo(100, 100).moveTo(0, 0); }, false },
-    { "idle", [](HeadlessMachine& m) { m.key(input::key::AltX).key(kAltN).idle(3); }, false },
+    { "key", [](HeadlessMachine& m) { m.key(key::AltX).key(key::AltN).moveTo(10, 10).key(platform::usKeyCode('a')); }, true },
+    { "left press", [](HeadlessMachine& m) { m.key(key::AltX).key(key::AltN).idle(2).press(1); }, true },
+    { "right press", [](HeadlessMachine& m) { m.key(key::AltX).key(key::AltN).press(2); }, true },
+    { "movement", [](HeadlessMachine& m) { m.key(key::AltX).key(key::AltN).moveTo(100, 100).moveTo(0, 0); }, false },
+    { "idle", [](HeadlessMachine& m) { m.key(key::AltX).key(key::AltN).idle(3); }, false },
     // A button pressed over no widget and held through Exit: holding and
     // releasing it at the closing screen does not end the wait.
     { "held then released",
       [](HeadlessMachine& m) {
-          m.moveTo(2, 198).press(1).key(input::key::AltX).key(kAltN).idle(2).release(1);
+          m.moveTo(2, 198).press(1).key(key::AltX).key(key::AltN).idle(2).release(1);
       },
       false },
 };
@@ -130,11 +132,11 @@ TEST(ProgramExit, AfterACloseRequestEndsWithoutWaiting)
         { "in the editor",
           [](HeadlessMachine& m) {
               bp::test::skipStartup(m);
-              m.moveTo(80, 100).closeRequest().key(kAltN);
+              m.moveTo(80, 100).closeRequest().key(key::AltN);
           },
           true, 1000 },
         { "in the opening", [](HeadlessMachine& m) { m.closeRequest(); }, false, 1 },
-        { "in the title", [](HeadlessMachine& m) { m.key(input::key::Enter).idle(5).closeRequest(); }, false,
+        { "in the title", [](HeadlessMachine& m) { m.key(key::Enter).idle(5).closeRequest(); }, false,
           1 + 65 + 1 + 6 },
     };
     bp::test::TempFolder folder;
@@ -169,7 +171,7 @@ TEST(ProgramStart, MissingDefaultPaletteEndsWithCodeOne)
         HeadlessMachine machine(startingIn(startMode));
         test::ScreenRecorder recorder(machine);
         bp::test::skipStartup(machine);
-        machine.key(input::key::Enter);
+        machine.key(key::Enter);
         EXPECT_EQ(runProgram(recorder), 1);
         gfx::Font font;
         {

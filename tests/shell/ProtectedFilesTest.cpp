@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "EditorHarness.h"
+#include "platform/KeyCodes.h"
 #include "support/TestSupport.h"
 
 namespace bp::shell {
 namespace {
+
+namespace key = platform::key;
 
 using platform::HeadlessMachine;
 using test::chooseByKeys;
@@ -28,10 +31,10 @@ std::string readText(const std::string& name)
 
 void typeName(HeadlessMachine& m, const std::string& name)
 {
-    m.key(input::key::Home);
+    m.key(key::Home);
     for (int i = 0; i < 30; ++i)
-        m.key(input::key::Delete);
-    m.type(name).key(input::key::Enter);
+        m.key(key::Delete);
+    m.type(name).key(key::Enter);
 }
 
 struct Command {
@@ -45,7 +48,7 @@ const Command kCommands[] = {
     { "Save",
       [](EditorRun& run, HeadlessMachine& m, const std::string& typed) {
           chooseByKeys(m, 1, 3);
-          m.key(input::key::Enter).key(input::key::Esc);  // the message, then Save As cancelled
+          m.key(key::Enter).key(key::Esc);  // the message, then Save As cancelled
           test::exitWithoutSaving(m);
           return run.runNamed(typed);
       } },
@@ -53,7 +56,7 @@ const Command kCommands[] = {
       [](EditorRun& run, HeadlessMachine& m, const std::string& typed) {
           chooseByKeys(m, 1, 4);
           typeName(m, typed);
-          m.key(input::key::Enter);
+          m.key(key::Enter);
           test::exitWithoutSaving(m);
           return run.run();
       } },
@@ -61,7 +64,7 @@ const Command kCommands[] = {
       [](EditorRun& run, HeadlessMachine& m, const std::string& typed) {
           chooseByKeys(m, 1, 6);
           typeName(m, typed);
-          m.key(input::key::Enter);
+          m.key(key::Enter);
           test::exitWithoutSaving(m);
           return run.run();
       } },
@@ -69,7 +72,7 @@ const Command kCommands[] = {
       [](EditorRun& run, HeadlessMachine& m, const std::string& typed) {
           chooseByKeys(m, 1, 7);
           typeName(m, typed);
-          m.key(input::key::Enter);
+          m.key(key::Enter);
           test::exitWithoutSaving(m);
           return run.run();
       } },

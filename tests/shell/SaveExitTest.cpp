@@ -16,6 +16,7 @@
 
 #include "EditorHarness.h"
 #include "files/PcxImage.h"
+#include "platform/KeyCodes.h"
 #include "shell/FileCommands.h"
 #include "shell/MainScreen.h"
 #include "doc/SpriteSet.h"
@@ -24,12 +25,12 @@
 namespace bp::shell {
 namespace {
 
+namespace key = platform::key;
+
 using platform::HeadlessMachine;
 using test::chooseByKeys;
 using test::EditorRun;
 using test::FileSizeLimit;
-using test::kAltN;
-using test::kAltY;
 
 void writeText(const std::string& name, const std::string& text)
 {
@@ -63,9 +64,9 @@ std::vector<std::string> filesHere()
 // Empty the focused field of a form: to its start, then delete characters.
 void clearField(HeadlessMachine& m, int characters)
 {
-    m.key(input::key::Home);
+    m.key(key::Home);
     for (int i = 0; i < characters; ++i)
-        m.key(input::key::Delete);
+        m.key(key::Delete);
 }
 
 class SaveExit : public ::testing::Test {
@@ -81,7 +82,7 @@ TEST_F(SaveExit, SaveWithoutANameAsksForOne)
     test::pickColour(machine, 12);
     test::paintCell(machine, 2, 1);
     chooseByKeys(machine, 1, 3);  // Save
-    machine.type("FIRST.PCX").key(input::key::Enter);
+    machine.type("FIRST.PCX").key(key::Enter);
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.run(), 0);
     EXPECT_EQ(run.state.document->fileName(), "FIRST.PCX");
@@ -95,12 +96,12 @@ TEST_F(SaveExit, DeclinedOverwriteKeepsTheOldNameAndTheOtherFile)
     writeText("OLD.PCX", "precious");
     EditorRun run(machine);
     chooseByKeys(machine, 1, 4);
-    machine.type("FIRST.PCX").key(input::key::Enter);
+    machine.type("FIRST.PCX").key(key::Enter);
     test::pickColour(machine, 33);
     test::paintCell(machine, 0, 0);
     chooseByKeys(machine, 1, 4);
     clearField(machine, 9);
-    machine.type("OLD.PCX").key(input::key::Enter).key(kAltN);
+    machine.type("OLD.PCX").key(key::Enter).key(key::AltN);
     chooseByKeys(machine, 1, 3);  // Save: to FIRST.PCX, no dialog
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.run(), 0);
@@ -115,11 +116,11 @@ TEST_F(SaveExit, SaveAsDialogStillHoldsTheLastName)
 {
     EditorRun run(machine);
     chooseByKeys(machine, 1, 4);
-    machine.type("KEEP.PCX").key(input::key::Enter);
+    machine.type("KEEP.PCX").key(key::Enter);
     test::pickColour(machine, 5);
     test::paintCell(machine, 1, 0);
     chooseByKeys(machine, 1, 4);
-    machine.key(input::key::Enter).key(kAltY);  // the same name; overwrite
+    machine.key(key::Enter).key(key::AltY);  // the same name; overwrite
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.run(), 0);
     EXPECT_TRUE(run.toldUser("File exists - Overwrite?", 4));
@@ -132,9 +133,9 @@ TEST_F(SaveExit, TitleFileIsRefusedUnderAnyCase)
     writeText("VORLUNE.DAT", "title");
     EditorRun run(machine);
     chooseByKeys(machine, 1, 4);
-    machine.type("vorlune.dat").key(input::key::Enter).key(input::key::Enter);
+    machine.type("vorlune.dat").key(key::Enter).key(key::Enter);
     chooseByKeys(machine, 1, 3);  // Save: refused, then Save As, cancelled
-    machine.key(input::key::Enter).key(input::key::Esc);
+    machine.key(key::Enter).key(key::Esc);
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.runNamed("VorLune.Dat"), 0);
     EXPECT_TRUE(run.toldUser("Cannot overwrite VORLUNE.DAT", 1));
@@ -151,21 +152,21 @@ struct ExitCase {
 };
 
 const ExitCase kExitCases[] = {
-    { "no", "", [](HeadlessMachine& m) { m.key(kAltN); }, false, nullptr, 0 },
-    { "cancel", "", [](HeadlessMachine& m) { m.key(input::key::AltC); }, true, nullptr, 0 },
+    { "no", "", [](HeadlessMachine& m) { m.key(key::AltN); }, false, nullptr, 0 },
+    { "cancel", "", [](HeadlessMachine& m) { m.key(key::AltC); }, true, nullptr, 0 },
     { "yes, Save As cancelled", "",
-      [](HeadlessMachine& m) { m.key(kAltY).key(input::key::Esc); }, true, nullptr, 0 },
+      [](HeadlessMachine& m) { m.key(key::AltY).key(key::Esc); }, true, nullptr, 0 },
     { "yes, overwrite declined", "",
-      [](HeadlessMachine& m) { m.key(kAltY).type("OLD.PCX").key(input::key::Enter).key(kAltN); }, true,
+      [](HeadlessMachine& m) { m.key(key::AltY).type("OLD.PCX").key(key::Enter).key(key::AltN); }, true,
       "File exists - Overwrite?", 4 },
     { "yes, title file named", "",
-      [](HeadlessMachine& m) { m.key(kAltY).type("VORLUNE.DAT").key(input::key::Enter).key(input::key::Enter); },
+      [](HeadlessMachine& m) { m.key(key::AltY).type("VORLUNE.DAT").key(key::Enter).key(key::Enter); },
       true, "Cannot overwrite VORLUNE.DAT", 1 },
     { "yes, Save As writes", "",
-      [](HeadlessMachine& m) { m.key(kAltY).type("NEW.PCX").key(input::key::Enter); }, false, nullptr, 0 },
-    { "yes, saved under its name", "OLD.PCX", [](HeadlessMachine& m) { m.key(kAltY); }, false, nullptr, 0 },
+      [](HeadlessMachine& m) { m.key(key::AltY).type("NEW.PCX").key(key::Enter); }, false, nullptr, 0 },
+    { "yes, saved under its name", "OLD.PCX", [](HeadlessMachine& m) { m.key(key::AltY); }, false, nullptr, 0 },
     { "yes, name cannot be created", "NOFOLDER/X.PCX",
-      [](HeadlessMachine& m) { m.key(kAltY).key(input::key::Enter); }, true, "Can't open file", 4 },
+      [](HeadlessMachine& m) { m.key(key::AltY).key(key::Enter); }, true, "Can't open file", 4 },
 };
 
 TEST_F(SaveExit, ExitEndsOnlyWhenNothingTheUserWantedIsLost)
@@ -177,7 +178,7 @@ TEST_F(SaveExit, ExitEndsOnlyWhenNothingTheUserWantedIsLost)
         std::filesystem::remove("NEW.PCX");
         HeadlessMachine m;
         EditorRun run(m);
-        m.key(input::key::AltX);
+        m.key(key::AltX);
         c.answer(m);
         if (c.goesOn)
             test::exitWithoutSaving(m);
@@ -205,8 +206,8 @@ TEST_F(SaveExit, FailedWriteIsToldAndTheOldFileSurvives)
     test::pickColour(machine, 3);
     test::paintCell(machine, 4, 4);
     chooseByKeys(machine, 1, 3);  // Save
-    machine.key(input::key::Enter);
-    machine.key(input::key::AltX).key(kAltY).key(input::key::Enter);
+    machine.key(key::Enter);
+    machine.key(key::AltX).key(key::AltY).key(key::Enter);
     test::exitWithoutSaving(machine);
     {
         FileSizeLimit limit(1000);
@@ -229,7 +230,7 @@ TEST_F(SaveExit, FailedSaveAsKeepsTheTypedName)
     ASSERT_TRUE(buildMainScreen(s));
     input::mouse().show();
     s.document->setFileName("MINE.PCX");
-    machine.type("OTHER.PCX").key(input::key::Enter).key(input::key::Enter);
+    machine.type("OTHER.PCX").key(key::Enter).key(key::Enter);
     {
         FileSizeLimit limit(1000);
         EXPECT_EQ(saveAsCommand(s), Outcome::Withdrawn);
@@ -264,10 +265,10 @@ TEST_F(SaveExit, WriteOnlyFilesAreOverwrittenOnlyAfterYes)
         HeadlessMachine m;
         EditorRun run(m);
         chooseByKeys(m, 1, 4);  // Save As, declined
-        m.type("wo.pcx").key(input::key::Enter).key(kAltN);
+        m.type("wo.pcx").key(key::Enter).key(key::AltN);
         chooseByKeys(m, 1, 6);  // Save Palette, declined
-        m.key(input::key::Home);
-        m.type("WO.PAL").key(input::key::Enter).key(kAltN);
+        m.key(key::Home);
+        m.type("WO.PAL").key(key::Enter).key(key::AltN);
         test::exitWithoutSaving(m);
         if (run.run() != 0 || m.stepsLeft() != 0U)
             ::_exit(12);
@@ -292,8 +293,8 @@ TEST_F(SaveExit, DanglingLinksAreAskedAbout)
 {
     std::filesystem::create_directory("elsewhere");
     for (int item : { 4, 6 }) {
-        for (uint16_t answer : { kAltN, kAltY }) {
-            SCOPED_TRACE(std::to_string(item) + (answer == kAltY ? " yes" : " no"));
+        for (uint16_t answer : { key::AltN, key::AltY }) {
+            SCOPED_TRACE(std::to_string(item) + (answer == key::AltY ? " yes" : " no"));
             std::filesystem::remove("elsewhere/NEW.PCX");
             std::filesystem::remove("LINK.PCX");
             std::filesystem::create_symlink("elsewhere/NEW.PCX", "LINK.PCX");
@@ -301,12 +302,12 @@ TEST_F(SaveExit, DanglingLinksAreAskedAbout)
             EditorRun run(m);
             chooseByKeys(m, 1, item);
             clearField(m, 30);
-            m.type("LINK.PCX").key(input::key::Enter).key(answer);
+            m.type("LINK.PCX").key(key::Enter).key(answer);
             test::exitWithoutSaving(m);
             ASSERT_EQ(run.run(), 0);
             EXPECT_EQ(m.stepsLeft(), 0U);
             EXPECT_TRUE(run.toldUser("File exists - Overwrite?", 4));
-            EXPECT_EQ(std::filesystem::exists("elsewhere/NEW.PCX"), answer == kAltY);
+            EXPECT_EQ(std::filesystem::exists("elsewhere/NEW.PCX"), answer == key::AltY);
             EXPECT_TRUE(std::filesystem::is_symlink("LINK.PCX"));
         }
     }
@@ -324,12 +325,12 @@ TEST_F(SaveExit, BlankNamesAreRefusedAsEmptyOnes)
             EditorRun run(m);
             chooseByKeys(m, 1, item);
             clearField(m, 30);
-            m.type(name).key(input::key::Enter);
-            m.key(input::key::Enter);  // OK on the message
+            m.type(name).key(key::Enter);
+            m.key(key::Enter);  // OK on the message
             if (item == 4) {
                 chooseByKeys(m, 1, 3);  // Save: asks for a name
                 clearField(m, 30);
-                m.type("NAMED.PCX").key(input::key::Enter);
+                m.type("NAMED.PCX").key(key::Enter);
             }
             test::exitWithoutSaving(m);
             ASSERT_EQ(run.run(), 0);

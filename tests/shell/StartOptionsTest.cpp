@@ -12,6 +12,7 @@
 
 #include "EditorHarness.h"
 #include "files/PcxImage.h"
+#include "platform/KeyCodes.h"
 #include "shell/CommandLine.h"
 #include "support/TestSupport.h"
 
@@ -171,7 +172,7 @@ TEST(StartOptions, SheetOpensAsOpenWould)
         HeadlessMachine machine;
         EditorRun run(machine);
         if (*c.message != '\0')
-            machine.key(input::key::Enter);  // OK on the message
+            machine.key(platform::key::Enter);  // OK on the message
         test::exitWithoutSaving(machine);
         ASSERT_EQ(run.run(c.start), 0);
         EXPECT_EQ(machine.stepsLeft(), 0U);
@@ -206,7 +207,7 @@ TEST(StartOptions, PaletteLoadsAsOpenPaletteWould)
         HeadlessMachine machine;
         EditorRun run(machine);
         if (!present)
-            machine.key(input::key::Enter);  // OK on "Can't open file"
+            machine.key(platform::key::Enter);  // OK on "Can't open file"
         test::exitWithoutSaving(machine);
         StartOptions start;
         start.palette = present ? "SUNSET.PAL" : "NOSUCH.PAL";

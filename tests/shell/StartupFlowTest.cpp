@@ -9,7 +9,7 @@
 
 #include "anim/StartupFiles.h"
 #include "gfx/Font.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "platform/headless/HeadlessMachine.h"
 #include "shell/Program.h"
 #include "ScreenRecorder.h"
@@ -20,8 +20,8 @@ namespace {
 
 using anim::test::Flaw;
 using platform::HeadlessMachine;
+namespace key = platform::key;
 
-constexpr uint16_t kAltN = 0x3100;
 constexpr uint8_t kStartMode = 0x12;
 
 struct FlowCase {
@@ -63,10 +63,10 @@ TEST(StartupFlow, FlawedDataFiles)
             test::ScreenRecorder recorder(machine);
             const bool titleFile = std::string(c.file) == "VORLUNE.DAT";
             if (titleFile && !skipIntro)
-                machine.key(input::key::Enter);  // ends the opening
-            machine.key(input::key::Enter);      // OK on the message
+                machine.key(key::Enter);  // ends the opening
+            machine.key(key::Enter);      // OK on the message
             if (c.editorRuns)
-                machine.key(input::key::AltX).key(kAltN).key(input::key::Enter);  // Exit, No, the closing screen
+                machine.key(key::AltX).key(key::AltN).key(key::Enter);  // Exit, No, the closing screen
 
             StartOptions start;
             start.skipIntro = skipIntro;
@@ -102,7 +102,7 @@ TEST(StartupFlow, SkippedIntroGoesStraightToTheEditor)
     options.initialVideoMode = kStartMode;  // so the closing screen waits for its key
     HeadlessMachine machine(options);
     test::ScreenRecorder recorder(machine);
-    machine.key(input::key::AltX).key(kAltN).key(input::key::Enter);  // Exit, No, the closing screen
+    machine.key(key::AltX).key(key::AltN).key(key::Enter);  // Exit, No, the closing screen
     StartOptions start;
     start.skipIntro = true;
     EXPECT_EQ(runProgram(recorder, start), 0);

@@ -14,13 +14,15 @@
 
 #include "EditorHarness.h"
 #include "doc/Document.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "platform/Machine.h"
 #include "doc/SpriteSet.h"
 #include "support/TestSupport.h"
 
 namespace bp::shell {
 namespace {
+
+namespace key = platform::key;
 
 using platform::HeadlessMachine;
 using test::EditorRun;
@@ -86,7 +88,7 @@ protected:
     void settle()
     {
         for (int i = 0; i < 6; ++i)
-            machine.key(input::key::PgUp);
+            machine.key(key::PgUp);
         test::clickThumbnail(machine, 0);
         test::pickColour(machine, 0);
         int x = 0, y = 0;
@@ -117,7 +119,7 @@ protected:
                 // A key in the middle of a drag ends its step; the rest of
                 // the drag is a step of its own.
                 if (pick(6) == 0)
-                    machine.key(input::key::F1);
+                    machine.key(key::F1);
                 g.cellCentre(pick(24), pick(24), x, y);
                 machine.moveTo(x, y);
             }
@@ -126,21 +128,21 @@ protected:
         }
         case 2:  // Enter or Space on the cell under the pointer
             g.cellCentre(pick(24), pick(24), x, y);
-            machine.moveTo(x, y).key(pick(2) == 0 ? input::key::Enter : input::key::Space);
+            machine.moveTo(x, y).key(pick(2) == 0 ? key::Enter : key::Space);
             break;
         case 3:  // a Bit-Map operation, Clear to Invert
             test::chooseByKeys(machine, 2, 2 + pick(9));
             break;
         case 4:  // Ctrl+R on the colour under a cell
             g.cellCentre(pick(24), pick(24), x, y);
-            machine.moveTo(x, y).key(input::key::CtrlR);
+            machine.moveTo(x, y).key(key::CtrlR);
             break;
         case 5:  // Copy onto a sprite of the first page
             test::chooseByKeys(machine, 2, 1);
-            machine.key(input::key::Home).key(input::key::Delete).key(input::key::Delete);
-            machine.type(std::to_string(1 + pick(60))).key(input::key::Tab);
-            machine.key(input::key::Home).key(input::key::Delete).key(input::key::Delete);
-            machine.type(std::to_string(1 + pick(6))).key(input::key::Enter);
+            machine.key(key::Home).key(key::Delete).key(key::Delete);
+            machine.type(std::to_string(1 + pick(60))).key(key::Tab);
+            machine.key(key::Home).key(key::Delete).key(key::Delete);
+            machine.type(std::to_string(1 + pick(6))).key(key::Enter);
             break;
         case 6:  // another colour: not a step
             test::pickColour(machine, 1 + pick(255));
@@ -150,12 +152,12 @@ protected:
             break;
         case 8:  // Edit Color: a component stepped, kept with OK
             test::chooseByKeys(machine, 3, 1);
-            machine.key(pick(2) == 0 ? 'b' : 'g').key(pick(2) == 0 ? input::key::PgUp : input::key::Down);
-            machine.key(input::key::Enter);
+            machine.key(pick(2) == 0 ? 'b' : 'g').key(pick(2) == 0 ? key::PgUp : key::Down);
+            machine.key(key::Enter);
             break;
         default:  // clicks, or now and then another page (not a step)
             if (const int page = pick(8); page < 2)
-                machine.key(page == 0 ? input::key::PgDn : input::key::PgUp);
+                machine.key(page == 0 ? key::PgDn : key::PgUp);
             else
                 test::pickColour(machine, 1 + pick(255)), test::paintCell(machine, pick(24), pick(24));
             break;
@@ -191,20 +193,20 @@ TEST_P(Undo, RandomEditsUndoneGiveTheStartAndRedoneGiveTheEnd)
     mark(end);
     // More than were made: the surplus does nothing.
     for (int n = 0; n < 120; ++n)
-        machine.key(input::key::CtrlZ);
+        machine.key(key::CtrlZ);
     machine.idle();
     mark(undone);
     // Ctrl+Y and Ctrl+Shift+Z by turns.
     for (int n = 0; n < 120; ++n)
-        machine.key(n % 2 == 0 ? input::key::CtrlY : input::key::CtrlZ, n % 2 == 0 ? 0 : kShift);
+        machine.key(n % 2 == 0 ? key::CtrlY : key::CtrlZ, n % 2 == 0 ? 0 : kShift);
     machine.idle();
     mark(redone);
     // An undo, then a new edit: nothing is left to redo.
-    machine.key(input::key::CtrlZ).key(input::key::CtrlZ);
+    machine.key(key::CtrlZ).key(key::CtrlZ);
     test::chooseByKeys(machine, 2, 10);  // Invert changes every pixel
     machine.idle();
     mark(branched);
-    machine.key(input::key::CtrlY).key(input::key::CtrlZ, kShift).idle();
+    machine.key(key::CtrlY).key(key::CtrlZ, kShift).idle();
     mark(afterRedo);
     test::exitWithoutSaving(machine);
     ASSERT_EQ(runScript(), 0);
@@ -241,26 +243,26 @@ TEST_F(UndoAfterReplace, OpenAndNewStartAFreshHistory)
         test::chooseByKeys(m, 2, 10);
         if (open) {
             test::chooseByKeys(m, 1, 1);
-            m.key(input::key::Home);
+            m.key(key::Home);
             for (int i = 0; i < 30; ++i)
-                m.key(input::key::Delete);
+                m.key(key::Delete);
             m.type("MELBAX.DAT");
         } else {
             test::chooseByKeys(m, 1, 2);
         }
         for (int field = 0; field < 3; ++field) {
             if (open || field > 0)
-                m.key(input::key::Tab);
-            m.key(input::key::Home).key(input::key::Delete).key(input::key::Delete);
+                m.key(key::Tab);
+            m.key(key::Home).key(key::Delete).key(key::Delete);
             m.type(field == 2 ? "60" : "24");
         }
-        m.key(input::key::Enter).idle();
+        m.key(key::Enter).idle();
         std::vector<uint8_t> before;
         std::vector<uint8_t> after;
         std::size_t steps = 99;
         std::size_t at = 0;
         const std::size_t marks[] = { m.stepsLeft(), m.stepsLeft() + 3 };
-        m.key(input::key::CtrlZ).key(input::key::CtrlZ).idle();
+        m.key(key::CtrlZ).key(key::CtrlZ).idle();
         test::exitWithoutSaving(m);
         const std::size_t total = m.stepsLeft();
         editor.recorder().onPoll = [&] {
@@ -292,10 +294,10 @@ TEST_F(UndoAfterReplace, AKeyInADragSplitsItIntoTwoStepsAndBothUndo)
     test::Geometry {}.cellCentre(18, 10, x, y);
     machine.moveTo(x, y).press(1);
     test::Geometry {}.cellCentre(19, 10, x, y);
-    machine.moveTo(x, y).key(input::key::F1);
+    machine.moveTo(x, y).key(key::F1);
     machine.moveTo(200, y).release(1).idle();
     settle();
-    machine.key(input::key::CtrlZ).key(input::key::CtrlZ).idle();
+    machine.key(key::CtrlZ).key(key::CtrlZ).idle();
     mark(undone);
     test::exitWithoutSaving(machine);
     ASSERT_EQ(runScript(), 0);
@@ -320,16 +322,16 @@ TEST_F(UndoAfterReplace, ChangesSinceSavedFollowUndoRedoSaveAndNew)
     expect(false);
     test::paintCell(machine, 3, 3);
     expect(true);
-    machine.key(input::key::CtrlZ);
+    machine.key(key::CtrlZ);
     expect(false);
-    machine.key(input::key::CtrlY);
+    machine.key(key::CtrlY);
     expect(true);
     test::chooseByKeys(machine, 1, 4);  // Save As
-    machine.type("SAVED.PCX").key(input::key::Enter);
+    machine.type("SAVED.PCX").key(key::Enter);
     expect(false);
-    machine.key(input::key::CtrlZ);
+    machine.key(key::CtrlZ);
     expect(true);
-    machine.key(input::key::CtrlY);
+    machine.key(key::CtrlY);
     expect(false);
     test::paintCell(machine, 4, 3);
     expect(true);
@@ -339,8 +341,8 @@ TEST_F(UndoAfterReplace, ChangesSinceSavedFollowUndoRedoSaveAndNew)
     expect(true);
     test::chooseByKeys(machine, 1, 2);  // New
     for (const char* size : { "24", "24", "60" })
-        machine.key(input::key::Home).key(input::key::Delete).key(input::key::Delete).type(size).key(input::key::Tab);
-    machine.key(input::key::Enter);
+        machine.key(key::Home).key(key::Delete).key(key::Delete).type(size).key(key::Tab);
+    machine.key(key::Enter);
     expect(false);
     test::pickColour(machine, 9);  // a new set starts with colour 0
     test::paintCell(machine, 1, 1);
@@ -363,8 +365,8 @@ TEST_F(UndoAfterReplace, AFailedSaveLeavesTheChangesUnsaved)
     test::pickColour(machine, 9);
     test::paintCell(machine, 3, 3);
     test::chooseByKeys(machine, 1, 4);
-    machine.type("CUT.PCX").key(input::key::Enter);
-    machine.key(input::key::Enter);  // "Can't write file"
+    machine.type("CUT.PCX").key(key::Enter);
+    machine.key(key::Enter);  // "Can't write file"
     test::exitWithoutSaving(machine);
     {
         const test::FileSizeLimit limit(100);

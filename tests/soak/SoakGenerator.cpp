@@ -5,7 +5,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "platform/UsKeyboard.h"
 
 namespace bp::soak {
@@ -14,28 +14,24 @@ namespace {
 
 using platform::InputStep;
 using Kind = platform::InputStep::Kind;
-
-constexpr uint16_t kAltY = 0x1500;
-constexpr uint16_t kAltN = 0x3100;
-constexpr uint16_t kAltO = 0x1800;
-constexpr uint16_t kCtrlS = 0x1F13;
+namespace key = platform::key;
 
 // Every key some part of the program acts on.
 constexpr std::array<uint16_t, 49> kProgramKeys = {
-    input::key::AltF, input::key::AltB, input::key::AltC, input::key::AltA, input::key::AltM, input::key::AltX,
-    input::key::Enter, input::key::Esc, input::key::Space, input::key::Left, input::key::Right, input::key::Up,
-    input::key::Down, input::key::PgUp, input::key::PgDn, input::key::CtrlR, input::key::Tab, input::key::ShiftTab,
-    input::key::Backspace, input::key::Delete, input::key::Home, input::key::End, input::key::Insert,
-    input::key::KeypadPlus, input::key::KeypadMinus, kCtrlS, kAltY, kAltN, kAltO, input::key::F1,
-    0x2D78 /* x */, 0x2D58 /* X */, 0x1579 /* y */, 0x1559 /* Y */, 0x0D2B /* + */, 0x0C2D /* - */,
-    0x0D3D /* = */, 0x0C5F /* _ */, 0x1300 /* Alt+R */, 0x1372 /* r */, 0x1352 /* R */, 0x2267 /* g */,
-    0x2247 /* G */, 0x3062 /* b */, 0x3042 /* B */, input::key::CtrlZ, input::key::CtrlY, input::key::CtrlZ,
-    input::key::CtrlY,
+    key::AltF, key::AltB, key::AltC, key::AltA, key::AltM, key::AltX,
+    key::Enter, key::Esc, key::Space, key::Left, key::Right, key::Up,
+    key::Down, key::PgUp, key::PgDn, key::CtrlR, key::Tab, key::ShiftTab,
+    key::Backspace, key::Delete, key::Home, key::End, key::Insert,
+    key::KeypadPlus, key::KeypadMinus, key::CtrlS, key::AltY, key::AltN, key::AltO, key::F1,
+    platform::usKeyCode('x'), platform::usKeyCode('X'), platform::usKeyCode('y'), platform::usKeyCode('Y'), platform::usKeyCode('+'), platform::usKeyCode('-'),
+    platform::usKeyCode('='), platform::usKeyCode('_'), key::AltR, platform::usKeyCode('r'), platform::usKeyCode('R'), platform::usKeyCode('g'),
+    platform::usKeyCode('G'), platform::usKeyCode('b'), platform::usKeyCode('B'), key::CtrlZ, key::CtrlY, key::CtrlZ,
+    key::CtrlY,
 };
 
 // The items of each menu, by title (File, Bit-Map, Colors, Animation, Misc).
-constexpr std::array<uint16_t, 5> kMenuKeys = { input::key::AltF, input::key::AltB, input::key::AltC,
-                                                input::key::AltA, input::key::AltM };
+constexpr std::array<uint16_t, 5> kMenuKeys = { key::AltF, key::AltB, key::AltC,
+                                                key::AltA, key::AltM };
 constexpr std::array<int, 5> kMenuItems = { 8, 10, 1, 2, 3 };
 
 constexpr std::array<std::string_view, 30> kSequences = {
@@ -73,7 +69,7 @@ uint16_t keyForCharacter(char c)
         at = platform::kUsShifted.find(c);
     if (at != std::string_view::npos)
         return keyCode(platform::kUsPunctuationScans[at], c);
-    return c == ' ' ? input::key::Space : 0;
+    return c == ' ' ? key::Space : 0;
 }
 
 // Typed characters that would lead out of the soak's folder.
@@ -227,8 +223,8 @@ void SoakGenerator::chooseFromMenu()
     const uint32_t downs = below(static_cast<uint32_t>(kMenuItems[menu]) + 1);
     key(kMenuKeys[menu]);
     for (uint32_t i = 0; i < downs; ++i)
-        key(input::key::Down);
-    key(input::key::Enter);
+        key(key::Down);
+    key(key::Enter);
     log("menu " + std::to_string(menu + 1) + ", down " + std::to_string(downs) + ", Enter");
 }
 
@@ -307,23 +303,23 @@ void SoakGenerator::typeText()
     // Clear the field first, or add to what it holds.
     const uint32_t clearing = below(3);
     if (clearing == 1) {
-        key(input::key::End);
+        key(key::End);
         for (int i = 0; i < 32; ++i)
-            key(input::key::Backspace);
+            key(key::Backspace);
     } else if (clearing == 2) {
-        key(input::key::Home);
+        key(key::Home);
         for (int i = 0; i < 32; ++i)
-            key(input::key::Delete);
+            key(key::Delete);
     }
     const std::string text = textToType();
     type(text);
     const uint32_t after = below(6);
     if (after < 2)
-        key(input::key::Enter);
+        key(key::Enter);
     else if (after < 4)
-        key(input::key::Tab);
+        key(key::Tab);
     else if (after == 4)
-        key(input::key::Esc);
+        key(key::Esc);
     log("type \"" + text + "\"" + (clearing != 0 ? " into a cleared field" : "") +
         (after < 2 ? ", Enter" : after < 4 ? ", Tab" : after == 4 ? ", Esc" : ""));
 }
@@ -336,10 +332,10 @@ void SoakGenerator::fillForm()
     std::string what = "fill " + std::to_string(fields) + " fields:";
     for (uint32_t i = 0; i < fields; ++i) {
         if (i != 0)
-            key(input::key::Tab);
-        key(input::key::End);
+            key(key::Tab);
+        key(key::End);
         for (int n = 0; n < 32; ++n)
-            key(input::key::Backspace);
+            key(key::Backspace);
         std::string text;
         const uint32_t kind = below(10);
         if (kind < 4)
@@ -354,7 +350,7 @@ void SoakGenerator::fillForm()
         what += " \"" + text + "\"";
     }
     if (below(5) != 0) {
-        key(input::key::Enter);
+        key(key::Enter);
         what += ", Enter";
     }
     log(what);

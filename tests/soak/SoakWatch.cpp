@@ -8,7 +8,7 @@
 #include "doc/Document.h"
 #include "files/PcxImage.h"
 #include "gfx/Surface.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "platform/PngWriter.h"
 #include "shell/EditorState.h"
 #include "sprite/PixelEditor.h"
@@ -20,6 +20,8 @@
 namespace bp::soak {
 
 namespace {
+
+namespace key = platform::key;
 
 using shell::Command;
 using shell::Outcome;
@@ -119,9 +121,9 @@ void SoakWatch::beforePoll(const platform::InputStep& step)
     const bool moves = step.kind == Kind::MoveTo || step.kind == Kind::ReleaseAt;
     const int y = moves ? step.y : m_machine->pointerY();
     const bool titleKey = step.kind == Kind::Key &&
-                          (step.value == input::key::AltF || step.value == input::key::AltB ||
-                           step.value == input::key::AltC || step.value == input::key::AltA ||
-                           step.value == input::key::AltM);
+                          (step.value == key::AltF || step.value == key::AltB ||
+                           step.value == key::AltC || step.value == key::AltA ||
+                           step.value == key::AltM);
     if (titleKey || y <= 18) {
         std::memcpy(m_screenUnderMenu.data(), m_editor->screen, gfx::kSurfaceBytes);
         m_commandsAtOpening = m_counts.commands;

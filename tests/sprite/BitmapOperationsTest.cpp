@@ -7,6 +7,7 @@
 
 #include "SpriteBench.h"
 #include "doc/BitmapOperations.h"
+#include "platform/KeyCodes.h"
 
 namespace bp::sprite {
 namespace {
@@ -89,8 +90,8 @@ TEST(BitmapOperations, ReplaceColourChangesEveryMatchingPixelAndRefreshesTheThum
     MainScreenBench b(4, 5, 3);
     setFrame(b, 0, { 6, 1, 6, 2, 6, 3, 6, 4, 6, 5, 6, 6, 7, 6, 8 });
     // Cursor onto pixel (1, 1), which holds 6.
-    b.editor->handleEvent(input::Event::key(input::key::Right));
-    b.editor->handleEvent(input::Event::key(input::key::Down));
+    b.editor->handleEvent(input::Event::key(platform::key::Right));
+    b.editor->handleEvent(input::Event::key(platform::key::Down));
     b.editor->replaceColour(99);
     EXPECT_EQ(frameOf(b, 0), Frame({ 99, 1, 99, 2, 99, 3, 99, 4, 99, 5, 99, 99, 7, 99, 8 }));
     expectShown(b);  // no refreshCurrent here: the editor does it itself
@@ -117,7 +118,7 @@ TEST(BitmapOperations, CtrlRReachesTheEditorWhereverThePointerIs)
     int x = 0, y = 0;
     b.machine.moveTo(11, 26).press().release();  // cell (0, 0): paints it with colour 0
     MainScreenBench::pickerCell(5, x, y);
-    b.machine.click(x, y).moveTo(11, 26).moveTo(300, 190).key(input::key::CtrlR);
+    b.machine.click(x, y).moveTo(11, 26).moveTo(300, 190).key(platform::key::CtrlR);
     b.run();
     // The cell under the cursor held 0, so every 0 became 5.
     EXPECT_EQ(b.sprites->frame(0)[0], 5);

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "gfx/Primitives.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
+#include "platform/UsKeyboard.h"
 #include "sprite/ColourEditor.h"
 #include "support/CaseNames.h"
 #include "ui/UiFixture.h"
@@ -22,10 +23,9 @@ namespace {
 using Rect = std::array<int16_t, 4>;
 using Rgb = std::array<uint8_t, 3>;
 using ui::test::Screen;
-namespace key = input::key;
+namespace key = platform::key;
 
 constexpr uint8_t kIndex = 40;
-constexpr uint16_t kAltR = 0x1300;
 
 // Centres of the controls with the dialog at (25, 25)-(295, 180).
 constexpr int kLabelX = 75;
@@ -140,8 +140,8 @@ TEST_F(ColourEditorTest, ControlsStandWhereTheLayoutSays)
     EXPECT_EQ(swatch, (Rect { 200, 50, 270, 106 }));
     // OK and Cancel as the dialog places them for this rectangle and margin.
     ASSERT_EQ(e->getButtonCount(), 2);
-    EXPECT_EQ(e->getButtonValue(0), ui::button::OK);
-    EXPECT_EQ(e->getButtonValue(1), ui::button::Cancel);
+    EXPECT_EQ(e->getButtonValue(0), ui::Button::OK);
+    EXPECT_EQ(e->getButtonValue(1), ui::Button::Cancel);
     EXPECT_EQ(rectOf(e->getButton(0)), (Rect { 63, 159, 121, 175 }));
     EXPECT_EQ(rectOf(e->getButton(1)), (Rect { 198, 159, 256, 175 }));
     EXPECT_EQ(e->getCaption(), "Edit Color");
@@ -216,7 +216,7 @@ TEST_P(ColourEditorCases, TableAndPaletteFollowTheUser)
     case Ending::ClickCancel: clickAt(machine, kCancelX, kButtonY); break;
     }
     const bool ok = c.ending == Ending::Enter || c.ending == Ending::ClickOk;
-    EXPECT_EQ(e->run(), ok ? ui::button::OK : ui::button::Cancel);
+    EXPECT_EQ(e->run(), ok ? ui::DialogResult::OK : ui::DialogResult::Cancel);
     EXPECT_EQ(paletteEntry(), c.stored);
     for (int i = 0; i < gfx::kPaletteBytes; ++i) {
         if (i / 3 != kIndex) {
@@ -250,24 +250,24 @@ INSTANTIATE_TEST_SUITE_P(
         Case { "Alt R after changes keeps the dialog and OK writes the start", kStart,
                [](auto& m) {
                    clickStep(m, 3);
-                   m.key(0x2267);
+                   m.key(platform::usKeyCode('g'));
                    clickStep(m, 1);
-                   m.key(kAltR);
+                   m.key(key::AltR);
                },
                kStart, 1, 3, Ending::Enter, kStart },
         Case { "Reset button after changes", kStart,
                [](auto& m) {
-                   m.key(key::PgDn).key(0x3042).key(key::PgUp);
+                   m.key(key::PgDn).key(platform::usKeyCode('B')).key(key::PgUp);
                    clickAt(m, kResetX, kResetY);
                },
                kStart, 2, 3, Ending::ClickOk, kStart },
-        Case { "G then PgUp changes green only", kStart, [](auto& m) { m.key(0x2247).key(key::PgUp); },
+        Case { "G then PgUp changes green only", kStart, [](auto& m) { m.key(platform::usKeyCode('G')).key(key::PgUp); },
                { 10, 30, 30 }, 1, 1, Ending::Enter, { 10, 30, 30 } },
-        Case { "g from another layout's key then Up", kStart, [](auto& m) { m.key(0x1467).key(key::Up); },
+        Case { "g from another layout's key then Up", kStart, [](auto& m) { m.key(platform::keyCode(0x14, 'g')).key(key::Up); },
                { 10, 21, 30 }, 1, 1, Ending::Enter, { 10, 21, 30 } },
-        Case { "b then PgDn changes blue only", kStart, [](auto& m) { m.key(0x3062).key(key::PgDn); },
+        Case { "b then PgDn changes blue only", kStart, [](auto& m) { m.key(platform::usKeyCode('b')).key(key::PgDn); },
                { 10, 20, 20 }, 2, 1, Ending::Enter, { 10, 20, 20 } },
-        Case { "r after B makes red active again", kStart, [](auto& m) { m.key(0x3042).key(0x1372).key(key::Up); },
+        Case { "r after B makes red active again", kStart, [](auto& m) { m.key(platform::usKeyCode('B')).key(platform::usKeyCode('r')).key(key::Up); },
                { 11, 20, 30 }, 0, 1, Ending::Enter, { 11, 20, 30 } },
         Case { "a click on a label chooses its component", kStart,
                [](auto& m) {
@@ -288,19 +288,19 @@ INSTANTIATE_TEST_SUITE_P(
                },
                { 20, 20, 30 }, 0, 1, Ending::Enter, { 20, 20, 30 } },
         Case { "other keys do nothing", kStart,
-               [](auto& m) { m.key(key::CtrlR).key(0x1E61).key(key::Left).key(key::Space).key(key::Tab); },
+               [](auto& m) { m.key(key::CtrlR).key(platform::usKeyCode('a')).key(key::Left).key(key::Space).key(key::Tab); },
                kStart, 0, 0, Ending::Enter, kStart },
-        Case { "blue changed then Esc", kStart, [](auto& m) { m.key(0x3042).key(key::PgUp); }, { 10, 20, 40 }, 2,
+        Case { "blue changed then Esc", kStart, [](auto& m) { m.key(platform::usKeyCode('B')).key(key::PgUp); }, { 10, 20, 40 }, 2,
                1, Ending::Esc, kStart },
         Case { "blue changed then Cancel", kStart,
                [](auto& m) {
-                   m.key(0x3042);
+                   m.key(platform::usKeyCode('B'));
                    clickStep(m, 3);
                },
                { 10, 20, 40 }, 2, 1, Ending::ClickCancel, kStart },
         Case { "blue changed then OK", kStart,
                [](auto& m) {
-                   m.key(0x3042);
+                   m.key(platform::usKeyCode('B'));
                    clickStep(m, 3);
                },
                { 10, 20, 40 }, 2, 1, Ending::ClickOk, { 10, 20, 40 } }),
@@ -314,7 +314,7 @@ TEST_F(ColourEditorTest, ButtonsLookPressedOnlyWhileHeldOverThem)
     recordScreens();
     machine.moveTo(kStepX[2], kStepY).press().idle().moveTo(kResetX, kResetY).idle().moveTo(kStepX[2], kStepY)
         .release().key(key::Esc);
-    EXPECT_EQ(e->run(), ui::button::Cancel);
+    EXPECT_EQ(e->run(), ui::DialogResult::Cancel);
     ASSERT_EQ(screens.size(), 8U);
     auto cornerIn = [](const Screen& s, const ui::Region& r) {
         const Rect rect = rectOf(r);
@@ -339,11 +339,11 @@ TEST_F(ColourEditorTest, EditingAnInterfaceColourRestylesTheDialogAndCancelPutsI
     // The face colour 7 itself: the dialog's face changes with it, live.
     const Rgb face = tableEntry(7);
     auto e = makeEditor(7);
-    machine.key(key::PgUp).key(0x2247).key(key::PgDn);
+    machine.key(key::PgUp).key(platform::usKeyCode('G')).key(key::PgDn);
     std::vector<Rgb> during;
     watched.beforePoll = [&](uint64_t) { during.push_back(tableEntry(7)); };
     machine.key(key::Esc);
-    EXPECT_EQ(e->run(), ui::button::Cancel);
+    EXPECT_EQ(e->run(), ui::DialogResult::Cancel);
     ASSERT_EQ(during.size(), 4U);
     EXPECT_EQ(during[3], (Rgb { static_cast<uint8_t>(std::min(face[0] + 10, 63)),
                                 static_cast<uint8_t>(std::max(face[1] - 10, 0)), face[2] }));

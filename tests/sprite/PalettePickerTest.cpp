@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "SpriteBench.h"
+#include "platform/KeyCodes.h"
 
 namespace bp::sprite {
 namespace {
+
+namespace key = platform::key;
 
 using test::MainScreenBench;
 
@@ -107,16 +110,16 @@ TEST_F(PalettePickerTest, ArrowsChangeTheColourAtEachStepAndStopAtTheEdges)
 {
     int x = 0, y = 0;
     MainScreenBench::pickerCell(31, x, y);
-    b.machine.click(x, y).key(input::key::Right);
+    b.machine.click(x, y).key(key::Right);
     b.run();
     EXPECT_EQ(b.currentColour().index(), 31);
     expectCursorOn(31, 0);
 
-    b.machine.key(input::key::Down).key(input::key::Left);
+    b.machine.key(key::Down).key(key::Left);
     b.run();
     EXPECT_EQ(b.currentColour().index(), 62);
     for (int i = 0; i < 7; ++i)
-        b.machine.key(input::key::Down);
+        b.machine.key(key::Down);
     b.run();
     EXPECT_EQ(b.currentColour().index(), 254);
     expectCursorOn(30, 7);
@@ -126,17 +129,17 @@ TEST_F(PalettePickerTest, SpaceOrEscTakeTheCellUnderTheCursorAndEnterTheCellUnde
 {
     int x = 0, y = 0;
     MainScreenBench::pickerCell(70, x, y);
-    b.machine.moveTo(x, y).key(input::key::Right).key(input::key::Down);
+    b.machine.moveTo(x, y).key(key::Right).key(key::Down);
     b.run();
     EXPECT_EQ(b.currentColour().index(), 33);
-    for (const uint16_t k : { input::key::Space, input::key::Esc }) {
+    for (const uint16_t k : { key::Space, key::Esc }) {
         b.currentColour().set(200);
         b.machine.key(k);
         b.run();
         EXPECT_EQ(b.currentColour().index(), 33);
         expectCursorOn(1, 1);
     }
-    b.machine.key(input::key::Enter);
+    b.machine.key(key::Enter);
     b.run();
     EXPECT_EQ(b.currentColour().index(), 70);
     expectCursorOn(6, 2);

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "SpriteBench.h"
+#include "platform/KeyCodes.h"
 #include "support/CaseNames.h"
 #include "support/TestSupport.h"
 
 namespace bp::sprite {
 namespace {
+
+namespace key = platform::key;
 
 using test::MainScreenBench;
 
@@ -325,7 +328,7 @@ TEST_F(PixelEditorTest, RightButtonAndEscPickTheColourAndMoveThePickerCursor)
     EXPECT_EQ(b.machine.pixel(160, 158), 0);  // the box left cell 0
 
     // The release picks again (here the same colour); Esc picks under the cursor.
-    b.machine.release(2).key(input::key::Down).key(input::key::Esc);
+    b.machine.release(2).key(key::Down).key(key::Esc);
     b.run();
     EXPECT_EQ(b.currentColour().index(), 77);
     EXPECT_EQ(b.picker->getCol(), 13);
@@ -338,8 +341,8 @@ TEST_F(PixelEditorTest, EnterAndSpacePaintTheCellUnderTheCursorOnlyWithThePointe
     chooseColour(9);
     int x = 0, y = 0;
     cellPoint(0, 0, x, y);
-    b.machine.moveTo(x, y).key(input::key::Right).key(input::key::Enter).key(input::key::Down)
-        .key(input::key::Space);
+    b.machine.moveTo(x, y).key(key::Right).key(key::Enter).key(key::Down)
+        .key(key::Space);
     b.run();
     EXPECT_EQ(b.sprites->frame(0)[1], 9);
     EXPECT_EQ(b.sprites->frame(0)[25], 9);
@@ -347,7 +350,7 @@ TEST_F(PixelEditorTest, EnterAndSpacePaintTheCellUnderTheCursorOnlyWithThePointe
     EXPECT_EQ(thumbnailPixel(1, 1), 9);
 
     // Over the sprite list, Enter reaches no widget.
-    b.machine.moveTo(200, 100).key(input::key::Enter);
+    b.machine.moveTo(200, 100).key(key::Enter);
     b.run();
     int painted = 0;
     for (int i = 0; i < 24 * 24; ++i)

@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "input/Input.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 #include "platform/headless/HeadlessMachine.h"
 #include "sprite/SelectGrid.h"
 
 namespace bp::sprite {
 namespace {
+
+namespace key = platform::key;
 
 using platform::HeadlessMachine;
 
@@ -117,9 +119,9 @@ TEST_F(SelectGridTest, ArrowsMoveOneCellAndStopAtTheEdges)
         uint16_t key;
         int16_t col, row;
     };
-    const Step steps[] = { { input::key::Left, 0, 0 },  { input::key::Up, 0, 0 },    { input::key::Right, 1, 0 },
-                           { input::key::Down, 1, 1 },  { input::key::Down, 1, 2 },  { input::key::Left, 0, 2 },
-                           { input::key::Enter, 0, 2 }, { input::key::Up, 0, 1 } };
+    const Step steps[] = { { key::Left, 0, 0 },  { key::Up, 0, 0 },    { key::Right, 1, 0 },
+                           { key::Down, 1, 1 },  { key::Down, 1, 2 },  { key::Left, 0, 2 },
+                           { key::Enter, 0, 2 }, { key::Up, 0, 1 } };
     for (const Step& s : steps) {
         pressKey(s.key);
         EXPECT_EQ(grid.getCol(), s.col);
@@ -128,8 +130,8 @@ TEST_F(SelectGridTest, ArrowsMoveOneCellAndStopAtTheEdges)
     EXPECT_EQ(std::vector<uint8_t>(m.screen(), m.screen() + 64000), expectedScreen(0, 1));
 
     grid.selectCell(23, 23);
-    pressKey(input::key::Right);
-    pressKey(input::key::Down);
+    pressKey(key::Right);
+    pressKey(key::Down);
     EXPECT_EQ(grid.getCol(), 23);
     EXPECT_EQ(grid.getRow(), 23);
 }
@@ -141,14 +143,14 @@ TEST_F(SelectGridTest, AKeyThatDoesNotMoveStillRedrawsTheCursor)
     auto [x1, y1, x2, y2] = grid.cursorRect();
     m.screenMemory()[y1 * 320 + x1] = 55;
     m.screenMemory()[y2 * 320 + x2] = 55;
-    pressKey(input::key::Right);
+    pressKey(key::Right);
     EXPECT_EQ(m.pixel(x1, y1), 7);
     EXPECT_EQ(m.pixel(x2, y2), 7);
 }
 
 TEST_F(SelectGridTest, ErasingInAnotherColourDrawsTheOldBoxInIt)
 {
-    grid.followEvent(input::Event::key(input::key::Right), 12);
+    grid.followEvent(input::Event::key(key::Right), 12);
     EXPECT_EQ(m.pixel(8, 25), 12);   // old box's left side
     EXPECT_EQ(m.pixel(14, 25), 7);   // shared side: the new box is drawn last
     EXPECT_EQ(m.pixel(17, 23), 7);

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "SpriteBench.h"
+#include "platform/KeyCodes.h"
 #include "support/CaseNames.h"
 #include "support/TestSupport.h"
 
 namespace bp::sprite {
 namespace {
+
+namespace key = platform::key;
 
 using test::MainScreenBench;
 
@@ -155,11 +158,11 @@ TEST_F(SpriteListTest, PgDnAndPgUpTurnThePagesAndStopAtTheEnds)
     b.machine.screenMemory()[40 * 320 + 180] = 55;
     b.machine.screenMemory()[150 * 320 + 200] = 55;
     const std::vector<uint8_t> first = screen();
-    press(input::key::PgUp);
+    press(key::PgUp);
     EXPECT_EQ(screen(), first);  // nothing redrawn on page 0
 
     for (int i = 0; i < 6; ++i)
-        press(input::key::PgDn);
+        press(key::PgDn);
     EXPECT_EQ(b.list->getCurrentPage(), 6);
     // Sprites 55 to 60 (indexes 54 to 59); the places after them stay face colour.
     EXPECT_EQ(shownMarks(), (std::vector<int> { 154, 155, 156, 157, 158, 159, 7, 7, 7 }));
@@ -169,7 +172,7 @@ TEST_F(SpriteListTest, PgDnAndPgUpTurnThePagesAndStopAtTheEnds)
     b.machine.screenMemory()[40 * 320 + 180] = 55;
     b.machine.screenMemory()[150 * 320 + 200] = 55;
     const std::vector<uint8_t> last = screen();
-    press(input::key::PgDn);
+    press(key::PgDn);
     EXPECT_EQ(screen(), last);
     EXPECT_TRUE(b.machine.pointerVisible());
 }
@@ -178,11 +181,11 @@ TEST_F(SpriteListTest, TheCurrentSpriteKeepsItsPlaceAndIsClampedOnTheShortLastPa
 {
     // Sprite 54 (index 53): the last place of page 5.
     for (int i = 0; i < 5; ++i)
-        press(input::key::PgDn);
+        press(key::PgDn);
     b.machine.click(169 + 2 * 43 + 5, 29 + 2 * 43 + 5);
     b.run();
     EXPECT_EQ(b.list->currentIndex(), 53);
-    press(input::key::PgDn);
+    press(key::PgDn);
     EXPECT_EQ(b.list->currentIndex(), 59);  // there is no sprite 63
     EXPECT_EQ(b.editor->getFramePixels(), b.sprites->frame(59));
     EXPECT_TRUE(b.list->thumbnail(59).isSunken());
@@ -191,7 +194,7 @@ TEST_F(SpriteListTest, TheCurrentSpriteKeepsItsPlaceAndIsClampedOnTheShortLastPa
     b.machine.click(169 + 5, 29 + 43 + 5);
     b.run();
     ASSERT_EQ(b.list->currentIndex(), 57);
-    press(input::key::PgUp);
+    press(key::PgUp);
     EXPECT_EQ(b.list->currentIndex(), 48);
     EXPECT_EQ(b.editor->getFramePixels(), b.sprites->frame(48));
 }

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "support/CaseNames.h"
 #include "ui/Dialog.h"
 #include "ui/EntryField.h"
@@ -14,11 +15,7 @@
 namespace bp::ui::test {
 namespace {
 
-namespace key = input::key;
-
-constexpr uint16_t kAltY = 0x1500;
-constexpr uint16_t kAltN = 0x3100;
-constexpr uint16_t kAltO = 0x1800;
+namespace key = platform::key;
 
 uint8_t pixelOf(const Screen& s, int x, int y) { return s[static_cast<std::size_t>(y * 320 + x)]; }
 
@@ -36,7 +33,7 @@ protected:
 
 TEST_F(DialogTest, FormButtonsAndCaptionStandWhereTheLayoutSays)
 {
-    Dialog form(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Save As", 1 }, button::OK | button::Cancel, 3);
+    Dialog form(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Save As", 1 }, kOkCancel, 3);
     ASSERT_EQ(form.getButtonCount(), 2);
     auto [x1, y1, x2, y2] = form.getButton(0).getRect();
     EXPECT_EQ((std::array<int16_t, 4> { x1, y1, x2, y2 }), (std::array<int16_t, 4> { 63, 139, 121, 155 }));
@@ -46,35 +43,35 @@ TEST_F(DialogTest, FormButtonsAndCaptionStandWhereTheLayoutSays)
     const ui::Point caption = form.captionPosition();
     EXPECT_EQ(caption.x, 160 - 28);
     EXPECT_EQ(caption.y, 30);
-    EXPECT_EQ(form.getButtonValue(0), button::OK);
-    EXPECT_EQ(form.getButtonValue(1), button::Cancel);
+    EXPECT_EQ(form.getButtonValue(0), Button::OK);
+    EXPECT_EQ(form.getButtonValue(1), Button::Cancel);
 }
 
 TEST_F(DialogTest, ButtonsRunYesNoOkCancelFromLeftToRight)
 {
-    Dialog all(ui::Rect { 10, 10, 310, 100 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "All", 1 }, 15, 3);
+    Dialog all(ui::Rect { 10, 10, 310, 100 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "All", 1 }, kEveryButton, 3);
     const char* labels[] { " Yes  ", "  No  ", "  OK  ", "Cancel" };
-    const int16_t flags[] { 1, 4, 2, 8 };
+    const Button values[] { Button::Yes, Button::No, Button::OK, Button::Cancel };
     ASSERT_EQ(all.getButtonCount(), 4);
     for (int16_t i = 0; i < 4; ++i) {
         EXPECT_EQ(all.getButton(i).getCaption(), labels[i]);
-        EXPECT_EQ(all.getButtonValue(i), flags[i]);
+        EXPECT_EQ(all.getButtonValue(i), values[i]);
     }
-    Dialog three(ui::Rect { 10, 10, 310, 100 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Three", 1 }, 13, 3);
+    Dialog three(ui::Rect { 10, 10, 310, 100 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Three", 1 }, kYesNoCancel, 3);
     ASSERT_EQ(three.getButtonCount(), 3);
-    EXPECT_EQ(three.getButtonValue(0), 1);
-    EXPECT_EQ(three.getButtonValue(1), 4);
-    EXPECT_EQ(three.getButtonValue(2), 8);
-    // No known flag at all: a single OK, so the dialog can always be left.
-    Dialog none(ui::Rect { 10, 10, 310, 100 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "None", 1 }, 0x30, 3);
+    EXPECT_EQ(three.getButtonValue(0), Button::Yes);
+    EXPECT_EQ(three.getButtonValue(1), Button::No);
+    EXPECT_EQ(three.getButtonValue(2), Button::Cancel);
+    // No buttons at all: a single OK, so the dialog can always be left.
+    Dialog none(ui::Rect { 10, 10, 310, 100 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "None", 1 }, Buttons {}, 3);
     ASSERT_EQ(none.getButtonCount(), 1);
-    EXPECT_EQ(none.getButtonValue(0), button::OK);
+    EXPECT_EQ(none.getButtonValue(0), Button::OK);
 }
 
 struct KeyCase {
-    int16_t flags;
+    Buttons buttons;
     uint16_t key;
-    int16_t result;
+    std::optional<Button> result;
 };
 
 class DialogKeys : public DialogTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -82,26 +79,26 @@ class DialogKeys : public DialogTest, public ::testing::WithParamInterface<KeyCa
 TEST_P(DialogKeys, KeyGivesTheFlag)
 {
     const KeyCase& c = GetParam();
-    Dialog d(ui::Rect { 34, 82, 286, 118 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Question", 1 }, c.flags, 3);
+    Dialog d(ui::Rect { 34, 82, 286, 118 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Question", 1 }, c.buttons, 3);
     d.show();
     const EventResult result = d.handleEvent(input::Event::key(c.key));
     EXPECT_EQ(result.button(), c.result);
-    EXPECT_EQ(result.ends(), c.result != 0);
+    EXPECT_EQ(result.ends(), c.result.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DialogKeys,
-                         ::testing::Values(KeyCase { 13, key::Enter, 1 }, KeyCase { 13, key::Esc, 8 },
-                                           KeyCase { 13, kAltO, 0 }, KeyCase { 13, kAltY, 1 },
-                                           KeyCase { 13, kAltN, 4 }, KeyCase { 13, key::AltC, 8 },
-                                           KeyCase { 5, key::Enter, 1 }, KeyCase { 5, key::Esc, 4 },
-                                           KeyCase { 5, key::AltC, 0 }, KeyCase { 2, key::Enter, 2 },
-                                           KeyCase { 2, key::Esc, 2 }, KeyCase { 2, kAltO, 2 },
-                                           KeyCase { 2, kAltY, 0 }, KeyCase { 2, kAltN, 0 },
-                                           KeyCase { 2, key::AltC, 0 }, KeyCase { 10, key::Enter, 2 },
-                                           KeyCase { 10, key::Esc, 8 }, KeyCase { 10, key::Space, 0 },
-                                           KeyCase { 10, key::Tab, 0 }),
+                         ::testing::Values(KeyCase { kYesNoCancel, key::Enter, Button::Yes }, KeyCase { kYesNoCancel, key::Esc, Button::Cancel },
+                                           KeyCase { kYesNoCancel, key::AltO, std::nullopt }, KeyCase { kYesNoCancel, key::AltY, Button::Yes },
+                                           KeyCase { kYesNoCancel, key::AltN, Button::No }, KeyCase { kYesNoCancel, key::AltC, Button::Cancel },
+                                           KeyCase { kYesNo, key::Enter, Button::Yes }, KeyCase { kYesNo, key::Esc, Button::No },
+                                           KeyCase { kYesNo, key::AltC, std::nullopt }, KeyCase { kOk, key::Enter, Button::OK },
+                                           KeyCase { kOk, key::Esc, Button::OK }, KeyCase { kOk, key::AltO, Button::OK },
+                                           KeyCase { kOk, key::AltY, std::nullopt }, KeyCase { kOk, key::AltN, std::nullopt },
+                                           KeyCase { kOk, key::AltC, std::nullopt }, KeyCase { kOkCancel, key::Enter, Button::OK },
+                                           KeyCase { kOkCancel, key::Esc, Button::Cancel }, KeyCase { kOkCancel, key::Space, std::nullopt },
+                                           KeyCase { kOkCancel, key::Tab, std::nullopt }),
                          [](const auto& caseInfo) {
-                             return bp::test::caseName("Flags", caseInfo.param.flags, "Key", bp::test::hexPart(caseInfo.param.key));
+                             return bp::test::caseName("Flags", caseInfo.param.buttons.flags(), "Key", bp::test::hexPart(caseInfo.param.key));
                          });
 
 // A request to close the program ends a dialog as Esc does (its last
@@ -109,14 +106,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialogKeys,
 TEST_F(DialogTest, ACloseRequestEndsTheDialogAsEscDoes)
 {
     struct Case {
-        int16_t flags;
-        int16_t result;
+        Buttons buttons;
+        DialogResult result;
     };
-    for (const Case c : { Case { 10, button::Cancel }, Case { 5, button::No }, Case { 2, button::OK },
-                          Case { 15, button::Cancel } }) {
-        SCOPED_TRACE(c.flags);
+    for (const Case c : { Case { kOkCancel, DialogResult::Cancel }, Case { kYesNo, DialogResult::No },
+                          Case { kOk, DialogResult::OK }, Case { kEveryButton, DialogResult::Cancel } }) {
+        SCOPED_TRACE(c.buttons.flags());
         Screen before = copyScreen();
-        Dialog d(ui::Rect { 34, 82, 286, 118 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Question", 1 }, c.flags, 3);
+        Dialog d(ui::Rect { 34, 82, 286, 118 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Question", 1 }, c.buttons, 3);
         machine.idle().closeRequest();
         EXPECT_EQ(d.run(), c.result);
         EXPECT_EQ(copyScreen(), before);
@@ -129,12 +126,12 @@ TEST_F(DialogTest, ACloseRequestEndsTheDialogAsEscDoes)
 TEST_F(DialogTest, ClickOnAButtonChoosesIt)
 {
     Screen before = copyScreen();
-    Dialog d(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Save As", 1 }, 10, 3);
+    Dialog d(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Save As", 1 }, kOkCancel, 3);
     machine.click(63, 139);  // the very corner counts
-    EXPECT_EQ(d.run(), button::OK);
+    EXPECT_EQ(d.run(), DialogResult::OK);
     EXPECT_EQ(copyScreen(), before);
     machine.click(256, 155);
-    EXPECT_EQ(d.run(), button::Cancel);
+    EXPECT_EQ(d.run(), DialogResult::Cancel);
     EXPECT_EQ(copyScreen(), before);
     EXPECT_EQ(machine.stepsLeft(), 0U);
     EXPECT_TRUE(machine.pointerVisible());
@@ -143,10 +140,10 @@ TEST_F(DialogTest, ClickOnAButtonChoosesIt)
 TEST_F(DialogTest, PressSlideOffAndReleaseElsewhereChoosesNothing)
 {
     Screen before = copyScreen();
-    Dialog d(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Save As", 1 }, 10, 3);
+    Dialog d(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Save As", 1 }, kOkCancel, 3);
     recordScreens();
     machine.moveTo(90, 147).press().moveTo(160, 147).release().key(key::Esc);
-    EXPECT_EQ(d.run(), button::Cancel);
+    EXPECT_EQ(d.run(), DialogResult::Cancel);
     ASSERT_EQ(screens.size(), 5U);
     EXPECT_EQ(buttonCorner(d, screens[2], 0), 8) << "OK looks pressed while held over it";
     EXPECT_EQ(buttonCorner(d, screens[3], 0), 15) << "OK pops up when the pointer leaves it";
@@ -157,10 +154,10 @@ TEST_F(DialogTest, PressSlideOffAndReleaseElsewhereChoosesNothing)
 
 TEST_F(DialogTest, PressOnOneButtonReleaseOnAnotherChoosesTheOther)
 {
-    Dialog d(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Save As", 1 }, 10, 3);
+    Dialog d(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Save As", 1 }, kOkCancel, 3);
     recordScreens();
     machine.moveTo(90, 147).press().moveTo(220, 147).release();
-    EXPECT_EQ(d.run(), button::Cancel);
+    EXPECT_EQ(d.run(), DialogResult::Cancel);
     ASSERT_EQ(screens.size(), 4U);
     EXPECT_EQ(buttonCorner(d, screens[2], 0), 8);
     EXPECT_EQ(buttonCorner(d, screens[3], 0), 15);
@@ -168,14 +165,14 @@ TEST_F(DialogTest, PressOnOneButtonReleaseOnAnotherChoosesTheOther)
 
     // A press that began off every button still chooses where it ends.
     machine.moveTo(160, 100).press().moveTo(100, 150).release();
-    EXPECT_EQ(d.run(), button::OK);
+    EXPECT_EQ(d.run(), DialogResult::OK);
 }
 
 TEST_F(DialogTest, DestroyingAShownDialogPutsTheScreenBack)
 {
     Screen before = copyScreen();
     {
-        Dialog d(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Gone", 1 }, 13, 3);
+        Dialog d(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Gone", 1 }, kYesNoCancel, 3);
         d.show();
         EXPECT_NE(copyScreen(), before);
     }
@@ -185,7 +182,7 @@ TEST_F(DialogTest, DestroyingAShownDialogPutsTheScreenBack)
 TEST_F(DialogTest, HideWithTakesTheButtonsAlongSoTheNextShowDrawsThem)
 {
     Screen before = copyScreen();
-    Dialog d(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Again", 1 }, 10, 3);
+    Dialog d(ui::Rect { 25, 25, 295, 160 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Again", 1 }, kOkCancel, 3);
     d.show();
     Screen shown = copyScreen();
     d.hideWith(3);
@@ -215,7 +212,7 @@ protected:
     };
     std::array<EntryField*, 4> pointers { &fields[0], &fields[1], &fields[2], &fields[3] };
     Screen before {};
-    FormDialog form {ui::Rect { 25, 5, 295, 185 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Full Animate", 1 }, 10, 3, std::vector<ui::EntryField*>(pointers.data(), pointers.data() + 4)};
+    FormDialog form {ui::Rect { 25, 5, 295, 185 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Full Animate", 1 }, kOkCancel, 3, std::vector<ui::EntryField*>(pointers.data(), pointers.data() + 4)};
 };
 
 TEST_F(FormTest, TabAndShiftTabWrapAround)
@@ -223,7 +220,7 @@ TEST_F(FormTest, TabAndShiftTabWrapAround)
     std::vector<int16_t> focus;
     watched.beforePoll = [&](uint64_t) { focus.push_back(form.getCurrentField()); };
     machine.key(key::Tab).key(key::Tab).key(key::Tab).key(key::Tab).key(key::ShiftTab).key(key::ShiftTab).key(key::Esc);
-    EXPECT_EQ(form.run(), button::Cancel);
+    EXPECT_EQ(form.run(), DialogResult::Cancel);
     EXPECT_EQ(focus, (std::vector<int16_t> { 0, 1, 2, 3, 0, 3, 2 }));
     EXPECT_EQ(copyScreen(), before);
 }
@@ -234,7 +231,7 @@ TEST_F(FormTest, ClickMovesTheFocusAndClickOnTheFocusedFieldChangesNothing)
     machine.moveTo(100, 103).press().release();  // into field 2's box
     machine.moveTo(150, 105).press().release();  // field 2 again
     machine.key(key::Enter);
-    EXPECT_EQ(form.run(), button::OK);
+    EXPECT_EQ(form.run(), DialogResult::OK);
     ASSERT_EQ(screens.size(), 7U);
     picture(screens[3], "ui_form_dialog");
     EXPECT_TRUE(sunken(0, screens[0]));
@@ -252,7 +249,7 @@ TEST_F(FormTest, KeysGoToTheFocusedFieldAndTextsSurviveTheRun)
 {
     recordScreens();
     machine.type("ab").key(key::Tab).type("c").key(key::Tab).key(key::Tab).key(key::Enter);
-    EXPECT_EQ(form.run(), button::OK) << "Enter ends the form from any field";
+    EXPECT_EQ(form.run(), DialogResult::OK) << "Enter ends the form from any field";
     ASSERT_FALSE(screens.empty());
     picture(screens.back(), "ui_form_typed");
     const char* texts[4] {};
@@ -267,7 +264,7 @@ TEST_F(FormTest, KeysGoToTheFocusedFieldAndTextsSurviveTheRun)
     form.setFieldText(3, "7,8");
     recordScreens();
     machine.type("x").key(key::Esc);
-    EXPECT_EQ(form.run(), button::Cancel);
+    EXPECT_EQ(form.run(), DialogResult::Cancel);
     std::vector<const char*> again = form.getTexts();
     ASSERT_EQ(again.size(), 4U);
     EXPECT_STREQ(again[0], "abx") << "the cursor stood after the text";
@@ -291,10 +288,10 @@ TEST_F(FormTest, SaveAsFormLayout)
 {
     EntryField name(ui::Colours { 7, 15, 8 }, ui::DrawContext { screen, &font }, ui::Caption { "Filename:", 1 }, ui::Point { 35, 45 }, ui::Point { 40, 60 }, 2, 30);
     EntryField* one[] { &name };
-    FormDialog saveAs(ui::Rect { 25, 25, 295, 110 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Save As", 1 }, 10, 3, std::vector<ui::EntryField*>(one, one + 1));
+    FormDialog saveAs(ui::Rect { 25, 25, 295, 110 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Save As", 1 }, kOkCancel, 3, std::vector<ui::EntryField*>(one, one + 1));
     recordScreens();
     machine.type("SHEET.PCX").key(key::Enter);
-    EXPECT_EQ(saveAs.run(), button::OK);
+    EXPECT_EQ(saveAs.run(), DialogResult::OK);
     EXPECT_STREQ(saveAs.getTexts()[0], "SHEET.PCX");
     ASSERT_EQ(screens.size(), 10U);
     // OK and Cancel at the bottom, the field in the middle, caption on top.

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "gfx/Primitives.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "ui/EntryField.h"
 #include "UiFixture.h"
 
 namespace bp::ui::test {
 namespace {
 
-namespace key = input::key;
+namespace key = platform::key;
 
 using EntryFieldTest = UiTest;
 

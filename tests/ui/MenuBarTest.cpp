@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "gfx/Primitives.h"
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
+#include "platform/UsKeyboard.h"
 #include "ui/MenuBar.h"
 #include "ui/PullDownMenu.h"
 #include "MenuTables.h"
@@ -14,7 +15,7 @@
 namespace bp::ui::test {
 namespace {
 
-namespace key = input::key;
+namespace key = platform::key;
 
 class MenuBarTest : public UiTest {
 protected:
@@ -164,7 +165,7 @@ const MenuCase kMenuCases[] {
     { "AltKeyReopensTheSameMenu", [](auto& m) { m.key(key::AltF).key(key::Down).key(key::AltF); }, {}, 1, 0 },
     { "PressOnTheOpenTitleChangesNothing", [](auto& m) { m.key(key::AltF).key(key::Down).click(10, 8); }, {}, 1, 1 },
     { "EscCloses", [](auto& m) { m.key(key::AltA).key(key::Esc); }, {}, 0, 0 },
-    { "OtherKeysDoNothing", [](auto& m) { m.key(key::AltA).key(0x1E61).key(key::AltX); }, {}, 4, 0 },
+    { "OtherKeysDoNothing", [](auto& m) { m.key(key::AltA).key(platform::usKeyCode('a')).key(key::AltX); }, {}, 4, 0 },
     { "ReleaseAfterDraggingOverItemsChoosesTheLast",
       [](auto& m) { pressAt(m, 170, 8); m.moveTo(170, 25).moveTo(170, 33).release(); }, { 402 }, 0, 0 },
     // A right-button release closes the menu even in a poll that also

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
 #include "ui/Dialog.h"
 #include "ui/MessageBox.h"
 #include "UiFixture.h"
@@ -12,7 +12,7 @@
 namespace bp::ui::test {
 namespace {
 
-namespace key = input::key;
+namespace key = platform::key;
 
 class MessageBoxTest : public UiTest {
 protected:
@@ -43,21 +43,21 @@ protected:
 struct BoxCase {
     std::string name;
     int length;
-    int16_t flags;
+    Buttons buttons;
     std::array<int, 4> box;
     int16_t textX;
     std::vector<int> buttonX;  // left edges; each button is 58 pixels wide
 };
 
 const BoxCase kBoxCases[] {
-    { "Fifteen", 15, 2, { 34, 82, 286, 118 }, 100, { 131 } },
-    { "TwentyFourYesNo", 24, 5, { 34, 82, 286, 118 }, 64, { 68, 194 } },
-    { "TenYesNoCancel", 10, 13, { 34, 82, 286, 118 }, 120, { 47, 131, 215 } },
-    { "TwentyEight", 28, 2, { 28, 82, 292, 118 }, 48, { 131 } },
-    { "TwentySixStillTheSmallest", 26, 2, { 34, 82, 286, 118 }, 56, { 131 } },
-    { "TwentySevenGrows", 27, 2, { 32, 82, 288, 118 }, 52, { 131 } },
-    { "ThirtyFourIsTheLongest", 34, 2, { 4, 82, 316, 118 }, 24, { 131 } },
-    { "LongerMessagesAreCut", 60, 2, { 4, 82, 316, 118 }, 24, { 131 } },
+    { "Fifteen", 15, kOk, { 34, 82, 286, 118 }, 100, { 131 } },
+    { "TwentyFourYesNo", 24, kYesNo, { 34, 82, 286, 118 }, 64, { 68, 194 } },
+    { "TenYesNoCancel", 10, kYesNoCancel, { 34, 82, 286, 118 }, 120, { 47, 131, 215 } },
+    { "TwentyEight", 28, kOk, { 28, 82, 292, 118 }, 48, { 131 } },
+    { "TwentySixStillTheSmallest", 26, kOk, { 34, 82, 286, 118 }, 56, { 131 } },
+    { "TwentySevenGrows", 27, kOk, { 32, 82, 288, 118 }, 52, { 131 } },
+    { "ThirtyFourIsTheLongest", 34, kOk, { 4, 82, 316, 118 }, 24, { 131 } },
+    { "LongerMessagesAreCut", 60, kOk, { 4, 82, 316, 118 }, 24, { 131 } },
 };
 
 class BoxGeometry : public MessageBoxTest, public ::testing::WithParamInterface<BoxCase> {};
@@ -70,7 +70,7 @@ TEST_P(BoxGeometry, BoxMessageAndButtonsStandWhereTheTableSays)
         text += static_cast<char>('A' + i % 26);
     recordScreens();
     machine.key(key::Esc);
-    messageBox(text, c.flags, screen, &font, 4);
+    (void)messageBox(text, c.buttons, screen, &font, 4);
     ASSERT_EQ(screens.size(), 1U);
     const Screen& shown = screens[0];
     EXPECT_EQ(changedArea(before, shown), c.box);
@@ -83,7 +83,7 @@ TEST_P(BoxGeometry, BoxMessageAndButtonsStandWhereTheTableSays)
     Dialog reference(ui::Rect { static_cast<int16_t>(c.box[0]), static_cast<int16_t>(c.box[1]),
                                 static_cast<int16_t>(c.box[2]), static_cast<int16_t>(c.box[3]) },
                      ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { expected.data(), &font },
-                     ui::Caption { shortText, 4 }, c.flags, 3);
+                     ui::Caption { shortText, 4 }, c.buttons, 3);
     const ui::Point caption = reference.captionPosition();
     EXPECT_EQ(caption.x, c.textX);
     EXPECT_EQ(caption.y, 87);
@@ -105,21 +105,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoxGeometry, ::testing::ValuesIn(kBoxCases),
 
 struct AnswerCase {
     std::string name;
-    int16_t flags;
+    Buttons buttons;
     std::vector<uint16_t> keys;
-    int16_t result;
+    DialogResult result;
     std::size_t pollsUsed;
 };
 
 const AnswerCase kAnswerCases[] {
-    { "OkByEnter", 2, { key::Enter }, 2, 1 },
-    { "OkByEsc", 2, { key::Esc }, 2, 1 },
-    { "OkByAltO", 2, { 0x1800 }, 2, 1 },
-    { "OkIgnoresAltYAltNAltC", 2, { 0x1500, 0x3100, key::AltC, key::Enter }, 2, 4 },
-    { "YesNoEscIsNo", 5, { key::Esc }, 4, 1 },
-    { "YesNoEnterIsYes", 5, { key::Enter }, 1, 1 },
-    { "YesNoCancelEscIsCancel", 13, { key::Esc }, 8, 1 },
-    { "YesNoCancelAltN", 13, { key::AltF, 0x3100 }, 4, 2 },
+    { "OkByEnter", kOk, { key::Enter }, DialogResult::OK, 1 },
+    { "OkByEsc", kOk, { key::Esc }, DialogResult::OK, 1 },
+    { "OkByAltO", kOk, { key::AltO }, DialogResult::OK, 1 },
+    { "OkIgnoresAltYAltNAltC", kOk, { key::AltY, key::AltN, key::AltC, key::Enter }, DialogResult::OK, 4 },
+    { "YesNoEscIsNo", kYesNo, { key::Esc }, DialogResult::No, 1 },
+    { "YesNoEnterIsYes", kYesNo, { key::Enter }, DialogResult::Yes, 1 },
+    { "YesNoCancelEscIsCancel", kYesNoCancel, { key::Esc }, DialogResult::Cancel, 1 },
+    { "YesNoCancelAltN", kYesNoCancel, { key::AltF, key::AltN }, DialogResult::No, 2 },
 };
 
 class BoxAnswers : public MessageBoxTest, public ::testing::WithParamInterface<AnswerCase> {};
@@ -130,7 +130,7 @@ TEST_P(BoxAnswers, KeysChooseTheButtons)
     for (uint16_t k : c.keys)
         machine.key(k);
     machine.key(key::Esc);  // one more key that must be left over
-    EXPECT_EQ(messageBox("Save File?", c.flags, screen, &font, 1), c.result);
+    EXPECT_EQ(messageBox("Save File?", c.buttons, screen, &font, 1), c.result);
     EXPECT_EQ(machine.stepsLeft(), 1U);
     EXPECT_EQ(copyScreen(), before);
     EXPECT_TRUE(machine.pointerVisible());
@@ -144,11 +144,11 @@ TEST_F(MessageBoxTest, ClickOnTheButtonsOfAQuestion)
     // Yes, No, Cancel: 47-105, 131-189, 215-273 on rows 97 to 113.
     machine.click(46, 105).click(274, 105).click(160, 96).click(160, 114);  // just outside: nothing
     machine.click(105, 113);
-    EXPECT_EQ(messageBox("Overwrite?", 13, screen, &font, 1), button::Yes);
+    EXPECT_EQ(messageBox("Overwrite?", kYesNoCancel, screen, &font, 1), DialogResult::Yes);
     machine.click(131, 97);
-    EXPECT_EQ(messageBox("Overwrite?", 13, screen, &font, 1), button::No);
+    EXPECT_EQ(messageBox("Overwrite?", kYesNoCancel, screen, &font, 1), DialogResult::No);
     machine.click(273, 97);
-    EXPECT_EQ(messageBox("Overwrite?", 13, screen, &font, 1), button::Cancel);
+    EXPECT_EQ(messageBox("Overwrite?", kYesNoCancel, screen, &font, 1), DialogResult::Cancel);
     EXPECT_EQ(machine.stepsLeft(), 0U);
     EXPECT_EQ(copyScreen(), before);
 }

@@ -106,7 +106,7 @@ TEST_F(PanelTest, DestroyingAWidgetHidesIt)
     showPointer();
     Screen before = copyScreen();
     {
-        auto saving = std::make_unique<TextPanel>(ui::Rect { 20, 20, 120, 50 }, ui::Colours { 7, 15, 8 }, 2, true, ui::DrawContext { screen, &font }, ui::Caption { "Gone", 1, 0, 0 });
+        auto saving = std::make_unique<TextPanel>(ui::Rect { 20, 20, 120, 50 }, ui::Colours { 7, 15, 8 }, 2, true, ui::DrawContext { screen, &font }, ui::Caption { "Gone", 1 });
         saving->show();
     }
     EXPECT_EQ(copyScreen(), before);
@@ -212,7 +212,9 @@ TEST_F(PanelTest, BevelCornersRaisedAndSunken)
 }
 
 struct CaptionCase {
-    int16_t hAlign, vAlign, x1, y1, x2, y2;
+    HAlign hAlign;
+    VAlign vAlign;
+    int16_t x1, y1, x2, y2;
     const char* caption;
     int16_t x, y;
 };
@@ -247,17 +249,21 @@ TEST_P(CaptionPlacement, CaptionStandsWhereTheAlignmentSays)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CaptionPlacement,
-    ::testing::Values(CaptionCase { 0, 0, 100, 95, 220, 111, "Please Wait...", 104, 100 },  // the wait panel
-                      CaptionCase { 1, 1, 40, 40, 260, 120, "Hi", 45, 45 },               // 3 inside the border
-                      CaptionCase { 2, 2, 40, 40, 260, 120, "Hi", 239, 107 },             // ends 4 inside
-                      CaptionCase { 0, 0, 40, 40, 260, 120, "Hi", 142, 77 },
-                      CaptionCase { 7, 9, 40, 40, 260, 120, "Hi", 142, 77 },  // other values centre
-                      CaptionCase { 0, 0, 40, 40, 260, 120, "", 150, 77 }),
-    [](const auto& caseInfo) { return bp::test::caseName(caseInfo.param.caption, "Align", caseInfo.param.hAlign, caseInfo.param.vAlign); });
+    ::testing::Values(
+        CaptionCase { HAlign::Centre, VAlign::Centre, 100, 95, 220, 111, "Please Wait...", 104, 100 },  // the wait panel
+        CaptionCase { HAlign::Left, VAlign::Top, 40, 40, 260, 120, "Hi", 45, 45 },         // 3 inside the border
+        CaptionCase { HAlign::Right, VAlign::Bottom, 40, 40, 260, 120, "Hi", 239, 107 },   // ends 4 inside
+        CaptionCase { HAlign::Centre, VAlign::Centre, 40, 40, 260, 120, "Hi", 142, 77 },
+        CaptionCase { HAlign::Left, VAlign::Bottom, 40, 40, 260, 120, "Hi", 45, 107 },
+        CaptionCase { HAlign::Centre, VAlign::Centre, 40, 40, 260, 120, "", 150, 77 }),
+    [](const auto& caseInfo) {
+        return bp::test::caseName(caseInfo.param.caption, "Align", static_cast<int>(caseInfo.param.hAlign),
+                                  static_cast<int>(caseInfo.param.vAlign));
+    });
 
 TEST_F(PanelTest, WaitPanelPicture)
 {
-    TextPanel wait(ui::Rect { 100, 95, 220, 111 }, ui::Colours { 7, 15, 8 }, 2, true, ui::DrawContext { screen, &font }, ui::Caption { "Please Wait...", 1, 0, 0 });
+    TextPanel wait(ui::Rect { 100, 95, 220, 111 }, ui::Colours { 7, 15, 8 }, 2, true, ui::DrawContext { screen, &font }, ui::Caption { "Please Wait...", 1 });
     wait.show();
     picture("ui_wait_panel");
     EXPECT_EQ(at(100, 95), 15);

@@ -15,10 +15,18 @@
 #include "platform/headless/HeadlessMachine.h"
 #include "support/ForwardingMachine.h"
 #include "support/TestSupport.h"
+#include "ui/DialogButtons.h"
 
 namespace bp::ui::test {
 
 using Screen = std::vector<uint8_t>;
+
+// The sets of buttons the tests build dialogs with.
+constexpr Buttons kOk = Button::OK;
+constexpr Buttons kYesNo = Button::Yes | Button::No;
+constexpr Buttons kOkCancel = Button::OK | Button::Cancel;
+constexpr Buttons kYesNoCancel = Button::Yes | Button::No | Button::Cancel;
+constexpr Buttons kEveryButton = kYesNoCancel | Button::OK;
 
 // A machine that hands every call to a headless machine and watches two
 // things on the way: it runs a hook before each input poll (so a test can

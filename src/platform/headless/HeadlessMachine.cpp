@@ -11,40 +11,6 @@ namespace bp::platform {
 
 namespace {
 
-constexpr uint16_t keyCode(uint8_t scan, char character)
-{
-    return static_cast<uint16_t>((scan << 8) | static_cast<uint8_t>(character));
-}
-
-// Key code of one typed character on a US keyboard, 0 when there is none.
-uint16_t keyForCharacter(char c)
-{
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-        int letter = (c >= 'a' ? c - 'a' : c - 'A');
-        return keyCode(kUsLetterScans[letter], c);
-    }
-    auto at = kUsPlain.find(c);
-    if (at == std::string_view::npos)
-        at = kUsShifted.find(c);
-    if (at != std::string_view::npos)
-        return keyCode(kUsPunctuationScans[at], c);
-    switch (c) {
-    case ' ':
-        return 0x3920;
-    case '\r':
-    case '\n':
-        return 0x1C0D;
-    case '\b':
-        return 0x0E08;
-    case '\t':
-        return 0x0F09;
-    case '\x1b':
-        return 0x011B;
-    default:
-        return 0;
-    }
-}
-
 int16_t clampToInt16(int value)
 {
     return static_cast<int16_t>(std::clamp(value, static_cast<int>(std::numeric_limits<int16_t>::min()),
@@ -119,7 +85,7 @@ HeadlessMachine& HeadlessMachine::click(int x, int y, uint16_t buttons)
 HeadlessMachine& HeadlessMachine::type(std::string_view text)
 {
     for (char c : text) {
-        uint16_t code = keyForCharacter(c);
+        uint16_t code = usKeyCode(c);
         if (code == 0)
             throw std::invalid_argument(std::string("no key types the character '") + c + "'");
         key(code);

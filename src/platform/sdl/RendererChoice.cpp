@@ -32,11 +32,10 @@ bool sameName(std::string_view a, std::string_view b)
 // An X server that offers neither DRI nor the NVIDIA driver's GLX lets OpenGL
 // only rasterise in software (Xvfb, VNC servers, most remote displays).
 // Decides without loading any OpenGL library. A server that does not answer
-// shows nothing anyway. The connection asked through goes to `asked`.
-bool xServerRendersDirectly(RendererChoice::Connection& asked)
+// shows nothing anyway.
+bool xServerRendersDirectly()
 {
-    asked.reset(XOpenDisplay(nullptr));
-    Display* display = asked.get();
+    Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return false;
     int opcode = 0;
@@ -46,6 +45,7 @@ bool xServerRendersDirectly(RendererChoice::Connection& asked)
     for (const char* extension : { "DRI3", "DRI2", "NV-GLX" })
         if (XQueryExtension(display, extension, &opcode, &event, &error))
             direct = true;
+    XCloseDisplay(display);
     return direct;
 }
 
@@ -147,16 +147,14 @@ RendererChoice::Kind RendererChoice::forDisplay(bool directRendering, const std:
     return Kind::Accelerated;
 }
 
-void RendererChoice::CloseConnection::operator()(_XDisplay* display) const { XCloseDisplay(display); }
-
-RendererChoice::Kind RendererChoice::choose(std::string_view videoDriver, Connection& asked)
+RendererChoice::Kind RendererChoice::choose(std::string_view videoDriver)
 {
     if (auto setting = fromSetting(std::getenv(kVariable)))
         return *setting;
     // Drivers without a display have no OpenGL worth asking.
     if (sameName(videoDriver, "dummy") || sameName(videoDriver, "offscreen") || sameName(videoDriver, "evdev"))
         return Kind::Software;
-    if (sameName(videoDriver, "x11") && !xServerRendersDirectly(asked))
+    if (sameName(videoDriver, "x11") && !xServerRendersDirectly())
         return forDisplay(false, std::nullopt);
     return forDisplay(true, askRendererString(videoDriver));
 }

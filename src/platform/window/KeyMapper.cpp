@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/KeyCodes.h"
 #include "platform/TextConsole.h"
 #include "platform/UsKeyboard.h"
 #include "platform/window/KeyPosition.h"
@@ -11,8 +12,6 @@
 namespace bp::platform {
 
 namespace {
-
-constexpr uint16_t code(uint8_t scan, uint8_t character) { return static_cast<uint16_t>((scan << 8) | character); }
 
 constexpr KeyMapper::Decision emit(uint16_t value)
 {
@@ -65,10 +64,10 @@ constexpr uint16_t functionKey(int index, const KeyModifiers& m)
     bool alt = m.leftAlt || m.rightAlt;
     if (index < 10) {
         int base = alt ? 0x68 : m.ctrl ? 0x5E : m.shift ? 0x54 : 0x3B;
-        return code(static_cast<uint8_t>(base + index), 0);
+        return keyCode(static_cast<uint8_t>(base + index), 0);
     }
     int base = alt ? 0x8B : m.ctrl ? 0x89 : m.shift ? 0x87 : 0x85;
-    return code(static_cast<uint8_t>(base + index - 10), 0);
+    return keyCode(static_cast<uint8_t>(base + index - 10), 0);
 }
 
 // The grey navigation keys, also the keypad's without Num Lock. Ctrl gives
@@ -78,20 +77,20 @@ KeyMapper::Decision navigationKey(uint8_t scan, const KeyModifiers& m)
     if (m.leftAlt || m.rightAlt)
         return ignore();
     if (!m.ctrl)
-        return emit(code(scan, 0));
+        return emit(keyCode(scan, 0));
     switch (scan) {
     case 0x4B:
-        return emit(0x7300);
+        return emit(key::CtrlLeft);
     case 0x4D:
-        return emit(0x7400);
+        return emit(key::CtrlRight);
     case 0x47:
-        return emit(0x7700);
+        return emit(key::CtrlHome);
     case 0x4F:
-        return emit(0x7500);
+        return emit(key::CtrlEnd);
     case 0x49:
-        return emit(0x8400);
+        return emit(key::CtrlPgUp);
     case 0x51:
-        return emit(0x7600);
+        return emit(key::CtrlPgDn);
     default:
         return ignore();
     }
@@ -116,20 +115,20 @@ char32_t usShifted(char32_t c)
 KeyMapper::Decision ctrlKey(uint8_t scan, char32_t c)
 {
     if (c >= 'a' && c <= 'z')
-        return emit(code(scan, static_cast<uint8_t>(c - 'a' + 1)));
+        return emit(keyCode(scan, static_cast<uint8_t>(c - 'a' + 1)));
     switch (c) {
     case '[':
-        return emit(code(scan, 0x1B));
+        return emit(keyCode(scan, 0x1B));
     case ']':
-        return emit(code(scan, 0x1D));
+        return emit(keyCode(scan, 0x1D));
     case '\\':
-        return emit(code(scan, 0x1C));
+        return emit(keyCode(scan, 0x1C));
     case '-':
-        return emit(code(scan, 0x1F));
+        return emit(keyCode(scan, 0x1F));
     case '2':
-        return emit(0x0300);
+        return emit(key::Ctrl2);
     case '6':
-        return emit(code(scan, 0x1E));
+        return emit(keyCode(scan, 0x1E));
     default:
         return ignore();
     }
@@ -141,16 +140,16 @@ KeyMapper::Decision ctrlKey(uint8_t scan, char32_t c)
 KeyMapper::Decision altKey(int position, uint8_t scan, char32_t c)
 {
     if (position >= KeyPosition::Digit1 && position <= KeyPosition::Digit0)
-        return emit(code(static_cast<uint8_t>(0x78 + (position - KeyPosition::Digit1)), 0));
+        return emit(keyCode(static_cast<uint8_t>(0x78 + (position - KeyPosition::Digit1)), 0));
     if (position == KeyPosition::Minus)
-        return emit(0x8200);
+        return emit(key::AltMinus);
     if (position == KeyPosition::Equals)
-        return emit(0x8300);
+        return emit(key::AltEquals);
     if (c >= 'a' && c <= 'z')
-        return emit(code(KeyMapper::usScanForCharacter(c), 0));
+        return emit(keyCode(KeyMapper::usScanForCharacter(c), 0));
     if (scan == 0)
         return ignore();
-    return emit(code(scan, 0));
+    return emit(keyCode(scan, 0));
 }
 
 bool printable(char32_t character) { return character >= 0x20 && character != 0x7F; }
@@ -182,11 +181,11 @@ KeyMapper::WindowCommand KeyMapper::windowCommand(const KeyStroke& key)
     return WindowCommand::ForTheProgram;
 }
 
-KeyMapper::Decision KeyMapper::decide(const KeyStroke& key)
+KeyMapper::Decision KeyMapper::decide(const KeyStroke& stroke)
 {
-    const KeyModifiers& m = key.modifiers;
+    const KeyModifiers& m = stroke.modifiers;
     const bool alt = m.leftAlt || m.rightAlt;
-    const int sc = key.position;
+    const int sc = stroke.position;
     const uint8_t scan = scanCode(sc);
 
     if (sc >= KeyPosition::F1 && sc <= KeyPosition::F10)
@@ -196,20 +195,20 @@ KeyMapper::Decision KeyMapper::decide(const KeyStroke& key)
 
     switch (sc) {
     case KeyPosition::Escape:
-        return emit(alt ? 0x0100 : 0x011B);
+        return emit(alt ? key::AltEsc : key::Esc);
     case KeyPosition::Backspace:
-        return emit(alt ? 0x0E00 : m.ctrl ? 0x0E7F : 0x0E08);
+        return emit(alt ? key::AltBackspace : m.ctrl ? key::CtrlBackspace : key::Backspace);
     case KeyPosition::Tab:
         if (alt || m.ctrl)
             return ignore();
-        return emit(m.shift ? 0x0F00 : 0x0F09);
+        return emit(m.shift ? key::ShiftTab : key::Tab);
     case KeyPosition::Return:
     case KeyPosition::KeypadEnter:
         if (alt)
             return ignore();
-        return emit(m.ctrl ? 0x1C0A : 0x1C0D);
+        return emit(m.ctrl ? key::CtrlEnter : key::Enter);
     case KeyPosition::Space:
-        return emit(0x3920);
+        return emit(key::Space);
     case KeyPosition::Insert:
     case KeyPosition::Delete:
     case KeyPosition::Home:
@@ -222,13 +221,13 @@ KeyMapper::Decision KeyMapper::decide(const KeyStroke& key)
     case KeyPosition::Down:
         return navigationKey(scan, m);
     case KeyPosition::KeypadMinus:
-        return alt ? ignore() : emit(0x4A2D);
+        return alt ? ignore() : emit(key::KeypadMinus);
     case KeyPosition::KeypadPlus:
-        return alt ? ignore() : emit(0x4E2B);
+        return alt ? ignore() : emit(key::KeypadPlus);
     case KeyPosition::KeypadMultiply:
-        return alt ? ignore() : emit(0x372A);
+        return alt ? ignore() : emit(key::KeypadStar);
     case KeyPosition::KeypadDivide:
-        return alt ? ignore() : emit(0x352F);
+        return alt ? ignore() : emit(key::KeypadSlash);
     default:
         break;
     }
@@ -240,17 +239,17 @@ KeyMapper::Decision KeyMapper::decide(const KeyStroke& key)
             char c = sc == KeyPosition::KeypadPeriod ? '.'
                      : sc == KeyPosition::Keypad0    ? '0'
                                                   : static_cast<char>('1' + (sc - KeyPosition::Keypad1));
-            return emit(code(scan, static_cast<uint8_t>(c)));
+            return emit(keyCode(scan, static_cast<uint8_t>(c)));
         }
         if (sc == KeyPosition::Keypad5)
             return ignore();
         return navigationKey(scan, m);
     }
 
-    if (!printable(key.character) || scan == 0)
+    if (!printable(stroke.character) || scan == 0)
         return ignore();
 
-    const char32_t character = key.character;
+    const char32_t character = stroke.character;
     if (m.ctrl && alt)
         return ignore();
     if (m.ctrl)
@@ -276,7 +275,7 @@ uint16_t KeyMapper::withCharacter(uint8_t scan, char32_t character)
     uint8_t c = unicodeToCp437(character);
     if (c == 0)
         return 0;
-    return code(scan, c);
+    return keyCode(scan, c);
 }
 
 uint8_t KeyMapper::unicodeToCp437(char32_t character)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/KeyCodes.h"
 #include "platform/TextConsole.h"
 #include "platform/window/KeyAssembler.h"
 #include "platform/window/KeyMapper.h"
@@ -144,6 +145,44 @@ const PressCase kPresses[] = {
 
 INSTANTIATE_TEST_SUITE_P(Keys, PressTest, ::testing::ValuesIn(kPresses),
                          [](const auto& caseInfo) { return bp::test::caseName("Press", caseInfo.param.name); });
+
+// The keys the program names are the codes the window makes of their presses.
+const PressCase kNamedPresses[] = {
+    { "Alt+A", KeyPosition::A, U'a', kAlt, "", key::AltA },
+    { "Alt+B", KeyPosition::B, U'b', kAlt, "", key::AltB },
+    { "Alt+C", KeyPosition::C, U'c', kAlt, "", key::AltC },
+    { "Alt+F", KeyPosition::F, U'f', kAlt, "", key::AltF },
+    { "Alt+M", KeyPosition::M, U'm', kAlt, "", key::AltM },
+    { "Alt+N", KeyPosition::N, U'n', kAlt, "", key::AltN },
+    { "Alt+O", KeyPosition::O, U'o', kAlt, "", key::AltO },
+    { "Alt+R", KeyPosition::R, U'r', kAlt, "", key::AltR },
+    { "Alt+X", KeyPosition::X, U'x', kAlt, "", key::AltX },
+    { "Alt+Y", KeyPosition::Y, U'y', kAlt, "", key::AltY },
+    { "Alt+Y on a German layout", KeyPosition::Z, U'y', kAlt, "", key::AltY },
+    { "Alt+Esc", KeyPosition::Escape, 0, kAlt, "", key::AltEsc },
+    { "Alt+Backspace", KeyPosition::Backspace, 0, kAlt, "", key::AltBackspace },
+    { "Alt+minus", KeyPosition::Minus, U'-', kAlt, "", key::AltMinus },
+    { "Alt+equals", KeyPosition::Equals, U'=', kAlt, "", key::AltEquals },
+    { "Ctrl+R", KeyPosition::R, U'r', kCtrl, "", key::CtrlR },
+    { "Ctrl+S", KeyPosition::S, U's', kCtrl, "", key::CtrlS },
+    { "Ctrl+Y", KeyPosition::Y, U'y', kCtrl, "", key::CtrlY },
+    { "Ctrl+Z", KeyPosition::Z, U'z', kCtrl, "", key::CtrlZ },
+    { "Ctrl+Enter", KeyPosition::Return, 0, kCtrl, "", key::CtrlEnter },
+    { "Ctrl+Backspace", KeyPosition::Backspace, 0, kCtrl, "", key::CtrlBackspace },
+    { "Ctrl+2", KeyPosition::Digit2, U'2', kCtrl, "", key::Ctrl2 },
+    { "Ctrl+Left", KeyPosition::Left, 0, kCtrl, "", key::CtrlLeft },
+    { "Ctrl+Right", KeyPosition::Right, 0, kCtrl, "", key::CtrlRight },
+    { "Ctrl+Home", KeyPosition::Home, 0, kCtrl, "", key::CtrlHome },
+    { "Ctrl+End", KeyPosition::End, 0, kCtrl, "", key::CtrlEnd },
+    { "Ctrl+PgUp", KeyPosition::PageUp, 0, kCtrl, "", key::CtrlPgUp },
+    { "Ctrl+PgDn", KeyPosition::PageDown, 0, kCtrl, "", key::CtrlPgDn },
+    { "F1", KeyPosition::F1, 0, kNone, "", key::F1 },
+    { "keypad star", KeyPosition::KeypadMultiply, 0, kNone, "*", key::KeypadStar },
+    { "keypad slash", KeyPosition::KeypadDivide, 0, kNone, "/", key::KeypadSlash },
+};
+
+INSTANTIATE_TEST_SUITE_P(NamedKeys, PressTest, ::testing::ValuesIn(kNamedPresses),
+                         [](const auto& caseInfo) { return bp::test::caseName("Named", caseInfo.param.name); });
 
 TEST(KeyAssembler, PairsEachPressWithItsOwnTextWhenTypingFast)
 {
