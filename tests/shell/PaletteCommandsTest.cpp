@@ -207,7 +207,7 @@ TEST_F(PaletteCommands, OpenPaletteReadsPalettesOfOtherTools)
         chooseByKeys(m, 1, 5);
         typeName(m, c.name);
         if (c.told != nullptr)
-            m.key(input::key::Enter);
+            m.key(key::Enter);
         test::exitWithoutSaving(m);
         ASSERT_EQ(run.run(), 0);
         EXPECT_EQ(m.stepsLeft(), 0U);
