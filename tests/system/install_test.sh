@@ -110,6 +110,8 @@ run_from_elsewhere() {
   cd "$home/Bitpaint"
   shot=$(screenshot)
   check main "$shot" || fail "the screenshot $shot does not show the main screen"
+  grep -qxF "bitpaint: screenshot saved as $shot in ~/Bitpaint" "$folder/stderr.txt" ||
+    fail "the screenshot's line does not name ~/Bitpaint: $(grep screenshot "$folder/stderr.txt")"
   if [ $# -gt 0 ]; then
     report=$(check main "$shot" "$@") || fail "the main screen's palette: $report"
   fi
@@ -159,7 +161,7 @@ rm "$user/MANUAL.DOC"
 run_from_elsewhere "$home" 200 $(((10 * 255 + 31) / 63)) $(((20 * 255 + 31) / 63)) $(((30 * 255 + 31) / 63))
 cmp -s "$user/DEFAULT.PAL" "$TMP_ROOT/changed.pal" || fail "the changed DEFAULT.PAL was overwritten"
 same_as_installed "$user" DEFAULT.PAL
-told=$(grep -v '^bitpaint: screenshot saved as ' stderr.txt || true)
+told=$(grep -v '^bitpaint: screenshot saved as bitpaint-[0-9]*\.png in ~/Bitpaint$' stderr.txt || true)
 [ -z "$told" ] || fail "the second start printed: $told"
 
 echo "== a sheet named on the command line, as a file manager passes it, without the intro ($SECONDS s)"

@@ -121,6 +121,8 @@ xdotool windowfocus "$window"
 point_at "$window" 240 50
 first=$(screenshot)
 [ "$first" = bitpaint-0002.png ] || fail "screenshot written as $first, expected bitpaint-0002.png"
+grep -qxF "bitpaint: screenshot saved as $first in $(pwd -P)" stderr.txt ||
+  fail "the screenshot's line does not name the folder $(pwd -P): $(grep screenshot stderr.txt)"
 # The editor as it stands after a start-up that no key got through: the same
 # as after the start-up test above.
 check same "$first" "$TMP_ROOT/untouched.png" || fail "keys pressed during the start-up reached the editor"

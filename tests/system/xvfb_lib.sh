@@ -33,11 +33,15 @@ fail() {
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # Start Xvfb on a free display number (it picks one and tells us through a
-# pipe) and export DISPLAY.
+# pipe) and export DISPLAY. With "reset", the server resets whenever its last
+# client leaves, as bare X servers and many CI displays do, and writes each
+# client's coming and going to $TMP_ROOT/xvfb.log.
 start_xvfb() {
-  local fifo="$TMP_ROOT/displayfd"
+  local fifo="$TMP_ROOT/displayfd" keep=-noreset
+  [ "${1:-}" = reset ] && keep="-audit 4"
+  rm -f "$fifo"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >"$TMP_ROOT/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp $keep 3>"$fifo" >"$TMP_ROOT/xvfb.log" 2>&1 &
   XVFB_PID=$!
   local number=""
   read -r -t 20 number <"$fifo" || fail "Xvfb did not start: $(cat "$TMP_ROOT/xvfb.log")"

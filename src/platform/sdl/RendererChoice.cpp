@@ -32,10 +32,11 @@ bool sameName(std::string_view a, std::string_view b)
 // An X server that offers neither DRI nor the NVIDIA driver's GLX lets OpenGL
 // only rasterise in software (Xvfb, VNC servers, most remote displays).
 // Decides without loading any OpenGL library. A server that does not answer
-// shows nothing anyway.
-bool xServerRendersDirectly()
+// shows nothing anyway. The connection asked through goes to `asked`.
+bool xServerRendersDirectly(RendererChoice::Connection& asked)
 {
-    Display* display = XOpenDisplay(nullptr);
+    asked.reset(XOpenDisplay(nullptr));
+    Display* display = asked.get();
     if (display == nullptr)
         return false;
     int opcode = 0;
@@ -45,7 +46,6 @@ bool xServerRendersDirectly()
     for (const char* extension : { "DRI3", "DRI2", "NV-GLX" })
         if (XQueryExtension(display, extension, &opcode, &event, &error))
             direct = true;
-    XCloseDisplay(display);
     return direct;
 }
 
@@ -147,14 +147,16 @@ RendererChoice::Kind RendererChoice::forDisplay(bool directRendering, const std:
     return Kind::Accelerated;
 }
 
-RendererChoice::Kind RendererChoice::choose(std::string_view videoDriver)
+void RendererChoice::CloseConnection::operator()(_XDisplay* display) const { XCloseDisplay(display); }
+
+RendererChoice::Kind RendererChoice::choose(std::string_view videoDriver, Connection& asked)
 {
     if (auto setting = fromSetting(std::getenv(kVariable)))
         return *setting;
     // Drivers without a display have no OpenGL worth asking.
     if (sameName(videoDriver, "dummy") || sameName(videoDriver, "offscreen") || sameName(videoDriver, "evdev"))
         return Kind::Software;
-    if (sameName(videoDriver, "x11") && !xServerRendersDirectly())
+    if (sameName(videoDriver, "x11") && !xServerRendersDirectly(asked))
         return forDisplay(false, std::nullopt);
     return forDisplay(true, askRendererString(videoDriver));
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+struct _XDisplay;
 
 namespace bp::platform {
 
@@ -26,11 +29,20 @@ public:
     // the renderer string (empty: no OpenGL).
     static Kind forDisplay(bool directRendering, const std::optional<std::string>& glRenderer);
 
+    // An X connection, closed when let go.
+    struct CloseConnection {
+        void operator()(_XDisplay* display) const;
+    };
+    using Connection = std::unique_ptr<_XDisplay, CloseConnection>;
+
     // The choice for the video driver that is to start, before SDL starts it
     // and before any window exists: the variable, else what the display
     // offers. May ask OpenGL in a short-lived child process, so that its
-    // libraries and threads never load into this one.
-    static Kind choose(std::string_view videoDriver);
+    // libraries and threads never load into this one. The X connection it
+    // asked through is left in `asked`, for the caller to keep until SDL has
+    // made its own: an X server whose only client leaves resets itself, and
+    // a connection made meanwhile fails.
+    static Kind choose(std::string_view videoDriver, Connection& asked);
 
     // SDL's hints for the kind; to be set before the window is created.
     static void applyHints(Kind kind);

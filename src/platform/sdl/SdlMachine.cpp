@@ -20,6 +20,7 @@
 #include "platform/ConsoleRenderer.h"
 #include "platform/sdl/DisplayDriver.h"
 #include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/X11WindowWatch.h"
 #include "platform/window/KeyMapper.h"
 #include "platform/window/PictureLayout.h"
 #include "platform/window/SignalRequests.h"
@@ -128,10 +129,13 @@ bool SdlMachine::startDisplay()
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
         if (const char* name = SDL_GetVideoDriver(i))
             available.emplace_back(name);
+    // Open until SDL's own connection is made (or has failed): the server
+    // must not lose its only client in between.
+    RendererChoice::Connection asked;
     // Each driver on its own, so that none is started that has nothing to
     // connect to (and would say so on the terminal).
     for (const std::string& driver : driversToTry(available, requested, display, wayland)) {
-        m_rendererKind = RendererChoice::choose(driver);
+        m_rendererKind = RendererChoice::choose(driver, asked);
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             continue;
@@ -207,8 +211,13 @@ void SdlMachine::showWindow()
     SDL_SetWindowMinimumSize(w->window, 320, 240);
     SDL_SysWMinfo info {};
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(w->window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+    if (SDL_GetWindowWMInfo(w->window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
         w->x11 = info.info.x11.display;
+        // A window destroyed from outside is seen as its DestroyNotify, or
+        // else as the errors of the requests about it.
+        X11WindowWatch::watch(info.info.x11.window);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
     // The driver draws its own pointer; the system's stays out of the window.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -216,6 +225,21 @@ void SdlMachine::showWindow()
         SDL_SetWindowFullscreen(w->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     m_window = std::move(w);
     showWholePictureNext();
+}
+
+void SdlMachine::remakeLostWindow()
+{
+    // SDL's clean-up of the lost window fails at the server, harmlessly.
+    m_window.reset();
+    showWindow();
+    if (!m_window) {
+        // The set in hand cannot be offered for saving without a window.
+        flushTerminal();
+        writeAll(STDERR_FILENO, "bitpaint: the window was destroyed and no new one can be made\n");
+        std::exit(EXIT_FAILURE);
+    }
+    // Losing the window is a close request, answered in the new one.
+    requestClose();
 }
 
 void SdlMachine::hideWindow()
@@ -256,9 +280,13 @@ int SdlMachine::takeEvents()
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             handleEvent(event);
-            ++count;
+            // The system's own messages are no news for the program.
+            if (event.type != SDL_SYSWMEVENT)
+                ++count;
         }
         settleKeys(SDL_GetTicks());
+        if (m_window && m_window->x11 != nullptr && X11WindowWatch::takeLoss())
+            remakeLostWindow();
     }
     flushTerminal();
     return count;
@@ -341,6 +369,11 @@ void SdlMachine::handleEvent(const SDL_Event& event)
     }
     case SDL_TEXTINPUT:
         textTyped(event.text.text, event.text.timestamp);
+        break;
+    case SDL_SYSWMEVENT:
+        if (event.syswm.msg != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+            event.syswm.msg->msg.x11.event.type == DestroyNotify)
+            X11WindowWatch::destroyed(event.syswm.msg->msg.x11.event.xdestroywindow.window);
         break;
     default:
         break;

@@ -41,6 +41,8 @@ private:
     void rest(uint64_t microseconds) override;
     void showPicture(const uint32_t* frame, int width, int height, const Rect* parts, int count, bool whole) override;
 
+    // The window was destroyed from outside: a new one, and a close request.
+    void remakeLostWindow();
     void handleEvent(const SDL_Event& event);
     void movePointer(int windowX, int windowY);
     void toggleFullScreen();

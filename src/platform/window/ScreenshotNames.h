@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace bp::platform {
 
@@ -11,6 +12,9 @@ public:
     explicit ScreenshotNames(std::filesystem::path folder);
     // The next free name; empty when all 9999 are taken.
     std::filesystem::path next();
+    // The folder as the line that reports a screenshot names it: absolute,
+    // with the home folder (`home`, when set) written as ~.
+    static std::string folderForPeople(const std::filesystem::path& folder, const char* home);
 
 private:
     std::filesystem::path m_folder {};

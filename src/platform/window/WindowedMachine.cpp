@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/ConsoleRenderer.h"
@@ -201,10 +202,14 @@ void WindowedMachine::saveScreenshot()
     } else {
         return;
     }
+    // The folder is named: it is the one the program works in, which is not
+    // always the one it was started from.
+    const std::string folder = ScreenshotNames::folderForPeople(path.parent_path(), std::getenv("HOME"));
     if (written)
-        std::fprintf(stderr, "bitpaint: screenshot saved as %s\n", path.filename().c_str());
+        std::fprintf(stderr, "bitpaint: screenshot saved as %s in %s\n", path.filename().c_str(), folder.c_str());
     else
-        std::fprintf(stderr, "bitpaint: cannot write the screenshot %s\n", path.filename().c_str());
+        std::fprintf(stderr, "bitpaint: cannot write the screenshot %s in %s\n", path.filename().c_str(),
+                     folder.c_str());
 }
 
 // --- Time -----------------------------------------------------------------------------------

@@ -49,12 +49,14 @@ TEST(RendererChoice, SoftwareRasterisersAndNoDirectRenderingGetTheFramebuffer)
 
 TEST(RendererChoice, TheVariableOverridesBothWays)
 {
+    RendererChoice::Connection asked;
     for (const char* value : { "software", "accelerated" }) {
         setenv(RendererChoice::kVariable, value, 1);
-        EXPECT_EQ(RendererChoice::choose("dummy"), *RendererChoice::fromSetting(value)) << value;
+        EXPECT_EQ(RendererChoice::choose("dummy", asked), *RendererChoice::fromSetting(value)) << value;
     }
     unsetenv(RendererChoice::kVariable);
-    EXPECT_EQ(RendererChoice::choose("dummy"), Kind::Software) << "a display-less driver has no OpenGL to use";
+    EXPECT_EQ(RendererChoice::choose("dummy", asked), Kind::Software) << "a display-less driver has no OpenGL to use";
+    EXPECT_EQ(asked, nullptr) << "nothing asked an X server";
 }
 
 }  // namespace

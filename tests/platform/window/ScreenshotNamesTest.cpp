@@ -24,5 +24,32 @@ TEST(ScreenshotNames, NumbersUpAndSkipsNamesThatAreTaken)
     EXPECT_EQ(again.next().filename(), "bitpaint-0004.png");
 }
 
+TEST(ScreenshotNames, TheReportNamesTheFolderWithHomeAsTilde)
+{
+    struct Case {
+        const char* folder;
+        const char* home;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "/home/ann/Bitpaint", "/home/ann", "~/Bitpaint" },
+        { "/home/ann/Bitpaint/", "/home/ann/", "~/Bitpaint" },
+        { "/home/ann", "/home/ann", "~" },
+        { "/home/ann/./art/../Bitpaint", "/home/ann", "~/Bitpaint" },
+        { "/home/anna/Bitpaint", "/home/ann", "/home/anna/Bitpaint" },
+        { "/srv/art", "/home/ann", "/srv/art" },
+        { "/srv/art", nullptr, "/srv/art" },
+        { "/srv/art", "", "/srv/art" },
+        { "/srv/art", "/", "/srv/art" },
+        { "/srv/art", "relative/home", "/srv/art" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScreenshotNames::folderForPeople(c.folder, c.home), c.shown)
+            << c.folder << " with HOME=" << (c.home != nullptr ? c.home : "(unset)");
+    // A relative folder is named from the root.
+    test::TempFolder folder;
+    EXPECT_EQ(ScreenshotNames::folderForPeople(".", nullptr), std::filesystem::current_path().string());
+}
+
 }  // namespace
 }  // namespace bp::platform
