@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "files/PaletteFormats.h"
 #include "files/PcxCodec.h"
 #include "files/PcxImage.h"
 
@@ -55,9 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     check((result == files::PcxResult::Ok) == (fileSize >= static_cast<std::size_t>(gfx::kPaletteBytes)));
     for (int i = 0; i < gfx::kPaletteBytes; ++i)
         check(image.palette()[i] <= 63);
+    // A palette is the file's last 768 bytes, or the colours of a text
+    // palette of another tool, of any size.
+    std::string whole;
+    for (std::size_t i = 0; i < copies; ++i)
+        whole.append(reinterpret_cast<const char*>(data), size);
+    const bool textPalette = fileSize <= files::kLargestTextPalette && files::parsePaletteText(whole).has_value();
     const files::PcxResult paletteResult = image.loadPalette(inputName());
-    check(paletteResult == (fileSize >= static_cast<std::size_t>(gfx::kPaletteBytes) ? files::PcxResult::Ok
-                                                                                      : files::PcxResult::CannotOpen));
+    check(paletteResult == (fileSize >= static_cast<std::size_t>(gfx::kPaletteBytes) || textPalette
+                                ? files::PcxResult::Ok
+                                : files::PcxResult::CannotOpen));
 
     // The body code in memory, the input handed out in uneven pieces.
     std::size_t offset = 0;
