@@ -22,6 +22,7 @@
 
 #include "anim/AnimationPlayer.h"
 #include "doc/SequenceParsing.h"
+#include "doc/SpriteSet.h"
 #include "input/Input.h"
 #include "input/Keyboard.h"
 #include "platform/KeyCodes.h"
@@ -29,7 +30,6 @@
 #include "platform/UsKeyboard.h"
 #include "platform/sdl/SdlMachine.h"
 #include "support/ForwardingMachine.h"
-#include "doc/SpriteSet.h"
 #include "ui/Modal.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "doc/SpriteSet.h"
 #include "input/Event.h"
 #include "platform/KeyCodes.h"
 #include "platform/Machine.h"
-#include "doc/SpriteSet.h"
 #include "ui/Modal.h"
 
 namespace bp::anim {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "doc/SequenceParsing.h"
 #include "doc/Document.h"
+#include "doc/SequenceParsing.h"
 #include "export/EngineFiles.h"
 #include "export/GifEncoder.h"
 #include "export/OutputFiles.h"

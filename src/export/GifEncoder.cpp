@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/ColourTable.h"
 #include "doc/SpriteSet.h"
+#include "platform/ColourTable.h"
 
 namespace bp::exporter {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "anim/AnimationPlayer.h"
-#include "doc/SequenceParsing.h"
 #include "doc/Document.h"
+#include "doc/SequenceParsing.h"
 #include "gfx/Font.h"
 #include "gfx/Primitives.h"
 #include "input/Mouse.h"

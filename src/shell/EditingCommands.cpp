@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "doc/Document.h"
+#include "doc/SpriteSet.h"
 #include "files/FieldParsing.h"
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
@@ -11,7 +12,6 @@
 #include "shell/Forms.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
-#include "doc/SpriteSet.h"
 #include "ui/Dialog.h"
 #include "ui/MenuBar.h"
 

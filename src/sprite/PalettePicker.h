@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "gfx/Surface.h"
 #include "doc/CurrentColour.h"
+#include "gfx/Surface.h"
 #include "sprite/SelectGrid.h"
 
 namespace bp::sprite {

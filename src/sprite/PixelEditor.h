@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "gfx/Surface.h"
 #include "doc/BitmapOperations.h"
 #include "doc/CurrentColour.h"
+#include "gfx/Surface.h"
 #include "sprite/SelectGrid.h"
 
 namespace bp::sprite {

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "doc/SpriteSet.h"
 #include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 #include "sprite/PixelEditor.h"
-#include "doc/SpriteSet.h"
 
 namespace bp::sprite {
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "EditorHarness.h"
+#include "doc/SpriteSet.h"
 #include "platform/KeyCodes.h"
 #include "platform/headless/HeadlessMachine.h"
 #include "shell/EditorState.h"
-#include "doc/SpriteSet.h"
 #include "support/TestSupport.h"
 #include "ui/MenuBar.h"
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "EditorHarness.h"
+#include "doc/SpriteSet.h"
 #include "platform/KeyCodes.h"
 #include "platform/UsKeyboard.h"
 #include "shell/Dispatch.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
-#include "doc/SpriteSet.h"
 #include "support/TestSupport.h"
 #include "ui/MenuBar.h"
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "EditorHarness.h"
+#include "doc/SpriteSet.h"
 #include "files/PcxImage.h"
 #include "platform/KeyCodes.h"
 #include "shell/MainScreen.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
-#include "doc/SpriteSet.h"
 #include "support/TestSupport.h"
 
 namespace bp::shell {

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "EditorHarness.h"
+#include "doc/SpriteSet.h"
 #include "files/PcxImage.h"
 #include "platform/KeyCodes.h"
 #include "shell/FileCommands.h"
 #include "shell/MainScreen.h"
-#include "doc/SpriteSet.h"
 #include "support/TestSupport.h"
 
 namespace bp::shell {

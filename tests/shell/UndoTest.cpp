@@ -14,9 +14,9 @@
 
 #include "EditorHarness.h"
 #include "doc/Document.h"
+#include "doc/SpriteSet.h"
 #include "platform/KeyCodes.h"
 #include "platform/Machine.h"
-#include "doc/SpriteSet.h"
 #include "support/TestSupport.h"
 
 namespace bp::shell {

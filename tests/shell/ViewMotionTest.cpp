@@ -7,8 +7,8 @@
 #include <string>
 
 #include "EditorHarness.h"
-#include "input/Keyboard.h"
 #include "doc/SpriteSet.h"
+#include "input/Keyboard.h"
 #include "support/TestSupport.h"
 
 namespace bp::shell {

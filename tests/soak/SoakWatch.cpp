@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "doc/Document.h"
+#include "doc/SpriteSet.h"
 #include "files/PcxImage.h"
 #include "gfx/Surface.h"
 #include "platform/KeyCodes.h"
@@ -14,7 +15,6 @@
 #include "sprite/PixelEditor.h"
 #include "ui/MenuBar.h"
 #include "sprite/SpriteList.h"
-#include "doc/SpriteSet.h"
 #include "TestSupport.h"
 
 namespace bp::soak {
