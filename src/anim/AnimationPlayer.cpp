@@ -44,28 +44,29 @@ AnimationPlayer::AnimationPlayer(const doc::SpriteSet& sprites, const doc::Seque
 {
 }
 
-void AnimationPlayer::quickAnimate()
+AnimationPlayer::End AnimationPlayer::quickAnimate()
 {
     start(Mode::Quick);
-    play();
+    return play();
 }
 
-void AnimationPlayer::fullAnimate()
+AnimationPlayer::End AnimationPlayer::fullAnimate()
 {
     start(Mode::Full);
-    play();
+    return play();
 }
 
-void AnimationPlayer::play()
+AnimationPlayer::End AnimationPlayer::play()
 {
     // A frame, then one poll; the mouse is ignored.
     step();
-    ui::runModal([this](const input::Event& event) {
+    const ui::EventResult result = ui::runModal([this](const input::Event& event) {
         if (event.isKey() && !handleKey(event.keyCode()))
             return ui::EventResult::ended();
         step();
         return ui::EventResult::handled();
     });
+    return result.closed() ? End::Closed : End::Quit;
 }
 
 void AnimationPlayer::start(Mode mode)

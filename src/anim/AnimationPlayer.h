@@ -50,14 +50,16 @@ public:
     static constexpr int16_t kStartStep = 5;
 
     enum class Mode : uint8_t { Quick, Full };
+    // How a run ended: Esc, or a request to close the program (taken as Esc).
+    enum class End : uint8_t { Quit, Closed };
 
     AnimationPlayer(const doc::SpriteSet& sprites, const doc::SequenceSet& sequences, gfx::Surface screen,
                     gfx::Surface work);
 
     // Play list 0 in place until Esc.
-    void quickAnimate();
+    End quickAnimate();
     // Play the five lists under the arrow keys until Esc.
-    void fullAnimate();
+    End fullAnimate();
 
     // One run in pieces, as the two loops drive it: `start` draws the first
     // frame; then `step` draws the next and waits, and after each poll
@@ -85,7 +87,7 @@ private:
     void showFrame();
     void pause() const;
     // Steps and polls until Esc.
-    void play();
+    End play();
 
     sprite::MovingSprite m_sprite;
     int16_t m_stepX { 0 };

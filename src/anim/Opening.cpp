@@ -153,11 +153,12 @@ StartupResult playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gf
 
     for (int i = 0; i < kFinalWaits; ++i) {
         platform::machine().wait(kFinalWaitStep);
-        if (startupKeyPressed())
+        const StartupInput input = pollStartup();
+        if (input == StartupInput::Close)
+            return StartupResult::Closed;
+        if (input == StartupInput::Skip)
             break;
     }
-    if (closeRequested())
-        return StartupResult::Closed;
     gfx::fadeOut(screen, kFadeDelay);
     return StartupResult::Ok;
 }

@@ -6,25 +6,18 @@
 
 namespace bp::anim {
 
-bool startupKeyPressed()
+StartupInput pollStartup()
 {
-    // A request to close ends the start-up at once, without a further poll.
-    input::Input& devices = input::devices();
-    if (devices.closePending())
-        return true;
-    const input::Event event = devices.pollInput();
-    if (event.isClose()) {
-        devices.setClosePending();
-        return true;
-    }
-    return event.isKey() || (event.isMouse() && (event.leftPressed() || event.rightPressed()));
+    const input::Event event = input::devices().pollInput();
+    if (event.isClose())
+        return StartupInput::Close;
+    const bool pressed = event.isMouse() && (event.leftPressed() || event.rightPressed());
+    return event.isKey() || pressed ? StartupInput::Skip : StartupInput::Nothing;
 }
 
-bool closeRequested() { return input::devices().closePending(); }
-
-void tellUser(std::string_view text, gfx::Surface screen, const gfx::Font& font, int16_t messageColour)
+bool tellUser(std::string_view text, gfx::Surface screen, const gfx::Font& font, int16_t messageColour)
 {
-    (void)ui::messageBox(text, ui::Button::OK, screen, &font, messageColour);
+    return ui::messageBox(text, ui::Button::OK, screen, &font, messageColour) == ui::DialogResult::Closed;
 }
 
 void dropWaitingKeys()

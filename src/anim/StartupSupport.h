@@ -47,17 +47,15 @@ enum class [[nodiscard]] StartupResult : int16_t {
 // (every failure told as when it plays) and shows nothing.
 enum class Intro { Play, CheckOnly };
 
-// Polls mouse and keyboard once: true for a key, or a press of the left or
-// right button, or when a request to close the program has come (which is
-// left pending for the editor).
-bool startupKeyPressed();
+// What one look at the mouse and keyboard found in the start-up: nothing, a
+// key or a press of the left or right button (skip ahead), or a request to
+// close the program (the start-up ends with StartupResult::Closed).
+enum class StartupInput : uint8_t { Nothing, Skip, Close };
+StartupInput pollStartup();
 
-// Whether a request to close the program has come during the start-up (it
-// is left pending for the entry point).
-bool closeRequested();
-
-// The one-line message box with OK, on the given surface.
-void tellUser(std::string_view text, gfx::Surface screen, const gfx::Font& font, int16_t messageColour);
+// The one-line message box with OK, on the given surface; true when a
+// request to close the program ended it.
+bool tellUser(std::string_view text, gfx::Surface screen, const gfx::Font& font, int16_t messageColour);
 
 // Drops every key waiting in the keyboard buffer.
 void dropWaitingKeys();

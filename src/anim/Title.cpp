@@ -15,7 +15,7 @@ StartupResult playTitle(gfx::Surface screen, gfx::Surface backBuffer, const gfx:
         return prepared;
     while (!title.pass()) {
     }
-    if (closeRequested())
+    if (title.closed())
         return StartupResult::Closed;
     title.finish();
     dropWaitingKeys();

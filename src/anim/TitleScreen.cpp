@@ -125,9 +125,9 @@ StartupResult TitleScreen::prepare(bool& skip, Intro intro)
 
     // A damaged title file is told, and the start-up goes on without it.
     auto corrupt = [this, &skip] {
-        tellUser("VORLUNE.DAT is corrupt", m_screen, m_font, m_messageColour);
         skip = true;
-        return closeRequested() ? StartupResult::Closed : StartupResult::Ok;
+        return tellUser("VORLUNE.DAT is corrupt", m_screen, m_font, m_messageColour) ? StartupResult::Closed
+                                                                                     : StartupResult::Ok;
     };
     switch (checkDataFile(kFileName)) {
     case CheckResult::CannotOpen:
@@ -215,15 +215,22 @@ bool TitleScreen::pass()
         m_progress->sprite.moveMasked(0, 0, m_p);
         ++m_p;
     }
-    bool ended = startupKeyPressed();
+    StartupInput seen = pollStartup();
     if (m_p == kProgressEnd) {
         gfx::drawText(m_font, kPressAKeyAt.x, kPressAKeyAt.y, kPressAKeyColour, kPressAKey, m_screen);
-        ended = startupKeyPressed() || ended;
+        // A second look, unless the first found the request to close.
+        if (seen != StartupInput::Close) {
+            const StartupInput again = pollStartup();
+            if (again != StartupInput::Nothing)
+                seen = again;
+        }
     }
     m_c = saturatedIncrement(m_c);
     gfx::waitRetrace();
     gfx::cyclePalette(kCycleFirst, kCycleLast, 1);
-    return ended;
+    if (seen == StartupInput::Close)
+        m_closed = true;
+    return seen != StartupInput::Nothing;
 }
 
 void TitleScreen::finish()

@@ -32,8 +32,10 @@ public:
     // the program at that message). With Intro::CheckOnly it stops once the
     // file is read, with `skip` set and the screen untouched.
     StartupResult prepare(bool& skip, Intro intro = Intro::Play);
-    // One pass; true when a key or a click asked to end the title.
+    // One pass; true when a key or a click asked to end the title, or a
+    // request to close the program came (closed() says which).
     bool pass();
+    bool closed() const { return m_closed; }
     // Takes the figures away and fades to black.
     void finish();
 
@@ -54,6 +56,7 @@ private:
     int16_t m_h { 1 };   // walker frame direction
     int16_t m_p { kProgressFirst };
     int16_t m_c { 50 };  // passes since the ring last stepped (saturates)
+    bool m_closed { false };  // a pass found a request to close the program
 };
 
 }  // namespace bp::anim

@@ -46,11 +46,8 @@ Event Input::pollInput(uint16_t mask)
     int16_t x = 0;
     int16_t y = 0;
     m_mouse.position(x, y);
-    if (machine.takeCloseRequest()) {
-        m_closeRequested = true;
-        if (!m_askingToClose)
-            return Event::close(x, y);
-    }
+    if (machine.takeCloseRequest())
+        return Event::close(x, y);
 
     uint16_t state = 0;
     bool mouseEvent = false;
@@ -101,13 +98,6 @@ void Input::spendPress()
         m_leftSpent = true;
     if (m_rightWasDown)
         m_rightSpent = true;
-}
-
-bool Input::takeClosePending()
-{
-    const bool pending = m_closePending;
-    m_closePending = false;
-    return pending;
 }
 
 Input& devices()

@@ -20,8 +20,9 @@ public:
     Input& operator=(const Input&) = delete;
 
     // Look once at the devices in `mask` without waiting. A key waiting in the
-    // buffer is reported in place of the mouse bits of the same poll; a close
-    // request in place of everything else (the devices are read next time).
+    // buffer is reported in place of the mouse bits of the same poll; a
+    // request to close the program in place of everything else (the devices
+    // are read next time). Who polls decides what a close request does.
     Event pollInput(uint16_t mask = kAllDevices);
 
     // The press now down is spent, of each button that is down: until a poll
@@ -30,17 +31,6 @@ public:
     void spendPress();
     bool leftPressSpent() const { return m_leftSpent; }
     bool rightPressSpent() const { return m_rightSpent; }
-
-    // A close request ended a modal step; the editor is to ask "Save File?"
-    // once it is back in its own loop. take gives it once.
-    void setClosePending() { m_closePending = true; }
-    bool closePending() const { return m_closePending; }
-    bool takeClosePending();
-    // While the program asks whether to save before it closes, close
-    // requests are dropped: the question is already the answer to them.
-    void setAskingToClose(bool asking) { m_askingToClose = asking; }
-    // Whether any close request has come since the devices were made.
-    bool closeRequested() const { return m_closeRequested; }
 
     Mouse& mouse() { return m_mouse; }
     const Mouse& mouse() const { return m_mouse; }
@@ -53,22 +43,7 @@ private:
     bool m_rightWasDown { false };
     bool m_leftSpent { false };
     bool m_rightSpent { false };
-    bool m_closePending { false };
-    bool m_askingToClose { false };
-    bool m_closeRequested { false };
     Input* m_previous { nullptr };
-};
-
-// Drops close requests for the object's life: around "Save File?".
-class AskingToClose {
-public:
-    explicit AskingToClose(Input& devices) : m_devices(devices) { m_devices.setAskingToClose(true); }
-    ~AskingToClose() { m_devices.setAskingToClose(false); }
-    AskingToClose(const AskingToClose&) = delete;
-    AskingToClose& operator=(const AskingToClose&) = delete;
-
-private:
-    Input& m_devices;
 };
 
 // The input devices of the running program.

@@ -42,8 +42,9 @@ constexpr HelpLine kSpeedLines[] = {
 
 // Plays `sequences` over the main screen: the pointer hidden for the whole
 // run, the help panel with its lines, the player working on a copy of the
-// screen in the back buffer. Afterwards the screen is as it was.
-void play(EditorState& state, const doc::SequenceSet& sequences, anim::AnimationPlayer::Mode mode,
+// screen in the back buffer. Afterwards the screen is as it was. Done, or
+// Closed when a close request ended the run.
+Outcome play(EditorState& state, const doc::SequenceSet& sequences, anim::AnimationPlayer::Mode mode,
           const PanelPlace& place, const std::vector<HelpLine>& lines)
 {
     anim::AnimationPlayer player(state.document->sprites(), sequences, state.screen, state.backBuffer);
@@ -55,12 +56,11 @@ void play(EditorState& state, const doc::SequenceSet& sequences, anim::Animation
     for (const HelpLine& line : lines)
         gfx::drawText(state.font, place.lineX, line.y, ui::kTextColour, line.text, state.screen);
     gfx::copySurface(state.backBuffer, state.screen);
-    if (mode == anim::AnimationPlayer::Mode::Quick)
-        player.quickAnimate();
-    else
-        player.fullAnimate();
+    const anim::AnimationPlayer::End end =
+        mode == anim::AnimationPlayer::Mode::Quick ? player.quickAnimate() : player.fullAnimate();
     panel.hide();
     input::mouse().show();
+    return end == anim::AnimationPlayer::End::Closed ? Outcome::Closed : Outcome::Done;
 }
 
 }  // namespace
@@ -68,33 +68,28 @@ void play(EditorState& state, const doc::SequenceSet& sequences, anim::Animation
 Outcome quickAnimateCommand(EditorState& state)
 {
     ui::FormDialog& dialog = state.forms->quickAnimate();
-    if (dialog.run() != ui::DialogResult::OK)
-        return Outcome::Withdrawn;
+    if (const ui::DialogResult answer = dialog.run(); answer != ui::DialogResult::OK)
+        return declined(answer);
     doc::SequenceSet sequences;
     if (doc::parseQuickAnimate(dialog.getTexts()[0], state.document->sprites(), sequences) !=
-        files::ParseResult::Accepted) {
-        tellOk(state, "Bad sequence");
-        return Outcome::Withdrawn;
-    }
-    play(state, sequences, anim::AnimationPlayer::Mode::Quick, kQuickPanel,
-         std::vector<HelpLine>(std::begin(kSpeedLines), std::end(kSpeedLines)));
-    return Outcome::Done;
+        files::ParseResult::Accepted)
+        return declined(tellOk(state, "Bad sequence"));
+    return play(state, sequences, anim::AnimationPlayer::Mode::Quick, kQuickPanel,
+                std::vector<HelpLine>(std::begin(kSpeedLines), std::end(kSpeedLines)));
 }
 
 Outcome fullAnimateCommand(EditorState& state)
 {
     ui::FormDialog& dialog = state.forms->fullAnimate();
-    if (dialog.run() != ui::DialogResult::OK)
-        return Outcome::Withdrawn;
+    if (const ui::DialogResult answer = dialog.run(); answer != ui::DialogResult::OK)
+        return declined(answer);
     const std::vector<const char*> texts = dialog.getTexts();
     std::array<std::string_view, doc::SequenceSet::kFullCount> fields {};
     for (std::size_t i = 0; i < fields.size() && i < texts.size(); ++i)
         fields[i] = texts[i];
     doc::SequenceSet sequences;
-    if (doc::parseFullAnimate(fields, state.document->sprites(), sequences) != files::ParseResult::Accepted) {
-        tellOk(state, "Bad sequence");
-        return Outcome::Withdrawn;
-    }
+    if (doc::parseFullAnimate(fields, state.document->sprites(), sequences) != files::ParseResult::Accepted)
+        return declined(tellOk(state, "Bad sequence"));
     // Each line only for keys that have a list to play (every list has a
     // frame once parsed, so all of them show).
     using doc::SequenceSet;
@@ -107,8 +102,7 @@ Outcome fullAnimateCommand(EditorState& state)
     if (has(SequenceSet::Up) || has(SequenceSet::Down))
         lines.push_back({ "y/Y decreases/increases Y step", 135 });
     lines.insert(lines.end(), std::begin(kSpeedLines), std::end(kSpeedLines));
-    play(state, sequences, anim::AnimationPlayer::Mode::Full, kFullPanel, lines);
-    return Outcome::Done;
+    return play(state, sequences, anim::AnimationPlayer::Mode::Full, kFullPanel, lines);
 }
 
 }  // namespace bp::shell

@@ -25,9 +25,9 @@ Outcome editColourCommand(EditorState& state)
     // follows the palette when it is undone.
     EditRecorder recorder(state);
     recorder.keepPalette();
-    if (editor.run() != ui::DialogResult::OK) {
+    if (const ui::DialogResult answer = editor.run(); answer != ui::DialogResult::OK) {
         recorder.withdraw();
-        return Outcome::Withdrawn;
+        return declined(answer);
     }
     recorder.finish();
     return Outcome::Done;

@@ -32,6 +32,9 @@ enum class Command : int16_t {
     GridOn = 501,
     GridOff = 502,
     View = 503,
+    // Not on the menus: a request to close the program (its window, a
+    // signal), which the command loop answers with Exit's question.
+    CloseRequest = -1,
 };
 
 // The command chosen as item `item` of menu `menu` (both from 1; 0, 0 for none).
@@ -41,11 +44,15 @@ constexpr Command menuCommand(int16_t menu, int16_t item)
 }
 
 // How a command ended: carried out; withdrawn (cancelled, refused or failed,
-// so nothing the user asked for happened); or the program is to end.
+// so nothing the user asked for happened); the program is to end; or a
+// request to close the program ended one of its dialogs, messages or views,
+// and the command was left there with nothing of it done after that point
+// (the command loop then asks "Save File?").
 enum class [[nodiscard]] Outcome : uint8_t {
     Done,
     Withdrawn,
     Quit,
+    Closed,
 };
 
 }  // namespace bp::shell

@@ -15,16 +15,20 @@
 
 namespace bp::shell {
 
-ui::DialogResult tell(const EditorState& state, std::string_view text, ui::Buttons buttons, int16_t textColour)
+ui::DialogResult tell(const EditorState& state, std::string_view text, ui::Buttons buttons, int16_t textColour,
+                      ui::OnClose onClose)
 {
-    return ui::messageBox(text, buttons, state.screen, &state.font, textColour);
+    return ui::messageBox(text, buttons, state.screen, &state.font, textColour, onClose);
 }
 
-void tellOk(const EditorState& state, std::string_view text) { tellOk(state, text, ui::kMessageColour); }
-
-void tellOk(const EditorState& state, std::string_view text, int16_t textColour)
+ui::DialogResult tellOk(const EditorState& state, std::string_view text)
 {
-    (void)tell(state, text, ui::Button::OK, textColour);
+    return tellOk(state, text, ui::kMessageColour);
+}
+
+ui::DialogResult tellOk(const EditorState& state, std::string_view text, int16_t textColour)
+{
+    return tell(state, text, ui::Button::OK, textColour);
 }
 
 std::unique_ptr<ui::TextPanel> makeWaitPanel(gfx::Surface screen, const gfx::Font* font)

@@ -6,7 +6,9 @@
 
 #include "gfx/Font.h"
 #include "gfx/Surface.h"
+#include "shell/Command.h"
 #include "ui/DialogButtons.h"
+#include "ui/Modal.h"
 #include "ui/TextPanel.h"
 
 namespace bp::doc {
@@ -23,11 +25,19 @@ namespace bp::shell {
 struct EditorState;
 
 // A one-line message box on the editor's screen with its font; returns the
-// button chosen.
-ui::DialogResult tell(const EditorState& state, std::string_view text, ui::Buttons buttons, int16_t textColour);
+// button chosen, or Closed when a close request ended it (unless ignored).
+ui::DialogResult tell(const EditorState& state, std::string_view text, ui::Buttons buttons, int16_t textColour,
+                      ui::OnClose onClose = ui::OnClose::Ends);
 // The same with an OK button only, in the message colour or the one given.
-void tellOk(const EditorState& state, std::string_view text);
-void tellOk(const EditorState& state, std::string_view text, int16_t textColour);
+ui::DialogResult tellOk(const EditorState& state, std::string_view text);
+ui::DialogResult tellOk(const EditorState& state, std::string_view text, int16_t textColour);
+
+// How a command ends that goes no further after a dialog or message: closed
+// when a close request ended it, else withdrawn.
+constexpr Outcome declined(ui::DialogResult result)
+{
+    return result == ui::DialogResult::Closed ? Outcome::Closed : Outcome::Withdrawn;
+}
 
 // The "Please Wait..." panel shown while files are read or written; it saves
 // what it covers, so hiding it puts the screen back.

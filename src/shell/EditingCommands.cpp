@@ -20,8 +20,8 @@ namespace bp::shell {
 Outcome copyCommand(EditorState& state)
 {
     ui::FormDialog& dialog = state.forms->copySprite();
-    if (dialog.run() != ui::DialogResult::OK)
-        return Outcome::Withdrawn;
+    if (const ui::DialogResult answer = dialog.run(); answer != ui::DialogResult::OK)
+        return declined(answer);
     const std::vector<const char*> texts = dialog.getTexts();
     int16_t source = 0;
     int16_t destination = 0;
@@ -29,8 +29,7 @@ Outcome copyCommand(EditorState& state)
     Outcome outcome = Outcome::Done;
     if (files::parseCopySprite(texts[0], texts[1], sprites.frameCount(), source, destination) !=
         files::ParseResult::Accepted) {
-        tellOk(state, "Bad sprite number");
-        outcome = Outcome::Withdrawn;
+        outcome = declined(tellOk(state, "Bad sprite number"));
     } else {
         EditRecorder recorder(state);
         recorder.keepSprite(destination);

@@ -1,6 +1,7 @@
 #include "shell/FileCommands.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,7 +9,6 @@
 #include "doc/Document.h"
 #include "files/FieldParsing.h"
 #include "files/PcxImage.h"
-#include "input/Input.h"
 #include "input/Mouse.h"
 #include "platform/FileNames.h"
 #include "shell/CommandSupport.h"
@@ -28,33 +28,27 @@ namespace {
 constexpr std::array<std::string_view, 3> kProtectedFiles = { "DEFAULT.PAL", "MELBAX.DAT", "VORLUNE.DAT" };
 
 // When the typed name leads to a protected file (ignoring case), says so
-// ("Cannot overwrite" and the file's name) and returns true.
-bool refusedAsProtected(const EditorState& state, std::string_view typed)
+// ("Cannot overwrite" and the file's name) and gives how the message ended;
+// nothing when the name is free.
+std::optional<ui::DialogResult> refusedAsProtected(const EditorState& state, std::string_view typed)
 {
     for (std::string_view name : kProtectedFiles) {
-        if (namesProtectedFile(typed, name)) {
-            tellOk(state, "Cannot overwrite " + std::string(name), ui::kTextColour);
-            return true;
-        }
+        if (namesProtectedFile(typed, name))
+            return tellOk(state, "Cannot overwrite " + std::string(name), ui::kTextColour);
     }
-    return false;
+    return std::nullopt;
 }
 
-// The message for a failed sheet or palette write; nothing for success.
-void tellWriteResult(const EditorState& state, files::PcxResult result)
+// Done for a sheet or palette written; otherwise the message for the failure
+// and how the command ends after it.
+Outcome tellWriteResult(const EditorState& state, files::PcxResult result)
 {
     switch (result) {
-    case files::PcxResult::CannotOpen:
-        tellOk(state, "Can't open file");
-        break;
-    case files::PcxResult::WriteFailed:
-        tellOk(state, "Can't write file");
-        break;
-    case files::PcxResult::NoMemory:
-        tellOk(state, "Not enough memory");
-        break;
-    default:
-        break;
+    case files::PcxResult::Ok: return Outcome::Done;
+    case files::PcxResult::CannotOpen: return declined(tellOk(state, "Can't open file"));
+    case files::PcxResult::WriteFailed: return declined(tellOk(state, "Can't write file"));
+    case files::PcxResult::NoMemory: return declined(tellOk(state, "Not enough memory"));
+    default: return Outcome::Withdrawn;
     }
 }
 
@@ -85,18 +79,17 @@ Outcome writeSheet(EditorState& state, bool suspendPointer)
         document.layoutSheet();
         return document.sheet().save(document.fileName());
     });
-    tellWriteResult(state, result);
-    if (result != files::PcxResult::Ok)
-        return Outcome::Withdrawn;
-    document.history().markSaved();
-    return Outcome::Done;
+    const Outcome outcome = tellWriteResult(state, result);
+    if (outcome == Outcome::Done)
+        document.history().markSaved();
+    return outcome;
 }
 
-bool askOverwrite(const EditorState& state)
+// "File exists - Overwrite?": Yes, No, or Closed.
+ui::DialogResult askOverwrite(const EditorState& state)
 {
     input::mouse().show();
-    return tell(state, "File exists - Overwrite?", ui::Button::Yes | ui::Button::No, ui::kMessageColour) ==
-           ui::DialogResult::Yes;
+    return tell(state, "File exists - Overwrite?", ui::Button::Yes | ui::Button::No, ui::kMessageColour);
 }
 
 }  // namespace
@@ -104,8 +97,8 @@ bool askOverwrite(const EditorState& state)
 Outcome saveCommand(EditorState& state)
 {
     const std::string& fileName = state.document->fileName();
-    if (refusedAsProtected(state, fileName))
-        return saveAsCommand(state);
+    if (const auto refused = refusedAsProtected(state, fileName))
+        return *refused == ui::DialogResult::Closed ? Outcome::Closed : saveAsCommand(state);
     if (platform::namesNothing(fileName))
         return saveAsCommand(state);
     return writeSheet(state, false);
@@ -115,17 +108,17 @@ Outcome saveAsCommand(EditorState& state)
 {
     input::mouse().show();
     ui::FormDialog& dialog = state.forms->saveAs();
-    if (dialog.run() != ui::DialogResult::OK)
-        return Outcome::Withdrawn;
+    if (const ui::DialogResult answer = dialog.run(); answer != ui::DialogResult::OK)
+        return declined(answer);
     const std::string text = dialog.getTexts()[0];
-    if (refusedAsProtected(state, text))
-        return Outcome::Withdrawn;
+    if (const auto refused = refusedAsProtected(state, text))
+        return declined(*refused);
 
     std::string name;
     if (files::parseSaveAs(text, name) == files::ParseResult::FileExists) {
-        if (!askOverwrite(state)) {
+        if (const ui::DialogResult answer = askOverwrite(state); answer != ui::DialogResult::Yes) {
             input::mouse().show();
-            return Outcome::Withdrawn;
+            return declined(answer);
         }
     }
     // A failed write keeps the typed name, so a later Save tries that file
@@ -137,34 +130,33 @@ Outcome saveAsCommand(EditorState& state)
 Outcome exitCommand(EditorState& state)
 {
     input::mouse().show();
-    ui::DialogResult answer = ui::DialogResult::Cancel;
-    {
-        const input::AskingToClose asking(input::devices());
-        answer = tell(state, "Save File?", ui::Button::Yes | ui::Button::No | ui::Button::Cancel, ui::kTextColour);
-    }
+    // The question is the answer to close requests too: more of them while
+    // it is open are dropped.
+    const ui::DialogResult answer = tell(state, "Save File?", ui::Button::Yes | ui::Button::No | ui::Button::Cancel,
+                                         ui::kTextColour, ui::OnClose::Ignored);
     if (answer == ui::DialogResult::Cancel)
         return Outcome::Withdrawn;
     // Work the user asked to keep is never left unsaved: if the save did not
-    // write, the program goes on.
-    if (answer == ui::DialogResult::Yes && saveCommand(state) != Outcome::Done)
-        return Outcome::Withdrawn;
+    // write, the program goes on (a close request during the save asks again).
+    if (answer == ui::DialogResult::Yes) {
+        if (const Outcome saved = saveCommand(state); saved != Outcome::Done)
+            return saved == Outcome::Closed ? Outcome::Closed : Outcome::Withdrawn;
+    }
     return Outcome::Quit;
 }
 
 Outcome openPaletteCommand(EditorState& state)
 {
     ui::FormDialog& dialog = state.forms->openPalette();
-    if (dialog.run() != ui::DialogResult::OK)
-        return Outcome::Withdrawn;
+    if (const ui::DialogResult answer = dialog.run(); answer != ui::DialogResult::OK)
+        return declined(answer);
     return openPaletteNamed(state, dialog.getTexts()[0]);
 }
 
 Outcome openPaletteNamed(EditorState& state, const std::string& text)
 {
-    if (files::parseOpenPalette(text, state.paletteFileName) != files::ParseResult::Accepted) {
-        tellOk(state, "Can't open file");
-        return Outcome::Withdrawn;
-    }
+    if (files::parseOpenPalette(text, state.paletteFileName) != files::ParseResult::Accepted)
+        return declined(tellOk(state, "Can't open file"));
     files::PcxResult result = files::PcxResult::Ok;
     {
         input::PointerSuspended suspended;
@@ -182,49 +174,50 @@ Outcome openPaletteNamed(EditorState& state, const std::string& text)
             state.document->applyPalette();
         }
     }
-    if (result != files::PcxResult::Ok) {
-        tellOk(state, "Can't open file");
-        return Outcome::Withdrawn;
-    }
+    if (result != files::PcxResult::Ok)
+        return declined(tellOk(state, "Can't open file"));
     // A palette of another tool may hold fewer colours than the picture's 256.
+    // The palette is in place already; a close request at the message only
+    // asks "Save File?" next.
     const int16_t entries = state.document->sheet().paletteEntries();
-    if (entries < 256)
-        tellOk(state, std::to_string(entries) + " colours read - rest black");
+    if (entries < 256) {
+        if (tellOk(state, std::to_string(entries) + " colours read - rest black") == ui::DialogResult::Closed)
+            return Outcome::Closed;
+    }
     return Outcome::Done;
 }
 
 Outcome savePaletteCommand(EditorState& state)
 {
     ui::FormDialog& dialog = state.forms->savePalette();
-    if (dialog.run() != ui::DialogResult::OK)
-        return Outcome::Withdrawn;
+    if (const ui::DialogResult answer = dialog.run(); answer != ui::DialogResult::OK)
+        return declined(answer);
     const std::string text = dialog.getTexts()[0];
     const files::ParseResult parsed = files::parseSavePalette(text, state.paletteFileName);
-    if (refusedAsProtected(state, text))
-        return Outcome::Withdrawn;
-    if (parsed == files::ParseResult::FileExists && !askOverwrite(state)) {
-        input::mouse().show();
-        return Outcome::Withdrawn;
+    if (const auto refused = refusedAsProtected(state, text))
+        return declined(*refused);
+    if (parsed == files::ParseResult::FileExists) {
+        if (const ui::DialogResult answer = askOverwrite(state); answer != ui::DialogResult::Yes) {
+            input::mouse().show();
+            return declined(answer);
+        }
     }
     const files::PcxResult result =
         underWaitPanel(state, true, [&state, &text] { return state.document->sheet().savePalette(text); });
     if (result == files::PcxResult::Ok)
         state.paletteFileName = text;
-    tellWriteResult(state, result);
-    return result == files::PcxResult::Ok ? Outcome::Done : Outcome::Withdrawn;
+    return tellWriteResult(state, result);
 }
 
 Outcome viewCommand(EditorState& state)
 {
     state.document->layoutSheet();
     input::mouse().hide();
-    if (state.document->sheet().show() != files::PcxResult::Ok) {
-        tellOk(state, "Not enough memory");
-        return Outcome::Withdrawn;
-    }
+    if (state.document->sheet().show() != files::PcxResult::Ok)
+        return declined(tellOk(state, "Not enough memory"));
     // A key, or a release of either button that comes alone (without a
     // movement in the same poll), ends the view.
-    ui::runModal([](const input::Event& event) {
+    const ui::EventResult viewed = ui::runModal([](const input::Event& event) {
         const bool releasedAlone =
             event.isMouse()
             && (event.buttons() == input::mouse_bits::LeftReleased || event.buttons() == input::mouse_bits::RightReleased);
@@ -232,7 +225,7 @@ Outcome viewCommand(EditorState& state)
     });
     state.document->sheet().restore();
     input::mouse().show();
-    return Outcome::Done;
+    return viewed.closed() ? Outcome::Closed : Outcome::Done;
 }
 
 }  // namespace bp::shell

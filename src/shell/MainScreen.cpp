@@ -59,11 +59,11 @@ bool buildWidgets(EditorState& state)
                                                      doc::Document::kStartHeight, state.screen);
     const files::PcxResult blank = state.document->makeBlank();
     if (blank == files::PcxResult::NoDefaultPalette) {
-        tellOk(state, "Cannot find 'DEFAULT.PAL'");
+        (void)tellOk(state, "Cannot find 'DEFAULT.PAL'");
         return false;
     }
     if (blank != files::PcxResult::Ok) {
-        tellOk(state, "Not enough memory");
+        (void)tellOk(state, "Not enough memory");
         return false;
     }
 
@@ -98,14 +98,16 @@ bool buildMainScreen(EditorState& state)
     try {
         return buildWidgets(state);
     } catch (const std::bad_alloc&) {
-        tellOk(state, "Not enough memory");
+        (void)tellOk(state, "Not enough memory");
         return false;
     }
 }
 
 namespace {
 
-void openNamedAtStart(EditorState& state, const StartOptions& start)
+// Opens what `start` names; Closed when a close request ended one of the
+// messages on the way (the rest is not opened).
+Outcome openNamedAtStart(EditorState& state, const StartOptions& start)
 {
     if (!start.sheet.empty()) {
         // Sizes not given are the Open dialog's: those of the set in place.
@@ -114,10 +116,12 @@ void openNamedAtStart(EditorState& state, const StartOptions& start)
         const std::string width = orCurrent(start.widthText, current.spriteWidth());
         const std::string height = orCurrent(start.heightText, current.spriteHeight());
         const std::string count = orCurrent(start.countText, current.spriteCount());
-        (void)openFromFields(state, start.sheet, width, height, count);
+        if (openFromFields(state, start.sheet, width, height, count) == Outcome::Closed)
+            return Outcome::Closed;
     }
     if (!start.palette.empty())
-        (void)openPaletteNamed(state, start.palette);
+        return openPaletteNamed(state, start.palette);
+    return Outcome::Done;
 }
 
 }  // namespace
@@ -130,38 +134,44 @@ int runEditor(EditorState& state, const StartOptions& start)
     return 0;
 }
 
-void editUntilExit(EditorState& state, const StartOptions& start)
+EditorEnd editUntilExit(EditorState& state, const StartOptions& start)
 {
     input::mouse().show();
-    openNamedAtStart(state, start);
-    commandLoop(state);
+    const bool closed = openNamedAtStart(state, start) == Outcome::Closed;
+    return commandLoop(state, closed ? Command::CloseRequest : Command::None);
 }
 
-void commandLoop(EditorState& state)
+EditorEnd commandLoop(EditorState& state, Command first)
 {
     const LoopWatched watched(state);
     EditRecorder recorder(state);
+    Command next = first;
     for (;;) {
-        const Command command = pollCommand(state, &recorder);
-        if (command != Command::None && carryOutCommand(state, command) == Outcome::Quit)
-            return;
+        const Command command = next != Command::None ? next : pollCommand(state, &recorder);
+        next = Command::None;
+        if (command == Command::None)
+            continue;
+        // A request to close the program is answered with Exit's question.
+        const bool answersClose = command == Command::CloseRequest;
+        const Outcome outcome = carryOutCommand(state, answersClose ? Command::Exit : command);
+        if (outcome == Outcome::Quit)
+            return answersClose ? EditorEnd::Closed : EditorEnd::Exited;
+        if (outcome == Outcome::Closed) {
+            // A close request ended a dialog, message or view of the
+            // command, which went no further: the question comes now.
+            state.menuBar->closeMenu();
+            next = Command::CloseRequest;
+        }
     }
 }
 
 Command pollCommand(EditorState& state, EditRecorder* recorder)
 {
-    input::Input& devices = input::devices();
-    if (devices.takeClosePending()) {
-        // A request to close ended the start-up or a dialog, message or
-        // View of the last command: the editor asks "Save File?" now.
-        state.menuBar->closeMenu();
-        return Command::Exit;
-    }
-    const input::Event event = devices.pollInput();
+    const input::Event event = input::devices().pollInput();
     if (event.isClose()) {
-        // A request to close the program is Exit, whatever menu is open.
+        // Whatever menu is open closes for the question.
         state.menuBar->closeMenu();
-        return Command::Exit;
+        return Command::CloseRequest;
     }
     return dispatchEvent(*state.editor, *state.picker, *state.spriteList, *state.menuBar, event, recorder);
 }

@@ -26,17 +26,23 @@ bool buildMainScreen(EditorState& state);
 // table. Throws std::bad_alloc.
 void showMainScreen(EditorState& state);
 
+// How the editor ended: Exit chosen and answered, or Exit's question answered
+// for a request to close the program (its window, a signal).
+enum class EditorEnd : uint8_t { Exited, Closed };
+
 // On the main screen built: shows the pointer, opens what `start` names, and
 // runs the command loop until Exit.
-void editUntilExit(EditorState& state, const StartOptions& start = {});
+EditorEnd editUntilExit(EditorState& state, const StartOptions& start = {});
 
-// Polls and dispatches, carrying out each command chosen, until one ends
-// with Quit.
-void commandLoop(EditorState& state);
+// Polls and dispatches, carrying out each command chosen (`first` before the
+// first poll), until one ends with Quit. The loop alone answers close
+// requests: one polled, or one that ended a command (Outcome::Closed), is
+// answered with Exit's "Save File?".
+EditorEnd commandLoop(EditorState& state, Command first = Command::None);
 
 // One step of that loop before its command is carried out: polls once and
 // routes the event (with `recorder`, edits are recorded and undo and redo
-// keys work). A close request, pending or polled, is Exit with any open menu
+// keys work). A close request is Command::CloseRequest, with any open menu
 // closed. Returns the command chosen, Command::None for none.
 Command pollCommand(EditorState& state, EditRecorder* recorder = nullptr);
 

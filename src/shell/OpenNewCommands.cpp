@@ -88,37 +88,32 @@ private:
     std::unique_ptr<ui::FormDialog> m_dialog {};
 };
 
-// The message for a refused size parse; countMessage differs between the two
-// forms.
-void tellParseFailure(const EditorState& state, files::ParseResult result, std::string_view countMessage)
+// The message for a refused size parse, and how the command ends after it;
+// countMessage differs between the two forms.
+Outcome tellParseFailure(const EditorState& state, files::ParseResult result, std::string_view countMessage)
 {
     switch (result) {
-    case files::ParseResult::CannotOpen:
-        tellOk(state, "Can't open file");
-        break;
+    case files::ParseResult::CannotOpen: return declined(tellOk(state, "Can't open file"));
     case files::ParseResult::BadWidth:
-    case files::ParseResult::BadHeight:
-        tellOk(state, "Dimensions must be 2 - 64");
-        break;
-    case files::ParseResult::BadCount:
-        tellOk(state, countMessage);
-        break;
-    default:
-        break;
+    case files::ParseResult::BadHeight: return declined(tellOk(state, "Dimensions must be 2 - 64"));
+    case files::ParseResult::BadCount: return declined(tellOk(state, countMessage));
+    default: return Outcome::Withdrawn;
     }
 }
 
 // Tells the outcome of a size parse: a count reduced to what fits, or why the
-// fields were refused. True when the command goes on.
-bool acceptSizes(const EditorState& state, files::ParseResult parsed, std::string_view countMessage)
+// fields were refused. Done when the command goes on. A close request at
+// the reduced count's message ends the command there: the set in place is
+// the one "Save File?" asks about.
+Outcome acceptSizes(const EditorState& state, files::ParseResult parsed, std::string_view countMessage)
 {
-    if (const int16_t reduced = files::reducedCount(parsed); reduced > 0)
-        tellOk(state, "Too many - Using " + std::to_string(reduced));
-    if (!files::acceptedSizes(parsed)) {
-        tellParseFailure(state, parsed, countMessage);
-        return false;
+    if (const int16_t reduced = files::reducedCount(parsed); reduced > 0) {
+        if (tellOk(state, "Too many - Using " + std::to_string(reduced)) == ui::DialogResult::Closed)
+            return Outcome::Closed;
     }
-    return true;
+    if (!files::acceptedSizes(parsed))
+        return tellParseFailure(state, parsed, countMessage);
+    return Outcome::Done;
 }
 
 // The new document and the widgets built over it; nothing of it is on the
@@ -193,8 +188,8 @@ Outcome openCommand(EditorState& state)
         form.dialog().setFieldText(1, std::to_string(current.spriteWidth()));
         form.dialog().setFieldText(2, std::to_string(current.spriteHeight()));
         form.dialog().setFieldText(3, std::to_string(current.spriteCount()));
-        if (form.dialog().run() != ui::DialogResult::OK)
-            return Outcome::Withdrawn;
+        if (const ui::DialogResult answer = form.dialog().run(); answer != ui::DialogResult::OK)
+            return declined(answer);
         texts = form.texts();
     }
     return openFromFields(state, texts[0], texts[1], texts[2], texts[3]);
@@ -210,21 +205,17 @@ Outcome openFromFields(EditorState& state, std::string_view nameText, std::strin
     int16_t count = 0;
     const files::ParseResult parsed =
         files::parseOpenFile(nameText, widthText, heightText, countText, name, width, height, count);
-    if (!acceptSizes(state, parsed, "Number of bitmaps must be 1 - 99"))
-        return Outcome::Withdrawn;
+    if (const Outcome sizes = acceptSizes(state, parsed, "Number of bitmaps must be 1 - 99"); sizes != Outcome::Done)
+        return sizes;
 
     waitPanel->show();
     NewDocument fresh;
     const files::PcxResult prepared = prepareDocument(state, &name, count, width, height, fresh);
     waitPanel->hide();
-    if (prepared == files::PcxResult::NoMemory) {
-        tellOk(state, "Not enough memory");
-        return Outcome::Withdrawn;
-    }
-    if (prepared != files::PcxResult::Ok) {
-        tellOk(state, "Can't open file");
-        return Outcome::Withdrawn;
-    }
+    if (prepared == files::PcxResult::NoMemory)
+        return declined(tellOk(state, "Not enough memory"));
+    if (prepared != files::PcxResult::Ok)
+        return declined(tellOk(state, "Can't open file"));
     replaceDocument(state, std::move(fresh));
     return Outcome::Done;
 }
@@ -235,8 +226,8 @@ Outcome newCommand(EditorState& state)
     std::vector<std::string> texts;
     {
         OneUseForm form(state, kNewFields, 25, 40, 295, 145, "New Sprite");
-        if (form.dialog().run() != ui::DialogResult::OK)
-            return Outcome::Withdrawn;
+        if (const ui::DialogResult answer = form.dialog().run(); answer != ui::DialogResult::OK)
+            return declined(answer);
         texts = form.texts();
     }
 
@@ -244,21 +235,17 @@ Outcome newCommand(EditorState& state)
     int16_t height = 0;
     int16_t count = 0;
     const files::ParseResult parsed = files::parseNewSprite(texts[0], texts[1], texts[2], width, height, count);
-    if (!acceptSizes(state, parsed, "Number of sprites be 2 - 99"))
-        return Outcome::Withdrawn;
+    if (const Outcome sizes = acceptSizes(state, parsed, "Number of sprites be 2 - 99"); sizes != Outcome::Done)
+        return sizes;
 
     waitPanel->show();
     NewDocument fresh;
     const files::PcxResult prepared = prepareDocument(state, nullptr, count, width, height, fresh);
     waitPanel->hide();
-    if (prepared == files::PcxResult::NoDefaultPalette) {
-        tellOk(state, "Can't open default palette");
-        return Outcome::Withdrawn;
-    }
-    if (prepared != files::PcxResult::Ok) {
-        tellOk(state, "Not enough memory");
-        return Outcome::Withdrawn;
-    }
+    if (prepared == files::PcxResult::NoDefaultPalette)
+        return declined(tellOk(state, "Can't open default palette"));
+    if (prepared != files::PcxResult::Ok)
+        return declined(tellOk(state, "Not enough memory"));
     replaceDocument(state, std::move(fresh));
     return Outcome::Done;
 }

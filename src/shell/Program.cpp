@@ -58,16 +58,14 @@ namespace {
 
 // The closing screen, the wait for a key and the video mode put back: the
 // way out after Exit, and after a request to close the program.
-int closeDown(const EditorState& state)
+int closeDown(const EditorState& state, bool answeredClose)
 {
-    // Taken here: a request that ended the start-up has been answered.
-    (void)input::devices().takeClosePending();
     showClosingScreen();
     if (state.savedVideoMode != platform::Machine::kTextMode) {
         // A program asked to close (its window, a signal) does not wait for
-        // a key once the user has answered "Save File?", or at all when the
-        // request came before the editor.
-        if (!input::devices().closeRequested())
+        // a key once the user has answered "Save File?" for the request, or
+        // at all when the request came before the editor.
+        if (!answeredClose)
             waitForKeyOrClick();
         gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
     }
@@ -89,7 +87,7 @@ int bitpaintMain(const StartOptions& start)
     const anim::StartupResult opening =
         anim::playOpening(state.screen, state.backBuffer, state.font, ui::kMessageColour, intro);
     if (opening == anim::StartupResult::Closed)
-        return closeDown(state);
+        return closeDown(state, true);
     if (opening != anim::StartupResult::Ok) {
         gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
         return 1;
@@ -97,7 +95,7 @@ int bitpaintMain(const StartOptions& start)
     gfx::copySurface(state.backBuffer, state.screen);
     const anim::StartupResult title = anim::playTitle(state.screen, state.backBuffer, state.font, ui::kMessageColour, intro);
     if (title == anim::StartupResult::Closed)
-        return closeDown(state);
+        return closeDown(state, true);
     if (title != anim::StartupResult::Ok) {
         gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
         return 1;
@@ -105,11 +103,11 @@ int bitpaintMain(const StartOptions& start)
     gfx::clearSurface(state.screen);
     gfx::copySurface(state.backBuffer, state.screen);
 
-    if (runEditor(state, start) != 0) {
+    if (!buildMainScreen(state)) {
         gfx::setVideoMode(static_cast<uint16_t>(state.savedVideoMode));
         return 1;
     }
-    return closeDown(state);
+    return closeDown(state, editUntilExit(state, start) == EditorEnd::Closed);
 }
 
 }  // namespace bp::shell

@@ -123,12 +123,14 @@ EventResult Dialog::handleEvent(const input::Event& event)
     return EventResult::ignored();
 }
 
-DialogResult Dialog::run()
+DialogResult Dialog::run(OnClose onClose)
 {
     show();
-    const EventResult result = runModal(*this);
+    const EventResult result = runModal(*this, onClose);
     hide();
-    // A step that ends without a button counts as Esc: the last button.
+    if (result.closed())
+        return DialogResult::Closed;
+    // Every other end is a button's.
     return resultOf(result.button().value_or(m_buttonValues[static_cast<std::size_t>(m_buttonCount - 1)]));
 }
 

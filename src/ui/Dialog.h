@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ui/DialogButtons.h"
+#include "ui/Modal.h"
 #include "ui/TextPanel.h"
 
 namespace bp::ui {
@@ -30,8 +31,9 @@ public:
     void hideWith(int16_t colour) override;
     // One polled event: the chosen button, or nothing chosen yet.
     EventResult handleEvent(const input::Event& event) override;
-    // Show, poll until a button is chosen, hide; returns the button.
-    virtual DialogResult run();
+    // Show, poll until a button is chosen, hide; returns the button, or
+    // Closed when a close request ended the run (unless it is ignored).
+    virtual DialogResult run(OnClose onClose = OnClose::Ends);
 
     int16_t getButtonCount() const { return m_buttonCount; }
     Buttons getButtons() const { return m_buttonSet; }

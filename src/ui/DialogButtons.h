@@ -36,12 +36,14 @@ private:
 constexpr Buttons operator|(Button a, Button b) { return Buttons(a) | Buttons(b); }
 
 // How a run of a dialog ended: the button chosen (the same values as the
-// buttons' flags).
+// buttons' flags), or Closed when a request to close the program ended it
+// (after the dialog took it as Esc).
 enum class [[nodiscard]] DialogResult : int16_t {
     Yes = 1,
     OK = 2,
     No = 4,
     Cancel = 8,
+    Closed = 16,
 };
 
 constexpr DialogResult resultOf(Button button) { return static_cast<DialogResult>(button); }

@@ -8,7 +8,8 @@
 namespace bp::ui {
 
 // What a widget made of one event. A modal step runs until its widget gives
-// a result that ends it (a button, a menu choice, or the end of a wait).
+// a result that ends it (a button, a menu choice, or the end of a wait), or
+// until a request to close the program ends it.
 class EventResult {
 public:
     enum class Kind : uint8_t {
@@ -17,6 +18,7 @@ public:
         Button,   // a dialog's button chosen: button()
         Menu,     // a menu item chosen: menu(), item()
         Ended,    // the step is over with nothing to choose (a wait)
+        Closed,   // a request to close the program ended the step
     };
 
     EventResult() = default;
@@ -28,10 +30,12 @@ public:
     }
     static EventResult chosenItem(int16_t menu, int16_t item) { return EventResult(Kind::Menu, menu, item); }
     static EventResult ended() { return EventResult(Kind::Ended, 0, 0); }
+    static EventResult byClose() { return EventResult(Kind::Closed, 0, 0); }
 
     Kind kind() const { return m_kind; }
     // Whether the result ends a modal step.
-    bool ends() const { return m_kind == Kind::Button || m_kind == Kind::Menu || m_kind == Kind::Ended; }
+    bool ends() const { return m_kind != Kind::Ignored && m_kind != Kind::Handled; }
+    bool closed() const { return m_kind == Kind::Closed; }
     // The chosen button; none unless a button was chosen.
     std::optional<Button> button() const
     {

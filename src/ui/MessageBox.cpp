@@ -7,7 +7,7 @@
 namespace bp::ui {
 
 DialogResult messageBox(std::string_view text, Buttons buttons, gfx::Surface surface, const gfx::Font* font,
-                        int16_t textColour)
+                        int16_t textColour, OnClose onClose)
 {
     int16_t gw = font->glyphWidth;
     int16_t gh = font->glyphHeight;
@@ -23,7 +23,7 @@ DialogResult messageBox(std::string_view text, Buttons buttons, gfx::Surface sur
     Dialog box(Rect { static_cast<int16_t>(150 - width / 2), static_cast<int16_t>(90 - gh),
                       static_cast<int16_t>(170 + width / 2), static_cast<int16_t>(110 + gh) },
                kWidgetColours, kBevelWidth, DrawContext { surface, font }, Caption { text, textColour }, buttons, 3);
-    return box.run();
+    return box.run(onClose);
 }
 
 }  // namespace bp::ui

@@ -6,17 +6,16 @@
 
 namespace bp::ui {
 
-EventResult runModal(const ModalStep& step)
+EventResult runModal(const ModalStep& step, OnClose onClose)
 {
     input::Input& devices = input::devices();
     for (;;) {
         const input::Event event = devices.pollInput();
         if (event.isClose()) {
-            // A close request ends the step as Esc would (a dialog's Cancel,
-            // or its last button), and the editor asks "Save File?" after.
-            devices.setClosePending();
-            const EventResult result = step(input::Event::key(platform::key::Esc, event.x(), event.y()));
-            return result.ends() ? result : EventResult::ended();
+            if (onClose == OnClose::Ignored)
+                continue;
+            (void)step(input::Event::key(platform::key::Esc, event.x(), event.y()));
+            return EventResult::byClose();
         }
         const EventResult result = step(event);
         if (result.ends())
@@ -24,9 +23,9 @@ EventResult runModal(const ModalStep& step)
     }
 }
 
-EventResult runModal(Region& widget)
+EventResult runModal(Region& widget, OnClose onClose)
 {
-    return runModal([&widget](const input::Event& event) { return widget.handleEvent(event); });
+    return runModal([&widget](const input::Event& event) { return widget.handleEvent(event); }, onClose);
 }
 
 }  // namespace bp::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "input/Event.h"
@@ -12,12 +13,20 @@ class Region;
 // One modal step: hands an event over and says what came of it.
 using ModalStep = std::function<EventResult(const input::Event&)>;
 
+// What a request to close the program does to a modal step.
+enum class OnClose : uint8_t {
+    // The step gets Esc, so that it ends as Esc would leave it (a dialog's
+    // Cancel, its last button), and the loop returns EventResult::byClose():
+    // whoever runs the step decides what follows.
+    Ends,
+    // The request is dropped: the step is the answer to it ("Save File?").
+    Ignored,
+};
+
 // The program's one modal loop: poll the input devices, hand each event to
-// `step`, and return the first result that ends the step. A close request
-// ends the step as Esc would (or ends it anyway) and is left pending for the
-// editor's "Save File?".
-EventResult runModal(const ModalStep& step);
+// `step`, and return the first result that ends the step.
+EventResult runModal(const ModalStep& step, OnClose onClose = OnClose::Ends);
 // The same with a widget's handleEvent as the step.
-EventResult runModal(Region& widget);
+EventResult runModal(Region& widget, OnClose onClose = OnClose::Ends);
 
 }  // namespace bp::ui

@@ -158,8 +158,7 @@ TEST(PollInput, ACloseRequestComesAloneAndTheRestFollows)
     platform::MachineScope scope { m };
     Input input;
     m.moveTo(50, 60).key(key::Enter).press(1).closeRequest().idle();
-    input.pollInput();  // the move
-    EXPECT_FALSE(input.closeRequested());
+    EXPECT_FALSE(input.pollInput().isClose());  // the move
     input.pollInput();  // Enter reads at once...
     const Event close = [&] {
         input.pollInput();  // ...the press
@@ -168,26 +167,7 @@ TEST(PollInput, ACloseRequestComesAloneAndTheRestFollows)
     EXPECT_TRUE(close.isClose());
     EXPECT_EQ(close.x(), 50);
     EXPECT_EQ(close.y(), 60);
-    EXPECT_TRUE(input.closeRequested());
     EXPECT_EQ(input.pollInput().buttons(), mouse_bits::LeftHeld);
-}
-
-TEST(PollInput, WhileAskingToCloseRequestsAreDropped)
-{
-    HeadlessMachine m { HeadlessMachine::Options { platform::Machine::kGraphicsMode, true } };
-    platform::MachineScope scope { m };
-    Input input;
-    m.closeRequest().closeRequest();
-    {
-        const AskingToClose asking(input);
-        EXPECT_EQ(input.pollInput().kind(), EventKind::None);
-    }
-    EXPECT_TRUE(input.pollInput().isClose());
-    EXPECT_TRUE(input.closeRequested());
-    EXPECT_FALSE(input.takeClosePending());
-    input.setClosePending();
-    EXPECT_TRUE(input.takeClosePending());
-    EXPECT_FALSE(input.takeClosePending());
 }
 
 // A spent press: the left button's bits stay out of the events until the

@@ -13,6 +13,7 @@
 
 #include "EditorHarness.h"
 #include "doc/SpriteSet.h"
+#include "files/PcxImage.h"
 #include "platform/KeyCodes.h"
 #include "platform/headless/HeadlessMachine.h"
 #include "shell/EditorState.h"
@@ -167,6 +168,79 @@ TEST(CloseRequestCancelled, KeepsTheEditorAndTheNextRequestAsksAgain)
     ASSERT_EQ(run.run(), 0);
     EXPECT_EQ(machine.stepsLeft(), 0U);
     EXPECT_EQ(run.state.document->sprites().frame(0)[3 * 24 + 2], 12) << "the editor did not go on after Cancel";
+}
+
+// A close request at a message that a command shows before it changes the
+// set abandons the command: "Save File?" asks about the set the user had,
+// which stays in place.
+TEST(CloseRequestInACommand, AbandonsItBeforeTheSetChanges)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HeadlessMachine&)> fill;  // the form, up to its OK
+    };
+    auto sizes = [](HeadlessMachine& m, bool tabFirst) {
+        for (const char* value : { "64", "64", "20" }) {
+            if (tabFirst)
+                m.key(key::Tab);
+            tabFirst = true;
+            m.key(key::Home).key(key::Delete).key(key::Delete).type(value);
+        }
+        m.key(key::Enter);
+    };
+    const Case cases[] = {
+        { "Open", [&](HeadlessMachine& m) {
+              chooseByKeys(m, 1, 1);
+              m.type("BIG.PCX");
+              sizes(m, true);
+          } },
+        { "New", [&](HeadlessMachine& m) {
+              chooseByKeys(m, 1, 2);
+              sizes(m, false);
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bp::test::TempFolder folder;
+        folder.copyDataFiles();
+        files::PcxImage sheet(nullptr);
+        ASSERT_EQ(sheet.makeBlank(), files::PcxResult::Ok);
+        ASSERT_EQ(sheet.save("BIG.PCX"), files::PcxResult::Ok);
+        HeadlessMachine machine;
+        EditorRun run(machine);
+        test::pickColour(machine, 12);
+        test::paintCell(machine, 2, 3);
+        c.fill(machine);
+        // "Too many - Using 15" is up; the request, then No to "Save File?".
+        machine.closeRequest().key(key::AltN);
+        ASSERT_EQ(run.run(), 0);
+        EXPECT_EQ(machine.stepsLeft(), 0U) << "ended before the script did";
+        EXPECT_TRUE(run.toldUser("Too many - Using 15", 4));
+        EXPECT_TRUE(run.toldUser("Save File?", 1));
+        const doc::Document& document = *run.state.document;
+        EXPECT_EQ(document.spriteWidth(), 24);
+        EXPECT_EQ(document.spriteCount(), 60);
+        EXPECT_EQ(document.sprites().frame(0)[3 * 24 + 2], 12) << "the painted set was replaced";
+    }
+}
+
+// Save on a set named after a protected file says it cannot overwrite it; a
+// close request at that message goes straight to "Save File?", with no Save
+// As in between that would need a second request.
+TEST(CloseRequestInACommand, AtCannotOverwriteAsksSaveFileAtOnce)
+{
+    bp::test::TempFolder folder;
+    folder.copyDataFiles();
+    const std::string before = readText("VORLUNE.DAT");
+    HeadlessMachine machine;
+    EditorRun run(machine);
+    chooseByKeys(machine, 1, 3);  // Save
+    machine.closeRequest().key(key::AltN);
+    ASSERT_EQ(run.runNamed("VORLUNE.DAT"), 0);
+    EXPECT_EQ(machine.stepsLeft(), 0U) << "ended before the script did";
+    EXPECT_TRUE(run.toldUser("Cannot overwrite VORLUNE.DAT", 1));
+    EXPECT_TRUE(run.toldUser("Save File?", 1));
+    EXPECT_EQ(readText("VORLUNE.DAT"), before);
 }
 
 }  // namespace

@@ -81,6 +81,12 @@ const WaitCase kWaitCases[] = {
     { "right press", [](HeadlessMachine& m) { m.key(key::AltX).key(key::AltN).press(2); }, true },
     { "movement", [](HeadlessMachine& m) { m.key(key::AltX).key(key::AltN).moveTo(100, 100).moveTo(0, 0); }, false },
     { "idle", [](HeadlessMachine& m) { m.key(key::AltX).key(key::AltN).idle(3); }, false },
+    // A close request answered with Cancel is not remembered: a later Exit
+    // waits as any other.
+    { "key after a cancelled close request",
+      [](HeadlessMachine& m) { m.closeRequest().key(key::Esc).key(key::AltX).key(key::AltN).key(key::Space); }, true },
+    { "idle after a cancelled close request",
+      [](HeadlessMachine& m) { m.closeRequest().key(key::Esc).key(key::AltX).key(key::AltN).idle(3); }, false },
     // A button pressed over no widget and held through Exit: holding and
     // releasing it at the closing screen does not end the wait.
     { "held then released",

@@ -52,7 +52,7 @@ bool keepsColours(Command command)
 
 std::string commandText(Command command, Outcome outcome)
 {
-    static const char* const kOutcomes[] = { "done", "withdrawn", "quit" };
+    static const char* const kOutcomes[] = { "done", "withdrawn", "quit", "closed" };
     return "command " + std::to_string(static_cast<int>(command)) + " (" +
            kOutcomes[static_cast<int>(outcome)] + ")";
 }
@@ -177,7 +177,10 @@ void SoakWatch::commandEnded(Command command, Outcome outcome, const shell::Edit
     if ((command == Command::QuickAnimate || command == Command::FullAnimate) && outcome == Outcome::Done)
         ++m_counts.animations;
 
-    if (outcome == Outcome::Withdrawn || (outcome == Outcome::Done && keepsScreen(command)))
+    // A command that a close request ended may have made its change before
+    // (a palette read before its message): it is held to what a done one keeps.
+    const bool kept = outcome == Outcome::Done || outcome == Outcome::Closed;
+    if (outcome == Outcome::Withdrawn || (kept && keepsScreen(command)))
         compareScreen(command, outcome, outcome == Outcome::Withdrawn || keepsColours(command), state);
 
     checkSizes(state);

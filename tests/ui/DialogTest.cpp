@@ -102,24 +102,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialogKeys,
                          });
 
 // A request to close the program ends a dialog as Esc does (its last
-// button: Cancel, No or OK) and leaves the request for the editor.
+// button: Cancel, No or OK take it) and the run says that a close ended it.
 TEST_F(DialogTest, ACloseRequestEndsTheDialogAsEscDoes)
 {
-    struct Case {
-        Buttons buttons;
-        DialogResult result;
-    };
-    for (const Case c : { Case { kOkCancel, DialogResult::Cancel }, Case { kYesNo, DialogResult::No },
-                          Case { kOk, DialogResult::OK }, Case { kEveryButton, DialogResult::Cancel } }) {
-        SCOPED_TRACE(c.buttons.flags());
+    for (const Buttons buttons : { kOkCancel, kYesNo, kOk, kEveryButton }) {
+        SCOPED_TRACE(buttons.flags());
         Screen before = copyScreen();
-        Dialog d(ui::Rect { 34, 82, 286, 118 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Question", 1 }, c.buttons, 3);
+        Dialog d(ui::Rect { 34, 82, 286, 118 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Question", 1 }, buttons, 3);
         machine.idle().closeRequest();
-        EXPECT_EQ(d.run(), c.result);
+        EXPECT_EQ(d.run(), DialogResult::Closed);
         EXPECT_EQ(copyScreen(), before);
-        EXPECT_TRUE(devices.takeClosePending());
-        EXPECT_FALSE(devices.takeClosePending());
     }
+    EXPECT_EQ(machine.stepsLeft(), 0U);
+}
+
+// A run that is itself the answer to close requests ("Save File?") drops
+// them: the dialog stays for the user's answer.
+TEST_F(DialogTest, ARunThatIgnoresCloseRequestsWaitsForItsAnswer)
+{
+    Screen before = copyScreen();
+    Dialog d(ui::Rect { 34, 82, 286, 118 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font }, ui::Caption { "Save File?", 1 }, kYesNoCancel, 3);
+    machine.closeRequest().idle().closeRequest().key(key::AltN);
+    EXPECT_EQ(d.run(OnClose::Ignored), DialogResult::No);
+    EXPECT_EQ(copyScreen(), before);
     EXPECT_EQ(machine.stepsLeft(), 0U);
 }
 
