@@ -21,8 +21,9 @@ namespace {
 
 using namespace bp;
 
-const char* const kTable[] { "File", "", "Open", "New", "Save", "Save As ", "Open Palette", "Save Palette",
-                             "Save Palette As ", "Exit", "" };
+const std::vector<ui::Menu> kFileMenu {
+    { "File", { "Open", "New", "Save", "Save As ", "Open Palette", "Save Palette", "Save Palette As ", "Exit" } },
+};
 
 struct Bench {
     platform::HeadlessMachine machine {};
@@ -57,7 +58,7 @@ void copies(benchmark::State& state, std::size_t bytes)
 void BM_MenuOpenClose(benchmark::State& state)
 {
     Bench& b = bench();
-    ui::MenuBar bar(ui::Rect { 0, 0, 319, 17 }, ui::Colours { 7, 15, 8 }, 2, kTable, ui::DrawContext { b.machine.screenMemory(), &b.font }, 1);
+    ui::MenuBar bar(ui::Rect { 0, 0, 319, 17 }, ui::Colours { 7, 15, 8 }, 2, kFileMenu, ui::DrawContext { b.machine.screenMemory(), &b.font }, 1);
     bar.show();
     const input::Event altF = input::Event::key(platform::key::AltF);  // opens File
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 #include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 #include "shell/EditRecorder.h"
+#include "shell/MenuEntries.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
@@ -17,7 +18,7 @@ namespace {
 Command askMenuBar(ui::MenuBar& menuBar, const input::Event& event)
 {
     const ui::EventResult result = menuBar.handleEvent(event);
-    return menuCommand(result.menu(), result.item());
+    return commandAt(result.menu(), result.item());
 }
 
 bool menuBarActive(const ui::MenuBar& menuBar, const input::Event& event)

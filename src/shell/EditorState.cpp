@@ -2,7 +2,6 @@
 
 #include "doc/Document.h"
 #include "shell/Forms.h"
-#include "shell/MenuTable.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"

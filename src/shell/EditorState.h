@@ -23,7 +23,6 @@ class TextPanel;
 
 namespace bp::shell {
 
-class MenuTable;
 class Forms;
 
 // Everything the running editor holds, from start-up to exit: the screen and
@@ -45,11 +44,10 @@ struct EditorState {
     // reverse order, so each is destroyed before what it points into: the list
     // before the editor and the document's sprites, the editor before the
     // picker and the document (its sprites and current colour), the picker
-    // before the document's current colour, the bar before its table, and all
-    // of them before the font and the back buffer above. (The editor's link
-    // back to the list is never followed once destruction has begun.)
+    // before the document's current colour, and all of them before the font
+    // and the back buffer above. (The editor's link back to the list is never
+    // followed once destruction has begun.)
     std::unique_ptr<doc::Document> document {};
-    std::unique_ptr<MenuTable> menuTable {};
     std::unique_ptr<ui::MenuBar> menuBar {};
     std::unique_ptr<sprite::PalettePicker> picker {};
     std::unique_ptr<sprite::PixelEditor> editor {};

@@ -15,7 +15,7 @@
 #include "shell/EditorState.h"
 #include "shell/FileCommands.h"
 #include "shell/Forms.h"
-#include "shell/MenuTable.h"
+#include "shell/MenuEntries.h"
 #include "shell/OpenNewCommands.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
@@ -50,7 +50,6 @@ private:
 
 bool buildWidgets(EditorState& state)
 {
-    state.menuTable = buildMenuTable();
     state.forms = std::make_unique<Forms>();
     state.forms->buildEntryFields(state.screen, &state.font, ui::kTextColour, ui::kEntryTextColour);
     state.forms->buildDialogs(state.screen, &state.font, ui::kTextColour);
@@ -77,7 +76,7 @@ bool buildWidgets(EditorState& state)
 void showMainScreen(EditorState& state)
 {
     state.menuBar = std::make_unique<ui::MenuBar>(ui::Rect { 0, 0, 319, 17 }, ui::kWidgetColours, ui::kBevelWidth,
-                                                  state.menuTable->entries(),
+                                                  barMenus(),
                                                   ui::DrawContext { state.screen, &state.font }, ui::kTextColour);
     state.menuBar->show();
 

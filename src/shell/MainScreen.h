@@ -21,7 +21,7 @@ int runEditor(EditorState& state, const StartOptions& start = {});
 // Builds everything runEditor shows; false after telling the user why not.
 bool buildMainScreen(EditorState& state);
 
-// Builds and draws the menu bar over the state's menu table, and the editing
+// Builds and draws the menu bar over the menu entries, and the editing
 // widgets over the state's document, whose palette it loads into the colour
 // table. Throws std::bad_alloc.
 void showMainScreen(EditorState& state);

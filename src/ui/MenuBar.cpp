@@ -1,32 +1,26 @@
 #include "ui/MenuBar.h"
 
-#include <cstring>
-
 #include "gfx/Primitives.h"
 #include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 
 namespace bp::ui {
 
-MenuBar::MenuBar(const Rect& rect, const Colours& colours, int16_t bevelWidth, const char* const* menuTable,
+MenuBar::MenuBar(const Rect& rect, const Colours& colours, int16_t bevelWidth, const std::vector<Menu>& menus,
                  const DrawContext& context, int16_t textColour)
     : TextPanel(rect, colours, bevelWidth, false, context, Caption { "", textColour })
-    , m_menuTable(menuTable)
+    , m_titleCount(static_cast<int16_t>(menus.size()))
 {
     const int16_t x1 = rect.x1;
     const int16_t y1 = rect.y1;
     const int16_t y2 = rect.y2;
     const gfx::Font* font = context.font;
-    while (menuTable[m_titleCount][0] != '\0')
-        ++m_titleCount;
     int16_t gw = font->glyphWidth;
     int16_t gh = font->glyphHeight;
     int16_t b = bevelWidth;
-    // Each menu's items start after the empty string that ends the list before.
-    const char* const* items = menuTable + m_titleCount + 1;
     int16_t sum = 0;
-    for (int16_t k = 0; k < m_titleCount; ++k) {
-        auto length = static_cast<int16_t>(std::strlen(menuTable[k]));
+    for (const Menu& menu : menus) {
+        auto length = static_cast<int16_t>(menu.title.size());
         Rect r;
         r.x1 = static_cast<int16_t>(x1 + b + sum + 2);
         r.y1 = static_cast<int16_t>(y1 + b + 2);
@@ -34,11 +28,9 @@ MenuBar::MenuBar(const Rect& rect, const Colours& colours, int16_t bevelWidth, c
         r.y2 = static_cast<int16_t>(y1 + b + gh + 2);
         m_titleRects.push_back(r);
         m_menus.push_back(std::make_unique<PullDownMenu>(
-            Point { static_cast<int16_t>(x1 + sum), static_cast<int16_t>(y2 + 1) }, colours, bevelWidth, items,
+            Point { static_cast<int16_t>(x1 + sum), static_cast<int16_t>(y2 + 1) }, colours, bevelWidth, menu.items,
             context, textColour));
-        while (items[0][0] != '\0')
-            ++items;
-        ++items;
+        m_titles.push_back(menu.title);
         sum = static_cast<int16_t>(sum + (length + 1) * gw);
     }
 }
@@ -89,7 +81,7 @@ void MenuBar::drawTitleText(int16_t n)
 {
     const Rect& r = titleRect(n);
     gfx::drawText(*getFont(), static_cast<int16_t>(r.x1 + 1), static_cast<int16_t>(r.y1 + 1),
-                  static_cast<uint8_t>(getTextColour() & 0xFF), m_menuTable[n - 1], getSurface());
+                  static_cast<uint8_t>(getTextColour() & 0xFF), m_titles[static_cast<std::size_t>(n - 1)].c_str(), getSurface());
 }
 
 bool MenuBar::handleLeftButton(const input::Event& event, EventResult& result)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/Menu.h"
 #include "ui/PullDownMenu.h"
 #include "ui/Rect.h"
 #include "ui/TextPanel.h"
@@ -12,13 +13,10 @@ namespace bp::ui {
 
 // The top line of the screen: a raised panel holding the menu titles, each
 // with its pull-down menu. It turns mouse and key events into a choice of
-// (menu, item), both from 1.
-//
-// The menu table is the titles, an empty string, then each menu's items
-// followed by an empty string; it is not owned and must outlive the bar.
+// (menu, item), both from 1, in the order of the menus given.
 class MenuBar : public TextPanel {
 public:
-    MenuBar(const Rect& rect, const Colours& colours, int16_t bevelWidth, const char* const* menuTable,
+    MenuBar(const Rect& rect, const Colours& colours, int16_t bevelWidth, const std::vector<Menu>& menus,
             const DrawContext& context, int16_t textColour);
     ~MenuBar() override;
 
@@ -37,6 +35,7 @@ public:
     // Number of the open menu from 1, 0 when none is open.
     int16_t getOpenMenu() const { return m_openMenu; }
     int16_t getTitleCount() const { return m_titleCount; }
+    const std::string& getTitle(int16_t n) const { return m_titles[static_cast<std::size_t>(n - 1)]; }
     // Menu n and title n's box, n from 1.
     const PullDownMenu& getMenu(int16_t n) const { return *m_menus[static_cast<std::size_t>(n - 1)]; }
     const Rect& titleRect(int16_t n) const { return m_titleRects[static_cast<std::size_t>(n - 1)]; }
@@ -48,7 +47,7 @@ private:
     bool handleLeftButton(const input::Event& event, EventResult& result);
     void drawTitleText(int16_t n);
 
-    const char* const* m_menuTable { nullptr };
+    std::vector<std::string> m_titles {};
     int16_t m_titleCount { 0 };
     std::vector<std::unique_ptr<PullDownMenu>> m_menus {};
     std::vector<Rect> m_titleRects {};

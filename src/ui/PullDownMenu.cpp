@@ -1,7 +1,7 @@
 #include "ui/PullDownMenu.h"
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
 #include "gfx/Primitives.h"
 #include "input/Mouse.h"
@@ -10,34 +10,26 @@ namespace bp::ui {
 
 namespace {
 
-int16_t countItems(const char* const* items)
-{
-    int16_t count = 0;
-    while (items[count][0] != '\0')
-        ++count;
-    return count;
-}
-
-int16_t longestItem(const char* const* items, int16_t count)
+int16_t longestItem(const std::vector<std::string>& items)
 {
     std::size_t longest = 0;
-    for (int16_t i = 0; i < count; ++i)
-        longest = std::max(longest, std::strlen(items[i]));
+    for (const std::string& item : items)
+        longest = std::max(longest, item.size());
     return static_cast<int16_t>(longest);
 }
 
 }  // namespace
 
-PullDownMenu::PullDownMenu(Point topLeft, const Colours& colours, int16_t bevelWidth, const char* const* items,
+PullDownMenu::PullDownMenu(Point topLeft, const Colours& colours, int16_t bevelWidth, std::vector<std::string> items,
                            const DrawContext& context, int16_t textColour)
     : TextPanel(Rect { topLeft.x, topLeft.y,
-                       static_cast<int16_t>(topLeft.x + longestItem(items, countItems(items)) * context.font->glyphWidth
+                       static_cast<int16_t>(topLeft.x + longestItem(items) * context.font->glyphWidth
                                             + 2 * bevelWidth + 3),
-                       static_cast<int16_t>(topLeft.y + countItems(items) * (context.font->glyphHeight + 2)
+                       static_cast<int16_t>(topLeft.y + static_cast<int16_t>(items.size()) * (context.font->glyphHeight + 2)
                                             + 2 * bevelWidth + 3) },
                 colours, bevelWidth, true, context, Caption { "", textColour })
-    , m_items(items)
-    , m_itemCount(countItems(items))
+    , m_items(std::move(items))
+    , m_itemCount(static_cast<int16_t>(m_items.size()))
 {
     int16_t gh = context.font->glyphHeight;
     for (int16_t i = 0; i < m_itemCount; ++i) {
@@ -92,7 +84,7 @@ void PullDownMenu::drawItemText(int16_t i)
     const Rect& r = itemRect(i);
     input::PointerSuspended hidden;
     gfx::drawText(*getFont(), static_cast<int16_t>(r.x1 + 3), static_cast<int16_t>(r.y1 + 1),
-                  static_cast<uint8_t>(getTextColour() & 0xFF), m_items[i], getSurface());
+                  static_cast<uint8_t>(getTextColour() & 0xFF), getItem(i).c_str(), getSurface());
 }
 
 }  // namespace bp::ui

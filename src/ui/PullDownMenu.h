@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ui/Rect.h"
@@ -14,10 +15,8 @@ namespace bp::ui {
 // a menu always opens with its first item highlighted.
 class PullDownMenu : public TextPanel {
 public:
-    // `items` points at the first item string of this menu in the menu table;
-    // the items run up to the next empty string. The table must outlive the
-    // menu. (x, y) is the top-left corner.
-    PullDownMenu(Point topLeft, const Colours& colours, int16_t bevelWidth, const char* const* items,
+    // The items top to bottom; topLeft is the top-left corner.
+    PullDownMenu(Point topLeft, const Colours& colours, int16_t bevelWidth, std::vector<std::string> items,
                  const DrawContext& context, int16_t textColour);
 
     // Save-under, fill, raised border, items, first item highlighted.
@@ -31,12 +30,12 @@ public:
     int16_t getItemCount() const { return m_itemCount; }
     const Rect& itemRect(int16_t i) const { return m_itemRects[static_cast<std::size_t>(i)]; }
     int16_t getHighlighted() const { return m_highlighted; }
-    const char* getItem(int16_t i) const { return m_items[i]; }
+    const std::string& getItem(int16_t i) const { return m_items[static_cast<std::size_t>(i)]; }
 
 private:
     void drawItemText(int16_t i);
 
-    const char* const* m_items { nullptr };
+    std::vector<std::string> m_items {};
     int16_t m_itemCount { 0 };
     std::vector<Rect> m_itemRects {};
     int16_t m_highlighted { 0 };

@@ -107,17 +107,26 @@ TEST_F(Dispatching, PointerComesBackWhenAMenuOpensOverTheEditor)
 }
 
 // Command codes are menu * 100 + item, by keys and by mouse.
-TEST_F(Dispatching, MenuChoicesGiveTheirCommandCodes)
+// Every item of every menu, chosen by keys and by the mouse, gives its command.
+TEST_F(Dispatching, MenuChoicesGiveTheirCommands)
 {
     struct Case {
         int menu;
         int item;
         Command command;
     };
-    for (const Case& c : { Case { 1, 1, Command::Open }, Case { 1, 8, Command::Exit }, Case { 2, 10, Command::Invert },
-                           Case { 3, 1, Command::EditColour }, Case { 4, 2, Command::FullAnimate },
-                           Case { 5, 3, Command::View } }) {
-        EXPECT_EQ(static_cast<int>(c.command), c.menu * 100 + c.item);
+    const Case cases[] = {
+        { 1, 1, Command::Open },           { 1, 2, Command::New },           { 1, 3, Command::Save },
+        { 1, 4, Command::SaveAs },         { 1, 5, Command::OpenPalette },   { 1, 6, Command::SavePalette },
+        { 1, 7, Command::SavePaletteAs },  { 1, 8, Command::Exit },          { 2, 1, Command::Copy },
+        { 2, 2, Command::Clear },          { 2, 3, Command::ColourFill },    { 2, 4, Command::ScrollLeft },
+        { 2, 5, Command::ScrollRight },    { 2, 6, Command::ScrollUp },      { 2, 7, Command::ScrollDown },
+        { 2, 8, Command::FlipHorizontal }, { 2, 9, Command::FlipVertical },  { 2, 10, Command::Invert },
+        { 3, 1, Command::EditColour },     { 4, 1, Command::QuickAnimate },  { 4, 2, Command::FullAnimate },
+        { 5, 1, Command::GridOn },         { 5, 2, Command::GridOff },       { 5, 3, Command::View },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "menu " << c.menu << " item " << c.item);
         chooseByKeys(machine, c.menu, c.item);
         EXPECT_EQ(steps(), c.command);
         test::chooseByMouse(machine, c.menu, c.item);

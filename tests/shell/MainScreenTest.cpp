@@ -14,6 +14,7 @@
 #include "support/FileBytes.h"
 #include "support/TestSupport.h"
 #include "ui/MenuBar.h"
+#include "ui/MenuTables.h"
 
 namespace bp::shell {
 namespace {
@@ -110,6 +111,16 @@ TEST(MainScreen, MenusHoldTheTableItems)
         const ui::PullDownMenu& menu = bar.getMenu(n);
         EXPECT_EQ(menu.getItemCount(), shapes[n - 1].items) << "menu " << n;
         EXPECT_EQ(rectOf(menu).x2 - rectOf(menu).x1, shapes[n - 1].longest * 8 + 4 + 3) << "menu " << n;
+    }
+    // Titles and items as the menus have always stood, blanks included.
+    ASSERT_EQ(bar.getTitleCount(), static_cast<int16_t>(ui::test::kMenus.size()));
+    for (int16_t n = 1; n <= bar.getTitleCount(); ++n) {
+        const ui::Menu& expected = ui::test::kMenus[static_cast<std::size_t>(n - 1)];
+        EXPECT_EQ(bar.getTitle(n), expected.title);
+        const ui::PullDownMenu& menu = bar.getMenu(n);
+        ASSERT_EQ(static_cast<std::size_t>(menu.getItemCount()), expected.items.size());
+        for (int16_t i = 0; i < menu.getItemCount(); ++i)
+            EXPECT_EQ(menu.getItem(i), expected.items[static_cast<std::size_t>(i)]) << "menu " << n;
     }
     // The File menu was on the screen down to (135, 105), its dark corner.
     EXPECT_TRUE(run.anyScreen([](const uint8_t* s) { return s[105 * 320 + 135] == 8 && s[106 * 320 + 136] == 0; }));

@@ -17,7 +17,6 @@
 #include "platform/headless/HeadlessMachine.h"
 #include "shell/EditorState.h"
 #include "shell/MainScreen.h"
-#include "shell/MenuTable.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
@@ -61,7 +60,6 @@ public:
         machine.setVideoMode(0x13);
         gfx::initFont(state.font);
         state.screen = machine.screenMemory();
-        state.menuTable = shell::buildMenuTable();
         state.document = std::make_unique<doc::Document>(count, width, height, state.screen);
         const std::array<uint8_t, gfx::kPaletteBytes> palette = testPalette();
         std::copy(palette.begin(), palette.end(), state.document->palette());

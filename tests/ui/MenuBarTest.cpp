@@ -49,7 +49,7 @@ protected:
         return commands;
     }
 
-    MenuBar bar {ui::Rect { 0, 0, 319, 17 }, ui::Colours { 7, 15, 8 }, 2, kMenuTable, ui::DrawContext { screen, &font }, 1};
+    MenuBar bar {ui::Rect { 0, 0, 319, 17 }, ui::Colours { 7, 15, 8 }, 2, kMenus, ui::DrawContext { screen, &font }, 1};
     Screen before {};
 };
 
@@ -80,7 +80,7 @@ TEST_F(MenuBarTest, TitlesAndMenusStandWhereTheLayoutSays)
         gfx::drawHLine(k, 17 - k, 319 - k, 8, expected.data());
     }
     for (int16_t n = 0; n < 5; ++n)
-        gfx::drawText(font, textX[n], 5, 1, kMenuTable[n], expected.data());
+        gfx::drawText(font, textX[n], 5, 1, kMenus[static_cast<std::size_t>(n)].title.c_str(), expected.data());
     EXPECT_EQ(copyScreen(), expected);
 }
 
@@ -101,7 +101,7 @@ TEST_F(MenuBarTest, FileMenuLayout)
         EXPECT_EQ(item.y2, 31 + 10 * i);
     }
     EXPECT_EQ(bar.getMenu(3).getItemCount(), 1);
-    EXPECT_STREQ(bar.getMenu(1).getItem(3), "Save As ");
+    EXPECT_EQ(bar.getMenu(1).getItem(3), "Save As ");
 }
 
 TEST_F(MenuBarTest, OpenMenuShowsItsItemsWithTheFirstHighlighted)
@@ -121,7 +121,7 @@ TEST_F(MenuBarTest, OpenMenuShowsItsItemsWithTheFirstHighlighted)
     // Every item's text stands at (5, 23 + 10i) in colour 1.
     Screen expected = copyScreen();
     for (int16_t i = 0; i < 8; ++i)
-        gfx::drawText(font, 5, static_cast<int16_t>(23 + 10 * i), 1, bar.getMenu(1).getItem(i), expected.data());
+        gfx::drawText(font, 5, static_cast<int16_t>(23 + 10 * i), 1, bar.getMenu(1).getItem(i).c_str(), expected.data());
     EXPECT_EQ(copyScreen(), expected);
     bar.closeMenu();
     EXPECT_EQ(copyScreen(), before);
@@ -228,7 +228,7 @@ TEST_F(MenuBarTest, DestroyingTheBarClosesItsMenu)
 {
     Screen background = copyScreen();
     {
-        MenuBar other(ui::Rect { 0, 40, 319, 57 }, ui::Colours { 7, 15, 8 }, 2, kMenuTable, ui::DrawContext { screen, &font }, 1);
+        MenuBar other(ui::Rect { 0, 40, 319, 57 }, ui::Colours { 7, 15, 8 }, 2, kMenus, ui::DrawContext { screen, &font }, 1);
         input::mouse().suspend();
         other.show();
         input::mouse().resume();
