@@ -238,6 +238,9 @@ void SdlMachine::remakeLostWindow()
         writeAll(STDERR_FILENO, "bitpaint: the window was destroyed and no new one can be made\n");
         std::exit(EXIT_FAILURE);
     }
+    // Keys and buttons held in the lost window are let go there unseen.
+    forgetModifiers();
+    buttonReleased(1 | 2);
     // Losing the window is a close request, answered in the new one.
     requestClose();
 }
