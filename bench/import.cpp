@@ -23,6 +23,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/ColourMapping.h"
@@ -161,7 +162,8 @@ void BM_magick_copy_command(benchmark::State& state)
 }
 BENCHMARK(BM_magick_copy_command)->UseRealTime()->Iterations(20);
 
-// Pillow opening and decoding the sheet, best of several repeats, in seconds.
+// Pillow opening and decoding the sheet: the fastest and slowest of five
+// repeats, in seconds.
 const char* const kPillowTiming = R"(
 import sys, timeit
 from PIL import Image
@@ -170,10 +172,11 @@ def load():
     im.load()
 timer = timeit.Timer(load)
 count, _ = timer.autorange()
-print(min(timer.repeat(repeat=5, number=count)) / count)
+times = [t / count for t in timer.repeat(repeat=5, number=count)]
+print(min(times), max(times))
 )";
 
-double pillowSeconds()
+std::pair<double, double> pillowSeconds()
 {
     const std::string script = (g_folder / "pillow_timing.py").string();
     std::ofstream(script) << kPillowTiming;
@@ -182,33 +185,40 @@ double pillowSeconds()
             continue;
         std::FILE* pipe = ::popen((std::string(python) + " " + script + " " + g_sheet).c_str(), "r");
         if (pipe == nullptr)
-            return 0;
-        double seconds = 0;
-        if (std::fscanf(pipe, "%lf", &seconds) != 1)
-            seconds = 0;
+            return {};
+        std::pair<double, double> seconds {};
+        if (std::fscanf(pipe, "%lf %lf", &seconds.first, &seconds.second) != 2)
+            seconds = {};
         ::pclose(pipe);
         return seconds;
     }
-    return 0;
+    return {};
 }
+
+// The commands' runs by the names Google Benchmark gives them.
+constexpr const char* kImportCommand = "BM_import_nearest_command/iterations:20/real_time";
+constexpr const char* kRemapCommand = "BM_magick_remap_command/iterations:20/real_time";
+constexpr const char* kCopyCommand = "BM_magick_copy_command/iterations:20/real_time";
 
 class ImportReporter : public bp::bench::RatioReporter {
 public:
     ImportReporter()
         : RatioReporter(nullptr, { { "BM_import_sheet", "BM_memcpy_sheet" },
                                    { "BM_nearest_map", "BM_memcpy_sheet" },
-                                   { "BM_import_nearest_command", "BM_magick_remap_command" },
-                                   { "BM_magick_copy_command", "BM_magick_remap_command" } })
+                                   { kImportCommand, kRemapCommand },
+                                   { kCopyCommand, kRemapCommand } })
     {
     }
 
     void Finalize() override
     {
         RatioReporter::Finalize();
-        const double pillow = pillowSeconds() * 1e9;  // ns, the benchmarks' unit
+        // Pillow's fastest repeat over our mean, with its slowest in the spread.
+        const auto [fastest, slowest] = pillowSeconds();
         const double ours = time("BM_import_sheet");
-        if (pillow > 0 && ours > 0)
-            std::printf("%-28s %-24s %8.2f\n", "Pillow open+load", "BM_import_sheet", ratio(pillow, ours));
+        if (fastest > 0 && ours > 0)
+            std::printf("%-28s %-24s %8.2f [%.2f–%.2f]\n", "Pillow open+load", "BM_import_sheet",
+                        ratio(fastest * 1e9, ours), ratio(fastest * 1e9, ours), ratio(slowest * 1e9, ours));
         else
             std::printf("(no Python with Pillow found: no Pillow ratio)\n");
         std::error_code error;

@@ -181,7 +181,9 @@ MappedSprites mapColours(const std::vector<Picture>& pictures, const std::option
                 const uint8_t* rgba = picture.rgba.data() + 4 * p;
                 if (rgba[3] == 0)
                     continue;
-                const uint32_t key = packed(rgba[0], rgba[1], rgba[2]);
+                // Colours are matched at the palette's 64 levels, so each of
+                // those is looked for once.
+                const uint32_t key = packed(sixBit(rgba[0]), sixBit(rgba[1]), sixBit(rgba[2]));
                 auto found = entries.find(key);
                 if (found == entries.end()) {
                     std::optional<uint8_t> entry = finder ? finder->nearest(rgba[0], rgba[1], rgba[2])

@@ -7,21 +7,6 @@
 
 namespace bp::exporter {
 
-namespace {
-
-// WxH, each side 2 to 64 as in the editor.
-bool readSize(std::string_view text, ExportOptions& options)
-{
-    const std::optional<SpriteSize> size = spriteSize(text);
-    if (!size)
-        return false;
-    options.width = size->width;
-    options.height = size->height;
-    return true;
-}
-
-}  // namespace
-
 std::string exportUsage()
 {
     return "usage: bitpaint-export SHEET.PCX --size WxH [--count N]\n"
@@ -56,37 +41,15 @@ bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions
             return false;
         }
 
-        if (name == "--size") {
-            if (!readSize(value, options)) {
-                error = "bad size '" + value + "': give WxH, each side 2 to 64";
+        const GridFields grid { options.width,   options.height,  sizeGiven,
+                                options.count,   options.columns, options.spacing };
+        if (const std::optional<bool> read = readGridOption(name, value, grid, error)) {
+            if (!*read)
                 return false;
-            }
-            sizeGiven = true;
-        } else if (name == "--count") {
-            const std::optional<int16_t> count = numberIn(value, 1, 99);
-            if (!count) {
-                error = "bad count '" + value + "': give 1 to 99";
-                return false;
-            }
-            options.count = *count;
         } else if (name == "--frames") {
             options.framesFolder = value;
         } else if (name == "--sheet") {
             options.sheetOut = value;
-        } else if (name == "--columns") {
-            const std::optional<int16_t> columns = numberIn(value, 1, 99);
-            if (!columns) {
-                error = "bad column count '" + value + "': give 1 to 99";
-                return false;
-            }
-            options.columns = *columns;
-        } else if (name == "--spacing") {
-            const std::optional<int16_t> spacing = numberIn(value, 0, 64);
-            if (!spacing) {
-                error = "bad spacing '" + value + "': give 0 to 64 pixels";
-                return false;
-            }
-            options.spacing = *spacing;
         } else if (name == "--gif") {
             options.gifOut = value;
         } else if (name == "--palette") {

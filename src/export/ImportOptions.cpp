@@ -63,40 +63,15 @@ bool parseImportOptions(const std::vector<std::string>& arguments, ImportOptions
             return false;
         }
 
-        if (name == "--size") {
-            const std::optional<SpriteSize> size = spriteSize(value);
-            if (!size) {
-                error = "bad size '" + value + "': give WxH, each side 2 to 64";
+        const GridFields grid { options.width,   options.height,  sizeGiven,
+                                options.count,   options.columns, options.spacing };
+        if (const std::optional<bool> read = readGridOption(name, value, grid, error)) {
+            if (!*read)
                 return false;
-            }
-            options.width = size->width;
-            options.height = size->height;
-            sizeGiven = true;
-        } else if (name == "--count") {
-            const std::optional<int16_t> count = numberIn(value, 1, 99);
-            if (!count) {
-                error = "bad count '" + value + "': give 1 to 99";
-                return false;
-            }
-            options.count = *count;
         } else if (name == "--sheet" || name == "--gif") {
             if (!setSource(name == "--sheet" ? ImportSource::Sheet : ImportSource::Gif, name))
                 return false;
             options.pictures = { value };
-        } else if (name == "--columns") {
-            const std::optional<int16_t> columns = numberIn(value, 1, 99);
-            if (!columns) {
-                error = "bad column count '" + value + "': give 1 to 99";
-                return false;
-            }
-            options.columns = *columns;
-        } else if (name == "--spacing") {
-            const std::optional<int16_t> spacing = numberIn(value, 0, 64);
-            if (!spacing) {
-                error = "bad spacing '" + value + "': give 0 to 64 pixels";
-                return false;
-            }
-            options.spacing = *spacing;
         } else if (name == "--palette") {
             options.palette = value;
         } else {

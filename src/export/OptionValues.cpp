@@ -35,6 +35,47 @@ std::optional<SpriteSize> spriteSize(std::string_view text)
     return SpriteSize { *width, *height };
 }
 
+std::optional<bool> readGridOption(std::string_view name, const std::string& value, const GridFields& fields,
+                                   std::string& error)
+{
+    if (name == "--size") {
+        const std::optional<SpriteSize> size = spriteSize(value);
+        if (!size) {
+            error = "bad size '" + value + "': give WxH, each side 2 to 64";
+            return false;
+        }
+        fields.width = size->width;
+        fields.height = size->height;
+        fields.sizeGiven = true;
+        return true;
+    }
+    struct Number {
+        std::string_view name;
+        int16_t& field;
+        uint32_t low;
+        uint32_t high;
+        const char* what;
+        const char* range;
+    };
+    const Number numbers[] = {
+        { "--count", fields.count, 1, 99, "count", "1 to 99" },
+        { "--columns", fields.columns, 1, 99, "column count", "1 to 99" },
+        { "--spacing", fields.spacing, 0, 64, "spacing", "0 to 64 pixels" },
+    };
+    for (const Number& number : numbers) {
+        if (name != number.name)
+            continue;
+        const std::optional<int16_t> read = numberIn(value, number.low, number.high);
+        if (!read) {
+            error = "bad " + std::string(number.what) + " '" + value + "': give " + number.range;
+            return false;
+        }
+        number.field = *read;
+        return true;
+    }
+    return std::nullopt;
+}
+
 bool optionValue(const std::vector<std::string>& arguments, std::size_t& i, std::string& name, std::string& value)
 {
     // --name value or --name=value

@@ -24,6 +24,20 @@ struct SpriteSize {
 // WxH, each side 2 to 64 as in the editor.
 std::optional<SpriteSize> spriteSize(std::string_view text);
 
+// The sprite grid's options, which both commands read alike: --size, --count,
+// --columns and --spacing into the fields given. Nothing when `name` is
+// none of them; false, with `error` naming the fault, for a bad value.
+struct GridFields {
+    int16_t& width;
+    int16_t& height;
+    bool& sizeGiven;
+    int16_t& count;
+    int16_t& columns;
+    int16_t& spacing;
+};
+std::optional<bool> readGridOption(std::string_view name, const std::string& value, const GridFields& fields,
+                                   std::string& error);
+
 // Splits argument i (and, when it holds no '=', the one after it) into an
 // option's name and value, moving i past what it took. False when the value
 // is missing.
