@@ -175,8 +175,8 @@ StartupResult TitleScreen::prepare(bool& skip, Intro intro)
         for (int16_t i = 0; i < kBigLetters; ++i)
             big->sprite.drawMasked(i, kBigX[static_cast<std::size_t>(i)], kBigY, m_back);
         for (int16_t i = 0; i < kSmallLetters; ++i)
-            small->sprite.drawMasked(i, kSmallAt[static_cast<std::size_t>(i)].x, kSmallAt[static_cast<std::size_t>(i)].y,
-                              m_back);
+            small->sprite.drawMasked(i, kSmallAt[static_cast<std::size_t>(i)].x,
+                                     kSmallAt[static_cast<std::size_t>(i)].y, m_back);
     }
     const int16_t versionX = centredX(m_font, kVersionLine);
     gfx::drawText(m_font, static_cast<int16_t>(versionX + 1), kVersionY + 1, kVersionShadowColour, kVersionLine, m_back);
