@@ -34,7 +34,6 @@ clients_fell_to_none() {
 for ((start = 1; start <= STARTS; start++)); do
   echo "== start $start of $STARTS ($SECONDS s)"
   from=$(($(wc -l <"$TMP_ROOT/xvfb.log") + 1))
-  rm -f program.pid
   start_program 60
   # The start-up animations begin once the window is made: by then the
   # program either holds its connection or has ended with its refusal.

@@ -132,7 +132,8 @@ wait_for_file() {
 start_program() {
   local limit=$1 out=${2:-stdout.txt}
   local -a args=("${BITPAINT_ARGS[@]+"${BITPAINT_ARGS[@]}"}")
-  rm -f exit-code
+  # A pid left by an earlier start in this folder must not be read as this one.
+  rm -f exit-code program.pid
   (
     if [ "$out" = closed ]; then
       "$BITPAINT" "${args[@]+"${args[@]}"}" >&- 2>stderr.txt &

@@ -491,6 +491,10 @@ TEST_F(SdlMachineTest, ChangedPartsShowTheSamePictureAsAWholeOne)
         }
         }
         m.wait(15000);
+        // A wait shows the picture at the display's pace; on a busy machine it
+        // can end before its picture is due, so what is left is shown now,
+        // through the same parts.
+        m.presentNow();
 
         ColourTable table;
         std::vector<uint8_t> now(768);
