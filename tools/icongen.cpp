@@ -1,5 +1,6 @@
 // Draws the program's icon (data/bitpaint-icon.txt) as PNG pictures at the
-// sizes desktops ask for, in the colours of the program's palette file.
+// sizes desktops ask for, in the colours of the program's palette file; or,
+// with --source, as the C++ source of the window's built-in icon.
 //
 // The drawing is sixteen rows of sixteen hexadecimal digits, each an entry of
 // the palette; lines starting with ';' are comments. A picture of N pixels a
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ColourTable.h"
 #include "platform/PngWriter.h"
 
 namespace {
@@ -34,11 +36,41 @@ int hexDigit(char c)
 
 }  // namespace
 
+// The drawing in 8-bit red, green and blue as the definition of the
+// window's icon (platform/window/WindowIcon.h).
+bool writeSource(const std::string& path, const std::vector<uint8_t>& drawing, const std::array<uint8_t, 768>& table)
+{
+    std::ofstream out(path);
+    out << "// Made by icongen from data/bitpaint-icon.txt and DEFAULT.PAL.\n"
+           "#include \"platform/window/WindowIcon.h\"\n\n"
+           "namespace bp::platform {\n\n"
+           "const std::array<uint8_t, kWindowIconSide * kWindowIconSide * 3> kWindowIconRgb = {\n";
+    for (std::size_t row = 0; row < kSide; ++row) {
+        out << "   ";
+        for (std::size_t column = 0; column < kSide; ++column)
+            for (int part = 0; part < 3; ++part)
+                out << ' '
+                    << int { bp::platform::ColourTable::eightBit(
+                           table[drawing[row * kSide + column] * 3U + static_cast<std::size_t>(part)]) }
+                    << ',';
+        out << '\n';
+    }
+    out << "};\n\n}  // namespace bp::platform\n";
+    return static_cast<bool>(out);
+}
+
 int main(int argc, char** argv)
 {
-    if (argc < 5) {
+    const bool source = argc == 5 && std::string(argv[1]) == "--source";
+    if (source) {
+        ++argv;
+        --argc;
+    }
+    if (argc < (source ? 4 : 5)) {
         std::cerr << "usage: icongen icon.txt DEFAULT.PAL output-folder size...\n"
-                     "  writes output-folder/NxN/apps/bitpaint.png for every size\n";
+                     "  writes output-folder/NxN/apps/bitpaint.png for every size\n"
+                     "       icongen --source icon.txt DEFAULT.PAL file.cpp\n"
+                     "  writes the window's built-in icon\n";
         return 2;
     }
     std::ifstream in(argv[1]);
@@ -82,6 +114,13 @@ int main(int argc, char** argv)
     std::array<uint8_t, 768> colourTable {};
     for (std::size_t i = 0; i < colourTable.size(); ++i)
         colourTable[i] = static_cast<uint8_t>(palette[i + 1] / 4);
+    if (source) {
+        if (!writeSource(argv[3], drawing, colourTable)) {
+            std::cerr << "icongen: cannot write " << argv[3] << "\n";
+            return 1;
+        }
+        return 0;
+    }
 
     for (int arg = 4; arg < argc; ++arg) {
         const int size = std::atoi(argv[arg]);

@@ -27,6 +27,12 @@ constexpr uint16_t LeftButton = LeftPressed | LeftHeld | LeftReleased;
 constexpr uint16_t RightButton = RightPressed | RightHeld | RightReleased;
 }  // namespace mouse_bits
 
+// Shift keys a key or mouse event was read with.
+namespace held {
+constexpr uint8_t Shift = 0x01;
+constexpr uint8_t Ctrl = 0x02;
+}  // namespace held
+
 enum class EventKind : uint8_t {
     None,   // the poll found nothing
     Mouse,  // movement and button transitions: buttons()
@@ -42,14 +48,17 @@ public:
     Event() = default;
 
     static Event none(int16_t x = 0, int16_t y = 0) { return Event(EventKind::None, x, y, 0, 0); }
-    static Event mouse(uint16_t buttons, int16_t x = 0, int16_t y = 0)
+    // `keys`: the held bits of the shift keys down at the poll.
+    static Event mouse(uint16_t buttons, int16_t x = 0, int16_t y = 0, uint8_t keys = 0)
     {
-        return Event(EventKind::Mouse, x, y, buttons, 0);
+        Event event(EventKind::Mouse, x, y, buttons, 0);
+        event.m_held = keys;
+        return event;
     }
     static Event key(uint16_t code, int16_t x = 0, int16_t y = 0, bool shifted = false)
     {
         Event event(EventKind::Key, x, y, 0, code);
-        event.m_shifted = shifted;
+        event.m_held = shifted ? held::Shift : uint8_t { 0 };
         return event;
     }
     static Event close(int16_t x = 0, int16_t y = 0) { return Event(EventKind::Close, x, y, 0, 0); }
@@ -80,8 +89,12 @@ public:
 
     // Scan code * 256 + character code; 0 for other kinds.
     uint16_t keyCode() const { return m_keyCode; }
-    // A Shift key was held when the key was read (false for other kinds).
-    bool shifted() const { return m_shifted; }
+    // A Shift key was held when the key or the mouse was read (false for
+    // other kinds).
+    bool shifted() const { return (m_held & held::Shift) != 0; }
+    // A Ctrl key was held when the mouse was read (keys with Ctrl have codes
+    // of their own).
+    bool ctrlHeld() const { return (m_held & held::Ctrl) != 0; }
     // The event's word as the devices report it: the key code for a key,
     // else the mouse state word.
     uint16_t word() const { return m_kind == EventKind::Key ? m_keyCode : m_buttons; }
@@ -97,7 +110,7 @@ private:
     int16_t m_y { 0 };
     uint16_t m_buttons { 0 };
     uint16_t m_keyCode { 0 };
-    bool m_shifted { false };
+    uint8_t m_held { 0 };
 };
 
 }  // namespace bp::input

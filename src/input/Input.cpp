@@ -89,7 +89,10 @@ Event Input::pollInput(uint16_t mask)
         if (code != 0)
             return Event::key(code, x, y, shiftHeld());
     }
-    return mouseEvent ? Event::mouse(state, x, y) : Event::none(x, y);
+    if (!mouseEvent)
+        return Event::none(x, y);
+    const auto keys = static_cast<uint8_t>((shiftHeld() ? held::Shift : 0) | (ctrlHeld() ? held::Ctrl : 0));
+    return Event::mouse(state, x, y, keys);
 }
 
 void Input::spendPress()

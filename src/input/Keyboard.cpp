@@ -15,4 +15,6 @@ bool shiftHeld()
     return (platform::machine().shiftFlags() & (platform::Machine::kLeftShift | platform::Machine::kRightShift)) != 0;
 }
 
+bool ctrlHeld() { return (platform::machine().shiftFlags() & platform::Machine::kCtrl) != 0; }
+
 }  // namespace bp::input

@@ -8,5 +8,7 @@ namespace bp::input {
 uint16_t readKey();
 // Either Shift key is held now.
 bool shiftHeld();
+// A Ctrl key is held now.
+bool ctrlHeld();
 
 }  // namespace bp::input

@@ -58,6 +58,12 @@ constexpr uint16_t AltBackspace = 0x0E00;
 constexpr uint16_t AltMinus = 0x8200;
 constexpr uint16_t AltEquals = 0x8300;
 
+// Letters the main screen acts on, without and with Shift.
+constexpr uint16_t LowerF = 0x2166;
+constexpr uint16_t UpperF = 0x2146;
+constexpr uint16_t LowerO = 0x186F;
+constexpr uint16_t UpperO = 0x184F;
+
 // Ctrl with a letter: the letter's scan code, its control character.
 constexpr uint16_t CtrlR = 0x1312;
 constexpr uint16_t CtrlS = 0x1F13;

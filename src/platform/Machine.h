@@ -85,6 +85,11 @@ public:
     static constexpr uint8_t kCtrl = 0x04;
     static constexpr uint8_t kAlt = 0x08;
 
+    // --- Window ----------------------------------------------------------------
+    // The title the system shows for the program's window (a machine without
+    // one keeps it all the same).
+    virtual void setWindowTitle(std::string_view title) = 0;
+
     // --- Time ------------------------------------------------------------------
     virtual void wait(uint32_t microseconds) = 0;
     // Monotonic microseconds since the machine started.

@@ -35,6 +35,8 @@ enum class Command : int16_t {
     // Not on the menus: a request to close the program (its window, a
     // signal), which the command loop answers with Exit's question.
     CloseRequest,
+    // Not on the menus either: F1, the keys and mouse actions.
+    Help,
 };
 
 // How a command ended: carried out; withdrawn (cancelled, refused or failed,

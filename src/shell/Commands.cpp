@@ -1,6 +1,7 @@
 #include "shell/Commands.h"
 
 #include "shell/CommandObserver.h"
+#include "shell/HelpScreen.h"
 #include "shell/MenuEntries.h"
 
 namespace bp::shell {
@@ -10,8 +11,11 @@ Outcome carryOutCommand(EditorState& state, Command command)
     CommandObserver* observer = commandObserver();
     if (observer != nullptr)
         observer->commandBegins(command, state);
-    const MenuEntry* entry = entryOf(command);
-    const Outcome outcome = entry != nullptr ? entry->run(state) : Outcome::Done;
+    Outcome outcome = Outcome::Done;
+    if (const MenuEntry* entry = entryOf(command))
+        outcome = entry->run(state);
+    else if (command == Command::Help)  // the one command only a key gives
+        outcome = helpCommand(state);
     if (observer != nullptr)
         observer->commandEnded(command, outcome, state);
     return outcome;

@@ -5,6 +5,7 @@
 #include "input/Mouse.h"
 #include "shell/EditRecorder.h"
 #include "shell/MenuEntries.h"
+#include "shell/PaintTools.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
@@ -35,6 +36,27 @@ void recordEdit(EditRecorder* recorder, Edit edit)
     edit();
     if (recorder != nullptr)
         recorder->finish();
+}
+
+// A Ctrl+click (fill) or Shift+click (line) in the editor: the cursor goes to
+// the cell under the pointer, the tool paints from it as one step, and the
+// rest of the press paints nothing.
+void toolClick(sprite::PixelEditor& editor, const input::Event& event, EditRecorder* recorder)
+{
+    editor.handleEvent(input::Event::mouse(0, event.x(), event.y()));
+    input::devices().spendPress();
+    recordEdit(recorder, [&] {
+        if (event.ctrlHeld())
+            fillFromCursor(editor);
+        else
+            lineToCursor(editor);
+    });
+}
+
+// O and Shift+O: the neighbour shown under the current sprite on or off.
+void toggleOnionSkin(sprite::SpriteList& spriteList, sprite::OnionSkin onion)
+{
+    spriteList.setOnionSkin(spriteList.onionSkin() == onion ? sprite::OnionSkin::Off : onion);
 }
 
 Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
@@ -74,6 +96,19 @@ Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, 
     case platform::key::CtrlR:
         recordEdit(recorder, [&] { editor.replaceColour(editor.paintColour()); });
         return Command::None;
+    case platform::key::LowerF:
+    case platform::key::UpperF:
+        if (pointerInside(editor, event))
+            recordEdit(recorder, [&] { fillFromCursor(editor); });
+        return Command::None;
+    case platform::key::LowerO:
+        toggleOnionSkin(spriteList, sprite::OnionSkin::Previous);
+        return Command::None;
+    case platform::key::UpperO:
+        toggleOnionSkin(spriteList, sprite::OnionSkin::Next);
+        return Command::None;
+    case platform::key::F1:
+        return Command::Help;
     // Ctrl+Shift+Z comes as Ctrl+Z with a Shift key held.
     case platform::key::CtrlZ:
         if (recorder != nullptr) {
@@ -133,9 +168,13 @@ Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker
         if (menuWasOpen && menuBar.getOpenMenu() == 0 && event.leftDown())
             input::devices().spendPress();
     } else if (pointerInside(editor, event)) {
-        if (recorder != nullptr && event.isMouse() && event.leftDown())
-            recorder->keepCurrentSprite();
-        editor.handleEvent(event);
+        if (event.isMouse() && event.leftPressed() && (event.ctrlHeld() || event.shifted())) {
+            toolClick(editor, event, recorder);
+        } else {
+            if (recorder != nullptr && event.isMouse() && event.leftDown())
+                recorder->keepCurrentSprite();
+            editor.handleEvent(event);
+        }
     } else if (pointerInside(picker, event)) {
         picker.handleEvent(event);
     } else if (pointerInside(spriteList, event)) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "doc/Document.h"
+#include "input/Mouse.h"
 #include "shell/EditorState.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
@@ -13,23 +14,30 @@ namespace bp::shell {
 namespace {
 
 // Everything on the main screen that shows what a step changed, drawn again.
+// A step that left the current sprite alone changed another one: that one
+// becomes current (on its page), so the change is in sight.
 void showTouched(EditorState& state, const doc::EditHistory::Touched& touched)
 {
     if (touched.palette)
         state.document->applyPalette();
     if (touched.frames.empty())
         return;
-    const int16_t current = state.spriteList->currentIndex();
-    const bool currentTouched = std::find(touched.frames.begin(), touched.frames.end(), current) != touched.frames.end();
-    if (currentTouched) {
+    sprite::SpriteList& list = *state.spriteList;
+    const bool currentTouched =
+        std::find(touched.frames.begin(), touched.frames.end(), list.currentIndex()) != touched.frames.end();
+    if (currentTouched)
         state.editor->drawPixels();
+    else
+        list.select(*std::min_element(touched.frames.begin(), touched.frames.end()));
+    {
         // Without grid lines the cells cover the cursor's box.
+        input::PointerSuspended hidden;
         state.editor->drawCellCursor();
     }
-    if (currentTouched && touched.frames.size() == 1)
-        state.spriteList->refreshCurrent();
+    if (touched.frames.size() == 1)
+        list.refreshCurrent();
     else
-        state.spriteList->show();
+        list.show();
 }
 
 }  // namespace

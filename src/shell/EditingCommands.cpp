@@ -36,8 +36,8 @@ Outcome copyCommand(EditorState& state)
         sprites.copyFrame(destination, source);
         recorder.finish();
         state.spriteList->show();
-        if (state.spriteList->currentIndex() == destination)
-            state.editor->setPixels(sprites.frame(destination));
+        if (state.spriteList->editorShows(destination))
+            state.spriteList->refreshEditor();
     }
     input::mouse().show();
     return outcome;

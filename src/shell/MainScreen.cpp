@@ -17,6 +17,7 @@
 #include "shell/Forms.h"
 #include "shell/MenuEntries.h"
 #include "shell/OpenNewCommands.h"
+#include "shell/WindowTitle.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
@@ -144,8 +145,10 @@ EditorEnd commandLoop(EditorState& state, Command first)
 {
     const LoopWatched watched(state);
     EditRecorder recorder(state);
+    WindowTitle title;
     Command next = first;
     for (;;) {
+        title.show(*state.document);
         const Command command = next != Command::None ? next : pollCommand(state, &recorder);
         next = Command::None;
         if (command == Command::None)

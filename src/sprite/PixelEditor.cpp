@@ -34,18 +34,73 @@ void PixelEditor::show()
 
 void PixelEditor::drawPixels()
 {
-    // With the lines off each cell also covers its right and bottom line.
-    const int16_t g = m_gridVisible ? 1 : 0;
     input::PointerSuspended hidden;
     for (int16_t j = 0; j < getRows(); ++j)
         for (int16_t k = 0; k < getColumns(); ++k)
-            fillCell(k, j, g, pixel(k, j));
+            drawCell(k, j);
+}
+
+void PixelEditor::drawCell(int16_t k, int16_t j)
+{
+    // With the lines off each cell also covers its right and bottom line.
+    fillCell(k, j, m_gridVisible ? 1 : 0, pixel(k, j));
+    drawOnionMark(k, j);
+}
+
+void PixelEditor::drawOnionMark(int16_t k, int16_t j)
+{
+    if (m_onionPixels == nullptr || pixel(k, j) != 0)
+        return;
+    const uint8_t under = m_onionPixels[j * getColumns() + k];
+    if (under == 0)
+        return;
+    // A third of the cell's face each way (at least a pixel), in its middle.
+    const int16_t g = m_gridVisible ? 1 : 0;
+    const auto faceWidth = static_cast<int16_t>(getCellWidth() - g);
+    const auto faceHeight = static_cast<int16_t>(getCellHeight() - g);
+    const auto markWidth = static_cast<int16_t>(std::max(1, (faceWidth + 1) / 3));
+    const auto markHeight = static_cast<int16_t>(std::max(1, (faceHeight + 1) / 3));
+    const auto left = static_cast<int16_t>(x1() + k * getCellWidth() + 1 + (faceWidth - markWidth) / 2);
+    const auto top = static_cast<int16_t>(y1() + j * getCellHeight() + 1 + (faceHeight - markHeight) / 2);
+    gfx::fillRect(left, top, static_cast<int16_t>(left + markWidth - 1), static_cast<int16_t>(top + markHeight - 1),
+                  under, getSurface());
 }
 
 void PixelEditor::setPixels(uint8_t* framePixels)
 {
+    if (framePixels != m_framePixels)
+        m_lastPainted.reset();
     m_framePixels = framePixels;
     drawPixels();
+}
+
+void PixelEditor::paintCells(const std::vector<ui::GridCell>& cells)
+{
+    if (cells.empty())
+        return;
+    {
+        input::PointerSuspended hidden;
+        for (const ui::GridCell& cell : cells) {
+            pixel(cell.k, cell.j) = m_currentColour.index();
+            drawCell(cell.k, cell.j);
+            if (m_spriteList != nullptr)
+                m_spriteList->plotPixel(cell.k, cell.j, m_currentColour.index());
+        }
+        drawCellCursor();
+    }
+    m_lastPainted = cells.back();
+}
+
+void PixelEditor::showFillFrom(ui::GridCell start)
+{
+    drawPixels();
+    {
+        input::PointerSuspended hidden;
+        drawCellCursor();
+    }
+    if (m_spriteList != nullptr)
+        m_spriteList->refreshCurrent();
+    m_lastPainted = start;
 }
 
 namespace {
@@ -119,7 +174,14 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
 {
     // With the lines off, erasing the cursor gives the cell its own colour back.
     const int16_t erase = m_gridVisible ? getColour() : int16_t { pixel(getCol(), getRow()) };
+    const ui::GridCell was { getCol(), getRow() };
     ui::EventResult result = followEvent(event, erase);
+    // The cursor's box lies over the cell's edge: a mark that small cells
+    // bring out to it is drawn again.
+    if (!m_gridVisible && m_onionPixels != nullptr && (was.k != getCol() || was.j != getRow())) {
+        input::PointerSuspended hidden;
+        drawOnionMark(was.k, was.j);
+    }
 
     const uint16_t code = event.keyCode();
     if ((event.isMouse() && event.leftDown())
@@ -131,8 +193,14 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
                           static_cast<int16_t>(cursor.x2 - 1), static_cast<int16_t>(cursor.y2 - 1), m_currentColour.index(), getSurface());
         }
         pixel(getCol(), getRow()) = m_currentColour.index();
+        if (m_onionPixels != nullptr) {
+            input::PointerSuspended hidden;
+            drawOnionMark(getCol(), getRow());
+            drawCellCursor();
+        }
         if (m_spriteList != nullptr)
             m_spriteList->plotPixel(getCol(), getRow(), m_currentColour.index());
+        m_lastPainted = ui::GridCell { getCol(), getRow() };
         result = ui::EventResult::handled();
     }
     if ((event.isMouse() && (event.rightPressed() || event.rightReleased())) || event.isKey(platform::key::Esc)) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "doc/BitmapOperations.h"
 #include "doc/CurrentColour.h"
@@ -16,7 +18,9 @@ class SpriteList;
 // block it edits in place (the block belongs to the sprite set). The left
 // button, Enter and Space paint the current colour; the right button and Esc
 // pick the colour under the cursor. Grid lines can be switched off, which
-// makes the cells touch as one enlarged picture.
+// makes the cells touch as one enlarged picture. Another sprite can be shown
+// faintly under the one edited (an onion skin): in each cell of colour 0, a
+// small mark in the other sprite's colour there.
 class PixelEditor : public SelectGrid {
 public:
     PixelEditor(int16_t columns, int16_t rows, const ui::Rect& rect, int16_t gridColour, int16_t cursorColour,
@@ -31,6 +35,21 @@ public:
     void drawPixels();
     // Edit another frame block, and draw it.
     void setPixels(uint8_t* framePixels);
+    // The frame block shown under the cells of colour 0 (none: nullptr); set
+    // before the next drawPixels, which shows it.
+    void setOnionPixels(const uint8_t* pixels) { m_onionPixels = pixels; }
+    const uint8_t* getOnionPixels() const { return m_onionPixels; }
+
+    // The cell the last painting ended on (a click, a stroke, Enter or Space,
+    // a line, a fill) in the frame edited; none before the first, and once
+    // another frame is edited.
+    std::optional<ui::GridCell> lastPainted() const { return m_lastPainted; }
+    // Paint each of `cells` with the current colour (in the thumbnail too)
+    // and redraw the cursor; the last one becomes the last painted.
+    void paintCells(const std::vector<ui::GridCell>& cells);
+    // The frame changed from cell `start` on (a fill): every cell and the
+    // cursor drawn again, the thumbnail refreshed, `start` the last painted.
+    void showFillFrom(ui::GridCell start);
     // A drag paints every cell on the line between two successive pointer
     // positions, as if the mouse had reported each pixel of it: a slow drag
     // paints the cells under its positions, a fast one leaves no gaps.
@@ -68,6 +87,11 @@ public:
 private:
     // One event as the mouse reported it: selection, paint, pick.
     ui::EventResult handleOne(const input::Event& event);
+    // Cell (k, j) filled with its pixel and, where that is 0, the onion
+    // skin's mark.
+    void drawCell(int16_t k, int16_t j);
+    // The onion skin's mark in cell (k, j), if it has one.
+    void drawOnionMark(int16_t k, int16_t j);
     // Paints, as held-button events, the points after (m_dragX, m_dragY) up
     // to (x, y) that lie strictly inside the editor, the last one only when
     // `withLast`.
@@ -79,6 +103,8 @@ private:
 
     SpriteList* m_spriteList { nullptr };
     uint8_t* m_framePixels { nullptr };
+    const uint8_t* m_onionPixels { nullptr };
+    std::optional<ui::GridCell> m_lastPainted {};
     PalettePicker* m_picker { nullptr };
     doc::CurrentColour& m_currentColour;
     bool m_gridVisible { true };

@@ -130,13 +130,8 @@ ui::EventResult SpriteList::handleEvent(const input::Event& event)
         for (int16_t i = first; i < first + m_perPage && i < m_spriteCount; ++i) {
             if (!m_thumbnails[static_cast<std::size_t>(i)]->contains(x, y))
                 continue;
-            if (i != m_currentSprite) {
-                input::PointerSuspended hidden;
-                m_thumbnails[static_cast<std::size_t>(m_currentSprite)]->raise();
-                m_thumbnails[static_cast<std::size_t>(i)]->sink();
-                m_currentSprite = i;
-                m_editor->setPixels(m_sprites->frame(i));
-            }
+            if (i != m_currentSprite)
+                makeCurrent(i);
             break;
         }
 
@@ -169,6 +164,57 @@ ui::EventResult SpriteList::handleEvent(const input::Event& event)
     return ui::EventResult::ignored();
 }
 
+void SpriteList::makeCurrent(int16_t i)
+{
+    input::PointerSuspended hidden;
+    m_thumbnails[static_cast<std::size_t>(m_currentSprite)]->raise();
+    m_thumbnails[static_cast<std::size_t>(i)]->sink();
+    m_currentSprite = i;
+    refreshEditor();
+}
+
+void SpriteList::select(int16_t i)
+{
+    if (i < 0 || i >= m_spriteCount || i == m_currentSprite)
+        return;
+    const auto page = static_cast<int16_t>(i / m_perPage);
+    if (page == m_currentPage) {
+        makeCurrent(i);
+        return;
+    }
+    m_currentPage = page;
+    m_currentSprite = i;
+    turnedPage();
+}
+
+int16_t SpriteList::onionIndex() const
+{
+    switch (m_onion) {
+    case OnionSkin::Previous: return m_currentSprite > 0 ? static_cast<int16_t>(m_currentSprite - 1) : int16_t { -1 };
+    case OnionSkin::Next:
+        return m_currentSprite + 1 < m_spriteCount ? static_cast<int16_t>(m_currentSprite + 1) : int16_t { -1 };
+    case OnionSkin::Off: break;
+    }
+    return -1;
+}
+
+void SpriteList::setOnionSkin(OnionSkin onion)
+{
+    if (onion == m_onion)
+        return;
+    m_onion = onion;
+    refreshEditor();
+}
+
+bool SpriteList::editorShows(int16_t i) const { return i == m_currentSprite || (i >= 0 && i == onionIndex()); }
+
+void SpriteList::refreshEditor()
+{
+    const int16_t under = onionIndex();
+    m_editor->setOnionPixels(under < 0 ? nullptr : m_sprites->frame(under));
+    m_editor->setPixels(m_sprites->frame(m_currentSprite));
+}
+
 void SpriteList::previousPage()
 {
     --m_currentPage;
@@ -190,7 +236,7 @@ void SpriteList::turnedPage()
     input::PointerSuspended hidden;
     m_upButton->hide();
     m_downButton->hide();
-    m_editor->setPixels(m_sprites->frame(m_currentSprite));
+    refreshEditor();
     hideWith(getColour());
     show();
 }

@@ -17,6 +17,10 @@ namespace bp::sprite {
 
 class PixelEditor;
 
+// Which neighbour of the current sprite the pixel editor shows faintly under
+// it: none, the one before it in the set, or the one after it.
+enum class OnionSkin : uint8_t { Off, Previous, Next };
+
 // The panel of actual-size thumbnails of every sprite, each in a small raised
 // frame with its number (from 1) underneath, one page at a time. The current
 // sprite's frame is drawn sunken; it is the one the pixel editor edits.
@@ -40,6 +44,20 @@ public:
     // is drawn and the pointer is not suspended.
     void plotPixel(int16_t k, int16_t j, uint8_t colour);
     int16_t currentIndex() const { return m_currentSprite; }
+    // Make sprite i current as a click on its thumbnail would, turning to its
+    // page first when another page is shown.
+    void select(int16_t i);
+
+    // The neighbour the editor shows under the current sprite; the editor is
+    // drawn again when it changes. The first sprite has none before it, the
+    // last none after it.
+    void setOnionSkin(OnionSkin onion);
+    OnionSkin onionSkin() const { return m_onion; }
+    // Whether the editor shows sprite i, as the one edited or under it.
+    bool editorShows(int16_t i) const;
+    // Give the editor the current sprite (and the one under it) again, and
+    // draw it.
+    void refreshEditor();
 
     int16_t getSpriteCount() const { return m_spriteCount; }
     int16_t getPerPage() const { return m_perPage; }
@@ -57,6 +75,11 @@ private:
     // Steps shared by both page turns once the page and sprite are set: the
     // buttons go, the editor takes the new sprite, the panel is redrawn.
     void turnedPage();
+    // Sprite i of the page shown becomes current: the marks move, the editor
+    // takes it.
+    void makeCurrent(int16_t i);
+    // The sprite shown under the current one; -1 for none.
+    int16_t onionIndex() const;
     // Where frame i is drawn in its thumbnail.
     void framePosition(int16_t i, int16_t& x, int16_t& y) const;
 
@@ -67,6 +90,7 @@ private:
     int16_t m_pageCount { 1 };
     int16_t m_currentPage { 0 };
     int16_t m_currentSprite { 0 };
+    OnionSkin m_onion { OnionSkin::Off };
     doc::SpriteSet* m_sprites { nullptr };
     std::unique_ptr<ui::TextPanel> m_upButton {};
     std::unique_ptr<ui::TextPanel> m_downButton {};

@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -89,6 +91,48 @@ public:
 
     // After the scope, so the widgets can take themselves off the screen.
     EditorState state;
+};
+
+// Looks at a run once the steps scripted so far have been handled: copies
+// of the screen, and checks of the state at that moment.
+class ScreenMarks {
+public:
+    explicit ScreenMarks(platform::HeadlessMachine& machine) : m_machine(machine) {}
+    // The screen after every step scripted until now.
+    std::vector<uint8_t>& mark()
+    {
+        m_marks.push_back(Mark { m_machine.stepsLeft(), {}, {} });
+        return m_marks.back().screen;
+    }
+    // `look` called then.
+    void at(std::function<void()> look) { m_marks.push_back(Mark { m_machine.stepsLeft(), {}, std::move(look) }); }
+    // Once the script is complete, before the run.
+    void watch(EditorRun& run)
+    {
+        const std::size_t total = m_machine.stepsLeft();
+        run.recorder().onPoll = [this, total] {
+            const std::size_t consumed = total - m_machine.stepsLeft();
+            for (Mark& m : m_marks) {
+                if (m.at != consumed || m.seen)
+                    continue;
+                m.seen = true;
+                if (m.look)
+                    m.look();
+                else
+                    m.screen.assign(m_machine.screen(), m_machine.screen() + 64000);
+            }
+        };
+    }
+
+private:
+    struct Mark {
+        std::size_t at;
+        std::vector<uint8_t> screen;
+        std::function<void()> look;
+        bool seen { false };
+    };
+    platform::HeadlessMachine& m_machine;
+    std::deque<Mark> m_marks {};  // stays in place as marks are added
 };
 
 // Menu `menu` item `item` (both from 1) by keyboard: its Alt key, Down to the

@@ -1,5 +1,5 @@
 // Undo and redo through the real command loop: seeded random edit scripts of
-// strokes, painted keys, Bit-Map operations, Copy, Ctrl+R and Edit Color,
+// strokes, painted keys, fills, lines, Bit-Map operations, Copy, Ctrl+R and Edit Color,
 // then everything undone gives back the start byte for byte (screen, colour
 // table, sprites, palette), everything redone gives back the end, and an edit
 // after an undo drops what could have been redone.
@@ -26,6 +26,8 @@ namespace key = platform::key;
 
 using platform::HeadlessMachine;
 using test::EditorRun;
+
+constexpr uint8_t kShift = platform::Machine::kLeftShift;
 
 // What the user sees and what a save would write.
 struct Snapshot {
@@ -106,7 +108,7 @@ protected:
         int x = 0, y = 0;
         // Mostly strokes on the sprite shown; now and then another sprite,
         // colour or page.
-        switch (std::min(pick(18), 9)) {
+        switch (std::min(pick(20), 11)) {
         case 0:  // a click
             test::paintCell(machine, pick(24), pick(24));
             break;
@@ -119,7 +121,7 @@ protected:
                 // A key in the middle of a drag ends its step; the rest of
                 // the drag is a step of its own.
                 if (pick(6) == 0)
-                    machine.key(key::F1);
+                    machine.key(key::Insert);
                 g.cellCentre(pick(24), pick(24), x, y);
                 machine.moveTo(x, y);
             }
@@ -155,6 +157,17 @@ protected:
             machine.key(pick(2) == 0 ? 'b' : 'g').key(pick(2) == 0 ? key::PgUp : key::Down);
             machine.key(key::Enter);
             break;
+        case 9:  // a fill, by F or by Ctrl+click
+            g.cellCentre(pick(24), pick(24), x, y);
+            if (pick(2) == 0)
+                machine.moveTo(x, y).key(key::LowerF);
+            else
+                machine.holdKeys(platform::Machine::kCtrl).moveTo(x, y).press(1).idle().release(1).holdKeys(0);
+            break;
+        case 10:  // a line from the last cell painted
+            g.cellCentre(pick(24), pick(24), x, y);
+            machine.holdKeys(kShift).moveTo(x, y).press(1).idle().release(1).holdKeys(0);
+            break;
         default:  // clicks, or now and then another page (not a step)
             if (const int page = pick(8); page < 2)
                 machine.key(page == 0 ? key::PgDn : key::PgUp);
@@ -172,8 +185,6 @@ private:
     std::size_t m_total { 0 };
     std::vector<std::pair<std::size_t, Snapshot*>> m_marks {};
 };
-
-constexpr uint8_t kShift = platform::Machine::kLeftShift;
 
 void savePicture(const Snapshot& s, const std::string& name)
 {
@@ -194,19 +205,21 @@ TEST_P(Undo, RandomEditsUndoneGiveTheStartAndRedoneGiveTheEnd)
     // More than were made: the surplus does nothing.
     for (int n = 0; n < 120; ++n)
         machine.key(key::CtrlZ);
-    machine.idle();
+    // Undo makes the sprite it changed current: back to the first.
+    settle();
     mark(undone);
     // Ctrl+Y and Ctrl+Shift+Z by turns.
     for (int n = 0; n < 120; ++n)
         machine.key(n % 2 == 0 ? key::CtrlY : key::CtrlZ, n % 2 == 0 ? 0 : kShift);
-    machine.idle();
+    settle();
     mark(redone);
     // An undo, then a new edit: nothing is left to redo.
     machine.key(key::CtrlZ).key(key::CtrlZ);
     test::chooseByKeys(machine, 2, 10);  // Invert changes every pixel
-    machine.idle();
+    settle();
     mark(branched);
-    machine.key(key::CtrlY).key(key::CtrlZ, kShift).idle();
+    machine.key(key::CtrlY).key(key::CtrlZ, kShift);
+    settle();
     mark(afterRedo);
     test::exitWithoutSaving(machine);
     ASSERT_EQ(runScript(), 0);
@@ -294,7 +307,7 @@ TEST_F(UndoAfterReplace, AKeyInADragSplitsItIntoTwoStepsAndBothUndo)
     test::Geometry {}.cellCentre(18, 10, x, y);
     machine.moveTo(x, y).press(1);
     test::Geometry {}.cellCentre(19, 10, x, y);
-    machine.moveTo(x, y).key(key::F1);
+    machine.moveTo(x, y).key(key::Insert);
     machine.moveTo(200, y).release(1).idle();
     settle();
     machine.key(key::CtrlZ).key(key::CtrlZ).idle();

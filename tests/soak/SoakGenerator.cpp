@@ -17,7 +17,7 @@ using Kind = platform::InputStep::Kind;
 namespace key = platform::key;
 
 // Every key some part of the program acts on.
-constexpr std::array<uint16_t, 49> kProgramKeys = {
+constexpr std::array<uint16_t, 53> kProgramKeys = {
     key::AltF, key::AltB, key::AltC, key::AltA, key::AltM, key::AltX,
     key::Enter, key::Esc, key::Space, key::Left, key::Right, key::Up,
     key::Down, key::PgUp, key::PgDn, key::CtrlR, key::Tab, key::ShiftTab,
@@ -26,7 +26,7 @@ constexpr std::array<uint16_t, 49> kProgramKeys = {
     platform::usKeyCode('x'), platform::usKeyCode('X'), platform::usKeyCode('y'), platform::usKeyCode('Y'), platform::usKeyCode('+'), platform::usKeyCode('-'),
     platform::usKeyCode('='), platform::usKeyCode('_'), key::AltR, platform::usKeyCode('r'), platform::usKeyCode('R'), platform::usKeyCode('g'),
     platform::usKeyCode('G'), platform::usKeyCode('b'), platform::usKeyCode('B'), key::CtrlZ, key::CtrlY, key::CtrlZ,
-    key::CtrlY,
+    key::CtrlY, key::LowerF, key::UpperF, key::LowerO, key::UpperO,
 };
 
 // The items of each menu, by title (File, Bit-Map, Colors, Animation, Misc).
@@ -132,8 +132,13 @@ void SoakGenerator::makeAction()
         moveNear();
     else if (pick < 27)
         clickIn(0, 0, 319, 199, 1);
-    else if (pick < 31)
-        clickIn(5, 19, 155, 195, below(4) == 0 ? 2 : 1);  // the pixel editor
+    else if (pick < 31) {
+        // The pixel editor, now and then with Shift (a line) or Ctrl (a fill).
+        if (below(3) == 0)
+            toolClick();
+        else
+            clickIn(5, 19, 155, 195, below(4) == 0 ? 2 : 1);
+    }
     else if (pick < 34)
         clickIn(160, 20, 314, 199, 1);  // the sprite list and the picker
     else if (pick < 36)
@@ -188,6 +193,20 @@ void SoakGenerator::clickIn(int x1, int y1, int x2, int y2, uint16_t buttons)
         push(Kind::Idle, 0, 0, 0);
     push(Kind::Release, 0, 0, buttons);
     log("click " + std::to_string(buttons) + " at " + std::to_string(x) + "," + std::to_string(y));
+}
+
+void SoakGenerator::toolClick()
+{
+    static constexpr std::array<uint8_t, 3> kHeld = { platform::Machine::kLeftShift, platform::Machine::kCtrl,
+                                                      platform::Machine::kLeftShift | platform::Machine::kCtrl };
+    const uint8_t held = kHeld[below(kHeld.size())];
+    m_pending.push_back(InputStep { Kind::HoldKeys, 0, 0, 0, held });
+    clickIn(5, 19, 155, 195, 1);
+    m_pending.push_back(InputStep { Kind::HoldKeys, 0, 0, 0, 0 });
+    log(std::string(held == platform::Machine::kCtrl       ? "Ctrl"
+                    : held == platform::Machine::kLeftShift ? "Shift"
+                                                            : "Ctrl+Shift") +
+        "+click");
 }
 
 void SoakGenerator::drag()

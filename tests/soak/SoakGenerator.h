@@ -35,6 +35,8 @@ private:
     void moveAnywhere();
     void moveNear();
     void clickIn(int x1, int y1, int x2, int y2, uint16_t buttons);
+    // A click in the pixel editor with Shift, Ctrl or both held.
+    void toolClick();
     void drag();
     void programKey();
     void chooseFromMenu();

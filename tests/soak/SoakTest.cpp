@@ -72,7 +72,7 @@ struct KeptSeed {
 };
 constexpr KeptSeed kKeptSeeds[] = {
     { "a press of both buttons that closed a menu let the right button pick a colour in the pixel editor", 6,
-      311100 },
+      236200 },
 };
 
 TEST(Soak, KeptSeeds)

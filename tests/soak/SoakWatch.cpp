@@ -39,7 +39,8 @@ bool keepsScreen(Command command)
     case Command::SavePaletteAs:
     case Command::QuickAnimate:
     case Command::FullAnimate:
-    case Command::View: return true;
+    case Command::View:
+    case Command::Help: return true;
     default: return false;
     }
 }
@@ -247,7 +248,8 @@ void SoakWatch::checkSizes(const shell::EditorState& state) const
 void SoakWatch::checkEditorShowsSprite(const shell::EditorState& state)
 {
     // The middle of every cell but the cursor's shows the sprite's pixel, when
-    // the cells are large enough to have a middle apart from their lines.
+    // the cells are large enough to have a middle apart from their lines; a
+    // cell of colour 0 shows the onion skin's mark there, if it has one.
     const sprite::PixelEditor& editor = *state.editor;
     const int16_t width = editor.getCellWidth();
     const int16_t height = editor.getCellHeight();
@@ -257,6 +259,7 @@ void SoakWatch::checkEditorShowsSprite(const shell::EditorState& state)
     const int x1 = editor.getRect().x1;
     const int y1 = editor.getRect().y1;
     const uint8_t* frame = editor.getFramePixels();
+    const uint8_t* onion = editor.getOnionPixels();
     for (int16_t j = 0; j < editor.getRows(); ++j)
         for (int16_t k = 0; k < editor.getColumns(); ++k) {
             if (k == editor.getCol() && j == editor.getRow())
@@ -265,10 +268,12 @@ void SoakWatch::checkEditorShowsSprite(const shell::EditorState& state)
             const int y = y1 + j * height + height / 2;
             const uint8_t shown = state.screen[y * 320 + x];
             const uint8_t held = frame[j * editor.getColumns() + k];
-            if (shown != held)
+            const uint8_t under = onion != nullptr ? onion[j * editor.getColumns() + k] : uint8_t { 0 };
+            const uint8_t expected = held == 0 && under != 0 ? under : held;
+            if (shown != expected)
                 throw SoakFailure("the pixel editor shows colour " + std::to_string(shown) + " in cell " +
                                   std::to_string(k) + "," + std::to_string(j) + " of the current sprite, which holds " +
-                                  std::to_string(held));
+                                  std::to_string(held) + (under != 0 ? " over " + std::to_string(under) : ""));
         }
 }
 

@@ -128,7 +128,7 @@ start_program 150
 # slow to map it); each search is bounded on its own.
 window=""
 for ((t = 0; t < 200; t++)); do
-  window=$(timeout 5 xdotool search --onlyvisible --name '^Bitpaint$' 2>/dev/null | head -n 1) || true
+  window=$(timeout 5 xdotool search --onlyvisible --name "$WINDOW_NAME" 2>/dev/null | head -n 1) || true
   [ -n "$window" ] && break
   [ ! -s exit-code ] || break
   sleep 0.2

@@ -65,8 +65,8 @@ pick() {
 # some others it has no use for.
 program_keys=(alt+f alt+b alt+c alt+a alt+m alt+x Left Right Up Down Return Escape space Tab
   Prior Next ctrl+r ctrl+z ctrl+y ctrl+shift+z plus minus x X y Y
-  alt+y alt+n alt+o alt+s alt+e alt+l)
-other_keys=(F1 F2 F3 F4 F6 F7 F8 F9 F10 F11 F12 Home End Insert Delete BackSpace
+  alt+y alt+n alt+o alt+s alt+e alt+l f F o O F1)
+other_keys=(F2 F3 F4 F6 F7 F8 F9 F10 F11 F12 Home End Insert Delete BackSpace
   shift+Tab ctrl+a ctrl+c ctrl+v ctrl+s alt+Return comma period slash asterisk
   KP_Add KP_Subtract KP_Enter shift+Left shift+Up ctrl+Left ctrl+Right alt+F4)
 typed_chars=(0 1 2 3 4 5 6 7 8 9 a b c d e f g h i j k l m n o p q r s t u v w x y z)
@@ -162,11 +162,21 @@ one_event() {
     echo "move $x $y" >>"$events"
     timeout 10 xdotool mousemove --window "$window" "$x" "$y" 2>/dev/null || true
   elif [ "$roll" -lt 730 ]; then
-    local button
+    local button held
     pick 1 1 1 3
     button=$PICKED
-    echo "click $button at $x $y" >>"$events"
-    timeout 10 xdotool mousemove --window "$window" "$x" "$y" click "$button" 2>/dev/null || true
+    # Now and then with Shift (a line in the pixel editor) or Ctrl (a fill).
+    pick none none none none shift ctrl
+    held=$PICKED
+    if [ "$held" = none ]; then
+      echo "click $button at $x $y" >>"$events"
+      timeout 10 xdotool mousemove --window "$window" "$x" "$y" click "$button" 2>/dev/null || true
+    else
+      echo "$held+click $button at $x $y" >>"$events"
+      timeout 10 xdotool mousemove --window "$window" "$x" "$y" keydown "$held" click "$button" keyup "$held" \
+        2>/dev/null || true
+      timeout 10 xdotool keyup "$held" 2>/dev/null || true
+    fi
   elif [ "$roll" -lt 880 ]; then
     local button
     pick 1 1 3

@@ -299,7 +299,7 @@ if command -v tmux >/dev/null; then
   grep -q "╒═══" pane.txt || fail "the closing screen's box is not in the terminal"
   grep -q "░▒▓███" pane.txt || fail "the closing screen's shading is not in the terminal"
   grep -q $'\e\[[0-9;]*44m' pane-colours.txt || fail "the closing screen is not white on blue"
-  ! xdotool search --onlyvisible --name '^Bitpaint$' >/dev/null 2>&1 || fail "the window stayed open in mode 3"
+  ! xdotool search --onlyvisible --name "$WINDOW_NAME" >/dev/null 2>&1 || fail "the window stayed open in mode 3"
 fi
 
 echo "window tests passed ($SECONDS s)"

@@ -5,6 +5,9 @@ set -euo pipefail
 LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PY=/usr/bin/python3
 [ -x "$PY" ] || PY=python3
+# The program's window by its title: "Bitpaint" during the start-up, then
+# "Bitpaint - " and the name of the set.
+WINDOW_NAME='^Bitpaint( - .*)?$'
 
 TMP_ROOT=$(mktemp -d /tmp/bitpaint-window.XXXXXX)
 XVFB_PID=""
@@ -65,7 +68,7 @@ make_work_folder() {
 wait_for_window() {
   local id="" i
   for ((i = 0; i < 300; i++)); do
-    id=$(timeout 5 xdotool search --onlyvisible --name '^Bitpaint$' 2>/dev/null | head -n 1) || true
+    id=$(timeout 5 xdotool search --onlyvisible --name "$WINDOW_NAME" 2>/dev/null | head -n 1) || true
     [ -n "$id" ] && break
     sleep 0.2
   done
@@ -181,7 +184,7 @@ wait_for_exit() {
 wait_for_no_window() {
   local i
   for ((i = 0; i < 100; i++)); do
-    timeout 5 xdotool search --name '^Bitpaint$' >/dev/null 2>&1 || return 0
+    timeout 5 xdotool search --name "$WINDOW_NAME" >/dev/null 2>&1 || return 0
     sleep 0.1
   done
   fail "a window of the program stayed after it ended"

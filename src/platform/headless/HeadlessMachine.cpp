@@ -62,6 +62,12 @@ HeadlessMachine& HeadlessMachine::key(uint16_t code, uint8_t shiftFlags)
     return *this;
 }
 
+HeadlessMachine& HeadlessMachine::holdKeys(uint8_t shiftFlags)
+{
+    m_script.push_back(InputStep { InputStep::Kind::HoldKeys, 0, 0, 0, shiftFlags });
+    return *this;
+}
+
 HeadlessMachine& HeadlessMachine::idle(int polls)
 {
     for (int i = 0; i < polls; ++i)
@@ -257,10 +263,19 @@ void HeadlessMachine::pollDevices()
         break;
     case InputStep::Kind::Idle:
         break;
+    case InputStep::Kind::HoldKeys:
+        m_shiftFlags = step.shiftFlags;
+        break;
     case InputStep::Kind::CloseRequest:
         m_closeRequested = true;
         break;
     }
+}
+
+void HeadlessMachine::setWindowTitle(std::string_view title)
+{
+    m_title.assign(title);
+    m_titles.push_back(m_title);
 }
 
 bool HeadlessMachine::takeCloseRequest()

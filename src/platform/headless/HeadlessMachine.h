@@ -22,12 +22,12 @@ public:
 
 // One step of scripted input, consumed by one device poll (pollDevices).
 struct InputStep {
-    enum class Kind { MoveTo, Press, Release, Key, Idle, ReleaseAt, CloseRequest };
+    enum class Kind { MoveTo, Press, Release, Key, Idle, ReleaseAt, CloseRequest, HoldKeys };
     Kind kind { Kind::Idle };
     int x { 0 };           // MoveTo, ReleaseAt: screen pixel (0..319)
     int y { 0 };           // MoveTo, ReleaseAt: screen pixel (0..199)
     uint16_t value { 0 };  // Press/Release/ReleaseAt: button bits; Key: key code
-    uint8_t shiftFlags { 0 };  // Key: the shift keys held with it
+    uint8_t shiftFlags { 0 };  // Key, HoldKeys: the shift keys held with it, from then on
 };
 
 // A machine with no display: input comes from a script, time from a virtual
@@ -53,6 +53,9 @@ public:
     // A key pressed with the shift keys `shiftFlags` (Machine::kLeftShift and
     // the others) held; they stay the machine's flags until the next key.
     HeadlessMachine& key(uint16_t code, uint8_t shiftFlags = 0);
+    // The shift keys `shiftFlags` held from this poll on, until the next key
+    // or the next holdKeys, as for a Shift+click: one poll.
+    HeadlessMachine& holdKeys(uint8_t shiftFlags);
     HeadlessMachine& idle(int polls = 1);
     // A request to close the program, as the window's close button or a
     // termination signal makes it.
@@ -110,6 +113,10 @@ public:
     const std::vector<PresentedPicture>& presentedPictures() const { return m_presented; }
     void clearPresentedPictures() { m_presented.clear(); }
     const std::vector<uint8_t>& videoModeHistory() const { return m_modeHistory; }
+    // The window title last set ("Bitpaint" until then), and every title set,
+    // in order.
+    const std::string& windowTitle() const { return m_title; }
+    const std::vector<std::string>& windowTitles() const { return m_titles; }
     // Write the screen through the colour table as a 320x200 PNG.
     bool savePicture(const std::string& path) const;
 
@@ -131,6 +138,7 @@ public:
     uint16_t readKey() override;
     bool takeCloseRequest() override;
     uint8_t shiftFlags() const override { return m_shiftFlags; }
+    void setWindowTitle(std::string_view title) override;
     void wait(uint32_t microseconds) override;
     uint64_t microsecondsNow() const override { return m_clock; }
     TextConsole& console() override { return m_console; }
@@ -154,6 +162,8 @@ private:
     std::vector<PresentedPicture> m_presented {};
     TextConsole m_console {};
     std::string m_stdout {};
+    std::string m_title { "Bitpaint" };
+    std::vector<std::string> m_titles {};
 
     std::deque<InputStep> m_script {};
     bool m_idleWhenExhausted { false };

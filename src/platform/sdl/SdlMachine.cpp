@@ -24,6 +24,7 @@
 #include "platform/window/KeyMapper.h"
 #include "platform/window/PictureLayout.h"
 #include "platform/window/SignalRequests.h"
+#include "platform/window/WindowIcon.h"
 
 namespace bp::platform {
 
@@ -172,12 +173,12 @@ void SdlMachine::showWindow()
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m_rendererKind == RendererChoice::Kind::Accelerated)
         flags |= SDL_WINDOW_OPENGL;
-    w->window = SDL_CreateWindow("Bitpaint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    w->window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (w->window == nullptr && (flags & SDL_WINDOW_OPENGL) != 0) {
         m_rendererKind = RendererChoice::Kind::Software;
         RendererChoice::applyHints(m_rendererKind);
         flags &= ~static_cast<Uint32>(SDL_WINDOW_OPENGL);
-        w->window = SDL_CreateWindow("Bitpaint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        w->window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     }
     if (w->window == nullptr) {
         std::fprintf(stderr, "bitpaint: cannot open a window: %s\n", SDL_GetError());
@@ -209,6 +210,7 @@ void SdlMachine::showWindow()
     // After the renderer, in case making one created the system's window
     // anew (which forgets the minimum size).
     SDL_SetWindowMinimumSize(w->window, 320, 240);
+    setIcon(w->window);
     SDL_SysWMinfo info {};
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(w->window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
@@ -243,6 +245,26 @@ void SdlMachine::remakeLostWindow()
     buttonReleased(1 | 2);
     // Losing the window is a close request, answered in the new one.
     requestClose();
+}
+
+void SdlMachine::setIcon(SDL_Window* window)
+{
+    // Four times the drawing: desktops scale it down more cleanly than up.
+    constexpr int kSide = 4 * kWindowIconSide;
+    std::vector<uint32_t> pixels = windowIconPixels(kSide);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSide, kSide, 32, kSide * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr)
+        return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void SdlMachine::setWindowTitle(std::string_view title)
+{
+    m_title.assign(title);
+    if (m_window)
+        SDL_SetWindowTitle(m_window->window, m_title.c_str());
 }
 
 void SdlMachine::hideWindow()

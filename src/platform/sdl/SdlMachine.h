@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/window/WindowedMachine.h"
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace bp::platform {
 
@@ -25,6 +27,7 @@ public:
     ~SdlMachine() override;
 
     uint8_t shiftFlags() const override;
+    void setWindowTitle(std::string_view title) override;
     void writeStandardOutput(std::string_view text) override;
 
     RendererChoice::Kind rendererKind() const { return m_rendererKind; }
@@ -43,6 +46,7 @@ private:
 
     // The window was destroyed from outside: a new one, and a close request.
     void remakeLostWindow();
+    static void setIcon(SDL_Window* window);
     void handleEvent(const SDL_Event& event);
     void movePointer(int windowX, int windowY);
     void toggleFullScreen();
@@ -55,6 +59,8 @@ private:
     RendererChoice::Kind m_rendererKind { RendererChoice::Kind::Software };
     std::unique_ptr<Window> m_window {};
     bool m_fullScreen { false };
+    // Kept for the window, which is made only when a picture is first shown.
+    std::string m_title { "Bitpaint" };
     int m_windowedWidth { 0 };
     int m_windowedHeight { 0 };
     PictureScaler m_scaler {};

@@ -1,0 +1,204 @@
+#include "shell/HelpScreen.h"
+
+#include <array>
+#include <string>
+
+#include "gfx/Font.h"
+#include "gfx/Primitives.h"
+#include "input/Input.h"
+#include "input/Keyboard.h"
+#include "platform/KeyCodes.h"
+#include "input/Mouse.h"
+#include "shell/EditorState.h"
+#include "ui/Colours.h"
+#include "ui/Modal.h"
+
+namespace bp::shell {
+
+namespace {
+
+constexpr std::array<HelpLine, 15> kAnywhere { {
+    { "Anywhere", "" },
+    { "Alt+F B C A M", "open a menu" },
+    { "Alt+X", "Exit" },
+    { "PgUp, PgDn", "page of the sprite list" },
+    { "Ctrl+Z", "undo" },
+    { "Ctrl+Y", "redo (or Ctrl+Shift+Z)" },
+    { "Ctrl+R", "in the sprite: the" },
+    { "", "colour under the cursor" },
+    { "", "becomes the current one" },
+    { "O", "onion skin: the sprite" },
+    { "", "before, under this one" },
+    { "Shift+O", "... the sprite after" },
+    { "F1", "this help" },
+    { "Alt+Enter", "full screen" },
+    { "Ctrl+F5", "screenshot (PNG)" },
+} };
+
+constexpr std::array<HelpLine, 17> kEditor { {
+    { "Pixel editor", "" },
+    { "left button", "paint; drag: a stroke" },
+    { "right button", "pick up the colour" },
+    { "Shift+click", "a line from the last" },
+    { "", "cell painted to here" },
+    { "Ctrl+click, F", "fill the area of this" },
+    { "", "colour (cells that meet" },
+    { "", "by an edge)" },
+    { "arrows", "move the cell cursor" },
+    { "Enter, Space", "paint the cell" },
+    { "Esc", "pick up its colour" },
+    { "", "" },
+    { "Palette", "" },
+    { "left button", "choose a colour" },
+    { "arrows", "move the cursor" },
+    { "Space, Esc", "choose the colour there" },
+    { "Enter", "... under the pointer" },
+} };
+
+constexpr std::array<HelpLine, 16> kMenus { {
+    { "Menus", "" },
+    { "Left, Right", "the menu beside it" },
+    { "Tab", "the menu to the right" },
+    { "Up, Down", "move the highlight" },
+    { "Enter", "choose the item" },
+    { "Esc", "close the menu" },
+    { "click outside", "close it too" },
+    { "", "" },
+    { "Dialogs", "" },
+    { "Tab", "next field" },
+    { "Shift+Tab", "previous field" },
+    { "Enter, Esc", "leftmost, rightmost" },
+    { "Alt+Y N O C", "Yes, No, OK, Cancel" },
+    { "", "" },
+    { "View", "" },
+    { "key, release", "end the view" },
+} };
+
+constexpr std::array<HelpLine, 16> kColours { {
+    { "Edit Color", "" },
+    { "R, G, B", "red, green or blue" },
+    { "PgDn, Down", "the part -10, -1" },
+    { "Up, PgUp", "the part +1, +10" },
+    { "Alt+R", "back to the start" },
+    { "", "" },
+    { "Quick and Full Animate", "" },
+    { "+ or =", "faster" },
+    { "- or _", "slower" },
+    { "Ctrl+S", "the start speed" },
+    { "Esc", "end the animation" },
+    { "", "" },
+    { "Full Animate", "" },
+    { "arrows, Space", "move; stand still" },
+    { "x X, y Y", "step smaller, larger" },
+    { "", "(across, up and down)" },
+} };
+
+constexpr std::array<std::span<const HelpLine>, 4> kPages { kAnywhere, kEditor, kMenus, kColours };
+
+// The panel nearly fills the screen; text stands in 37 columns of 17 rows
+// between a title and a line that says how to go on.
+constexpr ui::Rect kPanel { 4, 2, 315, 197 };
+constexpr int16_t kLeft = 12;
+constexpr int16_t kDoesLeft = kLeft + HelpPanel::kKeyColumns * 8;
+constexpr int16_t kTitleTop = 8;
+constexpr int16_t kFirstRow = 22;
+constexpr int16_t kRowHeight = 9;
+constexpr int16_t kFooterTop = 184;
+constexpr auto kTextColour = static_cast<uint8_t>(ui::kTextColour);
+// Headings stand out as messages do.
+constexpr auto kHeadingColour = static_cast<uint8_t>(ui::kMessageColour);
+// The lines round the text and the line that says how to go on.
+constexpr uint8_t kRuleColour = 8;
+
+}  // namespace
+
+std::span<const std::span<const HelpLine>> helpPages() { return kPages; }
+
+HelpPanel::HelpPanel(const ui::DrawContext& context, std::span<const std::span<const HelpLine>> pages)
+    : BevelPanel(kPanel, ui::kWidgetColours, ui::kBevelWidth, true, context.surface)
+    , m_font(context.font)
+    , m_pages(pages)
+{
+}
+
+HelpPanel::~HelpPanel()
+{
+    if (isVisible())
+        hide();
+}
+
+void HelpPanel::show()
+{
+    input::PointerSuspended hidden;
+    BevelPanel::show();
+    drawPage();
+}
+
+void HelpPanel::drawPage()
+{
+    input::PointerSuspended hidden;
+    // Inside the bevel.
+    constexpr int16_t inside = 3;
+    gfx::fillRect(static_cast<int16_t>(x1() + inside), static_cast<int16_t>(y1() + inside),
+                  static_cast<int16_t>(x2() - inside), static_cast<int16_t>(y2() - inside),
+                  static_cast<uint16_t>(getColour()), getSurface());
+    const std::string title = "Keys and Mouse - " + std::to_string(m_page + 1) + " of " + std::to_string(m_pages.size());
+    const auto titleLeft = static_cast<int16_t>(160 - static_cast<int16_t>(title.size()) * m_font->glyphWidth / 2);
+    gfx::drawText(*m_font, titleLeft, kTitleTop, kTextColour, title.c_str(), getSurface());
+    gfx::drawHLine(kLeft, kTitleTop + 10, static_cast<int16_t>(x2() - 8), kRuleColour, getSurface());
+
+    int16_t top = kFirstRow;
+    for (const HelpLine& line : m_pages[static_cast<std::size_t>(m_page)]) {
+        const std::string keys(line.keys);
+        const std::string does(line.does);
+        if (does.empty()) {
+            gfx::drawText(*m_font, kLeft, top, kHeadingColour, keys.c_str(), getSurface());
+        } else {
+            gfx::drawText(*m_font, kLeft, top, kTextColour, keys.c_str(), getSurface());
+            gfx::drawText(*m_font, kDoesLeft, top, kTextColour, does.c_str(), getSurface());
+        }
+        top = static_cast<int16_t>(top + kRowHeight);
+    }
+
+    const bool more = m_page + 1 < static_cast<int16_t>(m_pages.size());
+    const char* footer = m_page == 0 ? (more ? "PgDn: more   other keys: close" : "Any key: close")
+                         : more      ? "PgUp PgDn: pages   others: close"
+                                     : "PgUp: back   other keys: close";
+    gfx::drawHLine(kLeft, kFooterTop - 4, static_cast<int16_t>(x2() - 8), kRuleColour, getSurface());
+    gfx::drawText(*m_font, kLeft, kFooterTop, kRuleColour, footer, getSurface());
+}
+
+ui::EventResult HelpPanel::handleEvent(const input::Event& event)
+{
+    if (event.isKey()) {
+        const auto last = static_cast<int16_t>(m_pages.size() - 1);
+        if (event.keyCode() == platform::key::PgDn || event.keyCode() == platform::key::PgUp) {
+            const int16_t page = event.keyCode() == platform::key::PgDn ? std::min<int16_t>(m_page + 1, last)
+                                                                      : std::max<int16_t>(m_page - 1, 0);
+            if (page != m_page) {
+                m_page = page;
+                drawPage();
+            }
+            return ui::EventResult::handled();
+        }
+        return ui::EventResult::ended();
+    }
+    if (event.isMouse() && (event.leftPressed() || event.rightPressed()))
+        return ui::EventResult::ended();
+    return ui::EventResult::ignored();
+}
+
+Outcome helpCommand(EditorState& state)
+{
+    HelpPanel panel(ui::DrawContext { state.screen, &state.font }, helpPages());
+    input::mouse().show();
+    panel.show();
+    const ui::EventResult result = ui::runModal(panel);
+    // The press that ended the help is spent: its release falls on the main
+    // screen and must do nothing there.
+    input::devices().spendPress();
+    panel.hide();
+    return result.closed() ? Outcome::Closed : Outcome::Done;
+}
+
+}  // namespace bp::shell

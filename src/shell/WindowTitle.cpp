@@ -1,0 +1,24 @@
+#include "shell/WindowTitle.h"
+
+#include "doc/Document.h"
+#include "platform/Machine.h"
+
+namespace bp::shell {
+
+std::string windowTitleOf(const doc::Document& document)
+{
+    const std::string& name = document.fileName();
+    return "Bitpaint - " + (name.empty() ? std::string("untitled") : name) +
+           (document.history().isModified() ? "*" : "");
+}
+
+void WindowTitle::show(const doc::Document& document)
+{
+    std::string title = windowTitleOf(document);
+    if (title == m_shown)
+        return;
+    m_shown = std::move(title);
+    platform::machine().setWindowTitle(m_shown);
+}
+
+}  // namespace bp::shell

@@ -1,0 +1,97 @@
+// The window's title through the real command loop: the set's name, or
+// "untitled", and "*" while the set has changes since it was opened, made
+// new or saved, as undo and redo move about the saved state.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EditorHarness.h"
+#include "support/TestSupport.h"
+
+namespace bp::shell {
+namespace {
+
+using platform::HeadlessMachine;
+using test::EditorRun;
+
+class Title : public ::testing::Test {
+protected:
+    void SetUp() override { folder.copyDataFiles(); }
+    // The title once the steps scripted so far have been handled.
+    void expectTitle(const std::string& title)
+    {
+        machine.idle();
+        expected.push_back(title);
+        marks.at([this] { seen.push_back(machine.windowTitle()); });
+    }
+    void openSheet(const std::string& name)
+    {
+        test::chooseByKeys(machine, 1, 1);
+        machine.key(platform::key::Home);
+        for (int i = 0; i < 30; ++i)
+            machine.key(platform::key::Delete);
+        machine.type(name);
+        for (int field = 0; field < 3; ++field) {
+            machine.key(platform::key::Tab).key(platform::key::Home).key(platform::key::Delete).key(platform::key::Delete);
+            machine.type(field == 2 ? "60" : "24");
+        }
+        machine.key(platform::key::Enter);
+    }
+
+    bp::test::TempFolder folder;
+    HeadlessMachine machine;
+    EditorRun run { machine };
+    test::ScreenMarks marks { machine };
+    std::vector<std::string> expected;
+    std::vector<std::string> seen;
+};
+
+TEST_F(Title, NamesTheSetAndMarksChangesSinceItWasSaved)
+{
+    expectTitle("Bitpaint - untitled");
+    test::pickColour(machine, 9);
+    expectTitle("Bitpaint - untitled");
+    test::paintCell(machine, 3, 3);
+    expectTitle("Bitpaint - untitled*");
+    machine.key(platform::key::CtrlZ);
+    expectTitle("Bitpaint - untitled");
+    machine.key(platform::key::CtrlY);
+    expectTitle("Bitpaint - untitled*");
+    machine.key(platform::key::F1).key(platform::key::Esc);
+    expectTitle("Bitpaint - untitled*");
+    test::chooseByKeys(machine, 1, 4);  // Save As
+    machine.type("HERO.PCX").key(platform::key::Enter);
+    expectTitle("Bitpaint - HERO.PCX");
+    test::paintCell(machine, 4, 4);
+    machine.key(platform::key::LowerO);  // a view, no change
+    expectTitle("Bitpaint - HERO.PCX*");
+    test::chooseByKeys(machine, 1, 3);  // Save
+    expectTitle("Bitpaint - HERO.PCX");
+    machine.key(platform::key::CtrlZ);
+    expectTitle("Bitpaint - HERO.PCX*");
+    machine.key(platform::key::CtrlY);
+    expectTitle("Bitpaint - HERO.PCX");
+    test::chooseByKeys(machine, 1, 2);  // New
+    for (const char* size : { "16", "16", "20" })
+        machine.key(platform::key::Home).key(platform::key::Delete).key(platform::key::Delete).type(size).key(platform::key::Tab);
+    machine.key(platform::key::Enter);
+    expectTitle("Bitpaint - untitled");
+    openSheet("HERO.PCX");
+    expectTitle("Bitpaint - HERO.PCX");
+    machine.key(platform::key::AltX);
+    expectTitle("Bitpaint - HERO.PCX");
+    machine.key(platform::key::AltN);
+    marks.watch(run);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_EQ(seen, expected);
+    // The machine is told only of changes.
+    const std::vector<std::string> told = { "Bitpaint - untitled", "Bitpaint - untitled*", "Bitpaint - untitled",
+                                            "Bitpaint - untitled*", "Bitpaint - HERO.PCX", "Bitpaint - HERO.PCX*",
+                                            "Bitpaint - HERO.PCX", "Bitpaint - HERO.PCX*", "Bitpaint - HERO.PCX",
+                                            "Bitpaint - untitled", "Bitpaint - HERO.PCX" };
+    EXPECT_EQ(machine.windowTitles(), told);
+}
+
+}  // namespace
+}  // namespace bp::shell
