@@ -4,11 +4,13 @@
 
 namespace bp::doc {
 
-int floodFill(uint8_t* pixels, int16_t width, int16_t height, int16_t k, int16_t j, uint8_t colour)
+int floodFill(FrameBlock frame, int16_t k, int16_t j, uint8_t colour)
 {
+    const int width = frame.width;
+    const int height = frame.height;
     if (k < 0 || k >= width || j < 0 || j >= height)
         return 0;
-    auto at = [&](int x, int y) -> uint8_t& { return pixels[y * width + x]; };
+    auto at = [&](int x, int y) -> uint8_t& { return frame.pixels[y * width + x]; };
     const uint8_t old = at(k, j);
     if (old == colour)
         return 0;

@@ -5,7 +5,6 @@
 #include "input/Mouse.h"
 #include "shell/EditRecorder.h"
 #include "shell/MenuEntries.h"
-#include "shell/PaintTools.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
@@ -47,9 +46,9 @@ void toolClick(sprite::PixelEditor& editor, const input::Event& event, EditRecor
     input::devices().spendPress();
     recordEdit(recorder, [&] {
         if (event.ctrlHeld())
-            fillFromCursor(editor);
+            editor.fillFromCursor();
         else
-            lineToCursor(editor);
+            editor.lineToCursor();
     });
 }
 
@@ -99,7 +98,7 @@ Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, 
     case platform::key::LowerF:
     case platform::key::UpperF:
         if (pointerInside(editor, event))
-            recordEdit(recorder, [&] { fillFromCursor(editor); });
+            recordEdit(recorder, [&] { editor.fillFromCursor(); });
         return Command::None;
     case platform::key::LowerO:
         toggleOnionSkin(spriteList, sprite::OnionSkin::Previous);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "doc/BitmapOperations.h"
+#include "doc/FloodFill.h"
 #include "gfx/Primitives.h"
 #include "platform/KeyCodes.h"
 #include "input/Mouse.h"
@@ -74,25 +75,11 @@ void PixelEditor::setPixels(uint8_t* framePixels)
     drawPixels();
 }
 
-void PixelEditor::paintCells(const std::vector<ui::GridCell>& cells)
+void PixelEditor::fillFromCursor()
 {
-    if (cells.empty())
+    const doc::Cell start { getCol(), getRow() };
+    if (doc::floodFill(block(), start.k, start.j, m_currentColour.index()) == 0)
         return;
-    {
-        input::PointerSuspended hidden;
-        for (const ui::GridCell& cell : cells) {
-            pixel(cell.k, cell.j) = m_currentColour.index();
-            drawCell(cell.k, cell.j);
-            if (m_spriteList != nullptr)
-                m_spriteList->plotPixel(cell.k, cell.j, m_currentColour.index());
-        }
-        drawCellCursor();
-    }
-    m_lastPainted = cells.back();
-}
-
-void PixelEditor::showFillFrom(ui::GridCell start)
-{
     drawPixels();
     {
         input::PointerSuspended hidden;
@@ -101,6 +88,22 @@ void PixelEditor::showFillFrom(ui::GridCell start)
     if (m_spriteList != nullptr)
         m_spriteList->refreshCurrent();
     m_lastPainted = start;
+}
+
+void PixelEditor::lineToCursor()
+{
+    const doc::Cell to { getCol(), getRow() };
+    {
+        input::PointerSuspended hidden;
+        for (const doc::Cell& cell : doc::lineCells(m_lastPainted.value_or(to), to)) {
+            pixel(cell.k, cell.j) = m_currentColour.index();
+            drawCell(cell.k, cell.j);
+            if (m_spriteList != nullptr)
+                m_spriteList->plotPixel(cell.k, cell.j, m_currentColour.index());
+        }
+        drawCellCursor();
+    }
+    m_lastPainted = to;
 }
 
 namespace {
@@ -174,7 +177,7 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
 {
     // With the lines off, erasing the cursor gives the cell its own colour back.
     const int16_t erase = m_gridVisible ? getColour() : int16_t { pixel(getCol(), getRow()) };
-    const ui::GridCell was { getCol(), getRow() };
+    const doc::Cell was { getCol(), getRow() };
     ui::EventResult result = followEvent(event, erase);
     // The cursor's box lies over the cell's edge: a mark that small cells
     // bring out to it is drawn again.
@@ -200,7 +203,7 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
         }
         if (m_spriteList != nullptr)
             m_spriteList->plotPixel(getCol(), getRow(), m_currentColour.index());
-        m_lastPainted = ui::GridCell { getCol(), getRow() };
+        m_lastPainted = doc::Cell { getCol(), getRow() };
         result = ui::EventResult::handled();
     }
     if ((event.isMouse() && (event.rightPressed() || event.rightReleased())) || event.isKey(platform::key::Esc)) {

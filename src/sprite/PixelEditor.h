@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "doc/BitmapOperations.h"
 #include "doc/CurrentColour.h"
+#include "doc/LineCells.h"
 #include "gfx/Surface.h"
 #include "sprite/SelectGrid.h"
 
@@ -43,13 +43,13 @@ public:
     // The cell the last painting ended on (a click, a stroke, Enter or Space,
     // a line, a fill) in the frame edited; none before the first, and once
     // another frame is edited.
-    std::optional<ui::GridCell> lastPainted() const { return m_lastPainted; }
-    // Paint each of `cells` with the current colour (in the thumbnail too)
-    // and redraw the cursor; the last one becomes the last painted.
-    void paintCells(const std::vector<ui::GridCell>& cells);
-    // The frame changed from cell `start` on (a fill): every cell and the
-    // cursor drawn again, the thumbnail refreshed, `start` the last painted.
-    void showFillFrom(ui::GridCell start);
+    std::optional<doc::Cell> lastPainted() const { return m_lastPainted; }
+    // Fill, from the cell under the cursor, the area of its colour (cells
+    // that meet by an edge) with the current colour, in the thumbnail too.
+    void fillFromCursor();
+    // Paint the straight line from the last cell painted to the cell under
+    // the cursor (only that cell when none was painted yet).
+    void lineToCursor();
     // A drag paints every cell on the line between two successive pointer
     // positions, as if the mouse had reported each pixel of it: a slow drag
     // paints the cells under its positions, a fast one leaves no gaps.
@@ -104,7 +104,7 @@ private:
     SpriteList* m_spriteList { nullptr };
     uint8_t* m_framePixels { nullptr };
     const uint8_t* m_onionPixels { nullptr };
-    std::optional<ui::GridCell> m_lastPainted {};
+    std::optional<doc::Cell> m_lastPainted {};
     PalettePicker* m_picker { nullptr };
     doc::CurrentColour& m_currentColour;
     bool m_gridVisible { true };

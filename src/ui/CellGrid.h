@@ -6,13 +6,6 @@
 
 namespace bp::ui {
 
-// A cell of a grid: column k, row j, both from 0.
-struct GridCell {
-    int16_t k { 0 };
-    int16_t j { 0 };
-    friend bool operator==(const GridCell&, const GridCell&) = default;
-};
-
 // A Region drawn as a grid of equal cells, centred in the rectangle it is
 // given and shrunk to a whole number of cells. Its `show` draws only the grid
 // lines, without hiding the pointer and without becoming visible, so `hide`

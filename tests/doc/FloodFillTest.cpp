@@ -57,7 +57,7 @@ TEST_P(FloodFillTest, FillsTheAreaOfTheCellsColourThroughItsEdges)
     Picture picture = fromRows(c.before);
     const Picture expected = fromRows(c.after);
     const Picture before = picture;
-    const int changed = floodFill(picture.pixels.data(), picture.width, picture.height, c.k, c.j, c.colour);
+    const int changed = floodFill(FrameBlock { picture.pixels.data(), picture.width, picture.height }, c.k, c.j, c.colour);
     EXPECT_EQ(asText(picture), asText(expected));
     int differ = 0;
     for (std::size_t p = 0; p < before.pixels.size(); ++p)
@@ -111,7 +111,7 @@ TEST(FloodFillLargest, ASerpentineCorridorOfTheLargestSpriteIsFilledWhole)
             pixels[static_cast<std::size_t>(y * kSize + x)] = wall ? 1 : 0;
             corridor += wall ? 0 : 1;
         }
-    EXPECT_EQ(floodFill(pixels.data(), kSize, kSize, 0, 0, 2), corridor);
+    EXPECT_EQ(floodFill(FrameBlock { pixels.data(), kSize, kSize }, 0, 0, 2), corridor);
     for (uint8_t p : pixels)
         ASSERT_NE(p, 0);
 }
