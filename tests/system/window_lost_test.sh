@@ -18,7 +18,7 @@ start_xvfb
 wait_for_new_window() {
   local old=$1 id="" i
   for ((i = 0; i < 150; i++)); do
-    id=$(timeout 5 xdotool search --onlyvisible --name '^Bitpaint$' 2>/dev/null | grep -vx "$old" | head -n 1) || true
+    id=$(timeout 5 xdotool search --onlyvisible --name "$WINDOW_NAME" 2>/dev/null | grep -vx "$old" | head -n 1) || true
     [ -n "$id" ] && break
     [ -s exit-code ] && fail "the program ended ($(cat exit-code)) when its window was destroyed: $(tail -n 8 stderr.txt)"
     sleep 0.2
