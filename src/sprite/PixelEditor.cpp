@@ -1,7 +1,7 @@
 #include "sprite/PixelEditor.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <vector>
 
 #include "doc/BitmapOperations.h"
 #include "doc/FloodFill.h"
@@ -106,34 +106,6 @@ void PixelEditor::lineToCursor()
     m_lastPainted = to;
 }
 
-namespace {
-
-// The points of the straight line from (x0, y0) to (x1, y1), the first one
-// left out, in order.
-template <typename Visit>
-void forEachPointAfter(int x0, int y0, int x1, int y1, Visit visit)
-{
-    const int dx = std::abs(x1 - x0);
-    const int dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1;
-    const int sy = y0 < y1 ? 1 : -1;
-    int error = dx + dy;
-    while (x0 != x1 || y0 != y1) {
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x0 += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y0 += sy;
-        }
-        visit(x0, y0);
-    }
-}
-
-}  // namespace
-
 ui::EventResult PixelEditor::handleEvent(const input::Event& event)
 {
     if (event.isMouse() && event.leftHeld() && !event.leftPressed() && m_dragging)
@@ -165,12 +137,16 @@ void PixelEditor::followPointer(const input::Event& event)
 void PixelEditor::paintLine(int16_t x, int16_t y, bool withLast)
 {
     // Strictly inside, as the main screen decides which events are the editor's.
+    // Screen pixels as the cells of the line: the same line that Shift+click
+    // draws in sprite cells.
     const ui::Rect& r = getRect();
-    forEachPointAfter(m_dragX, m_dragY, x, y, [&](int px, int py) {
+    const std::vector<doc::Cell> points = doc::lineCells(doc::Cell { m_dragX, m_dragY }, doc::Cell { x, y });
+    for (std::size_t n = 1; n < points.size(); ++n) {
+        const auto [px, py] = points[n];
         if ((px == x && py == y && !withLast) || px <= r.x1 || px >= r.x2 || py <= r.y1 || py >= r.y2)
-            return;
-        handleOne(input::Event::mouse(input::mouse_bits::LeftHeld, static_cast<int16_t>(px), static_cast<int16_t>(py)));
-    });
+            continue;
+        handleOne(input::Event::mouse(input::mouse_bits::LeftHeld, px, py));
+    }
 }
 
 ui::EventResult PixelEditor::handleOne(const input::Event& event)
