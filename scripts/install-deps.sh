@@ -18,6 +18,7 @@ run_packages=(
   cmake ninja-build g++ pkg-config                   # the build
   libsdl2-dev libpng-dev                             # the program: window, PNG screenshots
   libgif-dev                                         # bitpaint-export: animated GIFs
+  zlib1g-dev                                         # CRC-32 of the recovery journal's records
   googletest libgtest-dev libgmock-dev               # the unit tests
   libbenchmark-dev libsdl2-image-dev                 # the benchmarks and their PCX peer
 )

@@ -74,7 +74,12 @@ bool EditHistory::close(const SpriteSet& sprites, gfx::ConstPalette palette)
     cancel();
     if (step.frames.empty() && !step.paletteBefore)
         return false;
+    record(std::move(step));
+    return true;
+}
 
+void EditHistory::record(Step step)
+{
     // The undone steps are no longer reachable, nor is a saved position among them.
     if (m_saved && *m_saved > m_done)
         m_saved.reset();
@@ -92,7 +97,27 @@ bool EditHistory::close(const SpriteSet& sprites, gfx::ConstPalette palette)
         if (m_saved)
             m_saved = *m_saved == 0 ? std::nullopt : std::optional<std::size_t>(*m_saved - 1);
     }
-    return true;
+    if (m_listener != nullptr)
+        m_listener->stepRecorded(m_steps.back());
+}
+
+void EditHistory::restore(std::deque<Step> steps, std::size_t done)
+{
+    cancel();
+    m_steps = std::move(steps);
+    m_done = std::min(done, m_steps.size());
+    m_saved.reset();
+    m_bytes = 0;
+    for (const Step& step : m_steps)
+        m_bytes += step.bytes();
+}
+
+EditHistory::Touched EditHistory::applyRecorded(Step step, SpriteSet& sprites, gfx::Palette palette)
+{
+    cancel();
+    Touched touched = apply(step, true, sprites, palette);
+    record(std::move(step));
+    return touched;
 }
 
 EditHistory::Touched EditHistory::apply(const Step& step, bool forward, SpriteSet& sprites,
@@ -127,7 +152,10 @@ std::optional<EditHistory::Touched> EditHistory::undo(SpriteSet& sprites, gfx::P
     if (!canUndo())
         return std::nullopt;
     --m_done;
-    return apply(m_steps[m_done], false, sprites, palette);
+    Touched touched = apply(m_steps[m_done], false, sprites, palette);
+    if (m_listener != nullptr)
+        m_listener->undone();
+    return touched;
 }
 
 std::optional<EditHistory::Touched> EditHistory::redo(SpriteSet& sprites, gfx::Palette palette)
@@ -136,7 +164,10 @@ std::optional<EditHistory::Touched> EditHistory::redo(SpriteSet& sprites, gfx::P
     if (!canRedo())
         return std::nullopt;
     ++m_done;
-    return apply(m_steps[m_done - 1], true, sprites, palette);
+    Touched touched = apply(m_steps[m_done - 1], true, sprites, palette);
+    if (m_listener != nullptr)
+        m_listener->redone();
+    return touched;
 }
 
 }  // namespace bp::doc

@@ -27,6 +27,43 @@ class EditHistory {
 public:
     static constexpr std::size_t kCapacity = 256;
 
+    using PaletteBytes = std::array<uint8_t, gfx::kPaletteBytes>;
+    // The changed rows of one frame: their numbers, and their pixels before and
+    // after, row after row in the same order.
+    struct FrameRows {
+        int16_t frame { 0 };
+        std::vector<int16_t> rows {};
+        std::vector<uint8_t> before {};
+        std::vector<uint8_t> after {};
+        bool operator==(const FrameRows&) const = default;
+    };
+    // One recorded step: the frames it changed, each once, and the palette
+    // before and after when it changed (both or neither).
+    struct Step {
+        std::vector<FrameRows> frames {};
+        std::optional<PaletteBytes> paletteBefore {};
+        std::optional<PaletteBytes> paletteAfter {};
+        std::size_t bytes() const;
+        bool operator==(const Step&) const = default;
+    };
+
+    // Told of every change to the recorded steps, in order, as it is made:
+    // whoever keeps a copy of the history elsewhere (the journal).
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void stepRecorded(const Step& step) = 0;
+        virtual void undone() = 0;
+        virtual void redone() = 0;
+
+    protected:
+        Listener() = default;
+        Listener(const Listener&) = default;
+        Listener& operator=(const Listener&) = default;
+    };
+    // One listener or none (null).
+    void setListener(Listener* listener) { m_listener = listener; }
+
     // What an undo or redo changed, for whoever shows the document.
     struct Touched {
         std::vector<int16_t> frames {};  // each once, in no particular order
@@ -69,29 +106,25 @@ public:
     std::optional<Touched> undo(SpriteSet& sprites, gfx::Palette palette);
     std::optional<Touched> redo(SpriteSet& sprites, gfx::Palette palette);
 
-private:
-    using PaletteBytes = std::array<uint8_t, gfx::kPaletteBytes>;
+    // The recorded steps, oldest first; the first undoCount() are done.
+    const std::deque<Step>& steps() const { return m_steps; }
+    // Puts recorded steps in place of the history, the first `done` of them
+    // done (at most all), as read back for a document that is as they left
+    // it. An open step is forgotten, and no position is the saved one.
+    void restore(std::deque<Step> steps, std::size_t done);
+    // A step made elsewhere, read back: applied to the sprites and palette as
+    // redo would, and recorded as if it had just been made. Its frames, rows
+    // and sizes must fit the sprites.
+    Touched applyRecorded(Step step, SpriteSet& sprites, gfx::Palette palette);
 
-    // The changed rows of one frame: their numbers, and their pixels before and
-    // after, row after row in the same order.
-    struct FrameRows {
-        int16_t frame { 0 };
-        std::vector<int16_t> rows {};
-        std::vector<uint8_t> before {};
-        std::vector<uint8_t> after {};
-    };
-    struct Step {
-        std::vector<FrameRows> frames {};
-        std::optional<PaletteBytes> paletteBefore {};
-        std::optional<PaletteBytes> paletteAfter {};
-        std::size_t bytes() const;
-    };
+private:
     struct KeptFrame {
         int16_t frame { 0 };
         std::vector<uint8_t> pixels {};
     };
 
     static Touched apply(const Step& step, bool forward, SpriteSet& sprites, gfx::Palette palette);
+    void record(Step step);
 
     std::deque<Step> m_steps {};
     // Steps [0, m_done) are done and can be undone; the rest were undone.
@@ -102,6 +135,7 @@ private:
     bool m_open { false };
     std::vector<KeptFrame> m_keptFrames {};
     std::optional<PaletteBytes> m_keptPalette {};
+    Listener* m_listener { nullptr };
 };
 
 }  // namespace bp::doc

@@ -168,6 +168,14 @@ PcxResult PcxImage::makeBlank()
     return PcxResult::Ok;
 }
 
+void PcxImage::assign(const std::array<uint8_t, kPcxHeaderBytes>& header, const uint8_t* pixels,
+                      gfx::ConstPalette palette)
+{
+    m_data->header = header;
+    std::memcpy(m_data->pixels.data(), pixels, m_data->pixels.size());
+    std::memcpy(m_data->palette.data(), palette, m_data->palette.size());
+}
+
 PcxResult PcxImage::save(std::string_view fileName)
 {
     platform::SafeFile file(platform::resolveFileName(fileName));

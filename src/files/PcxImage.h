@@ -62,6 +62,10 @@ public:
     // "default.pal". Ok, or NoDefaultPalette (image unchanged) when that file
     // cannot be opened or holds fewer than 768 bytes.
     PcxResult makeBlank();
+    // The header, the 64,000 pixels and the palette given, as a sheet read
+    // back from elsewhere (a journal) has them.
+    void assign(const std::array<uint8_t, kPcxHeaderBytes>& header, const uint8_t* pixels,
+                gfx::ConstPalette palette);
     // Writes the sheet file: the header as it stands but for the fields that
     // describe the 320x200 body written (see sheetHeader), the encoded body,
     // 0x0C and the palette times 4. Ok; CannotOpen when the file cannot be created

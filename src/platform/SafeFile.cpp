@@ -20,13 +20,14 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/ProcessNames.h"
+
 namespace bp::platform {
 
 namespace {
 
 constexpr int kNameAttempts = 100;
 constexpr int kMostLinks = 40;  // as many as opening a name follows
-constexpr std::size_t kHostTagLength = 32;
 constexpr const char* kOwnDescriptors = "/proc/self/fd";
 
 // The file a name denotes: links are followed to the file they point to (which
@@ -43,24 +44,6 @@ std::filesystem::path followLinks(std::filesystem::path path)
         path = next.is_absolute() ? next : path.parent_path() / next;
     }
     return path;
-}
-
-// This host's name as it goes into temporary names: letters, digits, '-'
-// and '_' only (no dot, which separates the parts of the name), 32 at most.
-const std::string& hostTag()
-{
-    static const std::string tag = [] {
-        std::array<char, 256> name {};
-        std::string out;
-        if (::gethostname(name.data(), name.size() - 1) == 0) {
-            for (const char* c = name.data(); *c != '\0' && out.size() < kHostTagLength; ++c) {
-                const bool plain = std::isalnum(static_cast<unsigned char>(*c)) != 0 || *c == '-' || *c == '_';
-                out.push_back(plain ? *c : '_');
-            }
-        }
-        return out.empty() ? std::string("host") : out;
-    }();
-    return tag;
 }
 
 // What follows the prefix at its longest: a process id of up to ten digits,
@@ -86,33 +69,6 @@ std::string temporaryName(const std::string& name, std::random_device& random)
     return prefixOf(name) + std::to_string(::getpid()) + "." + std::to_string(random() % 1000000U) + ".tmp";
 }
 
-// The process id a temporary name of the target carries after the prefix,
-// when the name has exactly the form this class gives it; 0 otherwise.
-pid_t ownerOf(std::string_view name, std::string_view prefix)
-{
-    constexpr std::string_view kSuffix = ".tmp";
-    if (!name.starts_with(prefix) || !name.ends_with(kSuffix))
-        return 0;
-    name.remove_prefix(prefix.size());
-    name.remove_suffix(kSuffix.size());
-    const std::size_t dot = name.find('.');
-    if (dot == std::string_view::npos)
-        return 0;
-    const std::string_view pid = name.substr(0, dot);
-    const std::string_view number = name.substr(dot + 1);
-    auto digits = [](std::string_view text) {
-        return !text.empty() && text.size() <= 10
-            && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (!digits(pid) || !digits(number))
-        return 0;
-    uint64_t value = 0;
-    std::from_chars(pid.data(), pid.data() + pid.size(), value);
-    if (value == 0 || value > static_cast<uint64_t>(std::numeric_limits<pid_t>::max()))
-        return 0;
-    return static_cast<pid_t>(value);
-}
-
 // Removes the temporary files of the target that a killed program left: a
 // plain file of this user with a name of exactly our form, made on this host
 // by a process that no longer exists. A process that exists (even one of
@@ -131,14 +87,14 @@ void removeLeftovers(int folder, const std::string& name)
     }
     std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(entries)) {
-        const pid_t owner = ownerOf(entry->d_name, prefix);
+        const pid_t owner = ownerOf(entry->d_name, prefix, ".tmp");
         if (owner == 0)
             continue;
         struct stat status {};
         if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)
             || status.st_uid != ::geteuid())
             continue;
-        if (::kill(owner, 0) != 0 && errno == ESRCH)
+        if (processGone(owner))
             leftovers.emplace_back(entry->d_name);
     }
     ::closedir(entries);

@@ -17,6 +17,13 @@ public:
     virtual void loopEnded() = 0;
     virtual void commandBegins(Command command, const EditorState& state) = 0;
     virtual void commandEnded(Command command, Outcome outcome, const EditorState& state) = 0;
+    // A journal left by a program that died was offered at the start and
+    // answered: recovered (the state's document is the recovered set) or not.
+    virtual void recoveryOffered(bool recovered, const EditorState& state)
+    {
+        (void)recovered;
+        (void)state;
+    }
 
 protected:
     CommandObserver() = default;

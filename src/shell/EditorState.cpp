@@ -1,6 +1,7 @@
 #include "shell/EditorState.h"
 
 #include "doc/Document.h"
+#include "doc/JournalWriter.h"
 #include "shell/Forms.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"

@@ -10,7 +10,8 @@
 
 namespace bp::doc {
 class Document;
-}
+class JournalWriter;
+}  // namespace bp::doc
 namespace bp::sprite {
 class PalettePicker;
 class PixelEditor;
@@ -46,8 +47,10 @@ struct EditorState {
     // picker and the document (its sprites and current colour), the picker
     // before the document's current colour, and all of them before the font
     // and the back buffer above. (The editor's link back to the list is never
-    // followed once destruction has begun.)
+    // followed once destruction has begun.) The journal goes before the
+    // document whose history it follows.
     std::unique_ptr<doc::Document> document {};
+    std::unique_ptr<doc::JournalWriter> journal {};
     std::unique_ptr<ui::MenuBar> menuBar {};
     std::unique_ptr<sprite::PalettePicker> picker {};
     std::unique_ptr<sprite::PixelEditor> editor {};

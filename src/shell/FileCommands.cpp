@@ -15,6 +15,7 @@
 #include "shell/EditRecorder.h"
 #include "shell/EditorState.h"
 #include "shell/Forms.h"
+#include "shell/Recovery.h"
 #include "ui/Colours.h"
 #include "ui/Dialog.h"
 #include "ui/Modal.h"
@@ -80,8 +81,11 @@ Outcome writeSheet(EditorState& state, bool suspendPointer)
         return document.sheet().save(document.fileName());
     });
     const Outcome outcome = tellWriteResult(state, result);
-    if (outcome == Outcome::Done)
+    if (outcome == Outcome::Done) {
         document.history().markSaved();
+        // The journal starts again from the set as saved.
+        beginJournal(state, false);
+    }
     return outcome;
 }
 

@@ -17,6 +17,7 @@
 #include "shell/Forms.h"
 #include "shell/MenuEntries.h"
 #include "shell/OpenNewCommands.h"
+#include "shell/Recovery.h"
 #include "shell/WindowTitle.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
@@ -137,8 +138,12 @@ int runEditor(EditorState& state, const StartOptions& start)
 EditorEnd editUntilExit(EditorState& state, const StartOptions& start)
 {
     input::mouse().show();
-    const bool closed = openNamedAtStart(state, start) == Outcome::Closed;
-    return commandLoop(state, closed ? Command::CloseRequest : Command::None);
+    const bool closedAtOpen = openNamedAtStart(state, start) == Outcome::Closed;
+    // A close request while a recovery is offered is answered as any other.
+    const bool closed = startJournal(state, !closedAtOpen) || closedAtOpen;
+    const EditorEnd end = commandLoop(state, closed ? Command::CloseRequest : Command::None);
+    endJournal(state);
+    return end;
 }
 
 EditorEnd commandLoop(EditorState& state, Command first)
@@ -149,6 +154,8 @@ EditorEnd commandLoop(EditorState& state, Command first)
     Command next = first;
     for (;;) {
         title.show(*state.document);
+        if (writeJournal(state) && next == Command::None)
+            next = Command::CloseRequest;
         const Command command = next != Command::None ? next : pollCommand(state, &recorder);
         next = Command::None;
         if (command == Command::None)

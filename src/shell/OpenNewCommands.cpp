@@ -16,6 +16,7 @@
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
+#include "shell/Recovery.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
@@ -133,9 +134,9 @@ void buildWidgets(const EditorState& state, NewDocument& fresh)
     fresh.editor->linkList(fresh.spriteList.get());
 }
 
-// Puts the new document in place of the current one and redraws the main
-// screen with its palette.
-void replaceDocument(EditorState& state, NewDocument fresh)
+// Puts the new document in place of the current one, begins its journal and
+// redraws the main screen with its palette.
+void replaceDocument(EditorState& state, NewDocument fresh, bool changed)
 {
     state.spriteList.reset();
     state.editor.reset();
@@ -144,6 +145,7 @@ void replaceDocument(EditorState& state, NewDocument fresh)
     state.picker = std::move(fresh.picker);
     state.editor = std::move(fresh.editor);
     state.spriteList = std::move(fresh.spriteList);
+    beginJournal(state, changed);
 
     state.menuBar->hide();
     input::mouse().hide();
@@ -177,6 +179,19 @@ files::PcxResult prepareDocument(EditorState& state, const std::string* fileName
 }
 
 }  // namespace
+
+bool takeDocument(EditorState& state, std::unique_ptr<doc::Document> document, bool changed)
+{
+    NewDocument fresh;
+    fresh.document = std::move(document);
+    try {
+        buildWidgets(state, fresh);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    replaceDocument(state, std::move(fresh), changed);
+    return true;
+}
 
 Outcome openCommand(EditorState& state)
 {
@@ -216,7 +231,7 @@ Outcome openFromFields(EditorState& state, std::string_view nameText, std::strin
         return declined(tellOk(state, "Not enough memory"));
     if (prepared != files::PcxResult::Ok)
         return declined(tellOk(state, "Can't open file"));
-    replaceDocument(state, std::move(fresh));
+    replaceDocument(state, std::move(fresh), false);
     return Outcome::Done;
 }
 
@@ -246,7 +261,7 @@ Outcome newCommand(EditorState& state)
         return declined(tellOk(state, "Can't open default palette"));
     if (prepared != files::PcxResult::Ok)
         return declined(tellOk(state, "Not enough memory"));
-    replaceDocument(state, std::move(fresh));
+    replaceDocument(state, std::move(fresh), false);
     return Outcome::Done;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "shell/Command.h"
+
+namespace bp::doc {
+class Document;
+}
 
 namespace bp::shell {
 
@@ -22,5 +27,11 @@ Outcome openCommand(EditorState& state);
 Outcome openFromFields(EditorState& state, std::string_view nameText, std::string_view widthText,
                        std::string_view heightText, std::string_view countText);
 Outcome newCommand(EditorState& state);
+
+// Builds the widgets over `document` and puts it in place of the current one,
+// as Open does, its journal begun afresh (`changed` when the set is not as
+// its file has it). False, with the current document kept, when memory ran
+// out.
+bool takeDocument(EditorState& state, std::unique_ptr<doc::Document> document, bool changed);
 
 }  // namespace bp::shell

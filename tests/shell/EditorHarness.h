@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "doc/Document.h"
+#include "doc/JournalWriter.h"
 #include "gfx/Font.h"
 #include "gfx/Primitives.h"
 #include "gfx/Surface.h"
@@ -36,6 +37,16 @@ public:
     {
         m_startedUp = startUp(state);
     }
+    // A run whose script ran out in the middle is not a program that died:
+    // its journal goes with it, unless the test keeps it for a later run.
+    ~EditorRun()
+    {
+        if (!keepJournal && state.journal)
+            state.journal->remove();
+    }
+    EditorRun(const EditorRun&) = delete;
+    EditorRun& operator=(const EditorRun&) = delete;
+    bool keepJournal { false };
 
     int run(const StartOptions& start = {}) { return m_startedUp ? runEditor(state, start) : 1; }
     // The same for a document that has a name before the command loop starts

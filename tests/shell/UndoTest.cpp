@@ -377,6 +377,7 @@ TEST_F(UndoAfterReplace, AFailedSaveLeavesTheChangesUnsaved)
 {
     test::pickColour(machine, 9);
     test::paintCell(machine, 3, 3);
+    machine.key(key::Enter);  // "Can't write journal": the disk is full for it too
     test::chooseByKeys(machine, 1, 4);
     machine.type("CUT.PCX").key(key::Enter);
     machine.key(key::Enter);  // "Can't write file"
@@ -385,6 +386,7 @@ TEST_F(UndoAfterReplace, AFailedSaveLeavesTheChangesUnsaved)
         const test::FileSizeLimit limit(100);
         ASSERT_EQ(run.run(), 0);
     }
+    EXPECT_TRUE(run.toldUser("Can't write journal", 4));
     EXPECT_TRUE(run.toldUser("Can't write file", 4));
     EXPECT_TRUE(run.state.document->history().isModified());
 }

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "doc/EditHistory.h"
+#include "platform/JournalFiles.h"
+
+namespace bp::doc {
+
+class Document;
+
+// Keeps the journal of the set being edited, so that a program that dies
+// leaves its unsaved work for the next one: a snapshot of the set (with its
+// history), then every step, undo, redo and new file name as it comes. The
+// journal is begun afresh at start-up, Open, New and after each save; a set
+// as its file (or a new set) has it leaves nothing to lose, so the file is
+// made only once the set changes, its snapshot then holding that first
+// change. Records wait in memory until write(), which the editor calls
+// between its strokes; they reach the disk (fdatasync) at most once a
+// second. A journal that cannot be written is said once (takeFailure) and
+// then begun again from a new snapshot, tried every few seconds, while
+// editing goes on.
+class JournalWriter final : public EditHistory::Listener {
+public:
+    static constexpr uint64_t kSyncInterval = 1000000;   // microseconds
+    static constexpr uint64_t kRetryInterval = 5000000;  // microseconds
+
+    explicit JournalWriter(std::filesystem::path path);
+    ~JournalWriter() override;
+    JournalWriter(const JournalWriter&) = delete;
+    JournalWriter& operator=(const JournalWriter&) = delete;
+
+    // Follows `document` from now on: the file of the set followed before
+    // goes, and the new one is written at once when `changed` (the set is
+    // not as its file, or a new set, has it), else at the first change. The
+    // document must stay until the writer follows another or goes.
+    void begin(Document& document, bool changed, uint64_t now);
+    // Writes the records made since the last write, and puts the file on the
+    // disk when a second has passed since it last was; a failed journal is
+    // begun again when its time comes. Called where no drag is painting.
+    void write(uint64_t now);
+    // The program ends as it should: the journal goes.
+    void remove();
+
+    // True once after a write failed (the first failure of the run only).
+    bool takeFailure();
+    const std::filesystem::path& path() const { return m_file.path(); }
+    // Records made and not yet written.
+    std::size_t pendingBytes() const { return m_pending.size(); }
+    bool working() const { return m_file.isOpen(); }
+
+    void stepRecorded(const EditHistory::Step& step) override;
+    void undone() override;
+    void redone() override;
+
+private:
+    void detach();
+    void failed(uint64_t now);
+    void writeSnapshot(uint64_t now);
+
+    platform::JournalFile m_file;
+    Document* m_document { nullptr };
+    std::vector<uint8_t> m_pending {};
+    std::string m_name {};
+    // Nothing written yet since begin: the first change writes the snapshot.
+    bool m_snapshotDue { false };
+    bool m_unsynced { false };
+    uint64_t m_syncedAt { 0 };
+    uint64_t m_failedAt { 0 };
+    bool m_broken { false };
+    bool m_failureNew { false };
+    bool m_failureTold { false };
+};
+
+}  // namespace bp::doc
