@@ -19,6 +19,9 @@ namespace {
 
 // Thrown by the step source once the soak has had all its polls.
 struct PollsSpent {};
+// Thrown by the step source to end a run as a kill would: the program does
+// nothing more, its journal stays for the next start.
+struct Killed {};
 
 // Where the soak is, for a death that leaves no chance to report it in the
 // ordinary way (a signal, a sanitizer report).
@@ -115,7 +118,8 @@ std::string SoakReport::summary() const
         << " commands (" << counts.withdrawn << " withdrawn), " << counts.screensCompared << " screens compared, "
         << counts.editorsCompared << " pixel editors compared with their sprite, "
         << counts.animations << " animations, " << counts.sheetsVerified << " saved sheets and "
-        << counts.palettesVerified << " saved palettes loaded back; start-ups:";
+        << counts.palettesVerified << " saved palettes loaded back, " << counts.kills << " kills, "
+        << counts.offers << " recoveries offered and " << counts.recoveries << " taken; start-ups:";
     for (int i = 0; i < kStartupKinds; ++i)
         if (startups[static_cast<std::size_t>(i)] != 0)
             out << ' ' << startupName(static_cast<Startup>(i)) << ' ' << startups[static_cast<std::size_t>(i)] << ',';
@@ -153,6 +157,8 @@ SoakReport runSoak(uint64_t seed, uint64_t polls)
             machine.setStepSource([&] {
                 if (generator.stepsMade() >= polls)
                     throw PollsSpent {};
+                if (watch.killNow())
+                    throw Killed {};
                 const platform::InputStep step = generator.next();
                 watch.beforePoll(step);
                 return step;
@@ -164,6 +170,9 @@ SoakReport runSoak(uint64_t seed, uint64_t polls)
             } catch (const PollsSpent&) {
                 folder.checkProtected();
                 break;
+            } catch (const Killed&) {
+                folder.checkProtected();
+                continue;
             }
             folder.checkProtected();
             if (startup == Startup::Present && code != 0)

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "doc/Document.h"
+#include "doc/JournalWriter.h"
 #include "doc/SpriteSet.h"
 #include "files/PcxImage.h"
 #include "gfx/Surface.h"
@@ -198,6 +199,45 @@ void SoakWatch::commandEnded(Command command, Outcome outcome, const shell::Edit
         checkSavedPalette(state, state.paletteFileName);
 
     m_folder.checkProtected();
+}
+
+SoakWatch::SetBytes SoakWatch::SetBytes::of(const shell::EditorState& state)
+{
+    const doc::Document& d = *state.document;
+    SetBytes set { d.fileName(), d.spriteCount(), d.spriteWidth(), d.spriteHeight(), {}, {} };
+    const std::size_t frameBytes = static_cast<std::size_t>(d.spriteWidth() * d.spriteHeight());
+    for (int16_t i = 0; i < d.spriteCount(); ++i)
+        set.sprites.insert(set.sprites.end(), d.sprites().frame(i), d.sprites().frame(i) + frameBytes);
+    set.palette.assign(d.palette(), d.palette() + 768);
+    return set;
+}
+
+bool SoakWatch::killNow()
+{
+    if (m_editor == nullptr || m_running || !m_editor->journal || !m_editor->journal->working())
+        return false;
+    if (m_editor->journal->pendingBytes() != 0 || m_editor->document->history().isOpen() || m_editor->editor->isDragging())
+        return false;
+    if (m_generator.stepsMade() % 9973 != 0)
+        return false;
+    ++m_counts.kills;
+    m_killedSets.push_back(SetBytes::of(*m_editor));
+    m_editor = nullptr;
+    return true;
+}
+
+void SoakWatch::recoveryOffered(bool recovered, const shell::EditorState& state)
+{
+    ++m_counts.offers;
+    if (!recovered)
+        return;
+    ++m_counts.recoveries;
+    const SetBytes set = SetBytes::of(state);
+    const auto found = std::find(m_killedSets.begin(), m_killedSets.end(), set);
+    if (found == m_killedSets.end())
+        throw SoakFailure("the set recovered after a kill (" + set.name + ", " + std::to_string(set.count) +
+                          " sprites) is none of the sets the killed programs had");
+    m_killedSets.erase(found);
 }
 
 void SoakWatch::compareScreen(Command command, Outcome outcome, bool colours, const shell::EditorState& state)

@@ -31,6 +31,9 @@ struct SoakCounts {
     uint64_t sheetsVerified { 0 };
     uint64_t palettesVerified { 0 };
     uint64_t animations { 0 };
+    uint64_t kills { 0 };
+    uint64_t offers { 0 };
+    uint64_t recoveries { 0 };
 };
 
 class SoakWatch final : public shell::CommandObserver {
@@ -50,6 +53,13 @@ public:
 
     void commandBegins(shell::Command command, const shell::EditorState& state) override;
     void commandEnded(shell::Command command, shell::Outcome outcome, const shell::EditorState& state) override;
+    void recoveryOffered(bool recovered, const shell::EditorState& state) override;
+
+    // Whether the program dies now, as a kill would take it: now and then,
+    // at a poll where its journal holds every change made (no stroke
+    // painting, nothing waiting to be written). The set as the journal has
+    // it is kept, for the recovery at a later start to match.
+    bool killNow();
 
     const SoakCounts& counts() const { return m_counts; }
     bool inCommand() const { return m_running; }
@@ -91,6 +101,19 @@ private:
     bool m_fileBefore { false };
     std::vector<uint8_t> m_bytesBefore {};
     std::string m_paletteNameBefore {};
+    // The sets of the programs killed, as their journals left them, until a
+    // later start recovers them.
+    struct SetBytes {
+        std::string name {};
+        int16_t count { 0 };
+        int16_t width { 0 };
+        int16_t height { 0 };
+        std::vector<uint8_t> sprites {};
+        std::vector<uint8_t> palette {};
+        static SetBytes of(const shell::EditorState& state);
+        bool operator==(const SetBytes&) const = default;
+    };
+    std::vector<SetBytes> m_killedSets {};
     SoakCounts m_counts {};
 };
 
