@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Recovery of unsaved work in a real window on a virtual X display: colour 4
+# picked, editor cells painted with clicks and a drag, the journal waited for
+# in .bitpaint-recovery, the program killed with SIGKILL. Started again in the
+# same folder, it asks "Recover unsaved work?" after the start-up (kept as a
+# screenshot); Enter (Yes), then Exit, Yes to "Save File?", REC.PCX in Save
+# As. The exit code is 0, no journal is left, and REC.PCX read with Pillow
+# holds the painted pixels in colour 4 in sprite 0 and nothing else.
+# Usage: recovery_window_test.sh BITPAINT RUN_DIR [PICTURE_DIR]
+source "$(dirname "$0")/xvfb_lib.sh"
+BITPAINT=$(realpath "$1")
+RUN_DIR=$(realpath "$2")
+PICTURE_DIR=${3:-}
+
+xdo() { timeout 10 xdotool "$@" || fail "xdotool $* did not succeed"; }
+settle() { sleep "${1:-0.2}"; }
+
+start_xvfb
+make_work_folder "$RUN_DIR" recovery
+[ -s DEFAULT.PAL ] || fail "no DEFAULT.PAL in the run folder $RUN_DIR"
+
+start_program 150
+window=$(wait_for_window)
+read -r W H < <(window_size "$window")
+xdo windowfocus "$window"
+skip_startup "$window"
+settle 0.3
+at() {
+  xdo mousemove --window "$window" $(((2 * $1 + 1) * W / 640)) $(((2 * $2 + 1) * H / 400))
+  settle 0.15
+}
+cell() { at $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3)); }
+
+echo "== painting ($SECONDS s)"
+at $((158 + 5 * 4 + 2)) $((158 + 2))
+xdo click 1
+settle
+painted=()
+for c in "0 0" "5 2" "23 23"; do
+  read -r k j <<<"$c"
+  cell "$k" "$j"
+  xdo click 1
+  settle
+  painted+=("$k,$j")
+done
+cell 2 10
+xdo mousedown 1
+settle
+for k in 3 4 5 6 7 8; do cell "$k" 10; done
+xdo mouseup 1
+settle 0.5
+for k in 2 3 4 5 6 7 8; do painted+=("$k,10"); done
+
+# The journal holds every stroke once its size stays the same for a second.
+journal=""
+for ((t = 0; t < 100; t++)); do
+  journal=$(ls .bitpaint-recovery/*.journal 2>/dev/null | head -n 1) || true
+  [ -n "$journal" ] && break
+  sleep 0.1
+done
+[ -n "$journal" ] || fail "no journal in .bitpaint-recovery after painting"
+size=-1
+for ((t = 0; t < 50; t++)); do
+  now=$(stat -c %s "$journal")
+  [ "$now" = "$size" ] && break
+  size=$now
+  sleep 1
+done
+echo "== killing the program with its journal of $size bytes ($SECONDS s)"
+kill -KILL "$PROGRAM_PID"
+code=$(wait_for_exit 10) || fail "the killed program did not end"
+[ "$code" = 137 ] || fail "the killed program ended with $code, not by SIGKILL"
+wait_for_no_window
+[ -f "$journal" ] || fail "the kill took the journal with it"
+
+echo "== starting again ($SECONDS s)"
+start_program 150
+window=$(wait_for_window)
+read -r W H < <(window_size "$window")
+xdo windowfocus "$window"
+skip_startup "$window"
+settle 1
+shot=$(screenshot)
+[ -n "$PICTURE_DIR" ] && mkdir -p "$PICTURE_DIR" && cp "$shot" "$PICTURE_DIR/recovery-window-offer.png"
+xdo key Return
+settle 0.5
+xdo key alt+x
+settle 0.5
+xdo key alt+y
+settle 0.5
+xdo type REC.PCX
+xdo key Return
+wait_for_file REC.PCX 10 || fail "REC.PCX was not saved: $(tail -n 5 stderr.txt)"
+settle 0.5
+xdo key space
+code=$(wait_for_exit 20) || code=$(drive_to_exit "$window")
+[ "$code" = 0 ] || fail "the program ended with $code"
+[ ! -e .bitpaint-recovery ] || fail "a journal was left after Exit: $(ls -a .bitpaint-recovery)"
+
+timeout 60 "$PY" - REC.PCX "${painted[@]}" <<'PYTHON' || fail "the saved sheet does not hold the recovered set"
+import sys
+from PIL import Image
+sheet = Image.open(sys.argv[1])
+painted = {tuple(int(v) for v in a.split(",")) for a in sys.argv[2:]}
+wrong = [f"({x},{y}) is {sheet.getpixel((x, y))}"
+         for y in range(200) for x in range(320)
+         if sheet.getpixel((x, y)) != (4 if (x, y) in painted else 0)]
+if wrong:
+    sys.exit(f"{len(wrong)} pixels wrong: " + "; ".join(wrong[:8]))
+PYTHON
+echo "recovered in the window ($SECONDS s)"
