@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "EditorHarness.h"
+#include "SetState.h"
 #include "doc/Document.h"
 #include "doc/JournalWriter.h"
 #include "platform/KeyCodes.h"
@@ -38,24 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::HeadlessMachine;
-using Bytes = std::vector<uint8_t>;
-
-struct SetState {
-    std::string name;
-    int16_t count { 0 }, width { 0 }, height { 0 };
-    Bytes sprites, palette;
-    bool operator==(const SetState&) const = default;
-
-    static SetState of(const doc::Document& d)
-    {
-        SetState s { d.fileName(), d.spriteCount(), d.spriteWidth(), d.spriteHeight(), {}, {} };
-        for (int16_t i = 0; i < d.spriteCount(); ++i)
-            s.sprites.insert(s.sprites.end(), d.sprites().frame(i),
-                             d.sprites().frame(i) + d.spriteWidth() * d.spriteHeight());
-        s.palette.assign(d.palette(), d.palette() + gfx::kPaletteBytes);
-        return s;
-    }
-};
+using test::SetState;
 
 // Sees the editor's state while the program runs, and the set it recovered.
 class Watch final : public CommandObserver {
