@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Bitpaint needs, if any are missing:
 #   install-deps.sh run      what building and running the editor needs
-#   install-deps.sh package  that and what making the Debian package needs
-#   install-deps.sh test     all that and the tools the tests use (the default)
+#   install-deps.sh web      what building the browser edition needs
+#   install-deps.sh package  the run set and what making the Debian package needs
+#   install-deps.sh test     all that and the tools the tests use (the default),
+#                            with the browser driver from npm (tests/web/browser)
 # Uses sudo when not run as root; without sudo it says what to run as root.
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 [run|package|test]" >&2
+  echo "usage: $0 [run|web|package|test]" >&2
   exit 2
 }
 
@@ -22,6 +24,11 @@ run_packages=(
   googletest libgtest-dev libgmock-dev               # the unit tests
   libbenchmark-dev libsdl2-image-dev                 # the benchmarks and their PCX peer
 )
+# The browser edition: the WebAssembly compiler, the Node.js it runs its own
+# steps with (and the data generators in), and a server for --serve.
+web_packages=(
+  cmake ninja-build emscripten nodejs python3
+)
 # The tests' own tools.
 test_packages=(
   clang libclang-rt-dev                              # fuzzing and its sanitizer runtime
@@ -33,14 +40,40 @@ test_packages=(
 package_packages=(
   file dpkg-dev
 )
+# The browser edition's tests: its build, the browser they drive, and npm for
+# the driver. A Node.js from elsewhere than Debian may bring its own npm, which
+# Debian's npm package cannot be installed beside.
+browser_test_packages=(emscripten nodejs chromium)
+dpkg-query -W -f='${Provides}' nodejs 2>/dev/null | grep -qw npm || browser_test_packages+=(npm)
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" "${browser_test_packages[@]}") ;;
   *) usage ;;
 esac
 [ $# -le 1 ] || usage
+set_name=${1:-test}
+
+# The browser edition's tests drive chromium with playwright-core from npm
+# (it downloads no browser), at the version the lock file names.
+install_browser_driver() {
+  [ "$set_name" = test ] || return 0
+  local folder
+  folder="${0%/*}/../tests/web/browser"
+  # Only beside the source tree the tests are in.
+  [ -f "$folder/package-lock.json" ] || return 0
+  if [ -f "$folder/node_modules/playwright-core/package.json" ] &&
+     [ "$folder/node_modules/.package-lock.json" -nt "$folder/package-lock.json" ]; then
+    return 0
+  fi
+  echo "Installing the browser tests' driver (npm ci in tests/web/browser)"
+  if ! npm ci --prefix "$folder" --no-audit --no-fund --loglevel=error; then
+    echo "Installing playwright-core from npm failed." >&2
+    exit 1
+  fi
+}
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "This script installs Debian packages and needs dpkg and apt; install these by hand: ${packages[*]}" >&2
@@ -52,6 +85,7 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
+  install_browser_driver
   exit 0
 fi
 
@@ -85,3 +119,4 @@ if ! "${as_root[@]}" apt-get update -qq ||
   [ "$(id -u)" -eq 0 ] || tell_root_command
   exit 1
 fi
+install_browser_driver

@@ -1,5 +1,9 @@
 # The program's icon at the usual desktop sizes, drawn from
-# data/bitpaint-icon.txt in the colours of DEFAULT.PAL.
+# data/bitpaint-icon.txt in the colours of DEFAULT.PAL. The browser edition has
+# no desktop icon and no PNG library.
+if(BITPAINT_WEB)
+  return()
+endif()
 add_executable(icongen ${CMAKE_CURRENT_SOURCE_DIR}/icongen.cpp)
 target_link_libraries(icongen PRIVATE bp_platform)
 set(icon_drawing ${CMAKE_SOURCE_DIR}/data/bitpaint-icon.txt)

@@ -31,7 +31,6 @@ namespace {
 using bp::files::PcxImage;
 
 constexpr int kWidth = 320;
-constexpr int kHeight = 200;
 constexpr double kPi = std::numbers::pi;
 
 // --- Colours ------------------------------------------------------------------

@@ -84,7 +84,9 @@ PcxResult PcxImage::load(std::string_view fileName)
 
     std::unique_ptr<uint8_t[]> pixels;
     try {
-        pixels = std::make_unique_for_overwrite<uint8_t[]>(gfx::kSurfaceBytes);
+        // Left unset: the decoder writes every byte. (Not make_unique_for_overwrite,
+        // which the browser build's C++ library lacks.)
+        pixels.reset(new uint8_t[gfx::kSurfaceBytes]);
     } catch (const std::bad_alloc&) {
         return PcxResult::NoMemory;
     }

@@ -1,5 +1,7 @@
 #include "gfx/Font.h"
 
+#include <cstddef>
+
 #include "platform/CharacterSet.h"
 
 namespace bp::gfx {

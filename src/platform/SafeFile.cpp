@@ -165,6 +165,14 @@ bool plainName(const std::string& name)
 
 }  // namespace
 
+namespace {
+
+SafeFile::CommitListener g_commitListener = nullptr;
+
+}  // namespace
+
+void SafeFile::setCommitListener(CommitListener listener) { g_commitListener = listener; }
+
 std::string SafeFile::temporaryPrefix(const std::filesystem::path& target)
 {
     return prefixOf(target.filename().string());
@@ -270,6 +278,8 @@ bool SafeFile::commit()
     // Makes the rename itself durable (the contents were synced before it);
     // a folder opened for its names alone cannot be synced.
     ::fsync(m_folder);
+    if (g_commitListener != nullptr)
+        g_commitListener(m_name);
     return true;
 }
 

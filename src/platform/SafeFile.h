@@ -50,6 +50,13 @@ public:
     // when any write or any of these steps failed (the target is then intact).
     bool commit();
 
+    // Called after every successful commit with the written file's name in
+    // its folder: a machine whose files live in storage that must be told of
+    // changes (the browser's) listens here. None by default; the last one
+    // set counts.
+    using CommitListener = void (*)(const std::string& name);
+    static void setCommitListener(CommitListener listener);
+
     // ".<target name>.<host>.": how the names of the target's temporary files
     // made on this host begin (the process id and a number follow). The
     // target's name is cut so that a whole temporary name fits in 255 bytes.

@@ -3,7 +3,7 @@
 # database and on an empty one (dpkg reads DPKG_ADMINDIR), so that every
 # package counts as missing:
 #   - no sudo on the PATH: the missing packages of the set asked for (run,
-#     package or test), the one command to run as root, exit 1;
+#     web, package or test), the one command to run as root, exit 1;
 #   - a sudo that refuses (as for a user not in sudoers): the frontend handed
 #     through sudo, the same advice, exit 1;
 #   - a bad argument: usage, exit 2;
@@ -70,11 +70,17 @@ as_user "$work/bin" "$work/dpkg" package
 has "libsdl2-image-dev file dpkg-dev" err
 for tool in clang imagemagick xvfb xdotool tmux man-db; do lacks "$tool" err; done
 
+echo "== no sudo, the browser edition's packages missing"
+as_user "$work/bin" "$work/dpkg" web
+[ "$code" -eq 1 ] || fail "exit $code, expected 1"
+has "Missing Debian packages: cmake ninja-build emscripten nodejs python3" err
+for tool in g++ libsdl2-dev clang chromium; do lacks "$tool" err; done
+
 echo "== no sudo, the tests' packages missing too"
 as_user "$work/bin" "$work/dpkg" test
 [ "$code" -eq 1 ] || fail "exit $code, expected 1"
 has "libsdl2-image-dev clang libclang-rt-dev imagemagick netpbm python3 python3-pil xvfb xdotool x11-utils tmux" err
-has "desktop-file-utils man-db file dpkg-dev" err
+has "desktop-file-utils man-db file dpkg-dev emscripten nodejs chromium npm" err
 has "Run this one command as root" err
 cp "$work/err" "$work/err-test"
 as_user "$work/bin" "$work/dpkg"

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/window/WindowedMachine.h"
+
+namespace bp::platform {
+
+// The machine in a browser tab: the window is a canvas whose backing store is
+// the picture (320x200, or 640x200 for the text console), scaled by the page
+// at 4:3; the page's keyboard, mouse, pen and touch events feed the keyboard
+// buffer and the mouse driver. The program's blocking polls and waits return
+// to the browser through asyncify: a rest awaits the page's next event or its
+// deadline, so an idle program costs the tab nothing. Files live in the
+// browser's storage, written back after every save.
+class WebMachine final : public WindowedMachine {
+public:
+    WebMachine();
+    ~WebMachine() override;
+
+    uint8_t shiftFlags() const override { return m_shiftFlags; }
+    void writeStandardOutput(std::string_view text) override;
+    // The tab's title; one that marks changes ("*" at its end) makes the
+    // browser ask before the tab is left.
+    void setWindowTitle(std::string_view title) override;
+
+    // The program has ended: the closing screen stays in the canvas, and the
+    // page offers to start again.
+    void ended(int exitCode);
+
+protected:
+    // The page is the display, and the canvas always there.
+    bool startDisplay() override { return true; }
+    void showWindow() override {}
+    void hideWindow() override {}
+    bool hasWindow() const override { return true; }
+    bool windowVisible() const override { return true; }
+    int takeEvents() override;
+    void rest(uint64_t microseconds) override;
+    void showPicture(const uint32_t* frame, int width, int height, const Rect* parts, int count, bool whole) override;
+
+private:
+    void keyDown(std::string_view code, std::string_view key, char32_t typed, int modifiers, bool repeat,
+                 uint32_t milliseconds);
+    void keyUp(std::string_view code, int modifiers);
+    void noteModifiers(int modifiers);
+    void forgetKeys();
+    void screenshot();
+    void writeBackFiles();
+
+    uint8_t m_shiftFlags { 0 };
+    bool m_leftShift { false };
+    bool m_rightShift { false };
+    bool m_modified { false };
+    // The picture as the canvas takes it: red, green, blue, alpha bytes.
+    std::vector<uint32_t> m_rgba {};
+};
+
+}  // namespace bp::platform

@@ -1,0 +1,34 @@
+# The browser edition: the program built to WebAssembly with the web machine,
+# and the static site around it in site/ of the build tree: index.html, the
+# page's script and style, bitpaint.js, bitpaint.wasm and bitpaint.data (the
+# data files the first visit puts into the work folder).
+set(BITPAINT_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+file(MAKE_DIRECTORY ${BITPAINT_SITE_DIR})
+set(web_dir ${CMAKE_SOURCE_DIR}/src/platform/web)
+
+add_executable(bitpaint ${web_dir}/main.cpp ${web_dir}/WebMachine.cpp ${web_dir}/BrowserPng.cpp)
+target_link_libraries(bitpaint PRIVATE bp_platform_web bp_shell)
+add_dependencies(bitpaint bitpaint_data)
+set_target_properties(bitpaint PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BITPAINT_SITE_DIR} SUFFIX .js)
+target_link_options(bitpaint PRIVATE
+  # The program's blocking polls and waits return to the browser.
+  -sASYNCIFY
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  # The work folder in the browser's storage (IndexedDB).
+  -lidbfs.js
+  -sFORCE_FILESYSTEM=1
+  --pre-js ${web_dir}/site/storage.js
+  --preload-file ${BITPAINT_RUN_DIR}@/data)
+set_property(TARGET bitpaint APPEND PROPERTY LINK_DEPENDS ${web_dir}/site/storage.js)
+
+set(site_pages)
+foreach(page index.html page.js page.css)
+  add_custom_command(
+    OUTPUT ${BITPAINT_SITE_DIR}/${page}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_dir}/site/${page} ${BITPAINT_SITE_DIR}/${page}
+    DEPENDS ${web_dir}/site/${page}
+    COMMENT "Copying the page's ${page}")
+  list(APPEND site_pages ${BITPAINT_SITE_DIR}/${page})
+endforeach()
+add_custom_target(site_pages ALL DEPENDS ${site_pages})

@@ -1,0 +1,322 @@
+// The page around the program: the canvas, the queue of input events the web
+// machine takes in, the work folder's list, uploads and downloads, and the
+// question before leaving with unsaved changes.
+"use strict";
+
+const BitpaintPage = (function () {
+  const canvas = document.getElementById("picture");
+  const context = canvas.getContext("2d", { alpha: false });
+  const status = document.getElementById("status");
+  const queue = [];
+  let wake = null;
+  let unsaved = false;
+  let running = true;
+  let image = null;
+  let encoded = null;
+
+  // What the web machine knows of an event (WebMachine.cpp numbers them alike).
+  const kind = { move: 1, down: 2, up: 3, keyDown: 4, keyUp: 5, blur: 6 };
+
+  function modifiers(event) {
+    const state = (name) => event.getModifierState && event.getModifierState(name);
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+      (state("AltGraph") ? 8 : 0) | (state("NumLock") ? 16 : 0) | (state("CapsLock") ? 32 : 0);
+  }
+
+  function push(event) {
+    if (!running)
+      return;
+    queue.push(event);
+    if (wake) {
+      const resolve = wake;
+      wake = null;
+      resolve();
+    }
+  }
+
+  // --- Pointer: mouse, pen and touch alike; a pen or a finger is the left button.
+  function pointerEvent(type, event) {
+    const r = canvas.getBoundingClientRect();
+    const e = { kind: type, x: event.clientX - r.left, y: event.clientY - r.top, width: r.width,
+                height: r.height, pixelRatio: window.devicePixelRatio, modifiers: modifiers(event) };
+    if (type !== kind.move) {
+      if (event.pointerType !== "mouse")
+        e.button = 1;
+      else if (event.button === 0)
+        e.button = 1;
+      else if (event.button === 2)
+        e.button = 2;
+      else
+        return;
+    }
+    push(e);
+  }
+  canvas.addEventListener("pointerdown", (event) => {
+    canvas.focus();
+    // A drag out of the canvas keeps reporting until the release.
+    canvas.setPointerCapture(event.pointerId);
+    pointerEvent(kind.down, event);
+    event.preventDefault();
+  });
+  canvas.addEventListener("pointermove", (event) => {
+    const moves = event.getCoalescedEvents ? event.getCoalescedEvents() : [];
+    if (moves.length > 1) {
+      for (const m of moves)
+        pointerEvent(kind.move, m);
+    } else {
+      pointerEvent(kind.move, event);
+    }
+  });
+  canvas.addEventListener("pointerup", (event) => pointerEvent(kind.up, event));
+  canvas.addEventListener("pointercancel", (event) => pointerEvent(kind.up, event));
+  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+
+  // --- Keys: by position (code) and character (key). The browser's own use of
+  // the keys the program takes (Alt+letter menus, Ctrl+R reload, Ctrl+F5,
+  // Tab, the arrows and Space scrolling) is prevented; F11 and F12 and the
+  // browser's zoom stay the browser's.
+  function programKey(event) {
+    if (event.metaKey || event.code === "F11" || event.code === "F12")
+      return false;
+    if (event.ctrlKey && !event.altKey && ["Equal", "Minus", "Digit0", "NumpadAdd", "NumpadSubtract"].includes(event.code))
+      return false;
+    const target = event.target;
+    // The side page's own buttons take their keys.
+    return !(target && target !== canvas && target.closest && target.closest("#side"));
+  }
+  window.addEventListener("keydown", (event) => {
+    if (!programKey(event))
+      return;
+    event.preventDefault();
+    if ((event.code === "Enter" || event.code === "NumpadEnter") && event.altKey && !event.ctrlKey) {
+      if (!event.repeat)
+        toggleFullScreen();
+      return;
+    }
+    // The character the key types, when it types exactly one.
+    const characters = Array.from(event.key);
+    const typed = characters.length === 1 ? characters[0].codePointAt(0) : 0;
+    push({ kind: kind.keyDown, code: event.code, key: event.key, typed: typed >= 0x20 && typed !== 0x7f ? typed : 0,
+           modifiers: modifiers(event), repeat: event.repeat });
+  });
+  window.addEventListener("keyup", (event) => {
+    if (!programKey(event))
+      return;
+    event.preventDefault();
+    push({ kind: kind.keyUp, code: event.code, key: event.key, modifiers: modifiers(event) });
+  });
+  window.addEventListener("blur", () => push({ kind: kind.blur }));
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement)
+      document.exitFullscreen();
+    else
+      document.getElementById("screen").requestFullscreen().catch(() => {});
+  }
+
+  // --- Leaving: the browser asks while the set has unsaved changes.
+  window.addEventListener("beforeunload", (event) => {
+    if (!unsaved || !running)
+      return;
+    event.preventDefault();
+    event.returnValue = "";
+  });
+
+  // --- The work folder beside the canvas.
+  function workFolder() { return Module.workFolder; }
+
+  function showFiles() {
+    const list = document.getElementById("files");
+    list.replaceChildren();
+    for (const file of workFolder().list()) {
+      const item = document.createElement("li");
+      const link = document.createElement("a");
+      link.href = "#";
+      link.textContent = file.name;
+      link.title = "Download " + file.name;
+      link.addEventListener("click", (event) => {
+        event.preventDefault();
+        download(new Blob([workFolder().read(file.name)], { type: "application/octet-stream" }), file.name);
+      });
+      const size = document.createElement("span");
+      size.className = "size";
+      size.textContent = file.size.toLocaleString("en") + " bytes";
+      item.append(link, size);
+      list.append(item);
+    }
+  }
+
+  function download(blob, name) {
+    const url = URL.createObjectURL(blob);
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  // The largest file taken in: more than a sheet or a palette needs by far.
+  const kLargestUpload = 16 * 1024 * 1024;
+
+  async function upload(files) {
+    let changed = false;
+    for (const file of files) {
+      const name = file.name;
+      if (!name || name.startsWith(".") || name.includes("/")) {
+        alert("\"" + name + "\" cannot be a name in the work folder.");
+        continue;
+      }
+      if (file.size > kLargestUpload) {
+        alert(name + " is larger than 16 MB, more than any sheet or palette: it was not added.");
+        continue;
+      }
+      if (workFolder().exists(name) && !confirm("Replace " + name + " in the work folder?"))
+        continue;
+      try {
+        workFolder().write(name, new Uint8Array(await file.arrayBuffer()));
+        changed = true;
+      } catch (error) {
+        alert(name + " could not be added: " + error);
+      }
+    }
+    if (changed) {
+      await workFolder().sync();
+      showFiles();
+    }
+  }
+
+  const picker = document.getElementById("upload");
+  picker.addEventListener("change", () => {
+    upload(Array.from(picker.files)).finally(() => { picker.value = ""; });
+  });
+  document.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    document.body.classList.add("dropping");
+  });
+  document.addEventListener("dragleave", (event) => {
+    if (!event.relatedTarget)
+      document.body.classList.remove("dropping");
+  });
+  document.addEventListener("drop", (event) => {
+    event.preventDefault();
+    document.body.classList.remove("dropping");
+    if (event.dataTransfer && event.dataTransfer.files.length > 0)
+      upload(Array.from(event.dataTransfer.files));
+  });
+  document.getElementById("again").addEventListener("click", () => location.reload());
+
+  // --- What the web machine calls (WebMachine.cpp).
+  const page = {
+    pictures: 0,
+    firstPictureAt: null,
+
+    takeEvent() { return queue.shift(); },
+
+    awaitEvent(milliseconds) {
+      if (queue.length > 0)
+        return Promise.resolve();
+      return new Promise((resolve) => {
+        let timer = null;
+        wake = () => {
+          if (timer !== null)
+            clearTimeout(timer);
+          resolve();
+        };
+        if (milliseconds >= 0) {
+          timer = setTimeout(() => {
+            wake = null;
+            resolve();
+          }, milliseconds);
+        }
+      });
+    },
+
+    putPicture(heap, pointer, width, height, x, y, w, h) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+        image = null;
+      }
+      // A view of the program's memory, made again when the memory grew.
+      if (!image || image.data.buffer !== heap.buffer || image.pointer !== pointer) {
+        image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, width * height * 4), width, height);
+        image.pointer = pointer;
+      }
+      context.putImageData(image, 0, 0, x, y, w, h);
+      if (page.pictures++ === 0) {
+        page.firstPictureAt = performance.now();
+        status.textContent = "";
+      }
+    },
+
+    // The browser's PNG encoder, for the program's pictures.
+    encodePng(heap, pointer, width, height) {
+      const picture = document.createElement("canvas");
+      picture.width = width;
+      picture.height = height;
+      const pixels = new Uint8ClampedArray(heap.buffer, pointer, width * height * 4).slice();
+      picture.getContext("2d").putImageData(new ImageData(pixels, width, height), 0, 0);
+      const url = picture.toDataURL("image/png");
+      const prefix = "data:image/png;base64,";
+      if (!url.startsWith(prefix)) {
+        encoded = null;
+        return 0;
+      }
+      const text = atob(url.slice(prefix.length));
+      encoded = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i)
+        encoded[i] = text.charCodeAt(i);
+      return encoded.length;
+    },
+    takePng(heap, into) {
+      heap.set(encoded, into);
+      encoded = null;
+    },
+
+    // A file of the work folder (a path the program gave) as a download.
+    downloadFile(path) {
+      const name = path.split("/").pop();
+      const bytes = workFolder().readPath(path);
+      download(new Blob([bytes], { type: name.toLowerCase().endsWith(".png") ? "image/png" : "application/octet-stream" }), name);
+    },
+
+    async writeBackFiles() {
+      await workFolder().sync();
+      showFiles();
+    },
+
+    setUnsaved(flag) { unsaved = flag; },
+    hasUnsaved() { return unsaved; },
+
+    writeOutput(text) { console.log(text); },
+
+    storageFailed(error) {
+      console.error("bitpaint: the browser's storage failed: " + error);
+      status.textContent = "This browser does not keep the work folder: files last only until the page is left.";
+    },
+
+    programEnded(code) {
+      running = false;
+      unsaved = false;
+      queue.length = 0;
+      document.getElementById("ended").hidden = false;
+      document.getElementById("again").focus();
+      console.log("bitpaint: ended with exit code " + code);
+    },
+  };
+
+  window.Module = {
+    canvas: canvas,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onRuntimeInitialized: () => showFiles(),
+    onAbort: (what) => {
+      running = false;
+      status.textContent = "Bitpaint stopped with an error: " + what;
+    },
+  };
+  canvas.focus();
+  return page;
+})();

@@ -1,0 +1,21 @@
+# The browser edition in a real browser: the site built with emscripten into
+# web/ of this tree (scripts/web.sh), then Debian's chromium driven by
+# playwright-core (tests/web/browser). Not in the sanitizer tree: the site is
+# built apart from it and would be tested twice. A missing emscripten,
+# chromium or driver fails the tests: scripts/install-deps.sh test brings them.
+if(NOT BITPAINT_SANITIZE)
+  set(web_tree ${CMAKE_BINARY_DIR}/web)
+  set(web_tests ${CMAKE_CURRENT_SOURCE_DIR}/web/browser)
+  add_test(NAME web_site_build
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/system/web_site_build.sh ${CMAKE_SOURCE_DIR} ${web_tree})
+  set_tests_properties(web_site_build PROPERTIES LABELS system TIMEOUT 900 FIXTURES_SETUP web_site)
+  find_program(BITPAINT_NODE node nodejs)
+  find_program(BITPAINT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  add_test(NAME web_browser
+           COMMAND ${BITPAINT_NODE} ${web_tests}/browser_test.mjs ${web_tree}/site
+                   $<TARGET_FILE:web_reference_session> ${CMAKE_CURRENT_BINARY_DIR}/web_browser
+                   ${BITPAINT_PICTURE_DIR} ${BITPAINT_PYTHON})
+  set_tests_properties(web_browser PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
+  add_test(NAME web_random COMMAND ${BITPAINT_NODE} ${web_tests}/random_test.mjs ${web_tree}/site "" 40)
+  set_tests_properties(web_random PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
+endif()
