@@ -141,7 +141,9 @@ void replaceDocument(EditorState& state, NewDocument fresh, bool changed)
     state.spriteList.reset();
     state.editor.reset();
     state.picker.reset();
-    state.document = std::move(fresh.document);
+    // The old set stays until the journal follows the new one: the journal
+    // lets go of the old set's history as it begins.
+    const std::unique_ptr<doc::Document> old = std::exchange(state.document, std::move(fresh.document));
     state.picker = std::move(fresh.picker);
     state.editor = std::move(fresh.editor);
     state.spriteList = std::move(fresh.spriteList);
