@@ -292,21 +292,6 @@ def stop(program):
     program.wait()
 
 
-def first_pictures(x, data_dir, env_text, command, starts):
-    """Start to first picture in ms, over several starts: the median."""
-    times = []
-    for _ in range(starts):
-        folder, env = prepare(data_dir, env_text)
-        program, window, first, _ = start(x, folder, env, command)
-        stop(program)
-        shutil.rmtree(folder, ignore_errors=True)
-        if window is not None and first is not None:
-            times.append(first * 1000)
-        time.sleep(0.3)
-    times.sort()
-    return times[len(times) // 2] if times else None
-
-
 class Shots:
     """Pictures of the window at the start and end of each stretch, kept as
     PNG files, and the checks that they show what the stretch is about."""
@@ -496,31 +481,21 @@ def main():
 
     labels = [label for label, *_ in subjects]
 
-    def ratio_table(title, key):
-        print(f"\n{title}, row / column, within each round: median [lowest–highest]")
+    def ratio_table(title, pairs_of):
+        print(f"\n{title}, row / column: median [lowest–highest]")
         print("| | " + " | ".join(labels) + " |")
         print("|" + "---|" * (len(labels) + 1))
         for a in labels:
-            cells = []
-            for b in labels:
-                pairs = [ra[key] / rb[key] for ra, rb in zip(results[a], results[b])
-                         if ra and rb and rb[key] > 0]
-                cells.append(spread(pairs) if a != b else "-")
+            cells = [spread(pairs_of(a, b)) if a != b else "-" for b in labels]
             print(f"| {a} | " + " | ".join(cells) + " |")
 
-    ratio_table("dialog+pointer as a ratio", "dialog")
-    ratio_table("pointer over the main screen as a ratio", "moving")
+    def within_rounds(key):
+        return lambda a, b: [ra[key] / rb[key] for ra, rb in zip(results[a], results[b]) if ra and rb and rb[key] > 0]
 
-    print("\nstart to first picture as a ratio, row / column, the medians of all starts with the spread of "
-          "start-by-start ratios")
-    print("| | " + " | ".join(labels) + " |")
-    print("|" + "---|" * (len(labels) + 1))
-    for a in labels:
-        cells = []
-        for b in labels:
-            pairs = [ta / tb for ta, tb in zip(firsts[a], firsts[b]) if tb > 0]
-            cells.append(spread(pairs) if a != b else "-")
-        print(f"| {a} | " + " | ".join(cells) + " |")
+    ratio_table("dialog+pointer as a ratio, within each round", within_rounds("dialog"))
+    ratio_table("pointer over the main screen as a ratio, within each round", within_rounds("moving"))
+    ratio_table("start to first picture as a ratio, start by start",
+                lambda a, b: [ta / tb for ta, tb in zip(firsts[a], firsts[b]) if tb > 0])
     print(f"\npictures of every stretch: {shots_dir}")
 
 
