@@ -12,8 +12,6 @@ BITPAINT=$(realpath "$1")
 RUN_DIR=$(realpath "$2")
 PICTURE_DIR=${3:-}
 
-xdo() { timeout 10 xdotool "$@" || fail "xdotool $* did not succeed"; }
-settle() { sleep "${1:-0.2}"; }
 keep() {
   [ -n "$PICTURE_DIR" ] && mkdir -p "$PICTURE_DIR" && cp "$1" "$PICTURE_DIR/animation-$2.png" || true
 }
@@ -33,10 +31,6 @@ xdo windowfocus "$window"
 skip_startup "$window"
 settle 0.5
 
-at() {
-  xdo mousemove --window "$window" $(((2 * $1 + 1) * W / 640)) $(((2 * $2 + 1) * H / 400))
-  settle 0.15
-}
 click() {
   xdo click 1
   settle

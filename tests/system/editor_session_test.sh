@@ -15,9 +15,7 @@ RUN_DIR=$(realpath "$2")
 PICTURE_DIR=${3:-}
 
 # Every outside tool call is bounded, so the test cannot hang.
-xdo() { timeout 10 xdotool "$@" || fail "xdotool $* did not succeed"; }
 check() { timeout 60 "$PY" "$TMP_ROOT/session_check.py" "$@"; }
-settle() { sleep "${1:-0.2}"; }
 
 # Keep a picture for a person to look at (when the build gave a folder).
 keep() {
@@ -143,10 +141,6 @@ skip_startup "$window"
 settle 0.3
 
 # Move the pointer to the centre of screen pixel (x, y).
-at() {
-  xdo mousemove --window "$window" $(((2 * $1 + 1) * W / 640)) $(((2 * $2 + 1) * H / 400))
-  settle 0.15
-}
 cell() {  # centre of pixel editor cell (k, j), 24 x 24 cells of 6 x 7 from (8, 23)
   at $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3))
 }

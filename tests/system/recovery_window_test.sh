@@ -12,8 +12,6 @@ BITPAINT=$(realpath "$1")
 RUN_DIR=$(realpath "$2")
 PICTURE_DIR=${3:-}
 
-xdo() { timeout 10 xdotool "$@" || fail "xdotool $* did not succeed"; }
-settle() { sleep "${1:-0.2}"; }
 
 start_xvfb
 make_work_folder "$RUN_DIR" recovery
@@ -25,10 +23,6 @@ read -r W H < <(window_size "$window")
 xdo windowfocus "$window"
 skip_startup "$window"
 settle 0.3
-at() {
-  xdo mousemove --window "$window" $(((2 * $1 + 1) * W / 640)) $(((2 * $2 + 1) * H / 400))
-  settle 0.15
-}
 cell() { at $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3)); }
 
 echo "== painting ($SECONDS s)"

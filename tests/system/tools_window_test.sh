@@ -13,9 +13,7 @@ RUN_DIR=$(realpath "$2")
 ICON=$(realpath "$3")
 PICTURE_DIR=${4:-}
 
-xdo() { timeout 10 xdotool "$@" || fail "xdotool $* did not succeed"; }
 check() { timeout 60 "$PY" "$TMP_ROOT/tools_check.py" "$@"; }
-settle() { sleep "${1:-0.2}"; }
 keep() {
   [ -n "$PICTURE_DIR" ] && mkdir -p "$PICTURE_DIR" && cp "$1" "$PICTURE_DIR/tools-window-$2.png" || true
 }
@@ -124,10 +122,6 @@ xdo windowfocus "$window"
 skip_startup "$window"
 settle 0.3
 
-at() {  # the pointer over the centre of screen pixel (x, y)
-  xdo mousemove --window "$window" $(((2 * $1 + 1) * W / 640)) $(((2 * $2 + 1) * H / 400))
-  settle 0.15
-}
 cell() { at $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3)); }
 away() { at 157 100; }
 click() {

@@ -35,6 +35,17 @@ fail() {
 # memory is checked by the unit tests on SDL's display-less driver.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# xdotool with a time limit: a call that fails or hangs fails the test.
+xdo() { timeout 10 xdotool "$@" || fail "xdotool $* did not succeed"; }
+# Give the program time to take in what was sent (seconds, 0.2 unless given).
+settle() { sleep "${1:-0.2}"; }
+# The pointer over the centre of screen pixel (x, y) of the program's window
+# ($window, W x H as window_size gives them).
+at() {
+  xdo mousemove --window "$window" $(((2 * $1 + 1) * W / 640)) $(((2 * $2 + 1) * H / 400))
+  settle 0.15
+}
+
 # Start Xvfb on a free display number (it picks one and tells us through a
 # pipe) and export DISPLAY. With "reset", the server resets whenever its last
 # client leaves, as bare X servers and many CI displays do, and writes each
