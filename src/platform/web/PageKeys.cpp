@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/UsKeyboard.h"
 #include "platform/window/KeyPosition.h"
 
 namespace bp::platform {
@@ -75,15 +76,37 @@ int numberAfter(std::string_view code, std::string_view prefix)
     return n;
 }
 
+char32_t lowerAscii(char32_t c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+// The unshifted character of the key at `position` on a US keyboard; 0 for
+// the keys that type none.
+char32_t usCharacter(int position)
+{
+    if (position >= KeyPosition::A && position <= KeyPosition::Z)
+        return static_cast<char32_t>('a' + (position - KeyPosition::A));
+    if (position == KeyPosition::Space)
+        return U' ';
+    if (position < KeyPosition::Minus || position > KeyPosition::Slash)
+        return 0;
+    const uint8_t scan = KeyMapper::scanCode(position);
+    for (std::size_t i = 0; i < kUsPlain.size(); ++i)
+        if (kUsPunctuationScans[i] == scan)
+            return static_cast<char32_t>(kUsPlain[i]);
+    return 0;
+}
+
 }  // namespace
 
-PageKeys::Press PageKeys::press(std::string_view code, char32_t typed, int modifiers)
+PageKeys::Press PageKeys::press(std::string_view code, char32_t typed, char32_t own, int modifiers)
 {
     Press p;
     const int position = positionOf(code);
-    const bool ctrl = (modifiers & kCtrl) != 0;
     const bool altGraph = (modifiers & kAltGraph) != 0;
-    const bool leftAlt = (modifiers & kAlt) != 0 && !altGraph;
+    const bool alt = (modifiers & kAlt) != 0;
+    // Some systems report AltGr as Ctrl and Alt held together with it: that
+    // is AltGr alone, as the desktop window sees it.
+    const bool ctrl = (modifiers & kCtrl) != 0 && !(altGraph && alt);
+    const bool leftAlt = alt && !altGraph;
     if (position == KeyPosition::F5 && ctrl && !leftAlt) {
         p.screenshot = true;
         return p;
@@ -96,8 +119,7 @@ PageKeys::Press PageKeys::press(std::string_view code, char32_t typed, int modif
         return p;
     p.stroke = true;
     p.key.position = position;
-    // With AltGr the typed character is another one than the key's own.
-    p.key.character = keyCharacter(position, altGraph ? 0 : typed);
+    p.key.character = keyCharacter(position, typed, own, modifiers);
     p.key.modifiers.shift = (modifiers & kShift) != 0;
     p.key.modifiers.ctrl = ctrl;
     p.key.modifiers.leftAlt = leftAlt;
@@ -125,19 +147,36 @@ int PageKeys::positionOf(std::string_view code)
     return 0;
 }
 
-char32_t PageKeys::keyCharacter(int position, char32_t typed)
+char32_t PageKeys::keyCharacter(int position, char32_t typed, char32_t own, int modifiers)
 {
-    if (typed >= 'A' && typed <= 'Z')
-        return typed - 'A' + 'a';
-    if (typed != 0)
-        return typed;
-    if (position >= KeyPosition::A && position <= KeyPosition::Z)
-        return static_cast<char32_t>('a' + (position - KeyPosition::A));
+    // The digit row gives its digits also where the layout puts other
+    // characters there without Shift.
     if (position >= KeyPosition::Digit1 && position <= KeyPosition::Digit9)
         return static_cast<char32_t>('1' + (position - KeyPosition::Digit1));
     if (position == KeyPosition::Digit0)
         return U'0';
-    return 0;
+    const bool inTable = position > 0 && position < static_cast<int>(m_learned.size());
+    const bool ascii = typed < 0x80;
+    // Without Shift and AltGr the typed character is the key's own (Caps Lock
+    // changes only letters, and only ASCII ones can be made small again).
+    if (typed != 0 && (modifiers & (kShift | kAltGraph)) == 0 && ((modifiers & kCapsLock) == 0 || ascii)) {
+        const char32_t character = lowerAscii(typed);
+        if (inTable)
+            m_learned[static_cast<std::size_t>(position)] = character;
+        return character;
+    }
+    if (own != 0)
+        return lowerAscii(own);
+    // A key that types nothing (a dead key) has no character; letters keep
+    // theirs, for the systems that give none with Ctrl held.
+    if (typed == 0)
+        return position >= KeyPosition::A && position <= KeyPosition::Z ? usCharacter(position) : 0;
+    if (inTable && m_learned[static_cast<std::size_t>(position)] != 0)
+        return m_learned[static_cast<std::size_t>(position)];
+    // Shift changes no more than the case of a letter.
+    if ((modifiers & kAltGraph) == 0 && typed >= 'A' && typed <= 'Z')
+        return lowerAscii(typed);
+    return usCharacter(position);
 }
 
 }  // namespace bp::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "platform/window/KeyMapper.h"
@@ -8,8 +9,13 @@ namespace bp::platform {
 
 // The page's keyboard events in the terms of the shared key mapping: the key's
 // place from KeyboardEvent.code as a KeyPosition number, its own character
-// from the one KeyboardEvent.key types (the page passes that on only when the
-// key types exactly one character), and the modifiers the event says are held.
+// (the one the user's layout puts on the key without Shift or AltGr, as the
+// desktop window gets it from the window system) and the modifiers held.
+// KeyboardEvent.key is the character with Shift and AltGr applied, so the
+// key's own character is the typed one only when neither is held; with them
+// it comes from the browser's keyboard map where there is one, else from this
+// key's last press without them, and only as a last resort from a US
+// keyboard at that place (for letters, the typed letter made small).
 class PageKeys {
 public:
     // The modifier bits of a page event (site/page.js makes them).
@@ -29,15 +35,22 @@ public:
         bool text { false };
     };
 
-    static Press press(std::string_view code, char32_t typed, int modifiers);
+    // `typed`: the character KeyboardEvent.key types (0: none, or more than
+    // one); `own`: the key's character in the browser's keyboard map (0 where
+    // the browser has no map).
+    Press press(std::string_view code, char32_t typed, char32_t own, int modifiers);
     // The KeyPosition of the key named by `code` ("KeyA", "Digit1", "Enter",
     // "Numpad7", "ShiftLeft"...); 0 for a key the program does not tell apart.
     static int positionOf(std::string_view code);
-    // The key's own character, as a KeyStroke carries it: the typed one with
-    // ASCII letters made small; without a typed character (a dead key, or
-    // Ctrl held on some systems), the letter or digit of a US keyboard at that
-    // position; 0 for the keys that type none.
-    static char32_t keyCharacter(int position, char32_t typed);
+    // The key's own character, as a KeyStroke carries it: the digit of a
+    // digit-row key on every layout (as the desktop window has it), ASCII
+    // letters small, 0 for the keys that type none.
+    char32_t keyCharacter(int position, char32_t typed, char32_t own, int modifiers);
+
+private:
+    // The own character of each key position, as its presses without Shift,
+    // AltGr and Caps Lock typed it.
+    std::array<char32_t, 256> m_learned {};
 };
 
 }  // namespace bp::platform

@@ -13,15 +13,16 @@
 // browser can: the canvas, the event queue, the storage and the downloads.
 
 // One event from the page's queue into `fields` (kind, x, y, width, height,
-// button, modifiers, repeat, typed character, pixel ratio) and, for keys,
-// `code` and `key` as UTF-8; 0 when the queue is empty.
+// button, modifiers, repeat, typed character, pixel ratio, the key's character
+// in the keyboard map) and, for keys, `code` and `key` as UTF-8; 0 when the
+// queue is empty.
 EM_JS(int, page_take_event, (double* fields, char* code, int codeSize, char* key, int keySize), {
     const event = BitpaintPage.takeEvent();
     if (!event)
         return 0;
     const values = [ event.kind, event.x || 0, event.y || 0, event.width || 0, event.height || 0,
                      event.button || 0, event.modifiers || 0, event.repeat ? 1 : 0, event.typed || 0,
-                     event.pixelRatio || 1 ];
+                     event.pixelRatio || 1, event.mapped || 0 ];
     for (let i = 0; i < values.length; ++i)
         HEAPF64[(fields >> 3) + i] = values[i];
     stringToUTF8(event.code || "", code, codeSize);
@@ -99,7 +100,7 @@ WebMachine::~WebMachine() { SafeFile::setCommitListener(nullptr); }
 int WebMachine::takeEvents()
 {
     int count = 0;
-    std::array<double, 10> f {};
+    std::array<double, 11> f {};
     std::array<char, 32> code {};
     std::array<char, 32> key {};
     const auto now = static_cast<uint32_t>(microsecondsNow() / 1000);
@@ -123,7 +124,8 @@ int WebMachine::takeEvents()
             break;
         }
         case kKeyDown:
-            keyDown(code.data(), key.data(), static_cast<char32_t>(f[8]), modifiers, f[7] != 0, now);
+            keyDown(code.data(), key.data(), static_cast<char32_t>(f[8]), static_cast<char32_t>(f[10]), modifiers,
+                    f[7] != 0, now);
             break;
         case kKeyUp:
             keyUp(code.data(), modifiers);
@@ -145,15 +147,15 @@ int WebMachine::takeEvents()
     return count;
 }
 
-void WebMachine::keyDown(std::string_view code, std::string_view key, char32_t typed, int modifiers, bool repeat,
-                         uint32_t milliseconds)
+void WebMachine::keyDown(std::string_view code, std::string_view key, char32_t typed, char32_t mapped, int modifiers,
+                         bool repeat, uint32_t milliseconds)
 {
     if (code == "ShiftLeft")
         m_leftShift = true;
     if (code == "ShiftRight")
         m_rightShift = true;
     noteModifiers(modifiers);
-    const PageKeys::Press press = PageKeys::press(code, typed, modifiers);
+    const PageKeys::Press press = m_pageKeys.press(code, typed, mapped, modifiers);
     if (press.screenshot) {
         if (!repeat)
             screenshot();

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/web/PageKeys.h"
 #include "platform/window/WindowedMachine.h"
 
 namespace bp::platform {
@@ -42,18 +43,19 @@ protected:
     void showPicture(const uint32_t* frame, int width, int height, const Rect* parts, int count, bool whole) override;
 
 private:
-    void keyDown(std::string_view code, std::string_view key, char32_t typed, int modifiers, bool repeat,
-                 uint32_t milliseconds);
+    void keyDown(std::string_view code, std::string_view key, char32_t typed, char32_t mapped, int modifiers,
+                 bool repeat, uint32_t milliseconds);
     void keyUp(std::string_view code, int modifiers);
     void noteModifiers(int modifiers);
     void forgetKeys();
     void screenshot();
     void writeBackFiles();
 
+    PageKeys m_pageKeys {};
     uint8_t m_shiftFlags { 0 };
+    bool m_modified { false };
     bool m_leftShift { false };
     bool m_rightShift { false };
-    bool m_modified { false };
     // The picture as the canvas takes it: red, green, blue, alpha bytes.
     std::vector<uint32_t> m_rgba {};
 };

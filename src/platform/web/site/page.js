@@ -84,19 +84,34 @@ const BitpaintPage = (function () {
     // The side page's own buttons take their keys.
     return !(target && target !== canvas && target.closest && target.closest("#side"));
   }
+  // The character each key has without Shift and AltGr on the user's layout,
+  // where the browser tells it (KeyboardEvent.key has them applied). Read
+  // again at each press, so that a change of layout counts from the next one.
+  let layout = null;
+  function readLayout() {
+    if (!navigator.keyboard || !navigator.keyboard.getLayoutMap)
+      return;
+    navigator.keyboard.getLayoutMap().then((map) => { layout = map; }, () => { layout = null; });
+  }
+  readLayout();
+  function single(text) {
+    const characters = Array.from(text || "");
+    const c = characters.length === 1 ? characters[0].codePointAt(0) : 0;
+    return c >= 0x20 && c !== 0x7f ? c : 0;
+  }
   window.addEventListener("keydown", (event) => {
     if (!programKey(event))
       return;
     event.preventDefault();
+    readLayout();
     if ((event.code === "Enter" || event.code === "NumpadEnter") && event.altKey && !event.ctrlKey) {
       if (!event.repeat)
         toggleFullScreen();
       return;
     }
     // The character the key types, when it types exactly one.
-    const characters = Array.from(event.key);
-    const typed = characters.length === 1 ? characters[0].codePointAt(0) : 0;
-    push({ kind: kind.keyDown, code: event.code, key: event.key, typed: typed >= 0x20 && typed !== 0x7f ? typed : 0,
+    push({ kind: kind.keyDown, code: event.code, key: event.key, typed: single(event.key),
+           mapped: layout && event.key !== "Dead" ? single(layout.get(event.code)) : 0,
            modifiers: modifiers(event), repeat: event.repeat });
   });
   window.addEventListener("keyup", (event) => {
