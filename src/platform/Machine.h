@@ -89,6 +89,10 @@ public:
     // The title the system shows for the program's window (a machine without
     // one keeps it all the same).
     virtual void setWindowTitle(std::string_view title) = 0;
+    // Whether the set has changes since it was opened, made new or saved, for
+    // a machine that asks before its window goes (told when it changes; none
+    // until told).
+    virtual void setUnsavedChanges(bool /*unsaved*/) {}
 
     // --- Time ------------------------------------------------------------------
     virtual void wait(uint32_t microseconds) = 0;

@@ -14,6 +14,11 @@ std::string windowTitleOf(const doc::Document& document)
 
 void WindowTitle::show(const doc::Document& document)
 {
+    const bool unsaved = document.history().isModified();
+    if (unsaved != m_unsaved) {
+        m_unsaved = unsaved;
+        platform::machine().setUnsavedChanges(unsaved);
+    }
     std::string title = windowTitleOf(document);
     if (title == m_shown)
         return;

@@ -13,14 +13,15 @@ namespace bp::shell {
 // saved.
 std::string windowTitleOf(const doc::Document& document);
 
-// Keeps the window's title that of the document: the machine is told only
-// when the title changes.
+// Keeps the window's title that of the document, and the machine told
+// whether the set has unsaved changes: the machine is told only of changes.
 class WindowTitle {
 public:
     void show(const doc::Document& document);
 
 private:
     std::string m_shown {};
+    bool m_unsaved { false };
 };
 
 }  // namespace bp::shell

@@ -3,6 +3,7 @@
 // new or saved, as undo and redo move about the saved state.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ protected:
     test::ScreenMarks marks { machine };
     std::vector<std::string> expected;
     std::vector<std::string> seen;
+    bool unsavedAfterSave { true };
 };
 
 TEST_F(Title, NamesTheSetAndMarksChangesSinceItWasSaved)
@@ -91,6 +93,31 @@ TEST_F(Title, NamesTheSetAndMarksChangesSinceItWasSaved)
                                             "Bitpaint - HERO.PCX", "Bitpaint - HERO.PCX*", "Bitpaint - HERO.PCX",
                                             "Bitpaint - untitled", "Bitpaint - HERO.PCX" };
     EXPECT_EQ(machine.windowTitles(), told);
+    // Beside the title, the machine is told each change of the unsaved state.
+    EXPECT_EQ(machine.unsavedChangesTold(), (std::vector<bool> { true, false, true, false, true, false, true, false }));
+}
+
+// A name may end in "*" itself: the machine learns of unsaved changes from the
+// set, never from the title.
+TEST_F(Title, TellsTheMachineOfUnsavedChangesWhateverTheName)
+{
+    test::pickColour(machine, 9);
+    test::paintCell(machine, 3, 3);
+    expectTitle("Bitpaint - untitled*");
+    test::chooseByKeys(machine, 1, 4);  // Save As
+    machine.type("STAR*").key(platform::key::Enter);
+    expectTitle("Bitpaint - STAR*");
+    marks.at([this] { unsavedAfterSave = machine.unsavedChanges(); });
+    test::paintCell(machine, 4, 4);
+    expectTitle("Bitpaint - STAR**");
+    machine.key(platform::key::AltX);
+    machine.key(platform::key::AltN);
+    marks.watch(run);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(unsavedAfterSave);
+    EXPECT_EQ(machine.unsavedChangesTold(), (std::vector<bool> { true, false, true }));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "STAR*"));
 }
 
 }  // namespace

@@ -117,6 +117,10 @@ public:
     // in order.
     const std::string& windowTitle() const { return m_title; }
     const std::vector<std::string>& windowTitles() const { return m_titles; }
+    // Whether the machine was last told of unsaved changes, and every time it
+    // was told, in order.
+    bool unsavedChanges() const { return m_unsaved; }
+    const std::vector<bool>& unsavedChangesTold() const { return m_unsavedTold; }
     // Write the screen through the colour table as a 320x200 PNG.
     bool savePicture(const std::string& path) const;
 
@@ -139,6 +143,11 @@ public:
     bool takeCloseRequest() override;
     uint8_t shiftFlags() const override { return m_shiftFlags; }
     void setWindowTitle(std::string_view title) override;
+    void setUnsavedChanges(bool unsaved) override
+    {
+        m_unsaved = unsaved;
+        m_unsavedTold.push_back(unsaved);
+    }
     void wait(uint32_t microseconds) override;
     uint64_t microsecondsNow() const override { return m_clock; }
     TextConsole& console() override { return m_console; }
@@ -164,6 +173,8 @@ private:
     std::string m_stdout {};
     std::string m_title { "Bitpaint" };
     std::vector<std::string> m_titles {};
+    bool m_unsaved { false };
+    std::vector<bool> m_unsavedTold {};
 
     std::deque<InputStep> m_script {};
     bool m_idleWhenExhausted { false };

@@ -264,13 +264,9 @@ void WebMachine::setWindowTitle(std::string_view title)
 {
     const std::string text(title);
     page_set_title(text.c_str());
-    // The editor's title ends in "*" while the set has unsaved changes.
-    const bool modified = !title.empty() && title.back() == '*';
-    if (modified == m_modified)
-        return;
-    m_modified = modified;
-    page_set_unsaved(modified ? 1 : 0);
 }
+
+void WebMachine::setUnsavedChanges(bool unsaved) { page_set_unsaved(unsaved ? 1 : 0); }
 
 void WebMachine::ended(int exitCode)
 {

@@ -23,9 +23,11 @@ public:
 
     uint8_t shiftFlags() const override { return m_shiftFlags; }
     void writeStandardOutput(std::string_view text) override;
-    // The tab's title; one that marks changes ("*" at its end) makes the
-    // browser ask before the tab is left.
+    // The tab's title.
     void setWindowTitle(std::string_view title) override;
+    // While the set has unsaved changes, the browser asks before the tab is
+    // left.
+    void setUnsavedChanges(bool unsaved) override;
 
     // The program has ended: the closing screen stays in the canvas, and the
     // page offers to start again.
@@ -53,7 +55,6 @@ private:
 
     PageKeys m_pageKeys {};
     uint8_t m_shiftFlags { 0 };
-    bool m_modified { false };
     bool m_leftShift { false };
     bool m_rightShift { false };
     // The picture as the canvas takes it: red, green, blue, alpha bytes.

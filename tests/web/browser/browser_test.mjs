@@ -146,10 +146,46 @@ if web.getpalette() != desktop.getpalette():
 print("the downloaded sheet holds the desktop program's pixels and palette")
 `, downloaded, join(reference, "ART.PCX")], { stdio: "inherit" });
 
+  console.log("== saved under a name ending in \"*\": leaving asks nothing");
+  // The keys are the program's again once the canvas has the focus.
+  await page.locator("#picture").focus();
+  await keys(page, "Alt+f", "ArrowDown", "ArrowDown", "ArrowDown", "Enter", "Home");
+  for (let i = 0; i < "ART.PCX".length; ++i)
+    await keys(page, "Delete");
+  // What the page hands the program of each key: with Shift held, the key's
+  // own character comes from the browser's keyboard map.
+  await page.evaluate(() => {
+    window.keysTaken = [];
+    const take = BitpaintPage.takeEvent;
+    BitpaintPage.takeEvent = () => {
+      const event = take();
+      if (event && event.code)
+        window.keysTaken.push(event);
+      return event;
+    };
+  });
+  await page.keyboard.type("STAR*", { delay: 60 });
+  const star = await page.evaluate(() => window.keysTaken.find((event) => event.key === "*"));
+  if (!star || star.code !== "Digit8" || star.mapped !== "8".codePointAt(0))
+    fail("Shift+8 reached the program as " + JSON.stringify(star) + ", not as the key Digit8 whose own character is 8");
+  await keys(page, "Enter");
+  if (!await waitFor(() => page.evaluate(() => document.title === "Bitpaint - STAR*"), 5000))
+    fail("after Save As the tab's title is " + JSON.stringify(await page.title()) + ", not \"Bitpaint - STAR*\"");
+  // The page's own answer to the browser's question before leaving.
+  const wouldAsk = () => page.evaluate(() => {
+    const leaving = new Event("beforeunload", { cancelable: true });
+    window.dispatchEvent(leaving);
+    return leaving.defaultPrevented;
+  });
+  if (await wouldAsk())
+    fail("with every change saved (as STAR*), leaving the tab would ask about unsaved changes");
+
   console.log("== one more cell: closing the tab asks");
   await click(page, ...colour4At);
   await click(page, ...cellCentre(3, 3));
   await sleep(300);
+  if (!await wouldAsk())
+    fail("with a change unsaved, leaving the tab would not ask");
   let asked = null;
   page.on("dialog", async (dialog) => {
     asked = dialog.type();
