@@ -14,7 +14,8 @@ if(NOT BITPAINT_SANITIZE)
   add_test(NAME web_browser
            COMMAND ${BITPAINT_NODE} ${web_tests}/browser_test.mjs ${web_tree}/site
                    $<TARGET_FILE:web_reference_session> ${CMAKE_CURRENT_BINARY_DIR}/web_browser
-                   ${BITPAINT_PICTURE_DIR} ${BITPAINT_PYTHON})
+                   ${BITPAINT_PICTURE_DIR} ${BITPAINT_PYTHON}
+                   ${BITPAINT_ICON_DIR}/${BITPAINT_FAVICON_SIZE}x${BITPAINT_FAVICON_SIZE}/apps/bitpaint.png)
   set_tests_properties(web_browser PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
   add_test(NAME web_random COMMAND ${BITPAINT_NODE} ${web_tests}/random_test.mjs ${web_tree}/site "" 40)
   set_tests_properties(web_random PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)

@@ -1,7 +1,7 @@
 # The browser edition: the program built to WebAssembly with the web machine,
 # and the static site around it in site/ of the build tree: index.html, the
-# page's script and style, bitpaint.js, bitpaint.wasm and bitpaint.data (the
-# data files the first visit puts into the work folder).
+# page's script, style and favicon.png, bitpaint.js, bitpaint.wasm and
+# bitpaint.data (the data files the first visit puts into the work folder).
 set(BITPAINT_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(MAKE_DIRECTORY ${BITPAINT_SITE_DIR})
 set(web_dir ${CMAKE_SOURCE_DIR}/src/platform/web)
@@ -31,4 +31,13 @@ foreach(page index.html page.js page.css)
     COMMENT "Copying the page's ${page}")
   list(APPEND site_pages ${BITPAINT_SITE_DIR}/${page})
 endforeach()
+# The tab's icon: the program's icon, drawn from the same drawing and palette
+# as the desktop window's (tools/icon.cmake).
+set(favicon ${BITPAINT_ICON_DIR}/${BITPAINT_FAVICON_SIZE}x${BITPAINT_FAVICON_SIZE}/apps/bitpaint.png)
+add_custom_command(
+  OUTPUT ${BITPAINT_SITE_DIR}/favicon.png
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${favicon} ${BITPAINT_SITE_DIR}/favicon.png
+  DEPENDS ${favicon} icon
+  COMMENT "Copying the page's favicon.png")
+list(APPEND site_pages ${BITPAINT_SITE_DIR}/favicon.png)
 add_custom_target(site_pages ALL DEPENDS ${site_pages})

@@ -4,9 +4,10 @@
 // cells; the downloaded sheet holds the same pixels and palette as the desktop
 // program's save of the same session (Pillow reads both); a tab with unsaved
 // changes asks before it closes; after Exit the closing screen stays in the
-// canvas with a way to start again.
+// canvas with a way to start again; the page's icon is the desktop icon's
+// picture.
 //
-//   node browser_test.mjs SITE REFERENCE_SESSION WORK PICTURES PYTHON
+//   node browser_test.mjs SITE REFERENCE_SESSION WORK PICTURES PYTHON DESKTOP_ICON
 import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -15,9 +16,9 @@ import {
   sleep, waitFor,
 } from "./lib.mjs";
 
-const [site, referenceSession, work, pictures, python] = process.argv.slice(2);
-if (!python)
-  fail("usage: node browser_test.mjs SITE REFERENCE_SESSION WORK PICTURES PYTHON");
+const [site, referenceSession, work, pictures, python, desktopIcon] = process.argv.slice(2);
+if (!desktopIcon)
+  fail("usage: node browser_test.mjs SITE REFERENCE_SESSION WORK PICTURES PYTHON DESKTOP_ICON");
 mkdirSync(work, { recursive: true });
 mkdirSync(pictures, { recursive: true });
 
@@ -79,6 +80,40 @@ function wrongCells(rgb, painted) {
 const session = await openSite(site);
 try {
   let page = await session.newPage();
+
+  console.log("== the page's icon: a PNG of the desktop icon's picture");
+  const icon = await page.evaluate(async () => {
+    const link = document.querySelector("link[rel~=icon]");
+    if (!link)
+      return null;
+    const response = await fetch(link.href);
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    const image = new Image();
+    image.src = link.href;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.naturalWidth;
+    canvas.height = image.naturalHeight;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    return { status: response.status, signature: Array.from(bytes.slice(0, 8)), width: image.naturalWidth,
+             height: image.naturalHeight, rgb: Array.from(rgba).filter((_, i) => i % 4 !== 3) };
+  });
+  if (!icon)
+    fail("the page names no icon");
+  if (icon.status !== 200 || icon.signature.join() !== "137,80,78,71,13,10,26,10")
+    fail(`the page's icon is no PNG file (status ${icon.status}, first bytes ${icon.signature})`);
+  if (icon.width !== 32 || icon.height !== 32)
+    fail(`the page's icon is ${icon.width}x${icon.height}, not 32x32`);
+  const desktopRgb = execFileSync(python, ["-c", `
+import sys
+from PIL import Image
+sys.stdout.buffer.write(Image.open(sys.argv[1]).convert("RGB").tobytes())
+`, desktopIcon]);
+  if (Buffer.compare(Buffer.from(icon.rgb), desktopRgb) !== 0)
+    fail("the page's icon is not the desktop icon's picture");
+
   await firstPicture(page);
   await skipStartup(page, isEditor);
 

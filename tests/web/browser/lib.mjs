@@ -46,7 +46,7 @@ export async function openSite(siteFolder) {
     page.on("pageerror", (error) => problems.push("page error: " + error.message));
     page.on("console", (message) => {
       const text = message.text();
-      if (message.type() === "error" && !text.includes("favicon") && !text.startsWith("Failed to load resource"))
+      if (message.type() === "error" && !text.startsWith("Failed to load resource"))
         problems.push("console error: " + text);
       if (/Aborted|RuntimeError|exception/i.test(text))
         problems.push("console: " + text);
