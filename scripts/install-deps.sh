@@ -4,7 +4,7 @@
 #   install-deps.sh web      what building the browser edition needs
 #   install-deps.sh package  the run set and what making the Debian package needs
 #   install-deps.sh test     all that and the tools the tests use (the default),
-#                            with the browser driver from npm (tests/web/browser)
+#                            with the browser drivers from npm (tests/web/browser)
 # Uses sudo when not run as root; without sudo it says what to run as root.
 set -euo pipefail
 
@@ -40,10 +40,11 @@ test_packages=(
 package_packages=(
   file dpkg-dev
 )
-# The browser edition's tests: its build, the browser they drive, and npm for
-# the driver. A Node.js from elsewhere than Debian may bring its own npm, which
-# Debian's npm package cannot be installed beside.
-browser_test_packages=(emscripten nodejs chromium)
+# The browser edition's tests: its build, the browsers they drive (chromium,
+# and Firefox ESR as a second engine), and npm for the drivers. A Node.js from
+# elsewhere than Debian may bring its own npm, which Debian's npm package
+# cannot be installed beside.
+browser_test_packages=(emscripten nodejs chromium firefox-esr)
 dpkg-query -W -f='${Provides}' nodejs 2>/dev/null | grep -qw npm || browser_test_packages+=(npm)
 
 case "${1:-test}" in
@@ -56,8 +57,9 @@ esac
 [ $# -le 1 ] || usage
 set_name=${1:-test}
 
-# The browser edition's tests drive chromium with playwright-core from npm
-# (it downloads no browser), at the version the lock file names.
+# The browser edition's tests drive chromium with playwright-core and Firefox
+# with puppeteer-core from npm (neither downloads a browser), at the versions
+# the lock file names.
 install_browser_driver() {
   [ "$set_name" = test ] || return 0
   local folder
@@ -65,12 +67,13 @@ install_browser_driver() {
   # Only beside the source tree the tests are in.
   [ -f "$folder/package-lock.json" ] || return 0
   if [ -f "$folder/node_modules/playwright-core/package.json" ] &&
+     [ -f "$folder/node_modules/puppeteer-core/package.json" ] &&
      [ "$folder/node_modules/.package-lock.json" -nt "$folder/package-lock.json" ]; then
     return 0
   fi
-  echo "Installing the browser tests' driver (npm ci in tests/web/browser)"
+  echo "Installing the browser tests' drivers (npm ci in tests/web/browser)"
   if ! npm ci --prefix "$folder" --no-audit --no-fund --loglevel=error; then
-    echo "Installing playwright-core from npm failed." >&2
+    echo "Installing playwright-core and puppeteer-core from npm failed." >&2
     exit 1
   fi
 }

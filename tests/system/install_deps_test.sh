@@ -74,13 +74,13 @@ echo "== no sudo, the browser edition's packages missing"
 as_user "$work/bin" "$work/dpkg" web
 [ "$code" -eq 1 ] || fail "exit $code, expected 1"
 has "Missing Debian packages: cmake ninja-build emscripten nodejs python3" err
-for tool in g++ libsdl2-dev clang chromium; do lacks "$tool" err; done
+for tool in g++ libsdl2-dev clang chromium firefox-esr; do lacks "$tool" err; done
 
 echo "== no sudo, the tests' packages missing too"
 as_user "$work/bin" "$work/dpkg" test
 [ "$code" -eq 1 ] || fail "exit $code, expected 1"
 has "libsdl2-image-dev clang libclang-rt-dev imagemagick netpbm python3 python3-pil xvfb xdotool x11-utils tmux" err
-has "desktop-file-utils man-db file dpkg-dev emscripten nodejs chromium npm" err
+has "desktop-file-utils man-db file dpkg-dev emscripten nodejs chromium firefox-esr npm" err
 has "Run this one command as root" err
 cp "$work/err" "$work/err-test"
 as_user "$work/bin" "$work/dpkg"

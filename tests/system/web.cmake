@@ -1,8 +1,9 @@
-# The browser edition in a real browser: the site built with emscripten into
+# The browser edition in real browsers: the site built with emscripten into
 # web/ of this tree (scripts/web.sh), then Debian's chromium driven by
-# playwright-core (tests/web/browser). Not in the sanitizer tree: the site is
-# built apart from it and would be tested twice. A missing emscripten,
-# chromium or driver fails the tests: scripts/install-deps.sh test brings them.
+# playwright-core and Debian's Firefox ESR driven by puppeteer-core
+# (tests/web/browser). Not in the sanitizer tree: the site is built apart from
+# it and would be tested twice. A missing emscripten, browser or driver fails
+# the tests: scripts/install-deps.sh test brings them.
 if(NOT BITPAINT_SANITIZE)
   set(web_tree ${CMAKE_BINARY_DIR}/web)
   set(web_tests ${CMAKE_CURRENT_SOURCE_DIR}/web/browser)
@@ -17,6 +18,11 @@ if(NOT BITPAINT_SANITIZE)
                    ${BITPAINT_PICTURE_DIR} ${BITPAINT_PYTHON}
                    ${BITPAINT_ICON_DIR}/${BITPAINT_FAVICON_SIZE}x${BITPAINT_FAVICON_SIZE}/apps/bitpaint.png)
   set_tests_properties(web_browser PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
+  add_test(NAME web_firefox
+           COMMAND ${BITPAINT_NODE} ${web_tests}/firefox_test.mjs ${web_tree}/site
+                   $<TARGET_FILE:web_reference_session> ${CMAKE_CURRENT_BINARY_DIR}/web_firefox
+                   ${BITPAINT_PICTURE_DIR} ${BITPAINT_PYTHON})
+  set_tests_properties(web_firefox PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
   add_test(NAME web_random COMMAND ${BITPAINT_NODE} ${web_tests}/random_test.mjs ${web_tree}/site "" 40)
   set_tests_properties(web_random PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
 endif()

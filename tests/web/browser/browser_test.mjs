@@ -9,11 +9,11 @@
 //
 //   node browser_test.mjs SITE REFERENCE_SESSION WORK PICTURES PYTHON DESKTOP_ICON
 import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import {
-  canvasRgb, fail, firstPicture, kHeight, kWidth, moveTo, openSite, pagePoint, pixelOf, samePixel, skipStartup,
-  sleep, waitFor,
+  canvasRgb, cellCentre, cells, click, colour4At, desktopSession, differences, fail, firstPicture, keepPicture,
+  moveTo, openSite, paintAndSaveAs, refuseClosing, skipStartup, sleep, waitFor,
 } from "./lib.mjs";
 
 const [site, referenceSession, work, pictures, python, desktopIcon] = process.argv.slice(2);
@@ -24,57 +24,13 @@ mkdirSync(pictures, { recursive: true });
 
 // The same session on the desktop program's headless machine.
 const reference = join(work, "desktop");
-execFileSync(referenceSession, [reference], { stdio: "inherit" });
-const mainScreen = new Uint8Array(readFileSync(join(reference, "main.rgb")));
-
-const cellCentre = (k, j) => [8 + 6 * k + 3, 23 + 7 * j + 3];
-const cells = [[0, 0], [5, 2], [23, 0], [0, 23], [23, 23], [12, 17]];
-const colour4At = [158 + 5 * 4 + 2, 158 + 2];
-const colour4 = pixelOf(mainScreen, ...colour4At);
-const colour0 = pixelOf(mainScreen, ...cellCentre(1, 1));
-// The menu bar beside its titles, as the desktop program draws it.
-const menuBar = pixelOf(mainScreen, 300, 5);
-const isEditor = (rgb) => samePixel(pixelOf(rgb, 300, 5), menuBar) && samePixel(pixelOf(rgb, 2, 100), pixelOf(mainScreen, 2, 100));
-
-async function keepPicture(page, name) {
-  const url = await page.evaluate(() => document.getElementById("picture").toDataURL("image/png"));
-  writeFileSync(join(pictures, name + ".png"), Buffer.from(url.split(",")[1], "base64"));
-}
-
-function differences(rgb, want) {
-  const wrong = [];
-  for (let y = 0; y < kHeight; ++y)
-    for (let x = 0; x < kWidth; ++x)
-      if (!samePixel(pixelOf(rgb, x, y), pixelOf(want, x, y)))
-        wrong.push(`(${x},${y}) ${pixelOf(rgb, x, y)} instead of ${pixelOf(want, x, y)}`);
-  return wrong;
-}
-
-async function click(page, x, y) {
-  const p = await pagePoint(page, x, y);
-  await page.mouse.click(p.x, p.y);
-  await sleep(60);
-}
+const { mainScreen, isEditor, wrongCells } = desktopSession(referenceSession, reference);
 
 async function keys(page, ...names) {
   for (const name of names) {
     await page.keyboard.press(name);
     await sleep(120);
   }
-}
-
-// The editor's cells hold colour 4 where painted, colour 0 elsewhere.
-function wrongCells(rgb, painted) {
-  const wrong = [];
-  for (let j = 0; j < 24; ++j) {
-    for (let k = 0; k < 24; ++k) {
-      const want = painted.some(([pk, pj]) => pk === k && pj === j) ? colour4 : colour0;
-      const have = pixelOf(rgb, ...cellCentre(k, j));
-      if (!samePixel(have, want))
-        wrong.push(`cell ${k},${j} is ${have}, expected ${want}`);
-    }
-  }
-  return wrong;
 }
 
 const session = await openSite(site);
@@ -123,24 +79,16 @@ sys.stdout.buffer.write(Image.open(sys.argv[1]).convert("RGB").tobytes())
     const w = differences(await canvasRgb(page), mainScreen);
     return w.length === 0 ? [] : null;
   }, 5000) || differences(await canvasRgb(page), mainScreen);
-  await keepPicture(page, "web-main-screen");
+  await keepPicture(page, pictures, "web-main-screen");
   if (wrong.length > 0)
     fail(`${wrong.length} pixels of the main screen differ: ${wrong.slice(0, 6).join("; ")}`);
 
   console.log("== colour 4, cells painted by mouse, Save As by keys");
-  await click(page, ...colour4At);
-  for (const [k, j] of cells)
-    await click(page, ...cellCentre(k, j));
-  await keys(page, "Alt+f", "ArrowDown", "ArrowDown", "ArrowDown", "Enter");
-  await page.keyboard.type("ART.PCX", { delay: 60 });
-  await keys(page, "Enter");
-  const listed = await waitFor(() => page.evaluate(() => document.getElementById("files").innerText.includes("ART.PCX")), 10000);
-  if (!listed)
-    fail("ART.PCX did not appear in the work folder after Save As");
+  await paintAndSaveAs(page, keys);
   await moveTo(page, 157, 100);
   await sleep(300);
   wrong = wrongCells(await canvasRgb(page), cells);
-  await keepPicture(page, "web-painted");
+  await keepPicture(page, pictures, "web-painted");
   if (wrong.length > 0)
     fail("the painted cells are not shown: " + wrong.slice(0, 6).join("; "));
 
@@ -156,7 +104,7 @@ sys.stdout.buffer.write(Image.open(sys.argv[1]).convert("RGB").tobytes())
     const w = wrongCells(await canvasRgb(page), cells);
     return w.length === 0 ? [] : null;
   }, 5000) || wrongCells(await canvasRgb(page), cells);
-  await keepPicture(page, "web-opened-again");
+  await keepPicture(page, pictures, "web-opened-again");
   if (wrong.length > 0)
     fail("after the reload the opened sheet lacks its cells: " + wrong.slice(0, 6).join("; "));
 
@@ -221,17 +169,7 @@ print("the downloaded sheet holds the desktop program's pixels and palette")
   await sleep(300);
   if (!await wouldAsk())
     fail("with a change unsaved, leaving the tab would not ask");
-  let asked = null;
-  page.on("dialog", async (dialog) => {
-    asked = dialog.type();
-    await dialog.dismiss();
-  });
-  await page.close({ runBeforeUnload: true });
-  await waitFor(() => asked, 5000);
-  if (asked !== "beforeunload")
-    fail("closing the tab with unsaved changes asked nothing");
-  if (page.isClosed())
-    fail("the tab closed although leaving was refused");
+  await refuseClosing(page);
 
   console.log("== Exit without saving: the closing screen stays, with a way to start again");
   await keys(page, "Alt+x");
@@ -243,7 +181,7 @@ print("the downloaded sheet holds the desktop program's pixels and palette")
   if (!ended)
     fail("after Exit the page offers no new start");
   const closing = await page.evaluate(() => document.getElementById("picture").width);
-  await keepPicture(page, "web-closing-screen");
+  await keepPicture(page, pictures, "web-closing-screen");
   if (closing !== 640)
     fail(`after Exit the canvas is ${closing} pixels wide, not the closing screen's text (640)`);
 

@@ -1,7 +1,11 @@
 // What the browser edition's tests share: the site served from 127.0.0.1,
-// Debian's chromium driven by playwright-core, and the picture in the canvas
-// read back in the program's screen pixels.
-import { chromium } from "playwright-core";
+// a browser with a page on it (Debian's chromium driven by playwright-core,
+// or Debian's Firefox ESR driven by puppeteer-core over WebDriver BiDi), the
+// picture in the canvas read back in the program's screen pixels, and the
+// desktop program's side of the same session (reference_session.cpp).
+import { execFileSync } from "node:child_process";
+import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { serve } from "./server.mjs";
 
 export const kWidth = 320;
@@ -28,29 +32,46 @@ export async function waitFor(test, milliseconds, every = 100) {
   }
 }
 
-// The site served and a browser with one page on it. Every page error, and
-// every abort or exception the program reports on the console, is kept in
-// `problems`.
-export async function openSite(siteFolder) {
-  const site = await serve(siteFolder);
-  const browser = await chromium.launch({
-    executablePath: process.env.BITPAINT_CHROMIUM || "/usr/bin/chromium",
-    // Root in CI: chromium's sandbox needs a user of its own.
-    args: ["--no-sandbox", "--disable-gpu"],
+// Every page error, and every abort or exception the program reports on the
+// console, kept in `problems` (both drivers name the events and their parts
+// alike).
+function watchProblems(page, problems) {
+  page.on("pageerror", (error) => problems.push("page error: " + error.message));
+  page.on("console", (message) => {
+    const text = message.text();
+    if (message.type() === "error" && !text.startsWith("Failed to load resource"))
+      problems.push("console error: " + text);
+    if (/Aborted|RuntimeError|exception/i.test(text))
+      problems.push("console: " + text);
   });
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, acceptDownloads: true });
+}
+
+// The driver from tests/web/browser/node_modules, or a clear failure.
+async function driver(name) {
+  try {
+    return await import(name);
+  } catch (error) {
+    fail(`no ${name} in tests/web/browser (${error.code || error.message}): scripts/install-deps.sh test installs it`);
+  }
+}
+
+function browserProgram(variable, path) {
+  const program = process.env[variable] || path;
+  if (!existsSync(program))
+    fail(`no ${program}: scripts/install-deps.sh test installs the browsers the tests drive (or set ${variable})`);
+  return program;
+}
+
+const kViewport = { width: 1280, height: 800 };
+
+// The served site and a browser, with one page on it at a time: `newPage`
+// opens one on the site (`openPage` makes it with the driver's own call).
+function sessionOf(site, browser, openPage) {
   const problems = [];
-  const session = { site, browser, context, problems, page: null };
+  const session = { site, browser, problems, page: null };
   session.newPage = async () => {
-    const page = await context.newPage();
-    page.on("pageerror", (error) => problems.push("page error: " + error.message));
-    page.on("console", (message) => {
-      const text = message.text();
-      if (message.type() === "error" && !text.startsWith("Failed to load resource"))
-        problems.push("console error: " + text);
-      if (/Aborted|RuntimeError|exception/i.test(text))
-        problems.push("console: " + text);
-    });
+    const page = await openPage();
+    watchProblems(page, problems);
     session.page = page;
     await page.goto(site.url);
     return page;
@@ -62,15 +83,54 @@ export async function openSite(siteFolder) {
   return session;
 }
 
+// Chromium through playwright-core.
+export async function openSite(siteFolder) {
+  const { chromium } = await driver("playwright-core");
+  const site = await serve(siteFolder);
+  const browser = await chromium.launch({
+    executablePath: browserProgram("BITPAINT_CHROMIUM", "/usr/bin/chromium"),
+    // Root in CI: chromium's sandbox needs a user of its own.
+    args: ["--no-sandbox", "--disable-gpu"],
+  });
+  const context = await browser.newContext({ viewport: kViewport, acceptDownloads: true });
+  return sessionOf(site, browser, () => context.newPage());
+}
+
+// Firefox through puppeteer-core, headless, in a profile of its own for the
+// run; its downloads go to `downloadFolder`.
+export async function openSiteInFirefox(siteFolder, downloadFolder) {
+  const { default: puppeteer } = await driver("puppeteer-core");
+  const executablePath = browserProgram("BITPAINT_FIREFOX", "/usr/bin/firefox-esr");
+  const site = await serve(siteFolder);
+  const browser = await puppeteer.launch({ browser: "firefox", executablePath, headless: true,
+                                           defaultViewport: kViewport,
+                                           downloadBehavior: { policy: "allow", downloadPath: downloadFolder } });
+  return sessionOf(site, browser, () => browser.newPage());
+}
+
+// Where the canvas is laid out on the page, in page pixels.
+export async function canvasBox(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById("picture").getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+}
+
 // The page's position of the centre of screen pixel (x, y).
 export async function pagePoint(page, x, y) {
-  const r = await page.locator("#picture").boundingBox();
+  const r = await canvasBox(page);
   return { x: r.x + ((x + 0.5) * r.width) / kWidth, y: r.y + ((y + 0.5) * r.height) / kHeight };
 }
 
 export async function moveTo(page, x, y, steps = 1) {
   const p = await pagePoint(page, x, y);
   await page.mouse.move(p.x, p.y, { steps });
+}
+
+export async function click(page, x, y) {
+  const p = await pagePoint(page, x, y);
+  await page.mouse.click(p.x, p.y);
+  await sleep(60);
 }
 
 // The canvas's 320 x 200 pixels as red, green, blue bytes.
@@ -121,6 +181,89 @@ export async function skipStartup(page, isEditor) {
       await page.keyboard.press("q");
   }
   fail("the editor did not appear after the start-up");
+}
+
+// The picture as a PNG in `folder`, to look at when a test fails.
+export async function keepPicture(page, folder, name) {
+  const url = await page.evaluate(() => document.getElementById("picture").toDataURL("image/png"));
+  writeFileSync(join(folder, name + ".png"), Buffer.from(url.split(",")[1], "base64"));
+}
+
+// The pixels of `rgb` that are not those of `want`, described.
+export function differences(rgb, want) {
+  const wrong = [];
+  for (let y = 0; y < kHeight; ++y)
+    for (let x = 0; x < kWidth; ++x)
+      if (!samePixel(pixelOf(rgb, x, y), pixelOf(want, x, y)))
+        wrong.push(`(${x},${y}) ${pixelOf(rgb, x, y)} instead of ${pixelOf(want, x, y)}`);
+  return wrong;
+}
+
+// The session reference_session.cpp plays on the desktop program's headless
+// machine, which the browser tests play again: the pixel editor's cells
+// (6 x 7 screen pixels from (8, 23)) painted in the picker's colour 4.
+export const cellCentre = (k, j) => [8 + 6 * k + 3, 23 + 7 * j + 3];
+export const cells = [[0, 0], [5, 2], [23, 0], [0, 23], [23, 23], [12, 17]];
+export const colour4At = [158 + 5 * 4 + 2, 158 + 2];
+
+// The painting and the Save As of that session, in a browser: colour 4 and
+// the cells clicked, then File > Save As by keys (`keys(page, ...names)`
+// presses them as the driver can) with the name typed.
+export async function paintAndSaveAs(page, keys) {
+  await click(page, ...colour4At);
+  for (const [k, j] of cells)
+    await click(page, ...cellCentre(k, j));
+  await keys(page, "Alt+f", "ArrowDown", "ArrowDown", "ArrowDown", "Enter");
+  await page.keyboard.type("ART.PCX", { delay: 60 });
+  await keys(page, "Enter");
+  const listed = await waitFor(() => page.evaluate(() => document.getElementById("files").innerText.includes("ART.PCX")), 10000);
+  if (!listed)
+    fail("ART.PCX did not appear in the work folder after Save As");
+}
+
+// Plays that session into `folder`: main.rgb, the main screen with the
+// pointer on cell (0, 0), and ART.PCX, the sheet saved at its end. What the
+// tests read from it: the main screen, whether a canvas shows the editor, and
+// the cells a canvas shows wrong.
+export function desktopSession(referenceSession, folder) {
+  execFileSync(referenceSession, [folder], { stdio: "inherit" });
+  const mainScreen = new Uint8Array(readFileSync(join(folder, "main.rgb")));
+  const colour4 = pixelOf(mainScreen, ...colour4At);
+  const colour0 = pixelOf(mainScreen, ...cellCentre(1, 1));
+  // The menu bar beside its titles, as the desktop program draws it.
+  const menuBar = pixelOf(mainScreen, 300, 5);
+  const isEditor = (rgb) =>
+    samePixel(pixelOf(rgb, 300, 5), menuBar) && samePixel(pixelOf(rgb, 2, 100), pixelOf(mainScreen, 2, 100));
+  // The editor's cells hold colour 4 where painted, colour 0 elsewhere.
+  const wrongCells = (rgb, painted) => {
+    const wrong = [];
+    for (let j = 0; j < 24; ++j) {
+      for (let k = 0; k < 24; ++k) {
+        const want = painted.some(([pk, pj]) => pk === k && pj === j) ? colour4 : colour0;
+        const have = pixelOf(rgb, ...cellCentre(k, j));
+        if (!samePixel(have, want))
+          wrong.push(`cell ${k},${j} is ${have}, expected ${want}`);
+      }
+    }
+    return wrong;
+  };
+  return { mainScreen, isEditor, wrongCells };
+}
+
+// Closes the tab, which has unsaved changes: the browser must ask first, and
+// the tab stays when leaving is refused.
+export async function refuseClosing(page) {
+  let asked = null;
+  page.on("dialog", async (dialog) => {
+    asked = dialog.type();
+    await dialog.dismiss();
+  });
+  await page.close({ runBeforeUnload: true });
+  await waitFor(() => asked, 5000);
+  if (asked !== "beforeunload")
+    fail("closing the tab with unsaved changes asked nothing");
+  if (page.isClosed())
+    fail("the tab closed although leaving was refused");
 }
 
 // A tiny seeded generator (mulberry32), so a failing random run can be replayed.
