@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/SafeFile.h"
+#include "platform/window/PointerArrow.h"
 #include "platform/web/PageKeys.h"
 #include "platform/web/PagePointer.h"
 
@@ -14,15 +15,15 @@
 
 // One event from the page's queue into `fields` (kind, x, y, width, height,
 // button, modifiers, repeat, typed character, pixel ratio, the key's character
-// in the keyboard map) and, for keys, `code` and `key` as UTF-8; 0 when the
-// queue is empty.
+// in the keyboard map, whether the page's cursor shows the arrow there) and,
+// for keys, `code` and `key` as UTF-8; 0 when the queue is empty.
 EM_JS(int, page_take_event, (double* fields, char* code, int codeSize, char* key, int keySize), {
     const event = BitpaintPage.takeEvent();
     if (!event)
         return 0;
     const values = [ event.kind, event.x || 0, event.y || 0, event.width || 0, event.height || 0,
                      event.button || 0, event.modifiers || 0, event.repeat ? 1 : 0, event.typed || 0,
-                     event.pixelRatio || 1, event.mapped || 0 ];
+                     event.pixelRatio || 1, event.mapped || 0, event.arrowCursor ? 1 : 0 ];
     for (let i = 0; i < values.length; ++i)
         HEAPF64[(fields >> 3) + i] = values[i];
     stringToUTF8(event.code || "", code, codeSize);
@@ -38,6 +39,15 @@ EM_ASYNC_JS(void, page_await_event, (double milliseconds), {
 
 EM_JS(void, page_put_picture, (const uint32_t* rgba, int width, int height, int x, int y, int w, int h), {
     BitpaintPage.putPicture(HEAPU8, rgba, width, height, x, y, w, h);
+});
+
+// The arrow's rows ('X' outline, '.' fill, ' ' clear) for the page's cursor.
+EM_JS(void, page_set_arrow, (const char* rows, int width, int height), {
+    BitpaintPage.setArrow(UTF8ToString(rows), width, height);
+});
+
+EM_JS(void, page_show_arrow_cursor, (int shown), {
+    BitpaintPage.showArrowCursor(shown !== 0);
 });
 
 EM_JS(void, page_download_file, (const char* path), {
@@ -69,7 +79,15 @@ namespace bp::platform {
 namespace {
 
 // What a page event is, as page.js numbers them.
-enum EventKind { kPointerMove = 1, kPointerDown = 2, kPointerUp = 3, kKeyDown = 4, kKeyUp = 5, kBlur = 6 };
+enum EventKind {
+    kPointerMove = 1,
+    kPointerDown = 2,
+    kPointerUp = 3,
+    kKeyDown = 4,
+    kKeyUp = 5,
+    kBlur = 6,
+    kPointerLeave = 7
+};
 
 // Files written since the browser's storage was last told (a save, a palette
 // save, a screenshot), and the last of them.
@@ -89,6 +107,10 @@ WebMachine::WebMachine()
 {
     m_rgba.resize(static_cast<std::size_t>(2 * kScreenWidth) * kScreenHeight);
     SafeFile::setCommitListener(noteWritten);
+    std::string rows;
+    for (int r = 0; r < PointerArrow::kHeight; ++r)
+        rows += PointerArrow::row(r);
+    page_set_arrow(rows.c_str(), PointerArrow::kWidth, PointerArrow::kHeight);
     // The start may have filled the work folder: written back at the first poll.
     g_filesChanged = true;
 }
@@ -100,7 +122,7 @@ WebMachine::~WebMachine() { SafeFile::setCommitListener(nullptr); }
 int WebMachine::takeEvents()
 {
     int count = 0;
-    std::array<double, 11> f {};
+    std::array<double, 12> f {};
     std::array<char, 32> code {};
     std::array<char, 32> key {};
     const auto now = static_cast<uint32_t>(microsecondsNow() / 1000);
@@ -115,6 +137,7 @@ int WebMachine::takeEvents()
         case kPointerUp: {
             const auto p = PagePointer::windowPoint(f[1], f[2], f[3], f[4], f[9]);
             pointerAt(p.x, p.y, p.width, p.height, p.width, p.height);
+            m_arrowCursorPossible = f[11] != 0;
             const auto button = static_cast<uint16_t>(f[5]);
             if (kind == kPointerDown)
                 buttonPressed(button);
@@ -129,6 +152,9 @@ int WebMachine::takeEvents()
             break;
         case kKeyUp:
             keyUp(code.data(), modifiers);
+            break;
+        case kPointerLeave:
+            m_arrowCursorPossible = false;
             break;
         case kBlur:
             forgetKeys();
@@ -226,10 +252,23 @@ void WebMachine::rest(uint64_t microseconds)
 {
     if (microseconds == 0)
         return;
+    // The page shows what the program drew when it gets control back: the
+    // cursor follows the pointer's state then too.
+    showArrowCursor(pointerVisible() && displayShowsPointer());
     page_await_event(microseconds == kForever ? -1.0 : static_cast<double>(microseconds) / 1000.0);
 }
 
 // --- Pictures ------------------------------------------------------------------------
+
+bool WebMachine::displayShowsPointer() const { return videoMode() == kGraphicsMode && m_arrowCursorPossible; }
+
+void WebMachine::showArrowCursor(bool shown)
+{
+    if (shown == m_arrowCursorShown)
+        return;
+    m_arrowCursorShown = shown;
+    page_show_arrow_cursor(shown ? 1 : 0);
+}
 
 void WebMachine::showPicture(const uint32_t* frame, int width, int height, const Rect* parts, int count, bool whole)
 {
@@ -272,6 +311,7 @@ void WebMachine::ended(int exitCode)
 {
     // The last picture stays: the closing screen.
     presentNow();
+    showArrowCursor(false);
     if (g_filesChanged)
         writeBackFiles();
     page_program_ended(exitCode);

@@ -43,6 +43,10 @@ protected:
     int takeEvents() override;
     void rest(uint64_t microseconds) override;
     void showPicture(const uint32_t* frame, int width, int height, const Rect* parts, int count, bool whole) override;
+    // While the device's pointer is over the canvas, the page's cursor is the
+    // arrow (in mode 13h): moving it then puts nothing into the canvas. The
+    // arrow is drawn into the picture where the page's cursor cannot show it.
+    bool displayShowsPointer() const override;
 
 private:
     void keyDown(std::string_view code, std::string_view key, char32_t typed, char32_t mapped, int modifiers,
@@ -52,11 +56,16 @@ private:
     void forgetKeys();
     void screenshot();
     void writeBackFiles();
+    void showArrowCursor(bool shown);
 
     PageKeys m_pageKeys {};
     uint8_t m_shiftFlags { 0 };
     bool m_leftShift { false };
     bool m_rightShift { false };
+    // The last pointer event was over the canvas, where the page's cursor
+    // can be the arrow; and whether it is now.
+    bool m_arrowCursorPossible { false };
+    bool m_arrowCursorShown { false };
     // The picture as the canvas takes it: red, green, blue, alpha bytes.
     std::vector<uint32_t> m_rgba {};
 };

@@ -267,13 +267,17 @@ bool WindowedMachine::pictureChanged() const
         return false;
     if (m_presentForced || m_mode != m_shownMode || !windowVisible())
         return true;
-    bool pointer = m_pointer.visible();
+    const bool pointer = pointerInPicture();
     if (pointer != m_shownPointer)
         return true;
     if (pointer && (m_pointer.screenX() != m_shownPointerX || m_pointer.screenY() != m_shownPointerY))
         return true;
     if (m_mode == kGraphicsMode)
-        return m_screen != m_shownScreen || m_colours.entries() != m_shownColours;
+        // memcmp rather than the arrays' own comparison, which goes byte by
+        // byte in WebAssembly (memcmp goes a word at a time on aligned
+        // memory): this runs at every poll.
+        return std::memcmp(m_screen.data(), m_shownScreen.data(), kScreenBytes) != 0 ||
+               std::memcmp(m_colours.entries().data(), m_shownColours.data(), kColourTableBytes) != 0;
     return m_consoleChanged;
 }
 
@@ -303,7 +307,7 @@ void WindowedMachine::present()
     const int sourceWidth = graphics ? kScreenWidth : kConsolePixelWidth;
     const int sourceHeight = graphics ? kScreenHeight : kConsolePixelHeight;
     const int xScale = graphics ? 1 : 2;
-    const bool pointer = m_pointer.visible();
+    const bool pointer = pointerInPicture();
     const int pointerX = graphics ? m_pointer.screenX() : m_pointer.x();
     const int pointerY = graphics ? m_pointer.screenY() : m_pointer.y();
     const bool moved = pointer != m_shownPointer || m_pointer.screenX() != m_shownPointerX ||

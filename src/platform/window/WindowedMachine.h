@@ -95,6 +95,12 @@ protected:
     // A backend that could not show it calls showWholePictureNext().
     virtual void showPicture(const uint32_t* frame, int width, int height, const Rect* parts, int count,
                              bool whole) = 0;
+    // Whether the display's own pointer, given the arrow's picture, shows the
+    // driver's pointer now: the picture then leaves the arrow out, and moving
+    // the pointer changes nothing in it. Asked whenever a picture may be due;
+    // the window system's cursor is hidden and the arrow drawn unless a
+    // backend says otherwise.
+    virtual bool displayShowsPointer() const { return false; }
 
     // --- Input, from the backend's events ---
     void requestClose() { m_closeRequested = true; }
@@ -113,6 +119,8 @@ protected:
     void buttonPressed(uint16_t button) { m_pointer.press(button); }
     void buttonReleased(uint16_t button) { m_pointer.release(button); }
     bool anyButtonHeld() const { return m_pointer.buttonsHeld() != 0; }
+    // The driver's pointer is to be seen (its counter at 0).
+    bool pointerVisible() const { return m_pointer.visible(); }
     // Write the picture the window shows as the next numbered PNG in the
     // current folder, and say so on standard error.
     void saveScreenshot();
@@ -130,6 +138,9 @@ private:
     // picture when one is due. Returns the number of events taken in.
     int serviceDevices();
     bool showsAPicture() const;
+    // The arrow is drawn into the picture: the pointer is visible and the
+    // display does not show it.
+    bool pointerInPicture() const { return m_pointer.visible() && !displayShowsPointer(); }
     bool pictureChanged() const;
     void presentIfDue();
     void present();
@@ -141,7 +152,8 @@ private:
 
     bool m_consoleInTerminal { false };
     uint8_t m_mode { kTextMode };
-    std::array<uint8_t, kScreenBytes> m_screen {};
+    // Word-aligned, as the comparisons at every poll go a word at a time then.
+    alignas(8) std::array<uint8_t, kScreenBytes> m_screen {};
     ColourTable m_colours {};
     TextConsole m_console {};
     bool m_consoleChanged { true };
@@ -157,7 +169,7 @@ private:
     // What the window shows now, to present only when something differs.
     bool m_presentForced { true };
     uint8_t m_shownMode { 0xFF };
-    std::array<uint8_t, kScreenBytes> m_shownScreen {};
+    alignas(8) std::array<uint8_t, kScreenBytes> m_shownScreen {};
     std::array<uint8_t, kColourTableBytes> m_shownColours {};
     // The 32-bit pixel of each colour of m_shownColours.
     std::array<uint32_t, ColourTable::kEntries> m_shownLookup {};

@@ -9,11 +9,11 @@
 //
 //   node browser_test.mjs SITE REFERENCE_SESSION WORK PICTURES PYTHON DESKTOP_ICON
 import { execFileSync } from "node:child_process";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import {
   canvasRgb, cellCentre, cells, click, colour4At, desktopSession, differences, fail, firstPicture, keepPicture,
-  moveTo, openSite, paintAndSaveAs, refuseClosing, skipStartup, sleep, waitFor,
+  kHeight, kWidth, moveTo, openSite, paintAndSaveAs, pixelOf, refuseClosing, samePixel, skipStartup, sleep, waitFor,
 } from "./lib.mjs";
 
 const [site, referenceSession, work, pictures, python, desktopIcon] = process.argv.slice(2);
@@ -25,6 +25,72 @@ mkdirSync(pictures, { recursive: true });
 // The same session on the desktop program's headless machine.
 const reference = join(work, "desktop");
 const { mainScreen, isEditor, wrongCells } = desktopSession(referenceSession, reference);
+
+// The pointer arrow's rows from the desktop program ('X' outline, '.' fill).
+const arrowRows = readFileSync(join(reference, "arrow.txt"), "utf8").split("\n").filter((row) => row.length > 0);
+const kBlack = [0, 0, 0];
+const kWhite = [255, 255, 255];
+
+// The arrow drawn with its tip at screen pixel (x, y) over the main screen.
+function wrongArrow(rgb, x, y) {
+  const wrong = [];
+  for (let j = 0; j < kHeight; ++j) {
+    for (let i = 0; i < kWidth; ++i) {
+      const r = j - y;
+      const c = i - x;
+      const shape = r >= 0 && r < arrowRows.length && c >= 0 && c < arrowRows[r].length ? arrowRows[r][c] : " ";
+      const want = shape === "X" ? kBlack : shape === "." ? kWhite : pixelOf(mainScreen, i, j);
+      if (!samePixel(pixelOf(rgb, i, j), want))
+        wrong.push(`(${i},${j}) ${pixelOf(rgb, i, j)} instead of ${want}`);
+    }
+  }
+  return wrong;
+}
+
+// The page's cursor over the canvas as a picture: its size and RGBA pixels,
+// or null when the cursor is not an image.
+async function cursorPicture(page) {
+  return page.evaluate(async () => {
+    const style = getComputedStyle(document.getElementById("picture")).cursor;
+    const url = /url\("?(data:image\/png[^")]*)"?\)/.exec(style);
+    if (!url)
+      return null;
+    const image = new Image();
+    image.src = url[1];
+    await image.decode();
+    const c = document.createElement("canvas");
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext("2d");
+    g.drawImage(image, 0, 0);
+    return { width: c.width, height: c.height, rgba: Array.from(g.getImageData(0, 0, c.width, c.height).data),
+             hotSpot: /\)\s*0\s+0\s*,/.test(style) };
+  });
+}
+
+// The cursor is the arrow at the canvas's scale, its tip the hot spot.
+function wrongCursor(cursor, box) {
+  const sx = box.width / kWidth;
+  const sy = box.height / kHeight;
+  const wrong = [];
+  const width = arrowRows[0].length;
+  if (Math.abs(cursor.width - width * sx) > 1 || Math.abs(cursor.height - arrowRows.length * sy) > 1)
+    wrong.push(`it is ${cursor.width} x ${cursor.height} pixels, not the arrow's ${width} x ${arrowRows.length} at ${sx.toFixed(2)} x ${sy.toFixed(2)}`);
+  if (!cursor.hotSpot)
+    wrong.push("its hot spot is not its top left corner");
+  for (let r = 0; r < arrowRows.length && wrong.length === 0; ++r) {
+    for (let c = 0; c < width; ++c) {
+      const x = Math.floor((c + 0.5) * sx);
+      const y = Math.floor((r + 0.5) * sy);
+      const p = cursor.rgba.slice((y * cursor.width + x) * 4, (y * cursor.width + x) * 4 + 4);
+      const shape = arrowRows[r][c];
+      const ok = shape === " " ? p[3] === 0 : p[3] === 255 && samePixel(p, shape === "X" ? kBlack : kWhite);
+      if (!ok)
+        wrong.push(`arrow pixel (${c},${r}) '${shape}' is ${p}`);
+    }
+  }
+  return wrong;
+}
 
 async function keys(page, ...names) {
   for (const name of names) {
@@ -82,6 +148,39 @@ sys.stdout.buffer.write(Image.open(sys.argv[1]).convert("RGB").tobytes())
   await keepPicture(page, pictures, "web-main-screen");
   if (wrong.length > 0)
     fail(`${wrong.length} pixels of the main screen differ: ${wrong.slice(0, 6).join("; ")}`);
+
+  console.log("== the arrow: the page's cursor over the canvas, drawn into the picture off it");
+  // Over the sprite list, where the program shows its pointer.
+  const listAt = [230, 104];
+  await moveTo(page, ...listAt);
+  await sleep(300);
+  const cursor = await cursorPicture(page);
+  if (!cursor)
+    fail("over the canvas the page's cursor is not a picture: " + (await page.evaluate(() => getComputedStyle(document.getElementById("picture")).cursor)));
+  wrong = wrongCursor(cursor, await page.locator("#picture").boundingBox());
+  if (wrong.length > 0)
+    fail("the page's cursor is not the arrow: " + wrong.slice(0, 6).join("; "));
+  wrong = differences(await canvasRgb(page), mainScreen);
+  if (wrong.length > 0)
+    fail(`with the page's cursor over it the canvas has the arrow or other changes in ${wrong.length} pixels: ${wrong.slice(0, 6).join("; ")}`);
+  // Off the canvas the program draws the arrow where the pointer was last, as the window does.
+  const side = await page.locator("#side h1").boundingBox();
+  await page.mouse.move(side.x + 5, side.y + 5);
+  wrong = await waitFor(async () => {
+    const w = wrongArrow(await canvasRgb(page), ...listAt);
+    return w.length === 0 ? [] : null;
+  }, 3000) || wrongArrow(await canvasRgb(page), ...listAt);
+  await keepPicture(page, pictures, "web-arrow-drawn");
+  if (wrong.length > 0)
+    fail("with the pointer off the canvas the arrow is not drawn where it was: " + wrong.slice(0, 6).join("; "));
+  // Back over the canvas: the cursor again, the drawn arrow gone.
+  await moveTo(page, ...listAt);
+  wrong = await waitFor(async () => {
+    const w = differences(await canvasRgb(page), mainScreen);
+    return w.length === 0 ? [] : null;
+  }, 3000) || differences(await canvasRgb(page), mainScreen);
+  if (wrong.length > 0)
+    fail("back over the canvas the drawn arrow stays: " + wrong.slice(0, 6).join("; "));
 
   console.log("== colour 4, cells painted by mouse, Save As by keys");
   await paintAndSaveAs(page, keys);

@@ -3,7 +3,8 @@
 // through the colour table as the canvas should show it with the pointer on
 // the pixel editor's first cell (320 x 200 pixels, red green blue), and
 // ART.PCX, the sheet saved after the same painting and the same Save As by
-// keys as the browser test makes (session.json lists them, in screen pixels).
+// keys as the browser test makes (session.json lists them, in screen pixels),
+// and arrow.txt, the pointer arrow's rows ('X' outline, '.' fill).
 //
 //   web_reference_session FOLDER
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "platform/ColourTable.h"
 #include "platform/KeyCodes.h"
 #include "platform/headless/HeadlessMachine.h"
+#include "platform/window/PointerArrow.h"
 #include "shell/Program.h"
 #include "TestSupport.h"
 
@@ -67,6 +69,11 @@ int main(int argc, char** argv)
     for (const char* name : { "DEFAULT.PAL", "MELBAX.DAT", "VORLUNE.DAT" })
         std::filesystem::copy_file(bp::test::runFolder() / name, folder / name,
                                    std::filesystem::copy_options::overwrite_existing);
+    {
+        std::ofstream arrow(folder / "arrow.txt");
+        for (int r = 0; r < bp::platform::PointerArrow::kHeight; ++r)
+            arrow << bp::platform::PointerArrow::row(r) << '\n';
+    }
     std::filesystem::current_path(folder);
 
     HeadlessMachine machine;

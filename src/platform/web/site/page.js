@@ -15,7 +15,7 @@ const BitpaintPage = (function () {
   let encoded = null;
 
   // What the web machine knows of an event (WebMachine.cpp numbers them alike).
-  const kind = { move: 1, down: 2, up: 3, keyDown: 4, keyUp: 5, blur: 6 };
+  const kind = { move: 1, down: 2, up: 3, keyDown: 4, keyUp: 5, blur: 6, leave: 7 };
 
   function modifiers(event) {
     const state = (name) => event.getModifierState && event.getModifierState(name);
@@ -34,11 +34,75 @@ const BitpaintPage = (function () {
     }
   }
 
+  // --- The arrow as the canvas's cursor. While the pointer is over the
+  // canvas the browser's cursor, given the program's arrow at the canvas's
+  // scale, shows it: a move then puts nothing into the canvas and costs no
+  // new frame. Elsewhere (a drag beyond the canvas, the pointer gone from
+  // it) the program draws the arrow into the picture, as it does where the
+  // cursor would be larger than browsers take (128 CSS pixels).
+  const kLargestCursor = 128;
+  let arrow = null;        // rows of 'X' outline, '.' fill, ' ' clear
+  let arrowCursor = null;  // the CSS cursor, or null where the page cannot show one
+  let arrowShown = false;
+
+  function makeArrowCursor() {
+    arrowCursor = null;
+    const r = canvas.getBoundingClientRect();
+    if (!arrow || r.width <= 0 || r.height <= 0)
+      return;
+    const ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+    // Display pixels to one pixel of the picture (the canvas is 320 x 200
+    // whenever the pointer is drawn).
+    const sx = (r.width / 320) * ratio;
+    const sy = (r.height / 200) * ratio;
+    const width = Math.round(arrow.width * sx);
+    const height = Math.round(arrow.height * sy);
+    if (width / ratio > kLargestCursor || height / ratio > kLargestCursor)
+      return;
+    const picture = document.createElement("canvas");
+    picture.width = width;
+    picture.height = height;
+    const g = picture.getContext("2d");
+    for (let y = 0; y < arrow.height; ++y) {
+      for (let x = 0; x < arrow.width; ++x) {
+        const c = arrow.rows[y * arrow.width + x];
+        if (c === " ")
+          continue;
+        g.fillStyle = c === "X" ? "#000" : "#fff";
+        const x0 = Math.round(x * sx);
+        const y0 = Math.round(y * sy);
+        g.fillRect(x0, y0, Math.round((x + 1) * sx) - x0, Math.round((y + 1) * sy) - y0);
+      }
+    }
+    const url = picture.toDataURL("image/png");
+    // The image at the display's own density, its tip at the pointer.
+    const value = ratio === 1 ? `url(${url}) 0 0, none` : `image-set(url(${url}) ${ratio}x) 0 0, none`;
+    if (window.CSS && CSS.supports && !CSS.supports("cursor", value))
+      return;
+    arrowCursor = value;
+  }
+
+  function showCursor() {
+    canvas.style.cursor = arrowShown && arrowCursor ? arrowCursor : "none";
+  }
+
+  new ResizeObserver(() => {
+    const could = arrowCursor !== null;
+    makeArrowCursor();
+    showCursor();
+    // The program draws the arrow again until the next move says otherwise.
+    if (could && arrowCursor === null)
+      push({ kind: kind.leave });
+  }).observe(canvas);
+
   // --- Pointer: mouse, pen and touch alike; a pen or a finger is the left button.
   function pointerEvent(type, event) {
     const r = canvas.getBoundingClientRect();
-    const e = { kind: type, x: event.clientX - r.left, y: event.clientY - r.top, width: r.width,
-                height: r.height, pixelRatio: window.devicePixelRatio, modifiers: modifiers(event) };
+    const x = event.clientX - r.left;
+    const y = event.clientY - r.top;
+    const inside = x >= 0 && y >= 0 && x < r.width && y < r.height;
+    const e = { kind: type, x: x, y: y, width: r.width, height: r.height, pixelRatio: window.devicePixelRatio,
+                modifiers: modifiers(event), arrowCursor: inside && arrowCursor !== null && event.pointerType === "mouse" };
     if (type !== kind.move) {
       if (event.pointerType !== "mouse")
         e.button = 1;
@@ -69,6 +133,7 @@ const BitpaintPage = (function () {
   });
   canvas.addEventListener("pointerup", (event) => pointerEvent(kind.up, event));
   canvas.addEventListener("pointercancel", (event) => pointerEvent(kind.up, event));
+  canvas.addEventListener("pointerleave", () => push({ kind: kind.leave }));
   canvas.addEventListener("contextmenu", (event) => event.preventDefault());
 
   // --- Keys: by position (code) and character (key). The browser's own use of
@@ -300,6 +365,15 @@ const BitpaintPage = (function () {
     async writeBackFiles() {
       await workFolder().sync();
       showFiles();
+    },
+
+    setArrow(rows, width, height) {
+      arrow = { rows: rows, width: width, height: height };
+      makeArrowCursor();
+    },
+    showArrowCursor(shown) {
+      arrowShown = shown;
+      showCursor();
     },
 
     setUnsaved(flag) { unsaved = flag; },

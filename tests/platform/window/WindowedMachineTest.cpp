@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/window/PointerArrow.h"
+#include "platform/window/WindowedMachine.h"
+
+namespace bp::platform {
+namespace {
+
+// A windowed backend that keeps what it was given to show, with a display
+// that can carry the pointer itself or not.
+class RecordingWindow final : public WindowedMachine {
+public:
+    RecordingWindow()
+        : WindowedMachine(false)
+    {
+    }
+
+    bool displayPointer { false };
+    std::vector<Rect> parts {};
+    bool whole { false };
+    std::vector<uint32_t> frame {};
+
+    // The pointer over screen pixel (x, y) of a 1280 x 960 window (4:3, no borders).
+    void pointerTo(int x, int y) { pointerAt(x * 4 + 2, y * 24 / 5 + 2, 1280, 960, 1280, 960); }
+    void forget()
+    {
+        parts.clear();
+        whole = false;
+    }
+    uint32_t pixel(int x, int y) const { return frame[static_cast<std::size_t>(y * kScreenWidth + x)]; }
+
+    void writeStandardOutput(std::string_view) override {}
+    void setWindowTitle(std::string_view) override {}
+
+protected:
+    bool startDisplay() override { return true; }
+    void showWindow() override {}
+    void hideWindow() override {}
+    bool hasWindow() const override { return true; }
+    bool windowVisible() const override { return true; }
+    int takeEvents() override { return 0; }
+    void rest(uint64_t) override {}
+    void showPicture(const uint32_t* picture, int width, int height, const Rect* shown, int count,
+                     bool all) override
+    {
+        frame.assign(picture, picture + static_cast<std::ptrdiff_t>(width) * height);
+        parts.insert(parts.end(), shown, shown + count);
+        whole = whole || all;
+    }
+    bool displayShowsPointer() const override { return displayPointer; }
+};
+
+// Whether the arrow is drawn in the frame with its tip at (x, y).
+bool arrowDrawnAt(const RecordingWindow& w, int x, int y)
+{
+    for (int r = 0; r < PointerArrow::kHeight; ++r) {
+        for (int c = 0; c < PointerArrow::kWidth; ++c) {
+            const char shape = PointerArrow::row(r)[c];
+            const uint32_t p = w.pixel(x + c, y + r);
+            if ((shape == 'X' && p != PointerArrow::kOutline) || (shape == '.' && p != PointerArrow::kFill))
+                return false;
+        }
+    }
+    return true;
+}
+
+class DisplayPointer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        w.setVideoMode(Machine::kGraphicsMode);
+        // Colour 1 all over, so that neither of the arrow's colours is the screen's.
+        std::memset(w.screenMemory(), 1, Machine::kScreenBytes);
+        ASSERT_TRUE(w.mouseReset());
+        w.mouseShowPointer();
+        w.pointerTo(100, 50);
+        w.presentNow();
+        ASSERT_TRUE(w.whole);
+        ASSERT_TRUE(arrowDrawnAt(w, 100, 50));
+        w.forget();
+    }
+
+    RecordingWindow w;
+};
+
+TEST_F(DisplayPointer, WhileTheDisplayShowsItThePictureLeavesTheArrowOutAndMovesShowNothing)
+{
+    w.displayPointer = true;
+    w.presentNow();
+    // The arrow drawn before is taken out: only its place is shown again.
+    ASSERT_EQ(w.parts.size(), 1U);
+    EXPECT_EQ(w.parts[0], (PictureLayout::Rect { 100, 50, PointerArrow::kWidth, PointerArrow::kHeight }));
+    EXPECT_FALSE(arrowDrawnAt(w, 100, 50));
+    EXPECT_EQ(w.pixel(100, 50), w.pixel(0, 0));
+
+    w.forget();
+    for (int x : { 120, 180, 181, 300 }) {
+        w.pointerTo(x, 90);
+        w.presentNow();
+    }
+    w.mouseHidePointer();
+    w.presentNow();
+    w.mouseShowPointer();
+    w.presentNow();
+    EXPECT_TRUE(w.parts.empty());
+    EXPECT_FALSE(w.whole);
+
+    // What the program draws is still shown, without the arrow over it.
+    w.screenMemory()[90 * Machine::kScreenWidth + 300] = 15;
+    w.presentNow();
+    ASSERT_EQ(w.parts.size(), 1U);
+    EXPECT_EQ(w.parts[0], (PictureLayout::Rect { 300, 90, 1, 1 }));
+}
+
+TEST_F(DisplayPointer, WhenTheDisplayStopsShowingItTheArrowIsDrawnWhereThePointerIs)
+{
+    w.displayPointer = true;
+    w.presentNow();
+    w.pointerTo(200, 120);
+    w.presentNow();
+    w.forget();
+
+    w.displayPointer = false;
+    w.presentNow();
+    ASSERT_EQ(w.parts.size(), 1U);
+    EXPECT_EQ(w.parts[0], (PictureLayout::Rect { 200, 120, PointerArrow::kWidth, PointerArrow::kHeight }));
+    EXPECT_TRUE(arrowDrawnAt(w, 200, 120));
+
+    // A hidden pointer is drawn nowhere, whoever would show it.
+    w.forget();
+    w.mouseHidePointer();
+    w.presentNow();
+    EXPECT_FALSE(arrowDrawnAt(w, 200, 120));
+    w.forget();
+    w.displayPointer = true;
+    w.presentNow();
+    w.displayPointer = false;
+    w.presentNow();
+    EXPECT_TRUE(w.parts.empty());
+}
+
+}  // namespace
+}  // namespace bp::platform
