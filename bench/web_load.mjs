@@ -1,12 +1,26 @@
-// What the browser edition costs in Debian's chromium (headless), in one run:
-// the browser's processor time at the main screen at rest and in the Save As
-// dialog with the pointer moving over it (the same for an empty page, as the
-// browser's own floor), from a pointer move to the changed canvas against the
-// browser's next frame, and from the start to the first picture against the
-// page's own load. Prints one line per figure; bench/web_load.sh runs it
-// beside the desktop window.
+// What the browser edition costs in Debian's chromium (headless, software
+// compositing) beside the desktop window, in one run on one machine, in
+// rounds that take turns so that both see the same load:
+// - the share of one core at the main screen at rest and in the Save As
+//   dialog at rest, for the tab and an empty page;
+// - the same with the pointer moving over the dialog, 60 moves a second, for
+//   the tab and an empty page (all of the browser's processes), and for the
+//   window program and the X server beside the X server moving the pointer
+//   with no window under it; what the page adds (tab less empty page) is
+//   set beside what the window adds (program, plus the X server less its
+//   floor);
+// - from a click to the changed canvas beside the browser's next frame, and
+//   from the start to the first picture beside the page's own load.
+// Prints one JSON object; bench/web_load.sh starts Xvfb and the window (in
+// its Save As dialog, measured at rest before), runs this and prints the
+// tables.
 //
-//   node bench/web_load.mjs SITE [SECONDS]
+//   node bench/web_load.mjs SITE SECONDS ROUNDS
+//   BITPAINT_DESKTOP='{"window":ID,"pid":PID,"xvfb":PID,"width":W,"height":H,
+//                      "freeX":X,"freeY":Y,"freeWidth":W,"freeHeight":H}'
+// (the window, its program and X server, and a part of the screen beside the
+// window, in root coordinates)
+import { spawn } from "node:child_process";
 import { readFileSync, readdirSync } from "node:fs";
 import { createRequire } from "node:module";
 import { dirname, join } from "node:path";
@@ -17,12 +31,16 @@ const require = createRequire(join(here, "../tests/web/browser/package.json"));
 const { chromium } = require("playwright-core");
 const { serve } = await import(join(here, "../tests/web/browser/server.mjs"));
 
-const [site, secondsText] = process.argv.slice(2);
-const seconds = Number(secondsText || 10);
+const [site, secondsText, roundsText] = process.argv.slice(2);
+const seconds = Number(secondsText || 5);
+const rounds = Number(roundsText || 3);
+const desktop = JSON.parse(process.env.BITPAINT_DESKTOP || "null");
 const ticksPerSecond = 100;  // USER_HZ on Linux
+const movesPerSecond = 60;
 
-// utime + stime of `pid` and every process below it, in clock ticks.
-function treeTicks(pid) {
+// utime + stime in clock ticks of process `pid`, or with `tree` of every
+// process below it (not itself).
+function ticksOf(pid, tree = false) {
   const children = new Map();
   const ticks = new Map();
   for (const entry of readdirSync("/proc")) {
@@ -40,8 +58,10 @@ function treeTicks(pid) {
       // gone meanwhile
     }
   }
+  if (!tree)
+    return ticks.get(pid) || 0;
   let sum = 0;
-  const todo = pid < 0 ? [...(children.get(-pid) || [])] : [pid];
+  const todo = [...(children.get(pid) || [])];
   while (todo.length > 0) {
     const p = todo.pop();
     sum += ticks.get(p) || 0;
@@ -52,20 +72,56 @@ function treeTicks(pid) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// The share of one core the browser uses while `during` runs for the stretch.
-async function coreShare(pid, during = null) {
+// The share of one core each of `counters` uses while `during` runs (or for
+// the stretch at rest), and how many moves `during` made a second.
+async function shares(counters, during = null) {
   const t0 = performance.now();
-  const c0 = treeTicks(pid);
-  let running = true;
-  const work = during ? during(() => running) : sleep(seconds * 1000);
-  if (during) {
-    await sleep(seconds * 1000);
-    running = false;
-  }
-  await work;
-  const c1 = treeTicks(pid);
+  const c0 = counters.map((count) => count());
+  const moves = during ? await during(seconds * 1000) : (await sleep(seconds * 1000), 0);
   const elapsed = (performance.now() - t0) / 1000;
-  return (100 * (c1 - c0)) / ticksPerSecond / elapsed;
+  const result = counters.map((count, i) => (100 * (count() - c0[i])) / ticksPerSecond / elapsed);
+  result.movesPerSecond = moves / elapsed;
+  return result;
+}
+
+// Moves at 60 a second on their own schedule (the next one is due at its
+// time, however long the last took), back and forth along `points`.
+async function paced(milliseconds, move, points) {
+  const t0 = performance.now();
+  let i = 0;
+  for (; performance.now() - t0 < milliseconds; ++i) {
+    await move(...points[i % points.length]);
+    const due = t0 + ((i + 1) * 1000) / movesPerSecond;
+    await sleep(Math.max(0, due - performance.now()));
+  }
+  return i;
+}
+
+// The window's pointer moves, as one xdotool command line: 60 a second.
+function desktopMoves(milliseconds, points, window = null) {
+  const count = Math.round((milliseconds / 1000) * movesPerSecond);
+  const args = [];
+  for (let i = 0; i < count; ++i) {
+    const [x, y] = points[i % points.length];
+    args.push("mousemove", ...(window ? ["--window", String(window)] : []), String(x), String(y),
+              "sleep", (1 / movesPerSecond).toFixed(4));
+  }
+  return new Promise((resolve, reject) => {
+    const xdotool = spawn("xdotool", args, { stdio: "ignore" });
+    xdotool.on("error", reject);
+    xdotool.on("exit", () => resolve(count));
+  });
+}
+
+// Back and forth over screen pixels x0..x1 of row y, in a canvas or window
+// of `width` x `height` at (left, top).
+function track(x0, x1, y, left, top, width, height) {
+  const points = [];
+  for (let x = x0; x < x1; ++x)
+    points.push([left + ((x + 0.5) * width) / 320, top + ((y + 0.5) * height) / 200]);
+  for (let x = x1; x > x0; --x)
+    points.push([left + ((x + 0.5) * width) / 320, top + ((y + 0.5) * height) / 200]);
+  return points;
 }
 
 function median(values) {
@@ -77,33 +133,16 @@ const served = await serve(site);
 const browser = await chromium.launch({ executablePath: process.env.BITPAINT_CHROMIUM || "/usr/bin/chromium",
                                         args: ["--no-sandbox", "--disable-gpu"] });
 // The browser's processes are this program's children: its own time is left out.
-const pid = -process.pid;
-const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-const box = async () => page.locator("#picture").boundingBox();
-const at = async (x, y) => {
-  const r = await box();
-  return [r.x + ((x + 0.5) * r.width) / 320, r.y + ((y + 0.5) * r.height) / 200];
-};
-// The pointer back and forth over a stretch of the screen, 60 moves a second.
-const wiggle = (x0, x1, y) => async (running) => {
-  for (let i = 0; running(); ++i) {
-    const [x, yy] = await at(x0 + (i % (x1 - x0)), y);
-    await page.mouse.move(x, yy);
-    await sleep(1000 / 60);
-  }
-};
-
+const browserTicks = () => ticksOf(process.pid, true);
+const viewport = { width: 1280, height: 800 };
+const empty = await browser.newPage({ viewport });
+const page = await browser.newPage({ viewport });
 try {
+  await empty.goto("about:blank");
   await page.goto("about:blank");
-  await sleep(1000);
-  const blankIdle = await coreShare(pid);
-  const blankMoving = await coreShare(pid, async (running) => {
-    for (let i = 0; running(); ++i) {
-      await page.mouse.move(200 + (i % 300), 300);
-      await sleep(1000 / 60);
-    }
-  });
-
+  // Past the browser's own start.
+  await sleep(4000);
+  // The browser's own floor: two empty pages at rest.
   await page.goto(served.url);
   await page.waitForFunction(() => typeof BitpaintPage !== "undefined" && BitpaintPage.pictures > 0, null,
                              { timeout: 30000 });
@@ -112,66 +151,109 @@ try {
     loaded: performance.getEntriesByType("navigation")[0].domContentLoadedEventEnd,
   }));
   // Keys end the start-up animations; the editor is up when the menu bar's
-  // face shows beside its titles.
+  // face shows beside its titles, the pixel editor's edge is black and the
+  // sprite list's face grey, twice half a second apart (a frame of the
+  // title's fades can match one of them).
   const editorUp = () => page.evaluate(() => {
     const c = document.getElementById("picture");
-    const p = c.getContext("2d").getImageData(300, 5, 1, 1).data;
-    return c.width === 320 && p[0] === 170 && p[1] === 170 && p[2] === 170;
+    const g = c.getContext("2d", { willReadFrequently: true });
+    const is = (x, y, v) => Array.from(g.getImageData(x, y, 1, 1).data.slice(0, 3)).every((p) => p === v);
+    return c.width === 320 && is(300, 5, 170) && is(2, 100, 0) && is(200, 105, 170);
   });
-  for (let i = 0; i < 60 && !(await editorUp()); ++i) {
-    if (i % 6 === 0)
+  for (let i = 0, seen = 0; i < 60 && seen < 2; ++i) {
+    seen = (await editorUp()) ? seen + 1 : 0;
+    if (seen === 0 && i % 6 === 0)
       await page.keyboard.press("q");
     await sleep(500);
   }
+  if (!(await editorUp()))
+    throw new Error("the editor did not come up in the tab");
+  const box = await page.locator("#picture").boundingBox();
+  const at = (x, y) => [box.x + ((x + 0.5) * box.width) / 320, box.y + ((y + 0.5) * box.height) / 200];
   // At rest on the main screen, the pointer over the sprite list.
-  const [sx, sy] = await at(200, 120);
-  await page.mouse.move(sx, sy);
+  await page.mouse.move(...at(200, 120));
   await sleep(2000);
-  const idle = await coreShare(pid);
+  const idle = (await shares([browserTicks]))[0];
 
-  // From a pointer move to the canvas that shows it, beside the browser's
-  // next frame after the same move.
+  // From a click that paints a cell of the pixel editor (in colour 4) to the
+  // canvas that shows it, beside the browser's next frame after the same click.
   await page.evaluate(() => {
     window.latency = { put: [], frame: [] };
-    let moved = null;
-    document.getElementById("picture").addEventListener("pointermove", () => {
+    let pressed = null;
+    document.getElementById("picture").addEventListener("pointerdown", () => {
       const t = performance.now();
-      moved = t;
+      pressed = t;
       requestAnimationFrame(() => window.latency.frame.push(performance.now() - t));
     }, { capture: true });
     const put = BitpaintPage.putPicture;
     BitpaintPage.putPicture = function (...args) {
-      if (moved !== null) {
-        window.latency.put.push(performance.now() - moved);
-        moved = null;
+      if (pressed !== null) {
+        window.latency.put.push(performance.now() - pressed);
+        pressed = null;
       }
       return put.apply(this, args);
     };
   });
-  for (let i = 0; i < 60; ++i) {
-    const [x, y] = await at(180 + (i % 2) * 40 + i, 60 + (i % 3) * 10);
-    await page.mouse.move(x, y);
+  await page.mouse.click(...at(158 + 5 * 4 + 2, 158 + 2));
+  await sleep(200);
+  for (let i = 0; i < 40; ++i) {
+    await page.mouse.move(...at(8 + 6 * (i % 24) + 3, 23 + 7 * (2 + Math.floor(i / 24)) + 3));
+    await page.mouse.down();
+    await page.mouse.up();
     await sleep(80);
   }
   const latency = await page.evaluate(() => window.latency);
+  // The recovery journal's last writes of the painted cells.
+  await sleep(3000);
   if (process.env.BITPAINT_WEB_SHOT)
     await page.screenshot({ path: process.env.BITPAINT_WEB_SHOT });
 
-  // In the Save As dialog, the pointer moving over it.
+  // The Save As dialog, in the tab and in the window.
   await page.keyboard.press("Alt+f");
   await sleep(150);
   for (const key of ["ArrowDown", "ArrowDown", "ArrowDown", "Enter"]) {
     await page.keyboard.press(key);
     await sleep(150);
   }
+  await page.mouse.move(...at(60, 80));
   await sleep(1000);
-  const dialogIdle = await coreShare(pid);
-  const dialogMoving = await coreShare(pid, wiggle(60, 260, 80));
+  const emptyIdle = (await shares([browserTicks]))[0];
+
+  // The pointer over the dialog's row 80 from x 60 to 260, in rounds.
+  const moving = [];
+  for (let round = 0; round < rounds; ++round) {
+    const r = {};
+    // At rest first: the browser may still be compiling the program's hot
+    // code (its faster tier) in the first round.
+    await page.mouse.move(...at(60, 80));
+    r.dialogIdle = (await shares([browserTicks]))[0];
+    const tab = await shares([browserTicks], (ms) => paced(ms, (x, y) => page.mouse.move(x, y),
+                                                            track(60, 260, 80, box.x, box.y, box.width, box.height)));
+    r.tab = tab[0];
+    r.tabMoves = tab.movesPerSecond;
+    const blank = await shares([browserTicks], (ms) => paced(ms, (x, y) => empty.mouse.move(x, y),
+                                                              track(60, 260, 80, box.x, box.y, box.width, box.height)));
+    r.empty = blank[0];
+    r.emptyMoves = blank.movesPerSecond;
+    if (desktop) {
+      const counters = [() => ticksOf(desktop.pid), () => ticksOf(desktop.xvfb)];
+      const w = await shares(counters, (ms) => desktopMoves(ms, track(60, 260, 80, 0, 0, desktop.width, desktop.height),
+                                                            desktop.window));
+      [r.program, r.xServer] = w;
+      r.windowMoves = w.movesPerSecond;
+      // The same moves where no window of the program is.
+      const floor = await shares(counters, (ms) => desktopMoves(ms, track(60, 260, 80, desktop.freeX, desktop.freeY,
+                                                                          desktop.freeWidth, desktop.freeHeight)));
+      r.xFloor = floor[1];
+      r.programBelow = floor[0];
+    }
+    moving.push(r);
+  }
 
   const sizes = JSON.parse(process.env.BITPAINT_WEB_SIZES || "{}");
   console.log(JSON.stringify({
-    blankIdle, blankMoving, idle, dialogIdle, dialogMoving,
-    putMs: median(latency.put), frameMs: median(latency.frame), moves: latency.put.length,
+    idle, emptyIdle, moving, canvas: box, desktop,
+    putMs: median(latency.put), frameMs: median(latency.frame), clicks: latency.put.length,
     firstPictureMs: start.picture, loadedMs: start.loaded, sizes,
   }));
 } finally {

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# The browser edition against the desktop window, in one run on one machine:
-# the share of one core at the main screen at rest, and in the Save As dialog
-# at rest and with the pointer moving over it (60 moves a second), for the
-# desktop program on a virtual X display and for Debian's chromium (headless)
-# showing the site, with an empty page as the browser's floor; from a pointer
-# move to the changed canvas beside the browser's next frame; from the start to
-# the first picture beside the page's own load; and the site's compressed size.
+# The browser edition against the desktop window, in one run on one machine
+# (bench/web_load.mjs measures the browser and the pointer rounds): the share
+# of one core at the main screen and in the Save As dialog at rest, and in
+# the dialog with the pointer moving over it (60 moves a second), where what
+# the page adds to the browser (the tab less an empty page given the same
+# moves) is set beside what the window adds (the program, and the X server
+# less the X server moving the pointer where no window is); from a click to
+# the changed canvas beside the browser's next frame; from the start to the
+# first picture beside the page's own load; and the site's compressed size.
 # Goals: the tab at rest within 0.5% of a core, the pointer over a dialog at
 # most twice the window's, .wasm + .js under 1 MB compressed.
-# Usage: bench/web_load.sh [SITE [BITPAINT [SECONDS]]]
+# Usage: bench/web_load.sh [SITE [BITPAINT [SECONDS [ROUNDS]]]]
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/system/xvfb_lib.sh"
 SITE=$(realpath "${1:-$here/../build-web/site}")
 BITPAINT=$(realpath "${2:-$here/../build/run/bitpaint}")
 RUN_DIR=$(dirname "$BITPAINT")
-SPAN=${3:-10}
+SPAN=${3:-5}
+ROUNDS=${4:-3}
 TICKS=$(getconf CLK_TCK)
 [ -s "$SITE/bitpaint.wasm" ] || fail "no site in $SITE: scripts/web.sh builds one"
 
@@ -30,56 +33,72 @@ core_share() {
   awk -v c=$((c1 - c0)) -v hz="$TICKS" -v ns=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * c / hz / (ns / 1e9) }'
 }
 
-echo "== the desktop window"
+echo "== the desktop window at rest"
 start_xvfb
 make_work_folder "$RUN_DIR" web-load
-start_program $((SPAN * 4 + 120))
+start_program $((SPAN * (ROUNDS * 8 + 8) + 300))
 window=$(wait_for_window)
 skip_startup "$window"
 read -r W H < <(window_size "$window")
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# A strip of the screen above or below the window, as wide, for the X
+# server's own floor.
+if [ "$Y" -ge 40 ]; then
+  free="\"freeX\":$X,\"freeY\":0,\"freeWidth\":$W,\"freeHeight\":$((Y - 10))"
+elif [ $((1024 - Y - H)) -ge 40 ]; then
+  free="\"freeX\":$X,\"freeY\":$((Y + H + 10)),\"freeWidth\":$W,\"freeHeight\":$((1024 - Y - H - 20))"
+else
+  fail "the window (${W}x$H at $X,$Y) leaves no room above or below it on the screen"
+fi
 xdotool mousemove --window "$window" $((200 * W / 320)) $((120 * H / 200))
 sleep 2
 desktop_idle=$(core_share "$PROGRAM_PID")
 xdotool key alt+f
 for key in Down Down Down Return; do sleep 0.15; xdotool key "$key"; done
+xdotool mousemove --window "$window" $((60 * W / 320)) $((80 * H / 200))
 sleep 1
 desktop_dialog=$(core_share "$PROGRAM_PID")
-(
-  for ((i = 0; ; i++)); do
-    xdotool mousemove --window "$window" $(((60 + i % 200) * W / 320)) $((80 * H / 200))
-    sleep 0.0166
-  done
-) &
-mover=$!
-desktop_moving=$(core_share "$PROGRAM_PID")
-kill "$mover"
-wait "$mover" 2>/dev/null || true
 
-echo "== the browser"
+echo "== the browser, and $ROUNDS rounds of the pointer moving in both"
 sizes=$(cd "$SITE" && printf '{"wasm":%d,"js":%d,"data":%d,"page":%d,"wasmRaw":%d,"jsRaw":%d}' \
   "$(gzip -9 -c bitpaint.wasm | wc -c)" "$(gzip -9 -c bitpaint.js | wc -c)" "$(gzip -9 -c bitpaint.data | wc -c)" \
   "$(cat index.html page.js page.css | gzip -9 | wc -c)" "$(stat -c %s bitpaint.wasm)" "$(stat -c %s bitpaint.js)")
-web=$(BITPAINT_WEB_SIZES=$sizes timeout $((SPAN * 8 + 120)) node "$here/web_load.mjs" "$SITE" "$SPAN") ||
-  fail "the browser's measurement failed: $web"
+desktop="{\"window\":$window,\"pid\":$PROGRAM_PID,\"xvfb\":$XVFB_PID,\"width\":$W,\"height\":$H,$free}"
+web=$(BITPAINT_WEB_SIZES=$sizes BITPAINT_DESKTOP=$desktop timeout $((SPAN * ROUNDS * 8 + 180)) \
+  node "$here/web_load.mjs" "$SITE" "$SPAN" "$ROUNDS") || fail "the browser's measurement failed: $web"
 
-"$PY" - "$desktop_idle" "$desktop_dialog" "$desktop_moving" "$web" <<'PYTHON'
+"$PY" - "$desktop_idle" "$desktop_dialog" "$web" <<'PYTHON'
 import json
+import statistics
 import sys
 
-desktop_idle, desktop_dialog, desktop_moving = (float(v) for v in sys.argv[1:4])
-w = json.loads(sys.argv[4])
+desktop_idle, desktop_dialog = (float(v) for v in sys.argv[1:3])
+w = json.loads(sys.argv[3])
 s = w["sizes"]
-rows = [
-    ("main screen at rest", w["idle"], w["blankIdle"], desktop_idle),
-    ("Save As at rest", w["dialogIdle"], w["blankIdle"], desktop_dialog),
-    ("Save As, pointer moving", w["dialogMoving"], w["blankMoving"], desktop_moving),
-]
-print(f"{'share of one core':28} {'tab':>8} {'empty page':>11} {'window':>8} {'tab/window':>11}")
-for label, tab, blank, window in rows:
-    ratio = f"{tab / window:.2f}" if window > 0 else "-"
-    print(f"{label:28} {tab:7.2f}% {blank:10.2f}% {window:7.2f}% {ratio:>11}")
-print(f"pointer move to changed canvas: {w['putMs']:.2f} ms, the browser's next frame {w['frameMs']:.2f} ms "
-      f"(median of {w['moves']} moves): ratio {w['putMs'] / w['frameMs']:.2f}")
+rest = [r["dialogIdle"] for r in w["moving"]]
+print(f"{'share of one core, at rest':28} {'tab':>22} {'empty page':>11} {'window':>8}")
+print(f"{'main screen':28} {w['idle']:21.2f}% {w['emptyIdle']:10.2f}% {desktop_idle:7.2f}%")
+print(f"{'Save As (rounds: median)':28} {statistics.median(rest):6.2f}% [{min(rest):.2f}-{max(rest):.2f}%] "
+      f"{w['emptyIdle']:10.2f}% {desktop_dialog:7.2f}%")
+
+print(f"\nSave As, pointer moving: share of one core per round (moves a second)")
+print(f"{'round':>5} {'tab':>14} {'empty page':>14} {'page adds':>10} {'program':>14} {'X server':>9} "
+      f"{'X floor':>8} {'window adds':>12} {'ratio':>6}")
+ratios = []
+for i, r in enumerate(w["moving"], 1):
+    page_adds = r["tab"] - r["empty"]
+    window_adds = r["program"] + max(0.0, r["xServer"] - r["xFloor"])
+    ratio = page_adds / window_adds if window_adds > 0 else float("nan")
+    ratios.append(ratio)
+    print(f"{i:5} {r['tab']:7.2f}% ({r['tabMoves']:3.0f}) {r['empty']:7.2f}% ({r['emptyMoves']:3.0f}) "
+          f"{page_adds:9.2f}% {r['program']:7.2f}% ({r['windowMoves']:3.0f}) {r['xServer']:8.2f}% "
+          f"{r['xFloor']:7.2f}% {window_adds:11.2f}% {ratio:6.2f}")
+print(f"what the page adds / what the window adds: median {statistics.median(ratios):.2f} "
+      f"[{min(ratios):.2f}-{max(ratios):.2f}] over {len(ratios)} rounds (goal: at most 2)")
+print(f"the canvas {w['canvas']['width']:.0f}x{w['canvas']['height']:.0f} CSS pixels, "
+      f"the window {w['desktop']['width']}x{w['desktop']['height']}")
+print(f"\nclick to changed canvas: {w['putMs']:.2f} ms, the browser's next frame {w['frameMs']:.2f} ms "
+      f"(median of {w['clicks']} clicks): ratio {w['putMs'] / w['frameMs']:.2f}")
 print(f"start to first picture: {w['firstPictureMs']:.0f} ms, the page's own load {w['loadedMs']:.0f} ms: "
       f"ratio {w['firstPictureMs'] / w['loadedMs']:.2f}")
 code = s["wasm"] + s["js"]

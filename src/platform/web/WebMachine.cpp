@@ -54,8 +54,10 @@ EM_JS(void, page_download_file, (const char* path), {
     BitpaintPage.downloadFile(UTF8ToString(path));
 });
 
-EM_ASYNC_JS(void, page_write_back_files, (), {
-    await BitpaintPage.writeBackFiles();
+// Starts writing the work folder back to the browser's storage; the program
+// goes on meanwhile.
+EM_JS(void, page_write_back_files, (), {
+    BitpaintPage.writeBackFiles();
 });
 
 EM_JS(void, page_write_output, (const char* text, int length), {

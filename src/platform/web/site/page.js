@@ -26,7 +26,10 @@ const BitpaintPage = (function () {
   function push(event) {
     if (!running)
       return;
-    queue.push(event);
+    if (event.kind === kind.move && queue.length > 0 && queue[queue.length - 1].kind === kind.move)
+      queue[queue.length - 1] = event;
+    else
+      queue.push(event);
     if (wake) {
       const resolve = wake;
       wake = null;
@@ -47,7 +50,7 @@ const BitpaintPage = (function () {
 
   function makeArrowCursor() {
     arrowCursor = null;
-    const r = canvas.getBoundingClientRect();
+    const r = canvasBox();
     if (!arrow || r.width <= 0 || r.height <= 0)
       return;
     const ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
@@ -86,7 +89,19 @@ const BitpaintPage = (function () {
     canvas.style.cursor = arrowShown && arrowCursor ? arrowCursor : "none";
   }
 
+  // Where the canvas is on the page, asked again only when the page's
+  // layout may have moved it (not at every pointer event).
+  let box = null;
+  function canvasBox() {
+    if (!box)
+      box = canvas.getBoundingClientRect();
+    return box;
+  }
+  for (const change of ["resize", "scroll", "fullscreenchange"])
+    window.addEventListener(change, () => { box = null; }, { passive: true, capture: true });
+
   new ResizeObserver(() => {
+    box = null;
     const could = arrowCursor !== null;
     makeArrowCursor();
     showCursor();
@@ -97,7 +112,7 @@ const BitpaintPage = (function () {
 
   // --- Pointer: mouse, pen and touch alike; a pen or a finger is the left button.
   function pointerEvent(type, event) {
-    const r = canvas.getBoundingClientRect();
+    const r = canvasBox();
     const x = event.clientX - r.left;
     const y = event.clientY - r.top;
     const inside = x >= 0 && y >= 0 && x < r.width && y < r.height;
@@ -122,15 +137,10 @@ const BitpaintPage = (function () {
     pointerEvent(kind.down, event);
     event.preventDefault();
   });
-  canvas.addEventListener("pointermove", (event) => {
-    const moves = event.getCoalescedEvents ? event.getCoalescedEvents() : [];
-    if (moves.length > 1) {
-      for (const m of moves)
-        pointerEvent(kind.move, m);
-    } else {
-      pointerEvent(kind.move, event);
-    }
-  });
+  // The program takes all waiting events at once, so only a move's last
+  // position counts (the moves a browser coalesced into one event, or a move
+  // still waiting when the next comes, would be passed over).
+  canvas.addEventListener("pointermove", (event) => pointerEvent(kind.move, event));
   canvas.addEventListener("pointerup", (event) => pointerEvent(kind.up, event));
   canvas.addEventListener("pointercancel", (event) => pointerEvent(kind.up, event));
   canvas.addEventListener("pointerleave", () => push({ kind: kind.leave }));
@@ -261,10 +271,30 @@ const BitpaintPage = (function () {
         alert(name + " could not be added: " + error);
       }
     }
-    if (changed) {
-      await workFolder().sync();
-      showFiles();
+    if (changed)
+      await writeBack();
+  }
+
+  // Writes of the work folder to the browser's storage, one at a time: one
+  // asked for while another runs is made after it (once for all such asks).
+  // Nobody waits for them but an upload: the program goes on drawing.
+  let writing = null;
+  let writingAgain = null;
+  function writeBack() {
+    if (!writing) {
+      writing = workFolder().sync().then(() => {
+        writing = null;
+        showFiles();
+      });
+      return writing;
     }
+    if (!writingAgain) {
+      writingAgain = writing.then(() => {
+        writingAgain = null;
+        return writeBack();
+      });
+    }
+    return writingAgain;
   }
 
   const picker = document.getElementById("upload");
@@ -362,10 +392,7 @@ const BitpaintPage = (function () {
       download(new Blob([bytes], { type: name.toLowerCase().endsWith(".png") ? "image/png" : "application/octet-stream" }), name);
     },
 
-    async writeBackFiles() {
-      await workFolder().sync();
-      showFiles();
-    },
+    writeBackFiles() { writeBack(); },
 
     setArrow(rows, width, height) {
       arrow = { rows: rows, width: width, height: height };
