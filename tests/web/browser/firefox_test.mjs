@@ -4,9 +4,10 @@
 // pixels, the keys the program takes kept from the browser (their default
 // prevented, the page keeping the focus), cells painted by mouse and a Save
 // As by keys kept in the browser's storage across a reload, the sheet
-// downloaded byte for byte as the desktop program saves it, a tab with
-// unsaved changes asking before it closes, and no exception or abort on the
-// page's console.
+// downloaded byte for byte as the desktop program saves it, an upload, a
+// finger's tap and a Ctrl+click reaching the program as the mouse's, a tab
+// with unsaved changes asking before it closes, and no exception or abort on
+// the page's console.
 //
 //   node firefox_test.mjs SITE REFERENCE_SESSION WORK PICTURES PYTHON
 import { execFileSync } from "node:child_process";
@@ -14,7 +15,7 @@ import { copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSy
 import { join } from "node:path";
 import {
   canvasBox, canvasRgb, cellCentre, cells, click, colour4At, desktopSession, differences, fail, firstPicture,
-  keepPicture, moveTo, openSiteInFirefox, paintAndSaveAs, refuseClosing, skipStartup, sleep, waitFor,
+  keepPicture, moveTo, openSiteInFirefox, pagePoint, paintAndSaveAs, refuseClosing, skipStartup, sleep, waitFor,
 } from "./lib.mjs";
 
 const [site, referenceSession, work, pictures, python] = process.argv.slice(2);
@@ -249,10 +250,24 @@ print("the screenshot holds the main screen")
   if (wrong.length > 0)
     fail("after the reload the opened sheet lacks its cells: " + wrong.slice(0, 6).join("; "));
 
-  console.log("== one more cell: closing the tab asks");
+  console.log("== a finger's tap paints as the left button, Ctrl+click fills, and closing the tab then asks");
   await click(page, ...colour4At);
+  const tap = await pagePoint(page, ...cellCentre(2, 2));
+  await page.touchscreen.tap(tap.x, tap.y);
+  await moveTo(page, 157, 100);
+  wrong = await waitForNone(async () => wrongCells(await canvasRgb(page), [...cells, [2, 2]]), 3000);
+  if (wrong.length > 0)
+    fail("the tapped cell is not painted: " + wrong.slice(0, 6).join("; "));
+  // The fill takes the whole sprite: its colour 0 surrounds every painted cell.
+  await page.keyboard.down("Control");
   await click(page, ...cellCentre(3, 3));
-  await sleep(300);
+  await page.keyboard.up("Control");
+  await moveTo(page, 157, 100);
+  const everyCell = Array.from({ length: 24 * 24 }, (_, i) => [i % 24, Math.floor(i / 24)]);
+  wrong = await waitForNone(async () => wrongCells(await canvasRgb(page), everyCell), 3000);
+  await keepPicture(page, pictures, "firefox-filled");
+  if (wrong.length > 0)
+    fail("Ctrl+click did not fill the sprite: " + wrong.slice(0, 6).join("; "));
   await refuseClosing(page);
 
   if (session.problems.length > 0)
