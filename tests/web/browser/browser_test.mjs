@@ -9,11 +9,11 @@
 //
 //   node browser_test.mjs SITE REFERENCE_SESSION WORK PICTURES PYTHON DESKTOP_ICON
 import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import {
   canvasRgb, cellCentre, cells, click, colour4At, desktopSession, differences, fail, firstPicture, keepPicture,
-  kHeight, kWidth, moveTo, openSite, paintAndSaveAs, pixelOf, refuseClosing, samePixel, skipStartup, sleep, waitFor,
+  kHeight, kWidth, moveTo, openSite, paintAndSaveAs, refuseClosing, samePixel, skipStartup, sleep, waitFor,
 } from "./lib.mjs";
 
 const [site, referenceSession, work, pictures, python, desktopIcon] = process.argv.slice(2);
@@ -24,28 +24,9 @@ mkdirSync(pictures, { recursive: true });
 
 // The same session on the desktop program's headless machine.
 const reference = join(work, "desktop");
-const { mainScreen, isEditor, wrongCells } = desktopSession(referenceSession, reference);
-
-// The pointer arrow's rows from the desktop program ('X' outline, '.' fill).
-const arrowRows = readFileSync(join(reference, "arrow.txt"), "utf8").split("\n").filter((row) => row.length > 0);
+const { mainScreen, isEditor, wrongCells, arrowRows, wrongArrow } = desktopSession(referenceSession, reference);
 const kBlack = [0, 0, 0];
 const kWhite = [255, 255, 255];
-
-// The arrow drawn with its tip at screen pixel (x, y) over the main screen.
-function wrongArrow(rgb, x, y) {
-  const wrong = [];
-  for (let j = 0; j < kHeight; ++j) {
-    for (let i = 0; i < kWidth; ++i) {
-      const r = j - y;
-      const c = i - x;
-      const shape = r >= 0 && r < arrowRows.length && c >= 0 && c < arrowRows[r].length ? arrowRows[r][c] : " ";
-      const want = shape === "X" ? kBlack : shape === "." ? kWhite : pixelOf(mainScreen, i, j);
-      if (!samePixel(pixelOf(rgb, i, j), want))
-        wrong.push(`(${i},${j}) ${pixelOf(rgb, i, j)} instead of ${want}`);
-    }
-  }
-  return wrong;
-}
 
 // The page's cursor over the canvas as a picture: its size and RGBA pixels,
 // or null when the cursor is not an image.

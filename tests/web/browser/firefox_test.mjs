@@ -1,13 +1,14 @@
 // The browser edition in a second engine, Firefox: the canvas laid out at 4:3
 // beside the side page, the main screen exactly the desktop program's
-// picture, the screenshot key's PNG (the browser encodes it) holding the same
-// pixels, the keys the program takes kept from the browser (their default
-// prevented, the page keeping the focus), cells painted by mouse and a Save
-// As by keys kept in the browser's storage across a reload, the sheet
-// downloaded byte for byte as the desktop program saves it, an upload, a
-// finger's tap and a Ctrl+click reaching the program as the mouse's, a tab
-// with unsaved changes asking before it closes, and no exception or abort on
-// the page's console.
+// picture, the arrow as the page's cursor or, near the tab's bottom where a
+// cursor that large is not shown, drawn into the picture, the screenshot
+// key's PNG (the browser encodes it) holding the same pixels, the keys the
+// program takes kept from the browser (their default prevented, the page
+// keeping the focus), cells painted by mouse and a Save As by keys kept in
+// the browser's storage across a reload, the sheet downloaded byte for byte
+// as the desktop program saves it, an upload, a finger's tap and a
+// Ctrl+click reaching the program as the mouse's, a tab with unsaved changes
+// asking before it closes, and no exception or abort on the page's console.
 //
 //   node firefox_test.mjs SITE REFERENCE_SESSION WORK PICTURES PYTHON
 import { execFileSync } from "node:child_process";
@@ -26,7 +27,7 @@ const downloads = join(work, "downloads");
 rmSync(downloads, { recursive: true, force: true });
 mkdirSync(downloads, { recursive: true });
 mkdirSync(pictures, { recursive: true });
-const { mainScreen, isEditor, wrongCells } = desktopSession(referenceSession, reference);
+const { mainScreen, isEditor, wrongCells, wrongArrow } = desktopSession(referenceSession, reference);
 
 // Keys as "Alt+f": the modifiers held around the last key (puppeteer takes
 // one key at a time).
@@ -114,6 +115,38 @@ try {
   await keepPicture(page, pictures, "firefox-main-screen");
   if (wrong.length > 0)
     fail(`${wrong.length} pixels of the main screen differ: ${wrong.slice(0, 6).join("; ")}`);
+
+  console.log("== the arrow: the page's cursor where the browser shows it, drawn into the picture near the tab's bottom");
+  // A low tab: the canvas reaches the tab's bottom edge, where a cursor as
+  // large as the arrow at this scale would not fit, and the browser would
+  // show none.
+  await page.setViewport({ width: 1280, height: 500 });
+  await sleep(300);
+  const overList = [230, 104];
+  const overPalette = [240, 196];
+  const pointer = async () => {
+    const style = await page.evaluate(() => document.getElementById("picture").style.cursor);
+    return style.startsWith("url(") || style.startsWith("image-set(") ? "the arrow cursor" : style || "unset";
+  };
+  for (const [at, drawn] of [[overList, false], [overPalette, true], [overList, false]]) {
+    await moveTo(page, ...at);
+    const find = async () => {
+      const rgb = await canvasRgb(page);
+      return drawn ? wrongArrow(rgb, ...at) : differences(rgb, mainScreen);
+    };
+    wrong = await waitForNone(find, 3000);
+    const cursor = await pointer();
+    await keepPicture(page, pictures, `firefox-arrow-${at.join("-")}`);
+    if (wrong.length > 0)
+      fail(`with the pointer at (${at}) the arrow is ${drawn ? "not drawn" : "drawn"} into the picture: ` + wrong.slice(0, 4).join("; "));
+    if (cursor !== (drawn ? "none" : "the arrow cursor"))
+      fail(`with the pointer at (${at}) the canvas's cursor is ${cursor}`);
+  }
+  await page.setViewport({ width: 1280, height: 800 });
+  // Off the canvas again from the pixel editor, where no arrow is drawn.
+  await moveTo(page, ...cellCentre(0, 0));
+  await sleep(200);
+  await page.mouse.move(off.x, off.y);
 
   console.log("== the picture scaled with square-edged pixels: no blended colour on the page");
   writeFileSync(join(work, "shown.png"), await page.screenshot({ clip: await canvasBox(page), type: "png" }));

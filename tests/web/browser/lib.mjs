@@ -222,9 +222,11 @@ export async function paintAndSaveAs(page, keys) {
 }
 
 // Plays that session into `folder`: main.rgb, the main screen with the
-// pointer on cell (0, 0), and ART.PCX, the sheet saved at its end. What the
-// tests read from it: the main screen, whether a canvas shows the editor, and
-// the cells a canvas shows wrong.
+// pointer on cell (0, 0), ART.PCX, the sheet saved at its end, and arrow.txt,
+// the pointer arrow's rows ('X' outline, '.' fill). What the tests read from
+// it: the main screen, whether a canvas shows the editor, the cells a canvas
+// shows wrong, the arrow's rows, and the pixels wrong for the arrow drawn
+// over the main screen.
 export function desktopSession(referenceSession, folder) {
   execFileSync(referenceSession, [folder], { stdio: "inherit" });
   const mainScreen = new Uint8Array(readFileSync(join(folder, "main.rgb")));
@@ -247,7 +249,23 @@ export function desktopSession(referenceSession, folder) {
     }
     return wrong;
   };
-  return { mainScreen, isEditor, wrongCells };
+  const arrowRows = readFileSync(join(folder, "arrow.txt"), "utf8").split("\n").filter((row) => row.length > 0);
+  // The arrow drawn with its tip at screen pixel (x, y) over the main screen.
+  const wrongArrow = (rgb, x, y) => {
+    const wrong = [];
+    for (let j = 0; j < kHeight; ++j) {
+      for (let i = 0; i < kWidth; ++i) {
+        const r = j - y;
+        const c = i - x;
+        const shape = r >= 0 && r < arrowRows.length && c >= 0 && c < arrowRows[r].length ? arrowRows[r][c] : " ";
+        const want = shape === "X" ? [0, 0, 0] : shape === "." ? [255, 255, 255] : pixelOf(mainScreen, i, j);
+        if (!samePixel(pixelOf(rgb, i, j), want))
+          wrong.push(`(${i},${j}) ${pixelOf(rgb, i, j)} instead of ${want}`);
+      }
+    }
+    return wrong;
+  };
+  return { mainScreen, isEditor, wrongCells, arrowRows, wrongArrow };
 }
 
 // Closes the tab, which has unsaved changes: the browser must ask first, and

@@ -42,10 +42,16 @@ const BitpaintPage = (function () {
   // scale, shows it: a move then puts nothing into the canvas and costs no
   // new frame. Elsewhere (a drag beyond the canvas, the pointer gone from
   // it) the program draws the arrow into the picture, as it does where the
-  // cursor would be larger than browsers take (128 CSS pixels).
+  // cursor would be larger than browsers take (128 CSS pixels). A cursor
+  // larger than 32 CSS pixels browsers show only where all of it lies inside
+  // the tab (so that it cannot cover their own bars); elsewhere they show the
+  // next one given, none: near the tab's bottom and right edges the program
+  // draws the arrow too.
   const kLargestCursor = 128;
+  const kCursorAnywhere = 32;
   let arrow = null;        // rows of 'X' outline, '.' fill, ' ' clear
   let arrowCursor = null;  // the CSS cursor, or null where the page cannot show one
+  let arrowSize = null;    // its width and height in CSS pixels
   let arrowShown = false;
 
   function makeArrowCursor() {
@@ -83,6 +89,16 @@ const BitpaintPage = (function () {
     if (window.CSS && CSS.supports && !CSS.supports("cursor", value))
       return;
     arrowCursor = value;
+    arrowSize = { width: width / ratio, height: height / ratio };
+  }
+
+  // Whether the browser shows the arrow cursor with its tip at (x, y) of the tab.
+  function cursorShowsAt(x, y) {
+    if (arrowCursor === null)
+      return false;
+    if (arrowSize.width <= kCursorAnywhere && arrowSize.height <= kCursorAnywhere)
+      return true;
+    return x + arrowSize.width < window.innerWidth && y + arrowSize.height < window.innerHeight;
   }
 
   function showCursor() {
@@ -117,7 +133,7 @@ const BitpaintPage = (function () {
     const y = event.clientY - r.top;
     const inside = x >= 0 && y >= 0 && x < r.width && y < r.height;
     const e = { kind: type, x: x, y: y, width: r.width, height: r.height, pixelRatio: window.devicePixelRatio,
-                modifiers: modifiers(event), arrowCursor: inside && arrowCursor !== null && event.pointerType === "mouse" };
+                modifiers: modifiers(event), arrowCursor: inside && event.pointerType === "mouse" && cursorShowsAt(event.clientX, event.clientY) };
     if (type !== kind.move) {
       if (event.pointerType !== "mouse")
         e.button = 1;
