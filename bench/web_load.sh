@@ -17,7 +17,7 @@ SITE=$(realpath "${1:-$here/../build-web/site}")
 BITPAINT=$(realpath "${2:-$here/../build/run/bitpaint}")
 RUN_DIR=$(dirname "$BITPAINT")
 SPAN=${3:-5}
-ROUNDS=${4:-3}
+ROUNDS=${4:-6}
 TICKS=$(getconf CLK_TCK)
 [ -s "$SITE/bitpaint.wasm" ] || fail "no site in $SITE: scripts/web.sh builds one"
 
