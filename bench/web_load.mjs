@@ -8,7 +8,8 @@
 //   window program and the X server beside the X server moving the pointer
 //   with no window under it; what the page adds (tab less empty page) is
 //   set beside what the window adds (program, plus the X server less its
-//   floor);
+//   floor); and the same moves in both pages at once, the tab's renderer
+//   process beside the empty page's under the same load;
 // - from a click to the changed canvas beside the browser's next frame, and
 //   from the start to the first picture beside the page's own load.
 // Prints one JSON object; bench/web_load.sh starts Xvfb and the window (in
@@ -68,6 +69,36 @@ function ticksOf(pid, tree = false) {
     todo.push(...(children.get(p) || []));
   }
   return sum;
+}
+
+// utime + stime in clock ticks of each renderer process below `pid`.
+function ticksOfRenderers(pid) {
+  const result = new Map();
+  const parent = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry))
+      continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      parent.set(Number(entry), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  for (const p of parent.keys()) {
+    let q = parent.get(p);
+    while (q > 1 && q !== pid)
+      q = parent.get(q) || 0;
+    if (q !== pid)
+      continue;
+    try {
+      if (readFileSync(`/proc/${p}/cmdline`, "utf8").includes("--type=renderer"))
+        result.set(p, ticksOf(p));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return result;
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -220,6 +251,27 @@ try {
   const emptyIdle = (await shares([browserTicks]))[0];
 
   // The pointer over the dialog's row 80 from x 60 to 260, in rounds.
+  // Each page has a renderer process of its own: found by keeping one page
+  // busy for a moment and seeing whose time grows.
+  const renderers = () => ticksOfRenderers(process.pid);
+  async function rendererOf(p) {
+    const before = renderers();
+    await p.evaluate(() => {
+      const t = performance.now();
+      while (performance.now() - t < 400);
+    });
+    const after = renderers();
+    let best = null;
+    for (const [pid, ticks] of after)
+      if (best === null || ticks - (before.get(pid) || 0) > after.get(best) - (before.get(best) || 0))
+        best = pid;
+    return best;
+  }
+  const tabRenderer = await rendererOf(page);
+  const emptyRenderer = await rendererOf(empty);
+  if (tabRenderer === emptyRenderer)
+    throw new Error("the two pages' renderers could not be told apart");
+
   const moving = [];
   for (let round = 0; round < rounds; ++round) {
     const r = {};
@@ -235,6 +287,16 @@ try {
                                                               track(60, 260, 80, box.x, box.y, box.width, box.height)));
     r.empty = blank[0];
     r.emptyMoves = blank.movesPerSecond;
+    // The same moves in both pages at once: the two renderers side by side
+    // under the same load (the browser's shared processes left out).
+    const both = await shares([() => ticksOf(tabRenderer), () => ticksOf(emptyRenderer)], async (ms) => {
+      const points = track(60, 260, 80, box.x, box.y, box.width, box.height);
+      const [moves] = await Promise.all([paced(ms, (x, y) => page.mouse.move(x, y), points),
+                                         paced(ms, (x, y) => empty.mouse.move(x, y), points)]);
+      return moves;
+    });
+    [r.tabRenderer, r.emptyRenderer] = both;
+    r.bothMoves = both.movesPerSecond;
     if (desktop) {
       const counters = [() => ticksOf(desktop.pid), () => ticksOf(desktop.xvfb)];
       const w = await shares(counters, (ms) => desktopMoves(ms, track(60, 260, 80, 0, 0, desktop.width, desktop.height),

@@ -10,6 +10,8 @@
 # first picture beside the page's own load; and the site's compressed size.
 # Goals: the tab at rest within 0.5% of a core, the pointer over a dialog at
 # most twice the window's, .wasm + .js under 1 MB compressed.
+# Each round also moves the pointer in both pages at once and sets the two
+# pages' renderer processes side by side.
 # Usage: bench/web_load.sh [SITE [BITPAINT [SECONDS [ROUNDS]]]]
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/system/xvfb_lib.sh"
@@ -95,6 +97,18 @@ for i, r in enumerate(w["moving"], 1):
           f"{r['xFloor']:7.2f}% {window_adds:11.2f}% {ratio:6.2f}")
 print(f"what the page adds / what the window adds: median {statistics.median(ratios):.2f} "
       f"[{min(ratios):.2f}-{max(ratios):.2f}] over {len(ratios)} rounds (goal: at most 2)")
+print(f"\nthe same moves in both pages at once, the pages' own processes (moves a second)")
+print(f"{'round':>5} {'tab':>14} {'empty page':>11} {'page adds':>10} {'window adds':>12} {'ratio':>6}")
+side = []
+for i, r in enumerate(w["moving"], 1):
+    page_adds = r["tabRenderer"] - r["emptyRenderer"]
+    window_adds = r["program"] + max(0.0, r["xServer"] - r["xFloor"])
+    ratio = page_adds / window_adds if window_adds > 0 else float("nan")
+    side.append(ratio)
+    print(f"{i:5} {r['tabRenderer']:7.2f}% ({r['bothMoves']:3.0f}) {r['emptyRenderer']:10.2f}% {page_adds:9.2f}% "
+          f"{window_adds:11.2f}% {ratio:6.2f}")
+print(f"side by side, what the page adds / what the window adds: median {statistics.median(side):.2f} "
+      f"[{min(side):.2f}-{max(side):.2f}] over {len(side)} rounds")
 print(f"the canvas {w['canvas']['width']:.0f}x{w['canvas']['height']:.0f} CSS pixels, "
       f"the window {w['desktop']['width']}x{w['desktop']['height']}")
 print(f"\nclick to changed canvas: {w['putMs']:.2f} ms, the browser's next frame {w['frameMs']:.2f} ms "

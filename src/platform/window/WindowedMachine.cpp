@@ -90,6 +90,7 @@ void WindowedMachine::setColour(int index, uint8_t red, uint8_t green, uint8_t b
 
 void WindowedMachine::waitRetrace()
 {
+    programRan();
     m_emptyPolls = 0;
     uint64_t now = microsecondsNow();
     waitUntil(tickStart(tickIndex(now) + 1));
@@ -144,6 +145,7 @@ void WindowedMachine::pointerAt(int windowX, int windowY, int windowWidth, int w
 
 void WindowedMachine::pollDevices()
 {
+    programRan();
     m_pointer.pressesSeen();
     int events = serviceDevices();
     if (events > 0 || !m_keys.empty()) {
@@ -230,6 +232,7 @@ uint64_t WindowedMachine::untilNextPicture(uint64_t now) const
 
 void WindowedMachine::wait(uint32_t microseconds)
 {
+    programRan();
     m_emptyPolls = 0;
     waitUntil(microsecondsNow() + microseconds);
 }
@@ -273,12 +276,21 @@ bool WindowedMachine::pictureChanged() const
     if (pointer && (m_pointer.screenX() != m_shownPointerX || m_pointer.screenY() != m_shownPointerY))
         return true;
     if (m_mode == kGraphicsMode)
-        // memcmp rather than the arrays' own comparison, which goes byte by
-        // byte in WebAssembly (memcmp goes a word at a time on aligned
-        // memory): this runs at every poll.
-        return std::memcmp(m_screen.data(), m_shownScreen.data(), kScreenBytes) != 0 ||
-               std::memcmp(m_colours.entries().data(), m_shownColours.data(), kColourTableBytes) != 0;
+        return screenDiffers();
     return m_consoleChanged;
+}
+
+bool WindowedMachine::screenDiffers() const
+{
+    // memcmp rather than the arrays' own comparison, which goes byte by byte
+    // in WebAssembly (memcmp goes a word at a time on aligned memory): this
+    // runs at every poll.
+    if (m_screenDiffers < 0)
+        m_screenDiffers = std::memcmp(m_screen.data(), m_shownScreen.data(), kScreenBytes) != 0 ||
+                                  std::memcmp(m_colours.entries().data(), m_shownColours.data(), kColourTableBytes) != 0
+                              ? 1
+                              : 0;
+    return m_screenDiffers != 0;
 }
 
 void WindowedMachine::presentIfDue()
@@ -297,6 +309,7 @@ void WindowedMachine::presentIfDue()
 
 void WindowedMachine::presentNow()
 {
+    programRan();
     if (hasWindow() && pictureChanged())
         present();
 }
@@ -377,6 +390,9 @@ void WindowedMachine::present()
     m_shownPointerX = m_pointer.screenX();
     m_shownPointerY = m_pointer.screenY();
     m_presentForced = false;
+    // The screen and the colours shown are the program's now.
+    if (graphics)
+        m_screenDiffers = 0;
     showPicture(m_frame.data(), sourceWidth, sourceHeight, parts.data(), count, whole);
 }
 

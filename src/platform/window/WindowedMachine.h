@@ -142,6 +142,13 @@ private:
     // display does not show it.
     bool pointerInPicture() const { return m_pointer.visible() && !displayShowsPointer(); }
     bool pictureChanged() const;
+    // Whether the screen memory or the colour table differ from what the
+    // window shows. Worked out once in each call from the program: nothing
+    // else writes them until the program runs again.
+    bool screenDiffers() const;
+    // The program has had control since the last call: what it may have
+    // written is compared again.
+    void programRan() { m_screenDiffers = -1; }
     void presentIfDue();
     void present();
     uint64_t tickIndex(uint64_t microseconds) const;
@@ -177,6 +184,8 @@ private:
     int m_shownPointerX { -1 };
     int m_shownPointerY { -1 };
     uint64_t m_lastPresentTick { 0 };
+    // screenDiffers() as last worked out: 1, 0, or -1 when not yet known.
+    mutable int m_screenDiffers { -1 };
     std::vector<uint32_t> m_frame {};
     std::vector<uint8_t> m_consoleRgb {};
 

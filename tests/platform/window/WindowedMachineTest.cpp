@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -68,7 +70,7 @@ bool arrowDrawnAt(const RecordingWindow& w, int x, int y)
     return true;
 }
 
-class DisplayPointer : public ::testing::Test {
+class Presenting : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -87,7 +89,7 @@ protected:
     RecordingWindow w;
 };
 
-TEST_F(DisplayPointer, WhileTheDisplayShowsItThePictureLeavesTheArrowOutAndMovesShowNothing)
+TEST_F(Presenting, WhileTheDisplayShowsThePointerThePictureLeavesTheArrowOutAndMovesShowNothing)
 {
     w.displayPointer = true;
     w.presentNow();
@@ -116,7 +118,7 @@ TEST_F(DisplayPointer, WhileTheDisplayShowsItThePictureLeavesTheArrowOutAndMoves
     EXPECT_EQ(w.parts[0], (PictureLayout::Rect { 300, 90, 1, 1 }));
 }
 
-TEST_F(DisplayPointer, WhenTheDisplayStopsShowingItTheArrowIsDrawnWhereThePointerIs)
+TEST_F(Presenting, WhenTheDisplayStopsShowingThePointerTheArrowIsDrawnWhereItIs)
 {
     w.displayPointer = true;
     w.presentNow();
@@ -141,6 +143,32 @@ TEST_F(DisplayPointer, WhenTheDisplayStopsShowingItTheArrowIsDrawnWhereThePointe
     w.displayPointer = false;
     w.presentNow();
     EXPECT_TRUE(w.parts.empty());
+}
+
+// What the program writes between two polls is shown, however the polls
+// before found the screen: each call from the program compares it anew.
+TEST_F(Presenting, WhatTheProgramWritesBetweenPollsIsShown)
+{
+    w.mouseHidePointer();
+    auto shownAfterPolls = [&](int x, int y) {
+        w.forget();
+        w.screenMemory()[y * Machine::kScreenWidth + x] = 15;
+        // Pictures are shown at most 70 times a second: poll until one is due.
+        for (int i = 0; i < 200; ++i) {
+            w.pollDevices();
+            for (const auto& part : w.parts)
+                if (part == PictureLayout::Rect { x, y, 1, 1 })
+                    return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    EXPECT_TRUE(shownAfterPolls(10, 10));
+    // Polls that found nothing to show, then a write.
+    for (int i = 0; i < 5; ++i)
+        w.pollDevices();
+    EXPECT_TRUE(shownAfterPolls(20, 30));
+    EXPECT_TRUE(shownAfterPolls(21, 30));
 }
 
 }  // namespace
