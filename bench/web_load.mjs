@@ -39,61 +39,63 @@ const desktop = JSON.parse(process.env.BITPAINT_DESKTOP || "null");
 const ticksPerSecond = 100;  // USER_HZ on Linux
 const movesPerSecond = 60;
 
-// utime + stime in clock ticks of process `pid`, or with `tree` of every
-// process below it (not itself).
-function ticksOf(pid, tree = false) {
+// utime + stime in clock ticks from a /proc/PID/stat text.
+function statTicks(stat) {
+  const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+  return { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) };
+}
+
+// utime + stime in clock ticks of process `pid`.
+function ticksOf(pid) {
+  try {
+    return statTicks(readFileSync(`/proc/${pid}/stat`, "utf8")).ticks;
+  } catch {
+    return 0;  // gone
+  }
+}
+
+// Every process below `pid` (not itself) with its clock ticks.
+function descendants(pid) {
   const children = new Map();
   const ticks = new Map();
   for (const entry of readdirSync("/proc")) {
     if (!/^\d+$/.test(entry))
       continue;
     try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      const parent = Number(fields[1]);
-      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
-      if (!children.has(parent))
-        children.set(parent, []);
-      children.get(parent).push(Number(entry));
+      const stat = statTicks(readFileSync(`/proc/${entry}/stat`, "utf8"));
+      ticks.set(Number(entry), stat.ticks);
+      if (!children.has(stat.parent))
+        children.set(stat.parent, []);
+      children.get(stat.parent).push(Number(entry));
     } catch {
       // gone meanwhile
     }
   }
-  if (!tree)
-    return ticks.get(pid) || 0;
-  let sum = 0;
+  const below = new Map();
   const todo = [...(children.get(pid) || [])];
   while (todo.length > 0) {
     const p = todo.pop();
-    sum += ticks.get(p) || 0;
+    below.set(p, ticks.get(p) || 0);
     todo.push(...(children.get(p) || []));
   }
+  return below;
+}
+
+// The clock ticks of every process below `pid`, summed.
+function treeTicks(pid) {
+  let sum = 0;
+  for (const ticks of descendants(pid).values())
+    sum += ticks;
   return sum;
 }
 
-// utime + stime in clock ticks of each renderer process below `pid`.
+// The clock ticks of each renderer process below `pid`.
 function ticksOfRenderers(pid) {
   const result = new Map();
-  const parent = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry))
-      continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      parent.set(Number(entry), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
-    } catch {
-      // gone meanwhile
-    }
-  }
-  for (const p of parent.keys()) {
-    let q = parent.get(p);
-    while (q > 1 && q !== pid)
-      q = parent.get(q) || 0;
-    if (q !== pid)
-      continue;
+  for (const [p, ticks] of descendants(pid)) {
     try {
       if (readFileSync(`/proc/${p}/cmdline`, "utf8").includes("--type=renderer"))
-        result.set(p, ticksOf(p));
+        result.set(p, ticks);
     } catch {
       // gone meanwhile
     }
@@ -164,7 +166,7 @@ const served = await serve(site);
 const browser = await chromium.launch({ executablePath: process.env.BITPAINT_CHROMIUM || "/usr/bin/chromium",
                                         args: ["--no-sandbox", "--disable-gpu"] });
 // The browser's processes are this program's children: its own time is left out.
-const browserTicks = () => ticksOf(process.pid, true);
+const browserTicks = () => treeTicks(process.pid);
 const viewport = { width: 1280, height: 800 };
 const empty = await browser.newPage({ viewport });
 const page = await browser.newPage({ viewport });

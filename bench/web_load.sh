@@ -38,10 +38,7 @@ core_share() {
 echo "== the desktop window at rest"
 start_xvfb
 make_work_folder "$RUN_DIR" web-load
-start_program $((SPAN * (ROUNDS * 8 + 8) + 300))
-window=$(wait_for_window)
-skip_startup "$window"
-read -r W H < <(window_size "$window")
+start_editor $((SPAN * (ROUNDS * 8 + 8) + 300))
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # A strip of the screen above or below the window, as wide, for the X
 # server's own floor.
@@ -86,15 +83,23 @@ print(f"{'Save As (rounds: median)':28} {statistics.median(rest):6.2f}% [{min(re
 print(f"\nSave As, pointer moving: share of one core per round (moves a second)")
 print(f"{'round':>5} {'tab':>14} {'empty page':>14} {'page adds':>10} {'program':>14} {'X server':>9} "
       f"{'X floor':>8} {'window adds':>12} {'ratio':>6}")
+def window_adds(r):
+    """The program's share and the X server's beyond its floor."""
+    return r["program"] + max(0.0, r["xServer"] - r["xFloor"])
+
+
+def ratio_of(page_adds, r):
+    return page_adds / window_adds(r) if window_adds(r) > 0 else float("nan")
+
+
 ratios = []
 for i, r in enumerate(w["moving"], 1):
     page_adds = r["tab"] - r["empty"]
-    window_adds = r["program"] + max(0.0, r["xServer"] - r["xFloor"])
-    ratio = page_adds / window_adds if window_adds > 0 else float("nan")
+    ratio = ratio_of(page_adds, r)
     ratios.append(ratio)
     print(f"{i:5} {r['tab']:7.2f}% ({r['tabMoves']:3.0f}) {r['empty']:7.2f}% ({r['emptyMoves']:3.0f}) "
           f"{page_adds:9.2f}% {r['program']:7.2f}% ({r['windowMoves']:3.0f}) {r['xServer']:8.2f}% "
-          f"{r['xFloor']:7.2f}% {window_adds:11.2f}% {ratio:6.2f}")
+          f"{r['xFloor']:7.2f}% {window_adds(r):11.2f}% {ratio:6.2f}")
 print(f"what the page adds / what the window adds: median {statistics.median(ratios):.2f} "
       f"[{min(ratios):.2f}-{max(ratios):.2f}] over {len(ratios)} rounds (goal: at most 2)")
 print(f"\nthe same moves in both pages at once, the pages' own processes (moves a second)")
@@ -102,11 +107,10 @@ print(f"{'round':>5} {'tab':>14} {'empty page':>11} {'page adds':>10} {'window a
 side = []
 for i, r in enumerate(w["moving"], 1):
     page_adds = r["tabRenderer"] - r["emptyRenderer"]
-    window_adds = r["program"] + max(0.0, r["xServer"] - r["xFloor"])
-    ratio = page_adds / window_adds if window_adds > 0 else float("nan")
+    ratio = ratio_of(page_adds, r)
     side.append(ratio)
     print(f"{i:5} {r['tabRenderer']:7.2f}% ({r['bothMoves']:3.0f}) {r['emptyRenderer']:10.2f}% {page_adds:9.2f}% "
-          f"{window_adds:11.2f}% {ratio:6.2f}")
+          f"{window_adds(r):11.2f}% {ratio:6.2f}")
 print(f"side by side, what the page adds / what the window adds: median {statistics.median(side):.2f} "
       f"[{min(side):.2f}-{max(side):.2f}] over {len(side)} rounds")
 print(f"the canvas {w['canvas']['width']:.0f}x{w['canvas']['height']:.0f} CSS pixels, "

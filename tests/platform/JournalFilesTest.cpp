@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -30,17 +29,6 @@ void writeFile(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The id of a process that has ended (and been waited for).
-pid_t deadProcess()
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return pid;
-}
-
 std::string journalName(const std::string& host, pid_t pid, int n)
 {
     return host + "." + std::to_string(pid) + "." + std::to_string(n) + JournalFolder::kSuffix;
@@ -51,7 +39,7 @@ TEST(JournalFolderTest, FindsTheLeftoversOfThisHostsDeadProgramsNewestFirst)
     test::TempFolder folder;
     const JournalFolder journals("J");
     fs::create_directory("J");
-    const pid_t dead = deadProcess();
+    const pid_t dead = test::endedProcess();
     const fs::path own = journals.freshName();
     EXPECT_EQ(own.parent_path(), "J");
     EXPECT_EQ(ownerOf(own.filename().string(), hostTag() + ".", JournalFolder::kSuffix), ::getpid());
@@ -80,7 +68,7 @@ TEST(JournalFolderTest, RemovesWhatADeadProgramsJournalWritesLeft)
 {
     test::TempFolder folder;
     const JournalFolder journals(".");
-    const pid_t dead = deadProcess();
+    const pid_t dead = test::endedProcess();
     const std::string journal = journalName(hostTag(), dead, 1);
     const std::string left = "." + journal + "." + hostTag() + "." + std::to_string(dead) + ".5.tmp";
     const std::string running = "." + journal + "." + hostTag() + "." + std::to_string(::getppid()) + ".6.tmp";

@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,17 +48,6 @@ Bytes pattern(std::size_t size, uint8_t seed)
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<uint8_t>(seed + i * 7 + i / 251);
     return bytes;
-}
-
-// The id of a process that has ended (its parent has reaped it).
-pid_t endedProcess()
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return pid;
 }
 
 std::string temporaryOf(const std::string& target, pid_t pid, int number)
@@ -135,7 +123,7 @@ TEST_P(SafeFileTest, NewFilesGetTheUsualPermissionsAndReplacedOnesKeepTheirs)
 // named for this target on this host by a process that has ended.
 TEST_P(SafeFileTest, LeftoversOfEndedProcessesGoAtTheNextWrite)
 {
-    const pid_t ended = endedProcess();
+    const pid_t ended = test::endedProcess();
     const std::string prefix = SafeFile::temporaryPrefix("SHEET.PCX");
     struct Case {
         std::string name;
@@ -230,7 +218,7 @@ TEST_P(SafeFileTest, KilledWritersLeaveTheOldFileOrTheNew)
 // start of a character), and their leftovers still go at the next write.
 TEST_P(SafeFileTest, NamesOfEveryLengthAreWrittenAndTheirLeftoversGo)
 {
-    const pid_t ended = endedProcess();
+    const pid_t ended = test::endedProcess();
     const std::string accented = "\xC3\xA9";  // two bytes, one character
     for (std::size_t length : { 1U, 100U, 200U, 234U, 235U, 240U, 254U, 255U }) {
         for (const std::string& unit : { std::string("A"), accented }) {

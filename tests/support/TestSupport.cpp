@@ -57,6 +57,16 @@ void TempFolder::copyDataFiles() const
     }
 }
 
+pid_t endedProcess()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
 KilledChild killAtRandomPoint(const std::function<void()>& work, std::chrono::microseconds within,
                               std::mt19937& random)
 {

@@ -34,6 +34,10 @@ private:
     std::filesystem::path m_previous {};
 };
 
+// The id of a process that has ended and been reaped: no process has it
+// until the system gives it out again.
+pid_t endedProcess();
+
 // Runs `work` in a child process and kills it (SIGKILL) at a random moment
 // up to `within` after the work began. Returns once the child is gone: its
 // process id, and whether the work ended before the kill.

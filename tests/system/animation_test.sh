@@ -24,11 +24,7 @@ alive() {
 start_xvfb
 make_work_folder "$RUN_DIR" animation
 [ -s DEFAULT.PAL ] || fail "no DEFAULT.PAL in the run folder $RUN_DIR"
-start_program 150
-window=$(wait_for_window)
-read -r W H < <(window_size "$window")
-xdo windowfocus "$window"
-skip_startup "$window"
+start_editor 150
 settle 0.5
 
 click() {

@@ -17,11 +17,7 @@ start_xvfb
 make_work_folder "$RUN_DIR" recovery
 [ -s DEFAULT.PAL ] || fail "no DEFAULT.PAL in the run folder $RUN_DIR"
 
-start_program 150
-window=$(wait_for_window)
-read -r W H < <(window_size "$window")
-xdo windowfocus "$window"
-skip_startup "$window"
+start_editor 150
 settle 0.3
 cell() { at $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3)); }
 
@@ -68,11 +64,7 @@ wait_for_no_window
 [ -f "$journal" ] || fail "the kill took the journal with it"
 
 echo "== starting again ($SECONDS s)"
-start_program 150
-window=$(wait_for_window)
-read -r W H < <(window_size "$window")
-xdo windowfocus "$window"
-skip_startup "$window"
+start_editor 150
 settle 1
 shot=$(screenshot)
 [ -n "$PICTURE_DIR" ] && mkdir -p "$PICTURE_DIR" && cp "$shot" "$PICTURE_DIR/recovery-window-offer.png"

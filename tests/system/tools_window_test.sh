@@ -113,13 +113,8 @@ PYTHON
 start_xvfb
 make_work_folder "$RUN_DIR" tools
 [ -s DEFAULT.PAL ] || fail "no DEFAULT.PAL in the run folder $RUN_DIR"
-start_program 200
-window=$(wait_for_window)
-read -r W H < <(window_size "$window")
-[ "${W:-0}" -gt 0 ] && [ "${H:-0}" -gt 0 ] || fail "cannot read the window's size"
+start_editor 200
 echo "window ${W}x${H} ($SECONDS s)"
-xdo windowfocus "$window"
-skip_startup "$window"
 settle 0.3
 
 cell() { at $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3)); }

@@ -91,6 +91,17 @@ window_size() {  # prints "WIDTH HEIGHT"
   xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w, h}'
 }
 
+# Start the program (ended after $1 seconds at the latest), wait for its
+# window and past the start-up to the editor. Sets window, W and H.
+start_editor() {
+  start_program "$1"
+  window=$(wait_for_window)
+  read -r W H < <(window_size "$window")
+  [ "${W:-0}" -gt 0 ] && [ "${H:-0}" -gt 0 ] || fail "cannot read the window's size"
+  xdo windowfocus "$window"
+  skip_startup "$window"
+}
+
 # Wait up to $2 seconds for the window to show phase $3 (see picture_check.py
 # phase); fails with $4.
 wait_for_phase() {

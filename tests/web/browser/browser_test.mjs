@@ -12,8 +12,9 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import {
-  canvasRgb, cellCentre, cells, click, colour4At, desktopSession, differences, fail, firstPicture, keepPicture,
-  kHeight, kWidth, moveTo, openSite, paintAndSaveAs, refuseClosing, samePixel, skipStartup, sleep, waitFor,
+  canvasBox, canvasRgb, cellCentre, cells, click, colour4At, desktopSession, differences, fail, firstPicture,
+  keepPicture, kHeight, kWidth, moveTo, openSite, paintAndSaveAs, refuseClosing, samePixel, sidePoint, skipStartup,
+  sleep, waitFor,
 } from "./lib.mjs";
 
 const [site, referenceSession, work, pictures, python, desktopIcon] = process.argv.slice(2);
@@ -138,15 +139,15 @@ sys.stdout.buffer.write(Image.open(sys.argv[1]).convert("RGB").tobytes())
   const cursor = await cursorPicture(page);
   if (!cursor)
     fail("over the canvas the page's cursor is not a picture: " + (await page.evaluate(() => getComputedStyle(document.getElementById("picture")).cursor)));
-  wrong = wrongCursor(cursor, await page.locator("#picture").boundingBox());
+  wrong = wrongCursor(cursor, await canvasBox(page));
   if (wrong.length > 0)
     fail("the page's cursor is not the arrow: " + wrong.slice(0, 6).join("; "));
   wrong = differences(await canvasRgb(page), mainScreen);
   if (wrong.length > 0)
     fail(`with the page's cursor over it the canvas has the arrow or other changes in ${wrong.length} pixels: ${wrong.slice(0, 6).join("; ")}`);
   // Off the canvas the program draws the arrow where the pointer was last, as the window does.
-  const side = await page.locator("#side h1").boundingBox();
-  await page.mouse.move(side.x + 5, side.y + 5);
+  const side = await sidePoint(page);
+  await page.mouse.move(side.x, side.y);
   wrong = await waitFor(async () => {
     const w = wrongArrow(await canvasRgb(page), ...listAt);
     return w.length === 0 ? [] : null;

@@ -16,7 +16,8 @@ import { copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSy
 import { join } from "node:path";
 import {
   canvasBox, canvasRgb, cellCentre, cells, click, colour4At, desktopSession, differences, fail, firstPicture,
-  keepPicture, moveTo, openSiteInFirefox, pagePoint, paintAndSaveAs, refuseClosing, skipStartup, sleep, waitFor,
+  keepPicture, moveTo, openSiteInFirefox, pagePoint, paintAndSaveAs, refuseClosing, sidePoint, skipStartup, sleep,
+  waitFor,
 } from "./lib.mjs";
 
 const [site, referenceSession, work, pictures, python] = process.argv.slice(2);
@@ -42,14 +43,6 @@ async function keys(page, ...combinations) {
       await page.keyboard.up(name);
     await sleep(120);
   }
-}
-
-// The middle of the side page, off the canvas.
-async function sidePoint(page) {
-  return page.evaluate(() => {
-    const r = document.getElementById("side").getBoundingClientRect();
-    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-  });
 }
 
 // The name of the first download whose name `test` takes, waited for.

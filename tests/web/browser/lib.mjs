@@ -116,6 +116,14 @@ export async function canvasBox(page) {
   });
 }
 
+// The middle of the side page, off the canvas.
+export async function sidePoint(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById("side").getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+}
+
 // The page's position of the centre of screen pixel (x, y).
 export async function pagePoint(page, x, y) {
   const r = await canvasBox(page);
