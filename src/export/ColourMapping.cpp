@@ -1,9 +1,9 @@
 #include "export/ColourMapping.h"
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_map>
 
+#include "gfx/ColourDistance.h"
 #include "platform/ColourTable.h"
 
 namespace bp::exporter {
@@ -15,77 +15,14 @@ uint32_t packed(uint8_t red, uint8_t green, uint8_t blue)
     return (uint32_t { red } << 16) | (uint32_t { green } << 8) | blue;
 }
 
-// CIELAB under the D65 white of sRGB.
-struct Lab {
-    double l { 0 };
-    double a { 0 };
-    double b { 0 };
-};
-
-double linear(uint8_t component)
-{
-    const double c = component / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double labCurve(double t)
-{
-    constexpr double kDelta = 6.0 / 29.0;
-    return t > kDelta * kDelta * kDelta ? std::cbrt(t) : t / (3 * kDelta * kDelta) + 4.0 / 29.0;
-}
-
-Lab labOf(uint8_t red, uint8_t green, uint8_t blue)
-{
-    const double r = linear(red);
-    const double g = linear(green);
-    const double b = linear(blue);
-    const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
-    const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
-    const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
-    const double fx = labCurve(x);
-    const double fy = labCurve(y);
-    const double fz = labCurve(z);
-    return { 116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz) };
-}
-
-double distance(const Lab& p, const Lab& q)
-{
-    return (p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b);
-}
-
 uint8_t widened(uint8_t eight) { return platform::ColourTable::eightBit(sixBit(eight)); }
 
-// Entries of a palette in CIELAB, and the nearest of them to a colour.
-class NearestFinder {
-public:
-    explicit NearestFinder(const SheetPalette& palette)
-    {
-        for (std::size_t i = 0; i < 256; ++i)
-            m_entries[i] = labOf(platform::ColourTable::eightBit(palette[3 * i]),
-                                 platform::ColourTable::eightBit(palette[3 * i + 1]),
-                                 platform::ColourTable::eightBit(palette[3 * i + 2]));
-    }
-
-    // The colour is first rounded to the palette's 64 levels, so a colour the
-    // palette holds is always its own nearest.
-    uint8_t nearest(uint8_t red, uint8_t green, uint8_t blue) const
-    {
-        const Lab colour = labOf(widened(red), widened(green), widened(blue));
-        std::size_t best = 1;
-        double bestDistance = distance(colour, m_entries[1]);
-        for (std::size_t i = 2; i < 256; ++i) {
-            const double d = distance(colour, m_entries[i]);
-            if (d < bestDistance) {
-                best = i;
-                bestDistance = d;
-            }
-        }
-        return distance(colour, m_entries[0]) < bestDistance ? uint8_t { 0 } : static_cast<uint8_t>(best);
-    }
-
-private:
-    std::array<Lab, 256> m_entries {};
-};
+// The nearest entry to a colour first rounded to the palette's 64 levels, so
+// a colour the palette holds is always its own nearest.
+uint8_t nearestRounded(const gfx::NearestColour& finder, uint8_t red, uint8_t green, uint8_t blue)
+{
+    return finder.nearest(gfx::labOf(widened(red), widened(green), widened(blue)));
+}
 
 // The entry that holds a colour exactly at 64 levels, among 1 to 255 first.
 std::optional<uint8_t> exactEntry(const SheetPalette& palette, uint8_t red, uint8_t green, uint8_t blue)
@@ -136,7 +73,7 @@ MappedSprites keepIndexes(const std::vector<Picture>& pictures)
 
 uint8_t nearestEntry(const SheetPalette& palette, uint8_t red, uint8_t green, uint8_t blue)
 {
-    return NearestFinder(palette).nearest(red, green, blue);
+    return nearestRounded(gfx::NearestColour(palette.data()), red, green, blue);
 }
 
 std::vector<Picture> cutCells(const Picture& sheet, int width, int height, int columns, int spacing, int count)
@@ -172,8 +109,8 @@ MappedSprites mapColours(const std::vector<Picture>& pictures, const std::option
     std::unordered_map<uint32_t, uint8_t> entries;
     if (palette) {
         mapped.palette = *palette;
-        const std::optional<NearestFinder> finder
-            = nearest ? std::optional<NearestFinder>(*palette) : std::nullopt;
+        const std::optional<gfx::NearestColour> finder
+            = nearest ? std::optional<gfx::NearestColour>(palette->data()) : std::nullopt;
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             const Picture& picture = pictures[i];
             std::vector<uint8_t> sprite(static_cast<std::size_t>(picture.width) * picture.height, 0);
@@ -186,7 +123,7 @@ MappedSprites mapColours(const std::vector<Picture>& pictures, const std::option
                 const uint32_t key = packed(sixBit(rgba[0]), sixBit(rgba[1]), sixBit(rgba[2]));
                 auto found = entries.find(key);
                 if (found == entries.end()) {
-                    std::optional<uint8_t> entry = finder ? finder->nearest(rgba[0], rgba[1], rgba[2])
+                    std::optional<uint8_t> entry = finder ? nearestRounded(*finder, rgba[0], rgba[1], rgba[2])
                                                           : exactEntry(*palette, rgba[0], rgba[1], rgba[2]);
                     if (!entry) {
                         mapped.problem = MappingProblem::NotInPalette;
