@@ -109,7 +109,7 @@ void BM_import_sheet(benchmark::State& state)
 {
     for (auto _ : state) {
         const exporter::PictureFile file = exporter::readPictureFile(g_sheet, 1);
-        const std::vector<exporter::Picture> cells = exporter::cutCells(file.frames.front(), 24, 24, 13, 0, 104);
+        const std::vector<exporter::Picture> cells = exporter::cutCells(file.frames.front(), 24, 24, 13, 0, 0, 104);
         const exporter::MappedSprites mapped = exporter::mapColours(cells, std::nullopt, false);
         benchmark::DoNotOptimize(mapped.sprites.data());
     }

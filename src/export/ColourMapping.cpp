@@ -76,12 +76,13 @@ uint8_t nearestEntry(const SheetPalette& palette, uint8_t red, uint8_t green, ui
     return nearestRounded(gfx::NearestColour(palette.data()), red, green, blue);
 }
 
-std::vector<Picture> cutCells(const Picture& sheet, int width, int height, int columns, int spacing, int count)
+std::vector<Picture> cutCells(const Picture& sheet, int width, int height, int columns, int spacing, int margin,
+                              int count)
 {
     std::vector<Picture> cells;
     for (int i = 0; i < count; ++i) {
-        const int left = (i % columns) * (width + spacing);
-        const int top = (i / columns) * (height + spacing);
+        const int left = margin + (i % columns) * (width + spacing);
+        const int top = margin + (i / columns) * (height + spacing);
         Picture cell;
         cell.width = width;
         cell.height = height;

@@ -17,9 +17,11 @@ using SheetPalette = std::array<uint8_t, gfx::kPaletteBytes>;
 using files::sixBit;
 
 // Cuts a picture into the cells of a grid: `width` x `height` each, `columns`
-// to a row, `spacing` pixels between neighbours; the first `count` cells, row
-// after row. Each cell keeps the picture's indexes and colour map.
-std::vector<Picture> cutCells(const Picture& sheet, int width, int height, int columns, int spacing, int count);
+// to a row, `spacing` pixels between neighbours and `margin` around the edge;
+// the first `count` cells, row after row. Each cell keeps the picture's
+// indexes and colour map.
+std::vector<Picture> cutCells(const Picture& sheet, int width, int height, int columns, int spacing, int margin,
+                              int count);
 
 enum class MappingProblem : uint8_t {
     None,

@@ -7,7 +7,6 @@
 
 #include "doc/SequenceParsing.h"
 #include "doc/SpriteSet.h"
-#include "export/Exporter.h"
 #include "export/OptionValues.h"
 
 namespace bp::exporter {
@@ -39,27 +38,54 @@ std::string rectangle(int x, int y, int w, int h)
         + ", \"h\": " + std::to_string(h) + " }";
 }
 
-std::string frameEntry(const AtlasLayout& layout, const std::string& name, int sprite, uint32_t milliseconds)
+// Frame `index` of the atlas, showing `sprite`: named by its index, which is
+// how Phaser's Aseprite reader finds a tag's frames and how PixiJS names the
+// textures of a frames array.
+std::string frameEntry(const AtlasLayout& layout, std::size_t index, int sprite, uint32_t milliseconds)
 {
-    const int x = (sprite % layout.columns) * (layout.spriteWidth + layout.spacing);
-    const int y = (sprite / layout.columns) * (layout.spriteHeight + layout.spacing);
+    const int x = layout.margin + (sprite % layout.columns) * (layout.spriteWidth + layout.spacing);
+    const int y = layout.margin + (sprite / layout.columns) * (layout.spriteHeight + layout.spacing);
     const int w = layout.spriteWidth;
     const int h = layout.spriteHeight;
-    return "    { \"filename\": " + quoted(name) + ", \"frame\": " + rectangle(x, y, w, h)
+    return "    { \"filename\": \"" + std::to_string(index) + "\", \"frame\": " + rectangle(x, y, w, h)
         + ", \"rotated\": false, \"trimmed\": false, \"spriteSourceSize\": " + rectangle(0, 0, w, h)
         + ", \"sourceSize\": { \"w\": " + std::to_string(w) + ", \"h\": " + std::to_string(h)
         + " }, \"duration\": " + std::to_string(milliseconds) + " }";
 }
 
-bool isOwnRun(const AtlasLayout& layout, const AtlasTag& tag)
+// A tag played as a range of the atlas's frames.
+struct TagRange {
+    std::size_t from { 0 };
+    std::size_t to { 0 };
+    const char* direction { "forward" };
+};
+
+// The range of the sheet's own frames a tag plays, when it is one: a run up
+// or down, or a run up and its way back without either end twice (1-8,7-2,
+// as a ping-pong loop plays), at the frames' own duration.
+std::optional<TagRange> sheetRange(const AtlasLayout& layout, const AtlasTag& tag)
 {
-    if (tag.milliseconds != layout.milliseconds || tag.frames.empty())
-        return false;
-    for (std::size_t i = 1; i < tag.frames.size(); ++i) {
-        if (tag.frames[i] != tag.frames[i - 1] + 1)
-            return false;
-    }
-    return true;
+    const std::vector<int16_t>& f = tag.frames;
+    if (tag.milliseconds != layout.milliseconds || f.empty())
+        return std::nullopt;
+    const auto first = static_cast<std::size_t>(f.front());
+    const auto last = static_cast<std::size_t>(f.back());
+    auto follows = [&](auto at) {
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            if (f[i] != f.front() + at(static_cast<int>(i)))
+                return false;
+        }
+        return true;
+    };
+    if (follows([](int i) { return i; }))
+        return TagRange { first, last, "forward" };
+    if (follows([](int i) { return -i; }))
+        return TagRange { last, first, "reverse" };
+    // Up to the top, then down to just above the start: 2 * (top - start) frames.
+    const int top = static_cast<int>(f.size()) / 2;
+    if (f.size() >= 4 && f.size() % 2 == 0 && follows([top](int i) { return i <= top ? i : 2 * top - i; }))
+        return TagRange { first, first + static_cast<std::size_t>(top), "pingpong" };
+    return std::nullopt;
 }
 
 std::string identifier(const std::string& name)
@@ -133,32 +159,44 @@ std::string pathFrom(const std::string& from, const std::string& picture)
 std::string atlasJson(const AtlasLayout& layout, const std::vector<AtlasTag>& tags)
 {
     std::vector<std::string> frames;
-    // The sheet's frames by the names --frames gives their pictures.
-    for (int i = 0; i < layout.count; ++i) {
-        const std::string picture = frameFileName(static_cast<int16_t>(i));
-        frames.push_back(frameEntry(layout, picture.substr(0, picture.size() - 4), i, layout.milliseconds));
-    }
+    for (int i = 0; i < layout.count; ++i)
+        frames.push_back(frameEntry(layout, frames.size(), i, layout.milliseconds));
     std::vector<std::string> tagEntries;
+    std::vector<std::string> animations;
     for (const AtlasTag& tag : tags) {
-        std::size_t from = static_cast<std::size_t>(tag.frames.front());
-        if (!isOwnRun(layout, tag)) {
-            from = frames.size();
-            for (std::size_t k = 0; k < tag.frames.size(); ++k)
-                frames.push_back(frameEntry(layout, tag.name + " " + std::to_string(k), tag.frames[k], tag.milliseconds));
+        // The frames as played, by name.
+        std::string played;
+        auto play = [&](std::size_t frame) {
+            played += (played.empty() ? "\"" : ", \"") + std::to_string(frame) + '"';
+        };
+        std::optional<TagRange> range = sheetRange(layout, tag);
+        if (range) {
+            for (const int16_t frame : tag.frames)
+                play(static_cast<std::size_t>(frame));
+        } else {
+            range = TagRange { frames.size(), frames.size() + tag.frames.size() - 1, "forward" };
+            for (const int16_t sprite : tag.frames) {
+                play(frames.size());
+                frames.push_back(frameEntry(layout, frames.size(), sprite, tag.milliseconds));
+            }
         }
-        const std::size_t to = from + tag.frames.size() - 1;
-        tagEntries.push_back("      { \"name\": " + quoted(tag.name) + ", \"from\": " + std::to_string(from)
-                             + ", \"to\": " + std::to_string(to) + ", \"direction\": \"forward\" }");
+        tagEntries.push_back("      { \"name\": " + quoted(tag.name) + ", \"from\": " + std::to_string(range->from)
+                             + ", \"to\": " + std::to_string(range->to) + ", \"direction\": \"" + range->direction
+                             + "\" }");
+        animations.push_back("    " + quoted(tag.name) + ": [" + played + "]");
     }
-    std::string json = "{\n  \"frames\": [\n";
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        json += frames[i] + (i + 1 < frames.size() ? ",\n" : "\n");
-    json += "  ],\n  \"meta\": {\n    \"app\": \"bitpaint-export\",\n    \"image\": " + quoted(layout.image)
+    auto list = [](const std::vector<std::string>& entries, const char* indent) {
+        std::string text;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            text += (i == 0 ? "\n" : ",\n") + entries[i];
+        return entries.empty() ? text : text + "\n" + indent;
+    };
+    std::string json = "{\n  \"frames\": [" + list(frames, "  ") + "],\n";
+    json += "  \"animations\": {" + list(animations, "  ") + "},\n";
+    json += "  \"meta\": {\n    \"app\": \"bitpaint-export\",\n    \"image\": " + quoted(layout.image)
         + ",\n    \"format\": \"I8\",\n    \"size\": { \"w\": " + std::to_string(layout.imageWidth)
-        + ", \"h\": " + std::to_string(layout.imageHeight) + " },\n    \"scale\": \"1\",\n    \"frameTags\": [";
-    for (std::size_t i = 0; i < tagEntries.size(); ++i)
-        json += (i == 0 ? "\n" : ",\n") + tagEntries[i];
-    json += tagEntries.empty() ? "],\n" : "\n    ],\n";
+        + ", \"h\": " + std::to_string(layout.imageHeight) + " },\n    \"scale\": \"1\",\n    \"frameTags\": ["
+        + list(tagEntries, "    ") + "],\n";
     json += "    \"layers\": [],\n    \"slices\": []\n  }\n}\n";
     return json;
 }

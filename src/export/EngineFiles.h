@@ -42,16 +42,19 @@ struct AtlasLayout {
     int count { 0 };
     int columns { 1 };
     int spacing { 0 };
+    int margin { 0 };
     uint32_t milliseconds { 0 };  // each frame's duration
 };
 
 // The JSON atlas layout game engines read: "frames", an array with each
 // sprite's rectangle in the picture ("frame"), untrimmed and unrotated, and
-// its "duration"; "meta" with the picture, its size and "frameTags", each a
-// range "from" "to" of frames played "forward". A tag that is the sheet's
-// own frames in order at their duration names that range; any other gets
-// frames of its own after them (the same rectangles, in its order, at its
-// duration), so every tag is one range.
+// its "duration", each frame named by its index ("0", "1", ...); "meta" with
+// the picture, its size and "frameTags", each a range "from" "to" of frames
+// and its "direction"; and "animations", each tag's frames by name in the
+// order they play. A tag that runs up or down the sheet's own frames, or up
+// and back (1-8,7-2), at their duration is that range played "forward",
+// "reverse" or "pingpong"; any other gets frames of its own after them (the
+// same rectangles, in its order, at its duration), played "forward".
 std::string atlasJson(const AtlasLayout& layout, const std::vector<AtlasTag>& tags);
 
 // A C header for programs that draw into a 320x200 256-colour picture

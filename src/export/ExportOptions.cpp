@@ -1,7 +1,6 @@
 #include "export/ExportOptions.h"
 
 #include <optional>
-#include <string_view>
 
 #include "export/OptionValues.h"
 
@@ -10,7 +9,7 @@ namespace bp::exporter {
 std::string exportUsage()
 {
     return "usage: bitpaint-export SHEET.PCX --size WxH [--count N]\n"
-           "                       [--frames DIR] [--sheet OUT.png [--columns C] [--spacing S]]\n"
+           "                       [--frames DIR] [--sheet OUT.png [--columns C] [--spacing S] [--margin M]]\n"
            "                       [--gif OUT.gif [--sequence SEQ] [--delay MICROSECONDS]]\n"
            "                       [--json OUT.json [--tag NAME=SEQ[@MS]]...] [--c OUT.h]\n"
            "                       [--palette OUT.PAL|OUT.gpl|OUT.hex]\n";
@@ -20,62 +19,48 @@ bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions
 {
     options = ExportOptions {};
     bool sizeGiven = false;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        std::string_view argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
+    std::vector<CommandOption> known = gridOptions({ options.width, options.height, sizeGiven, options.count,
+                                                     options.columns, options.spacing, options.margin });
+    auto into = [](std::string& field) {
+        return [&field](const std::string& value, std::string&) {
+            field = value;
             return true;
-        }
-        if (!argument.starts_with("--")) {
-            if (!options.sheet.empty()) {
-                error = "one sheet only: '" + std::string(argument) + "' is a second";
-                return false;
-            }
-            options.sheet = argument;
-            continue;
-        }
-        std::string name;
-        std::string value;
-        if (!optionValue(arguments, i, name, value)) {
-            error = name + " needs a value";
+        };
+    };
+    known.push_back({ "--frames", OptionTakes::Value, false, into(options.framesFolder) });
+    known.push_back({ "--sheet", OptionTakes::Value, false, into(options.sheetOut) });
+    known.push_back({ "--gif", OptionTakes::Value, false, into(options.gifOut) });
+    known.push_back({ "--palette", OptionTakes::Value, false, into(options.paletteOut) });
+    known.push_back({ "--json", OptionTakes::Value, false, into(options.jsonOut) });
+    known.push_back({ "--c", OptionTakes::Value, false, into(options.cOut) });
+    known.push_back({ "--sequence", OptionTakes::Value, false, into(options.sequence) });
+    known.push_back({ "--tag", OptionTakes::Value, true, [&](const std::string& value, std::string&) {
+                         options.tags.push_back(value);
+                         return true;
+                     } });
+    known.push_back({ "--delay", OptionTakes::Value, false, [&](const std::string& value, std::string& fault) {
+                         // A GIF holds delays in hundredths of a second, up to 65,535 of them.
+                         const std::optional<uint32_t> delay = wholeNumber(value);
+                         if (!delay || *delay > 655350000U) {
+                             fault = "bad delay '" + value + "': give 0 to 655350000 microseconds";
+                             return false;
+                         }
+                         options.delay = *delay;
+                         options.delayGiven = true;
+                         return true;
+                     } });
+    auto sheet = [&](const std::string& argument, std::string& fault) {
+        if (!options.sheet.empty()) {
+            fault = "one sheet only: '" + argument + "' is a second";
             return false;
         }
-
-        const GridFields grid { options.width,   options.height,  sizeGiven,
-                                options.count,   options.columns, options.spacing };
-        if (const std::optional<bool> read = readGridOption(name, value, grid, error)) {
-            if (!*read)
-                return false;
-        } else if (name == "--frames") {
-            options.framesFolder = value;
-        } else if (name == "--sheet") {
-            options.sheetOut = value;
-        } else if (name == "--gif") {
-            options.gifOut = value;
-        } else if (name == "--palette") {
-            options.paletteOut = value;
-        } else if (name == "--json") {
-            options.jsonOut = value;
-        } else if (name == "--tag") {
-            options.tags.push_back(value);
-        } else if (name == "--c") {
-            options.cOut = value;
-        } else if (name == "--sequence") {
-            options.sequence = value;
-        } else if (name == "--delay") {
-            // A GIF holds delays in hundredths of a second, up to 65,535 of them.
-            const std::optional<uint32_t> delay = wholeNumber(value);
-            if (!delay || *delay > 655350000U) {
-                error = "bad delay '" + value + "': give 0 to 655350000 microseconds";
-                return false;
-            }
-            options.delay = *delay;
-            options.delayGiven = true;
-        } else {
-            error = "unknown option " + name;
-            return false;
-        }
-    }
+        options.sheet = argument;
+        return true;
+    };
+    if (!readCommandLine(arguments, known, sheet, options.help, error))
+        return false;
+    if (options.help)
+        return true;
     if (options.sheet.empty()) {
         error = "no sheet given";
         return false;
@@ -105,8 +90,8 @@ bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions
         error = "--delay belongs to --gif or --json";
         return false;
     }
-    if (options.sheetOut.empty() && (options.columns != 0 || options.spacing != 0)) {
-        error = "--columns and --spacing belong to --sheet";
+    if (options.sheetOut.empty() && (options.columns != 0 || options.spacing != 0 || options.margin != 0)) {
+        error = "--columns, --spacing and --margin belong to --sheet";
         return false;
     }
     return true;

@@ -19,6 +19,8 @@ struct ExportOptions {
     // 0: as many to a row as the sheet itself holds.
     int16_t columns { 0 };
     int16_t spacing { 0 };
+    // Pixels of colour 0 around the edge of the grid.
+    int16_t margin { 0 };
 
     std::string gifOut {};
     // Empty: every sprite in order.

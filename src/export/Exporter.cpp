@@ -81,6 +81,13 @@ ExitCode runExport(const ExportOptions& options, std::ostream& errors)
                    << "sequence of sprite numbers 1 to " << count << " and ranges such as 1-8 or 8-1\n";
             return ExitCode::BadArguments;
         }
+        for (const AtlasTag& before : tags) {
+            if (before.name == tag->name) {
+                errors << program << "the tag name '" << tag->name << "' is given twice: give each animation "
+                       << "a name of its own\n";
+                return ExitCode::BadArguments;
+            }
+        }
         tags.push_back(std::move(*tag));
     }
 
@@ -103,12 +110,12 @@ ExitCode runExport(const ExportOptions& options, std::ostream& errors)
     if (encoded && !options.sheetOut.empty()) {
         const auto perRow = static_cast<int16_t>(320 / options.width);
         const int16_t columns = options.columns != 0 ? options.columns : std::min(perRow, count);
-        const SpriteGrid grid(sprites, count, columns, options.spacing);
+        const SpriteGrid grid(sprites, count, columns, options.spacing, options.margin);
         encoded = png(options.sheetOut, grid.pixels().data(), grid.width(), grid.height(), false);
         if (!options.jsonOut.empty()) {
             const AtlasLayout layout { pathFrom(options.jsonOut, options.sheetOut), grid.width(), grid.height(),
                                        sprites.width(), sprites.height(), count, columns, options.spacing,
-                                       frameMilliseconds };
+                                       options.margin, frameMilliseconds };
             const std::string json = atlasJson(layout, tags);
             outputs.push_back(Output { options.jsonOut, std::vector<uint8_t>(json.begin(), json.end()) });
         }

@@ -10,75 +10,51 @@ namespace bp::exporter {
 std::string importUsage()
 {
     return "usage: bitpaint-import OUT.PCX --size WxH [--count N]\n"
-           "                       (--sheet IN.png [--columns C] [--spacing S] | --frames F1.png F2.png ... |\n"
-           "                        --gif IN.gif) [--palette FILE [--nearest]]\n";
+           "                       (--sheet IN.png [--columns C] [--spacing S] [--margin M] |\n"
+           "                        --frames F1.png F2.png ... | --gif IN.gif) [--palette FILE [--nearest]]\n";
 }
 
 bool parseImportOptions(const std::vector<std::string>& arguments, ImportOptions& options, std::string& error)
 {
     options = ImportOptions {};
     bool sizeGiven = false;
-    auto setSource = [&](ImportSource source, const std::string& name) {
-        if (options.source != ImportSource::None) {
-            error = "one of --sheet, --frames and --gif only: " + name + " is a second";
+    std::vector<CommandOption> known = gridOptions({ options.width, options.height, sizeGiven, options.count,
+                                                     options.columns, options.spacing, options.margin });
+    // One source of sprites: a sheet, frames or a GIF.
+    auto source = [&](ImportSource kind, std::string_view name) {
+        return [&options, kind, name](const std::string& value, std::string& fault) {
+            if (options.source != ImportSource::None && options.source != kind) {
+                fault = "one of --sheet, --frames and --gif only: " + std::string(name) + " is a second";
+                return false;
+            }
+            options.source = kind;
+            options.pictures.push_back(value);
+            return true;
+        };
+    };
+    known.push_back({ "--sheet", OptionTakes::Value, false, source(ImportSource::Sheet, "--sheet") });
+    known.push_back({ "--gif", OptionTakes::Value, false, source(ImportSource::Gif, "--gif") });
+    known.push_back({ "--frames", OptionTakes::Names, false, source(ImportSource::Frames, "--frames"), "picture" });
+    known.push_back({ "--palette", OptionTakes::Value, false, [&](const std::string& value, std::string&) {
+                         options.palette = value;
+                         return true;
+                     } });
+    known.push_back({ "--nearest", OptionTakes::Nothing, false, [&](const std::string&, std::string&) {
+                         options.nearest = true;
+                         return true;
+                     } });
+    auto sheet = [&](const std::string& argument, std::string& fault) {
+        if (!options.sheetOut.empty()) {
+            fault = "one sheet to write only: '" + argument + "' is a second";
             return false;
         }
-        options.source = source;
+        options.sheetOut = argument;
         return true;
     };
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
-            return true;
-        }
-        if (argument == "--nearest") {
-            options.nearest = true;
-            continue;
-        }
-        if (argument == "--frames") {
-            if (!setSource(ImportSource::Frames, "--frames"))
-                return false;
-            // Every name up to the next option is a frame.
-            while (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--"))
-                options.pictures.push_back(arguments[++i]);
-            if (options.pictures.empty()) {
-                error = "--frames needs at least one picture";
-                return false;
-            }
-            continue;
-        }
-        if (!argument.starts_with("--")) {
-            if (!options.sheetOut.empty()) {
-                error = "one sheet to write only: '" + std::string(argument) + "' is a second";
-                return false;
-            }
-            options.sheetOut = argument;
-            continue;
-        }
-        std::string name;
-        std::string value;
-        if (!optionValue(arguments, i, name, value)) {
-            error = name + " needs a value";
-            return false;
-        }
-
-        const GridFields grid { options.width,   options.height,  sizeGiven,
-                                options.count,   options.columns, options.spacing };
-        if (const std::optional<bool> read = readGridOption(name, value, grid, error)) {
-            if (!*read)
-                return false;
-        } else if (name == "--sheet" || name == "--gif") {
-            if (!setSource(name == "--sheet" ? ImportSource::Sheet : ImportSource::Gif, name))
-                return false;
-            options.pictures = { value };
-        } else if (name == "--palette") {
-            options.palette = value;
-        } else {
-            error = "unknown option " + name;
-            return false;
-        }
-    }
+    if (!readCommandLine(arguments, known, sheet, options.help, error))
+        return false;
+    if (options.help)
+        return true;
     if (options.sheetOut.empty()) {
         error = "no sheet to write given";
         return false;
@@ -91,8 +67,8 @@ bool parseImportOptions(const std::vector<std::string>& arguments, ImportOptions
         error = "nothing to read: give --sheet, --frames or --gif";
         return false;
     }
-    if (options.source != ImportSource::Sheet && (options.columns != 0 || options.spacing != 0)) {
-        error = "--columns and --spacing belong to --sheet";
+    if (options.source != ImportSource::Sheet && (options.columns != 0 || options.spacing != 0 || options.margin != 0)) {
+        error = "--columns, --spacing and --margin belong to --sheet";
         return false;
     }
     if (options.nearest && options.palette.empty()) {

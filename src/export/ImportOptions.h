@@ -28,6 +28,8 @@ struct ImportOptions {
     // 0: as many to a row as the picture is wide.
     int16_t columns { 0 };
     int16_t spacing { 0 };
+    // Pixels around the edge of the grid, left out.
+    int16_t margin { 0 };
 
     std::string palette {};
     bool nearest { false };

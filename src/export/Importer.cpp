@@ -89,12 +89,17 @@ public:
         const int w = m_options.width;
         const int h = m_options.height;
         const int s = m_options.spacing;
-        const int across = (sheet.width + s) / (w + s);
-        const int down = (sheet.height + s) / (h + s);
-        const int columns = m_options.columns != 0 ? m_options.columns : across;
+        const int m = m_options.margin;
+        const int across = std::max(sheet.width - 2 * m + s, 0) / (w + s);
+        const int down = std::max(sheet.height - 2 * m + s, 0) / (h + s);
         const std::string picture = path + " is " + sizeText(sheet.width, sheet.height);
         if (across == 0 || down == 0)
-            return refuse(ImportExit::BadArguments, picture + ", smaller than one sprite of " + sizeText(w, h));
+            return refuse(ImportExit::BadArguments, picture + ", smaller than one sprite of " + sizeText(w, h)
+                                                        + (m != 0 ? " inside its margin" : ""));
+        int columns = m_options.columns != 0 ? m_options.columns : across;
+        // A grid of fewer sprites than its columns is one row, as wide as its sprites.
+        if (down == 1)
+            columns = std::min(columns, across);
         if (columns > across)
             return refuse(ImportExit::BadArguments, picture + ": " + std::to_string(columns) + " columns of "
                                                         + std::to_string(w) + " pixels do not fit across it");
@@ -107,7 +112,7 @@ public:
                                                             + sizeText(w, h));
             count = m_options.count;
         }
-        sources.sprites = cutCells(sheet, w, h, columns, s, count);
+        sources.sprites = cutCells(sheet, w, h, columns, s, m, count);
         if (m_options.count == 0) {
             // The empty cells that end the last row are a grid's padding.
             while (sources.sprites.size() > static_cast<std::size_t>(cells - columns) && sources.sprites.size() > 1
@@ -116,8 +121,8 @@ public:
         }
         for (std::size_t i = 0; i < sources.sprites.size(); ++i) {
             sources.files.push_back(path);
-            sources.lefts.push_back(static_cast<int>(i) % columns * (w + s));
-            sources.tops.push_back(static_cast<int>(i) / columns * (h + s));
+            sources.lefts.push_back(m + static_cast<int>(i) % columns * (w + s));
+            sources.tops.push_back(m + static_cast<int>(i) / columns * (h + s));
         }
         sources.held = sources.sprites.size();
         return std::nullopt;

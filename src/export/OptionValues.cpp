@@ -1,6 +1,8 @@
 #include "export/OptionValues.h"
 
+#include <algorithm>
 #include <charconv>
+#include <map>
 
 namespace bp::exporter {
 
@@ -35,20 +37,20 @@ std::optional<SpriteSize> spriteSize(std::string_view text)
     return SpriteSize { *width, *height };
 }
 
-std::optional<bool> readGridOption(std::string_view name, const std::string& value, const GridFields& fields,
-                                   std::string& error)
+std::vector<CommandOption> gridOptions(const GridFields& fields)
 {
-    if (name == "--size") {
-        const std::optional<SpriteSize> size = spriteSize(value);
-        if (!size) {
-            error = "bad size '" + value + "': give WxH, each side 2 to 64";
-            return false;
-        }
-        fields.width = size->width;
-        fields.height = size->height;
-        fields.sizeGiven = true;
-        return true;
-    }
+    std::vector<CommandOption> options;
+    options.push_back({ "--size", OptionTakes::Value, false, [fields](const std::string& value, std::string& error) {
+                           const std::optional<SpriteSize> size = spriteSize(value);
+                           if (!size) {
+                               error = "bad size '" + value + "': give WxH, each side 2 to 64";
+                               return false;
+                           }
+                           fields.width = size->width;
+                           fields.height = size->height;
+                           fields.sizeGiven = true;
+                           return true;
+                       } });
     struct Number {
         std::string_view name;
         int16_t& field;
@@ -61,37 +63,99 @@ std::optional<bool> readGridOption(std::string_view name, const std::string& val
         { "--count", fields.count, 1, 99, "count", "1 to 99" },
         { "--columns", fields.columns, 1, 99, "column count", "1 to 99" },
         { "--spacing", fields.spacing, 0, 64, "spacing", "0 to 64 pixels" },
+        { "--margin", fields.margin, 0, 64, "margin", "0 to 64 pixels" },
     };
     for (const Number& number : numbers) {
-        if (name != number.name)
-            continue;
-        const std::optional<int16_t> read = numberIn(value, number.low, number.high);
-        if (!read) {
-            error = "bad " + std::string(number.what) + " '" + value + "': give " + number.range;
-            return false;
-        }
-        number.field = *read;
-        return true;
+        options.push_back({ number.name, OptionTakes::Value, false,
+                            [number](const std::string& value, std::string& error) {
+                                const std::optional<int16_t> read = numberIn(value, number.low, number.high);
+                                if (!read) {
+                                    error = "bad " + std::string(number.what) + " '" + value + "': give "
+                                        + number.range;
+                                    return false;
+                                }
+                                number.field = *read;
+                                return true;
+                            } });
     }
-    return std::nullopt;
+    return options;
 }
 
-bool optionValue(const std::vector<std::string>& arguments, std::size_t& i, std::string& name, std::string& value)
+bool readCommandLine(const std::vector<std::string>& arguments, const std::vector<CommandOption>& options,
+                     const std::function<bool(const std::string& argument, std::string& error)>& positional,
+                     bool& help, std::string& error)
 {
-    // --name value or --name=value
-    name = arguments[i];
-    value.clear();
-    const std::size_t equals = name.find('=');
-    if (equals != std::string::npos) {
-        value = name.substr(equals + 1);
-        name.resize(equals);
-        return true;
+    // The value each option was first given, to name both when it comes again.
+    std::map<std::string, std::string, std::less<>> given;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            help = true;
+            return true;
+        }
+        if (!argument.starts_with("--")) {
+            if (!positional(argument, error))
+                return false;
+            continue;
+        }
+        // --name value or --name=value
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        const auto option = std::find_if(options.begin(), options.end(),
+                                         [&](const CommandOption& o) { return o.name == name; });
+        if (option == options.end()) {
+            error = "unknown option " + name;
+            return false;
+        }
+
+        std::vector<std::string> values;
+        switch (option->takes) {
+        case OptionTakes::Nothing:
+            if (equals != std::string::npos) {
+                error = name + " takes no value";
+                return false;
+            }
+            values.emplace_back();
+            break;
+        case OptionTakes::Value:
+            if (equals != std::string::npos) {
+                values.push_back(argument.substr(equals + 1));
+            } else if (i + 1 < arguments.size()) {
+                values.push_back(arguments[++i]);
+            } else {
+                error = name + " needs a value";
+                return false;
+            }
+            break;
+        case OptionTakes::Names:
+            if (equals != std::string::npos)
+                values.push_back(argument.substr(equals + 1));
+            while (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--"))
+                values.push_back(arguments[++i]);
+            if (values.empty()) {
+                error = name + " needs at least one " + std::string(option->valueName);
+                return false;
+            }
+            break;
+        }
+
+        std::string shown;
+        for (const std::string& value : values)
+            shown += (shown.empty() ? "" : " ") + value;
+        if (const auto before = given.find(name); before != given.end() && !option->repeatable) {
+            error = name + " is given twice";
+            if (option->takes != OptionTakes::Nothing)
+                error += " ('" + before->second + "' and '" + shown + "')";
+            error += ": give it once";
+            return false;
+        }
+        given.emplace(name, shown);
+        for (const std::string& value : values) {
+            if (!option->take(value, error))
+                return false;
+        }
     }
-    if (i + 1 < arguments.size()) {
-        value = arguments[++i];
-        return true;
-    }
-    return false;
+    return true;
 }
 
 }  // namespace bp::exporter

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,7 +9,8 @@
 
 namespace bp::exporter {
 
-// The values the companion commands' options take, read the same way by both.
+// The values the companion commands' options take, and their command lines,
+// read the same way by both.
 
 // A whole decimal number without sign, blanks or anything else around it.
 std::optional<uint32_t> wholeNumber(std::string_view text);
@@ -24,9 +26,26 @@ struct SpriteSize {
 // WxH, each side 2 to 64 as in the editor.
 std::optional<SpriteSize> spriteSize(std::string_view text);
 
-// The sprite grid's options, which both commands read alike: --size, --count,
-// --columns and --spacing into the fields given. Nothing when `name` is
-// none of them; false, with `error` naming the fault, for a bad value.
+// What an option takes after its name.
+enum class OptionTakes : uint8_t {
+    Nothing,  // --name
+    Value,    // --name VALUE or --name=VALUE
+    Names,    // --name A B C ...: every argument up to the next option
+};
+
+// One option of a command. `take` is given the value (each name, for
+// Names) and returns false after setting the error; `valueName` names what a
+// Names option needs at least one of.
+struct CommandOption {
+    std::string_view name;
+    OptionTakes takes { OptionTakes::Value };
+    bool repeatable { false };
+    std::function<bool(const std::string& value, std::string& error)> take;
+    std::string_view valueName { "value" };
+};
+
+// The sprite grid's options, which both commands take alike: --size,
+// --count, --columns, --spacing and --margin into the fields given.
 struct GridFields {
     int16_t& width;
     int16_t& height;
@@ -34,13 +53,16 @@ struct GridFields {
     int16_t& count;
     int16_t& columns;
     int16_t& spacing;
+    int16_t& margin;
 };
-std::optional<bool> readGridOption(std::string_view name, const std::string& value, const GridFields& fields,
-                                   std::string& error);
+std::vector<CommandOption> gridOptions(const GridFields& fields);
 
-// Splits argument i (and, when it holds no '=', the one after it) into an
-// option's name and value, moving i past what it took. False when the value
-// is missing.
-bool optionValue(const std::vector<std::string>& arguments, std::size_t& i, std::string& name, std::string& value);
+// Reads a command line (program name first): --help or -h sets `help` and
+// ends the reading; an argument that is no option goes to `positional`.
+// False, with the error, on an unknown option, a missing value, an option
+// given twice that is not repeatable, or what a `take` refuses.
+bool readCommandLine(const std::vector<std::string>& arguments, const std::vector<CommandOption>& options,
+                     const std::function<bool(const std::string& argument, std::string& error)>& positional,
+                     bool& help, std::string& error);
 
 }  // namespace bp::exporter

@@ -26,7 +26,8 @@ using test::run;
 
 // Prints the picture's size, then one line a frame (name, rectangle,
 // rotated, trimmed, the source rectangle and size, duration), writing the
-// indexes inside each rectangle beside it, then one line a tag.
+// indexes inside each rectangle beside it, then one line a tag and one line
+// an animation (its frames by name).
 const char* const kJsonRead = R"(
 import json, sys
 from PIL import Image
@@ -43,6 +44,9 @@ for i, f in enumerate(atlas['frames']):
 print(len(meta['frameTags']))
 for t in meta['frameTags']:
     print(t['name'], t['from'], t['to'], t['direction'])
+print(len(atlas['animations']))
+for name, frames in atlas['animations'].items():
+    print(name, len(frames), *frames)
 )";
 
 class EngineFilesTest : public ::testing::Test {
@@ -91,8 +95,9 @@ protected:
 TEST_F(EngineFilesTest, TheJsonAtlasNamesEveryRectangleOfThePictureAndEachTagARangeOfFrames)
 {
     std::filesystem::create_directory("atlas");
-    ASSERT_EQ(exportSheet("--sheet atlas/g.png --columns 6 --spacing 2 --json atlas/g.json --delay 50000 "
-                          "--tag walk=1-8 --tag 'jump=9,10 9@250' --tag back=8-1 --tag 'idle=5@50'"),
+    ASSERT_EQ(exportSheet("--sheet atlas/g.png --columns 6 --spacing 2 --margin 3 --json atlas/g.json --delay 50000 "
+                          "--tag walk=1-8 --tag 'jump=9,10 9@250' --tag back=8-1 --tag 'idle=5@50' "
+                          "--tag bounce=1-8,7-2 --tag 'slow=3-1@60' --tag 'turn=1-3,2,1'"),
               0)
         << errors();
     std::ofstream("read.py") << kJsonRead;
@@ -109,35 +114,38 @@ TEST_F(EngineFilesTest, TheJsonAtlasNamesEveryRectangleOfThePictureAndEachTagARa
     EXPECT_EQ(image, "g.png") << "the picture as the JSON file finds it";
     EXPECT_EQ(metaWidth, width);
     EXPECT_EQ(metaHeight, height);
-    EXPECT_EQ(width, 6 * 16 + 5 * 2);
-    EXPECT_EQ(height, 4 * 12 + 3 * 2);
+    EXPECT_EQ(width, 6 * 16 + 5 * 2 + 2 * 3);
+    EXPECT_EQ(height, 4 * 12 + 3 * 2 + 2 * 3);
     EXPECT_EQ(format, "I8");
 
-    // The sheet's 20 frames, then the tags that are no run of them: jump
-    // (9, 10, 9 at 250 ms) and back (8 down to 1). walk and idle are runs.
+    // The sheet's 20 frames, then the tags that are no run of them up, down
+    // or up and back at the frames' duration: jump (9, 10, 9 at 250 ms), slow
+    // (3 down to 1 at 60 ms) and turn (1 to 3 and back to 1, the first twice).
+    // Every frame is named by its index.
     struct Frame {
-        std::string name;
         int sprite;  // zero-based
         int duration;
     };
     std::vector<Frame> expected;
     for (int i = 0; i < kCount; ++i)
-        expected.push_back({ "sprite" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1), i, 50 });
-    for (int k = 0; k < 3; ++k)
-        expected.push_back({ "jump_" + std::to_string(k), k == 1 ? 9 : 8, 250 });
-    for (int k = 0; k < 8; ++k)
-        expected.push_back({ "back_" + std::to_string(k), 7 - k, 50 });
+        expected.push_back({ i, 50 });
+    for (const int sprite : { 8, 9, 8 })
+        expected.push_back({ sprite, 250 });
+    for (const int sprite : { 2, 1, 0 })
+        expected.push_back({ sprite, 60 });
+    for (const int sprite : { 0, 1, 2, 1, 0 })
+        expected.push_back({ sprite, 50 });
     ASSERT_EQ(frames, static_cast<int>(expected.size()));
     for (int i = 0; i < frames; ++i) {
         const Frame& e = expected[static_cast<std::size_t>(i)];
-        SCOPED_TRACE(e.name);
+        SCOPED_TRACE(i);
         std::string name;
         int x = 0, y = 0, w = 0, h = 0, rotated = 1, trimmed = 1, sx = 1, sy = 1, sw = 0, sh = 0, ow = 0, oh = 0;
         int duration = 0;
         read >> name >> x >> y >> w >> h >> rotated >> trimmed >> sx >> sy >> sw >> sh >> ow >> oh >> duration;
-        EXPECT_EQ(name, e.name);
-        EXPECT_EQ(x, (e.sprite % 6) * 18);
-        EXPECT_EQ(y, (e.sprite / 6) * 14);
+        EXPECT_EQ(name, std::to_string(i));
+        EXPECT_EQ(x, 3 + (e.sprite % 6) * 18);
+        EXPECT_EQ(y, 3 + (e.sprite / 6) * 14);
         EXPECT_EQ(w, kWidth);
         EXPECT_EQ(h, kHeight);
         EXPECT_EQ(rotated, 0);
@@ -151,15 +159,33 @@ TEST_F(EngineFilesTest, TheJsonAtlasNamesEveryRectangleOfThePictureAndEachTagARa
         EXPECT_EQ(duration, e.duration);
         EXPECT_EQ(readBytes("atlas/frame" + std::to_string(i) + ".idx"), sprite(e.sprite)) << "the rectangle's pixels";
     }
+    // Each tag a range and how it plays it; each animation the frames as
+    // played, by name.
     struct Tag {
         std::string name;
         int from;
         int to;
+        std::string direction;
+        std::vector<int> played;
     };
-    const Tag tags[] = { { "walk", 0, 7 }, { "jump", 20, 22 }, { "back", 23, 30 }, { "idle", 4, 4 } };
+    auto upTo = [](int from, int to) {
+        std::vector<int> run;
+        for (int i = from; i <= to; ++i)
+            run.push_back(i);
+        return run;
+    };
+    const Tag tags[] = {
+        { "walk", 0, 7, "forward", upTo(0, 7) },
+        { "jump", 20, 22, "forward", upTo(20, 22) },
+        { "back", 0, 7, "reverse", { 7, 6, 5, 4, 3, 2, 1, 0 } },
+        { "idle", 4, 4, "forward", { 4 } },
+        { "bounce", 0, 7, "pingpong", { 0, 1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1 } },
+        { "slow", 23, 25, "forward", upTo(23, 25) },
+        { "turn", 26, 30, "forward", upTo(26, 30) },
+    };
     int count = 0;
     read >> count;
-    ASSERT_EQ(count, 4);
+    ASSERT_EQ(count, static_cast<int>(std::size(tags)));
     for (const Tag& tag : tags) {
         std::string name;
         std::string direction;
@@ -169,7 +195,19 @@ TEST_F(EngineFilesTest, TheJsonAtlasNamesEveryRectangleOfThePictureAndEachTagARa
         EXPECT_EQ(name, tag.name);
         EXPECT_EQ(from, tag.from) << tag.name;
         EXPECT_EQ(to, tag.to) << tag.name;
-        EXPECT_EQ(direction, "forward");
+        EXPECT_EQ(direction, tag.direction) << tag.name;
+    }
+    read >> count;
+    ASSERT_EQ(count, static_cast<int>(std::size(tags)));
+    for (const Tag& tag : tags) {
+        std::string name;
+        std::size_t length = 0;
+        read >> name >> length;
+        EXPECT_EQ(name, tag.name);
+        std::vector<int> played(length);
+        for (int& frame : played)
+            read >> frame;
+        EXPECT_EQ(played, tag.played) << tag.name;
     }
 }
 
@@ -229,6 +267,8 @@ TEST_F(EngineFilesTest, BadTagsAndOptionsWithoutTheirOutputAreRefusedAndWriteNot
         { "--sheet g.png --json g.json --tag walk=1-3@-1", "bad tag" },
         { "--sheet g.png --json g.json --tag walk=1-3@655351", "bad tag" },
         { "--sheet g.png --json g.png", "are the same file" },
+        { "--sheet g.png --json g.json --tag walk=1-3 --tag run=4-6 --tag walk=7-9",
+          "the tag name 'walk' is given twice" },
         { "--c SHEET.PCX", "the sheet" },
     };
     for (const Case& c : cases) {

@@ -300,6 +300,13 @@ TEST_F(ExportTest, FaultsAreToldWithTheirExitCodeAndWriteNothing)
         { "sequence empty", "SHEET.PCX", "--size 24x16 --sequence ' , '", 2, "bad sequence" },
         { "delay", "SHEET.PCX", "--size 24x16 --delay -5", 2, "bad delay" },
         { "unknown option", "SHEET.PCX", "--size 24x16 --colour 3", 2, "unknown option --colour" },
+        { "sheet twice", "SHEET.PCX", "--size 24x16 --sheet=other.png", 2,
+          "--sheet is given twice ('other.png' and 'grid.png'): give it once" },
+        { "palette twice", "SHEET.PCX", "--size 24x16 --palette x.hex --palette y.PAL", 2,
+          "--palette is given twice ('x.hex' and 'y.PAL')" },
+        { "count twice", "SHEET.PCX", "--size 24x16 --count 3 --count 4", 2, "--count is given twice" },
+        { "delay twice", "SHEET.PCX", "--size 24x16 --delay 1000 --delay 1000", 2, "--delay is given twice" },
+        { "margin too wide", "SHEET.PCX", "--size 24x16 --margin 65", 2, "bad margin '65'" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -130,6 +130,79 @@ TEST_F(ImportTest, ExportedSheetsFramesAndGifsImportToTheSameSheetByteForByte)
     }
 }
 
+TEST_F(ImportTest, WhatTheExporterWritesForAGridTheImporterReadsBackWithTheSameOptions)
+{
+    struct Case {
+        int16_t width;
+        int16_t height;
+        int16_t count;
+        bool countGiven;  // --count to both, or to neither (every sprite that fits)
+        std::string grid;
+    };
+    const Case cases[] = {
+        { 24, 24, 3, true, "--columns 4 --spacing 1" },
+        { 24, 24, 3, true, "--columns 4 --spacing 1 --margin 2" },
+        { 24, 24, 5, true, "--columns 5" },
+        { 24, 16, 20, true, "" },
+        { 24, 16, 20, true, "--columns 6" },
+        { 24, 16, 20, true, "--columns 7 --spacing 2 --margin 5" },
+        { 17, 13, 5, true, "--columns 1 --margin 1" },
+        { 2, 2, 99, true, "--columns 99 --margin 3" },
+        { 5, 64, 3, true, "--columns 3 --spacing 64 --margin 64" },
+        { 24, 16, 99, false, "--columns 10 --spacing 1 --margin 1" },
+        { 64, 64, 15, false, "--margin 2 --spacing 4" },
+    };
+    for (const Case& c : cases) {
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        const std::string options = "--size " + size + (c.countGiven ? " --count " + std::to_string(c.count) : "")
+            + " --sheet g.png " + c.grid;
+        SCOPED_TRACE(options);
+        saveSheet("SHEET.PCX", c.width, c.height, c.count);
+        ASSERT_EQ(exportSheet("SHEET.PCX " + options), 0) << errors();
+        ASSERT_EQ(importSheet("BACK.PCX " + options), 0) << errors();
+        EXPECT_EQ(readBytes("BACK.PCX"), readBytes("SHEET.PCX"));
+    }
+}
+
+TEST_F(ImportTest, AMontageGridWithItsBorderIsWhatTheExporterWritesWithAMarginAndImportsBack)
+{
+    // ImageMagick's montage -geometry +2+2: 2 pixels around the edge, 4
+    // between the cells. Colours all different, so that the palette given
+    // finds each where it was.
+    std::unique_ptr<doc::Document> document = saveSheet("SHEET.PCX", 16, 16, 10);
+    for (int i = 0; i < 256; ++i) {
+        uint8_t* entry = document->palette() + 3 * i;
+        entry[0] = static_cast<uint8_t>(i % 64);
+        entry[1] = static_cast<uint8_t>(i / 64 * 21);
+        entry[2] = static_cast<uint8_t>(63 - i % 64);
+    }
+    ASSERT_EQ(document->sheet().save("SHEET.PCX"), files::PcxResult::Ok);
+    ASSERT_EQ(exportSheet("SHEET.PCX --size 16x16 --count 10 --frames f --sheet ours.png --columns 4 --spacing 4 "
+                          "--margin 2"),
+              0)
+        << errors();
+    ASSERT_EQ(run("montage f/sprite*.png -tile 4x -geometry +2+2 -background none montage.png"), 0);
+    // Both as they show: the same size, and each pixel the same colour or
+    // transparent in both.
+    ASSERT_EQ(python("from PIL import Image\n"
+                     "a, b = (Image.open(n).convert('RGBA') for n in ('montage.png', 'ours.png'))\n"
+                     "assert a.size == b.size == (4 * 16 + 3 * 4 + 4, 3 * 16 + 2 * 4 + 4), (a.size, b.size)\n"
+                     "shown = lambda p: p if p[3] else 0\n"
+                     "assert [shown(p) for p in a.getdata()] == [shown(p) for p in b.getdata()]\n"),
+              0);
+    for (const std::string count : { " --count 10", "" }) {
+        SCOPED_TRACE(count);
+        std::filesystem::remove("BACK.PCX");
+        ASSERT_EQ(importSheet("BACK.PCX --size 16x16 --sheet montage.png --columns 4 --spacing 4 --margin 2 "
+                              "--palette SHEET.PCX"
+                              + count),
+                  0)
+            << errors();
+        EXPECT_EQ(readBytes("BACK.PCX"), readBytes("SHEET.PCX"));
+        EXPECT_NE(said().find("Number of Bitmaps: 10"), std::string::npos) << said();
+    }
+}
+
 // A picture of 12 sprites of 16x16 in 4 columns: 40 colours of eight bits
 // (most of them between the palette's 64 levels), a fifth of the pixels fully
 // transparent.
@@ -412,6 +485,21 @@ TEST_F(ImportTest, RefusalsAreToldWithTheirExitCodeAndWriteNothing)
         { "spacing of frames", "--size 16x16 --frames f/sprite01.png --spacing 1", 2, "belong to --sheet" },
         { "nearest alone", "--size 16x16 --sheet g.png --nearest", 2, "--nearest belongs to --palette" },
         { "unknown option", "--size 16x16 --sheet g.png --dither 1", 2, "unknown option --dither" },
+        { "sheet twice", "--size 16x16 --sheet g.png --sheet=f/sprite01.png", 2,
+          "--sheet is given twice ('g.png' and 'f/sprite01.png'): give it once" },
+        { "palette twice", "--size 16x16 --sheet g.png --palette x.hex --palette y.PAL", 2,
+          "--palette is given twice ('x.hex' and 'y.PAL')" },
+        { "size twice", "--size 16x16 --size 8x8 --sheet g.png", 2, "--size is given twice" },
+        { "frames twice", "--size 16x16 --frames f/sprite01.png --count 1 --frames f/sprite02.png", 2,
+          "--frames is given twice" },
+        { "nearest twice", "--size 16x16 --sheet g.png --palette SHEET.PCX --nearest --nearest", 2,
+          "--nearest is given twice: give it once" },
+        { "nearest with a value", "--size 16x16 --sheet g.png --palette SHEET.PCX --nearest=1", 2,
+          "--nearest takes no value" },
+        { "margin too wide", "--size 16x16 --sheet g.png --margin 65", 2, "bad margin '65'" },
+        { "margin of frames", "--size 16x16 --frames f/sprite01.png --margin 1", 2, "belong to --sheet" },
+        { "picture inside its margin too small", "--size 16x16 --sheet f/sprite01.png --margin 1", 2,
+          "f/sprite01.png is 16x16, smaller than one sprite of 16x16 inside its margin" },
         { "count zero", "--size 16x16 --sheet g.png --count 0", 2, "bad count '0'" },
         { "count past the grid", "--size 16x16 --sheet g.png --count 21", 2, "g.png holds only 20 sprites of 16x16" },
         { "count past the frames", "--size 16x16 --frames f/sprite01.png f/sprite02.png --count 3", 2,
