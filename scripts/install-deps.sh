@@ -4,7 +4,8 @@
 #   install-deps.sh web      what building the browser edition needs
 #   install-deps.sh package  the run set and what making the Debian package needs
 #   install-deps.sh test     all that and the tools the tests use (the default),
-#                            with the browser drivers from npm (tests/web/browser)
+#                            with the browser drivers and game engines from npm
+#                            (tests/web/browser, tests/export/engines)
 # Uses sudo when not run as root; without sudo it says what to run as root.
 set -euo pipefail
 
@@ -57,25 +58,35 @@ esac
 [ $# -le 1 ] || usage
 set_name=${1:-test}
 
-# The browser edition's tests drive chromium with playwright-core and Firefox
-# with puppeteer-core from npm (neither downloads a browser), at the versions
-# the lock file names.
-install_browser_driver() {
-  [ "$set_name" = test ] || return 0
-  local folder
-  folder="${0%/*}/../tests/web/browser"
+# npm ci in a test folder of the source tree, at the versions its lock file
+# names, unless its packages are there and newer than the lock file:
+# `install_npm_folder FOLDER WHAT PACKAGE...`.
+install_npm_folder() {
+  local folder="${0%/*}/../$1" what=$2 package
+  shift 2
   # Only beside the source tree the tests are in.
   [ -f "$folder/package-lock.json" ] || return 0
-  if [ -f "$folder/node_modules/playwright-core/package.json" ] &&
-     [ -f "$folder/node_modules/puppeteer-core/package.json" ] &&
-     [ "$folder/node_modules/.package-lock.json" -nt "$folder/package-lock.json" ]; then
+  local installed=yes
+  for package in "$@"; do
+    [ -f "$folder/node_modules/$package/package.json" ] || installed=no
+  done
+  if [ "$installed" = yes ] && [ "$folder/node_modules/.package-lock.json" -nt "$folder/package-lock.json" ]; then
     return 0
   fi
-  echo "Installing the browser tests' drivers (npm ci in tests/web/browser)"
+  echo "Installing $what (npm ci in ${folder#"${0%/*}/../"})"
   if ! npm ci --prefix "$folder" --no-audit --no-fund --loglevel=error; then
-    echo "Installing playwright-core and puppeteer-core from npm failed." >&2
+    echo "Installing $what from npm failed." >&2
     exit 1
   fi
+}
+
+# The browser edition's tests drive chromium with playwright-core and Firefox
+# with puppeteer-core from npm (neither downloads a browser); the exporter's
+# JSON is loaded in the game engines that read it (Phaser 3 and 4, PixiJS 8).
+install_browser_driver() {
+  [ "$set_name" = test ] || return 0
+  install_npm_folder tests/web/browser "the browser tests' drivers" playwright-core puppeteer-core
+  install_npm_folder tests/export/engines "the game engines of the exporter's test" phaser3 phaser4 pixi.js
 }
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
