@@ -70,18 +70,35 @@ struct KeptSeed {
     uint64_t seed;
     uint64_t polls;
 };
+constexpr const char* kKilledWhileSpent =
+    "a kill while the press that closed a menu was held left that press to be checked against the next program's"
+    " set";
 constexpr KeptSeed kKeptSeeds[] = {
     { "a press of both buttons that closed a menu let the right button pick a colour in the pixel editor", 6,
       236200 },
+    { kKilledWhileSpent, 3, 1336500 },
+    { kKilledWhileSpent, 1, 8377500 },
 };
 
-TEST(Soak, KeptSeeds)
+void PrintTo(const KeptSeed& kept, std::ostream* out)
 {
-    for (const KeptSeed& kept : kKeptSeeds) {
-        SCOPED_TRACE(kept.fault);
-        expectClean(runSoak(kept.seed, kept.polls));
-    }
+    *out << "seed " << kept.seed << ", " << kept.polls << " polls";
 }
+
+// One test each, so that they run side by side.
+class KeptSeeds : public ::testing::TestWithParam<KeptSeed> {};
+
+TEST_P(KeptSeeds, StayMended)
+{
+    const KeptSeed& kept = GetParam();
+    SCOPED_TRACE(kept.fault);
+    expectClean(runSoak(kept.seed, kept.polls));
+}
+
+INSTANTIATE_TEST_SUITE_P(Soak, KeptSeeds, ::testing::ValuesIn(kKeptSeeds),
+                         [](const ::testing::TestParamInfo<KeptSeed>& kept) {
+                             return "seed" + std::to_string(kept.param.seed);
+                         });
 
 TEST(Soak, ChosenSeed)
 {

@@ -74,6 +74,10 @@ void SoakWatch::startRun(platform::HeadlessMachine& machine)
     m_machine = &machine;
     m_editor = nullptr;
     m_running = false;
+    // A press still held when the last run was killed belongs to that
+    // program: the new one has its own menus, sprites and colours.
+    m_openMenu = 0;
+    m_menuCheckPending = false;
 }
 
 void SoakWatch::loopBegins(const shell::EditorState& state)
