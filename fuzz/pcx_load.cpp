@@ -56,16 +56,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     check((result == files::PcxResult::Ok) == (fileSize >= static_cast<std::size_t>(gfx::kPaletteBytes)));
     for (int i = 0; i < gfx::kPaletteBytes; ++i)
         check(image.palette()[i] <= 63);
-    // A palette is the file's last 768 bytes, or the colours of a text
-    // palette of another tool, of any size.
+    // A palette is the colours of a text palette of another tool, refused
+    // when the file begins as one that is not one whole, or else the file's
+    // last 768 bytes.
     std::string whole;
     for (std::size_t i = 0; i < copies; ++i)
         whole.append(reinterpret_cast<const char*>(data), size);
-    const bool textPalette = fileSize <= files::kLargestTextPalette && files::parsePaletteText(whole).has_value();
+    const std::string_view start = std::string_view(whole).substr(0, files::kTextPaletteStart);
+    const files::PaletteTextRead text
+        = files::beginsAsTextPalette(start) ? files::readPaletteText(whole) : files::PaletteTextRead {};
     const files::PcxResult paletteResult = image.loadPalette(inputName());
-    check(paletteResult == (fileSize >= static_cast<std::size_t>(gfx::kPaletteBytes) || textPalette
-                                ? files::PcxResult::Ok
-                                : files::PcxResult::CannotOpen));
+    const bool read = text.palette || (!text.problem && fileSize >= static_cast<std::size_t>(gfx::kPaletteBytes));
+    check(paletteResult == (read ? files::PcxResult::Ok : files::PcxResult::CannotOpen));
+    check(image.paletteProblem().has_value() == text.problem.has_value());
 
     // The body code in memory, the input handed out in uneven pieces.
     std::size_t offset = 0;

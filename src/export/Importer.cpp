@@ -187,6 +187,8 @@ public:
             std::string detail;
             if (!readPaletteInput(m_options.palette, *palette, detail))
                 return refuse(ImportExit::BadPicture, "cannot read the palette " + m_options.palette + ": " + detail);
+            if (!detail.empty())
+                m_errors << "bitpaint-import: the palette " << m_options.palette << ' ' << detail << '\n';
         }
 
         Sources sources;

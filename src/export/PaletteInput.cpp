@@ -1,16 +1,15 @@
 #include "export/PaletteInput.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <system_error>
-#include <vector>
 
-#include "files/PaletteFormats.h"
+#include "files/PcxImage.h"
 
 namespace bp::exporter {
-
 
 bool readPaletteInput(const std::string& path, SheetPalette& palette, std::string& detail)
 {
@@ -24,38 +23,23 @@ bool readPaletteInput(const std::string& path, SheetPalette& palette, std::strin
         detail = "not a file";
         return false;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         detail = "cannot be read";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (size <= files::kLargestTextPalette) {
-        std::string text(static_cast<std::size_t>(size), '\0');
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!in) {
-            detail = "cannot be read";
-            return false;
-        }
-        if (const std::optional<files::PaletteText> read = files::parsePaletteText(text)) {
-            palette = read->palette;
-            return true;
-        }
+    const files::PaletteFile read = files::readPaletteFile(fd);
+    ::close(fd);
+    switch (read.problem) {
+    case files::PaletteFile::Problem::None: break;
+    case files::PaletteFile::Problem::CannotRead: detail = "cannot be read"; return false;
+    case files::PaletteFile::Problem::TooShort: detail = "shorter than the 768 bytes of a palette"; return false;
+    case files::PaletteFile::Problem::Refused: detail = files::problemText(read.refusal); return false;
     }
-    if (size < palette.size()) {
-        detail = "shorter than the 768 bytes of a palette";
-        return false;
-    }
-    // The last 768 bytes, each component times 4.
-    in.seekg(static_cast<std::streamoff>(size - palette.size()));
-    std::vector<uint8_t> bytes(palette.size());
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in) {
-        detail = "cannot be read";
-        return false;
-    }
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        palette[i] = static_cast<uint8_t>(bytes[i] >> 2);
+    palette = read.palette;
+    detail.clear();
+    if (read.held > 256)
+        detail = "holds " + std::to_string(read.held) + " colours; the first 256 were taken";
     return true;
 }
 

@@ -1,8 +1,9 @@
 #include "files/PaletteFormats.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <vector>
+#include <utility>
 
 #include "platform/ColourTable.h"
 
@@ -10,24 +11,40 @@ namespace bp::files {
 
 namespace {
 
-// The lines of a text, without their line ends ("\n", "\r\n" or "\r").
-std::vector<std::string_view> linesOf(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
-            if (i < text.size() || i > start)
-                lines.push_back(text.substr(start, i - start));
-            if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
+// The lines of a text one at a time, without their line ends ("\n", "\r\n"
+// or "\r"), numbered from 1.
+class Lines {
+public:
+    explicit Lines(std::string_view text)
+        : m_text(text)
+    {
     }
-    return lines;
-}
+
+    bool next(std::string_view& line)
+    {
+        if (m_at >= m_text.size())
+            return false;
+        const std::size_t end = std::min(m_text.find_first_of("\r\n", m_at), m_text.size());
+        line = m_text.substr(m_at, end - m_at);
+        m_at = end + (m_text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        ++m_number;
+        return true;
+    }
+    std::size_t number() const { return m_number; }
+
+private:
+    std::string_view m_text;
+    std::size_t m_at { 0 };
+    std::size_t m_number { 0 };
+};
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Text holds no byte below the blank but the tab (the line ends are gone).
+bool isText(std::string_view line)
+{
+    return std::none_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; });
+}
 
 std::string_view trimmed(std::string_view line)
 {
@@ -76,12 +93,73 @@ std::optional<uint32_t> hexNumber(std::string_view text, std::size_t digits)
     return value;
 }
 
+std::optional<uint32_t> paintNetColour(std::string_view line) { return hexNumber(line, 8); }
+
+std::optional<uint32_t> hexColour(std::string_view line)
+{
+    if (line.starts_with('#'))
+        line.remove_prefix(1);
+    return hexNumber(line, 6);
+}
+
+bool isComment(std::string_view line) { return line.starts_with(';'); }
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view start)
+{
+    return text.size() >= start.size()
+        && std::equal(start.begin(), start.end(), text.begin(), [](char s, char t) {
+               return s == (t >= 'A' && t <= 'Z' ? static_cast<char>(t - 'A' + 'a') : t);
+           });
+}
+
+std::string_view withoutByteOrderMark(std::string_view text)
+{
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    return text;
+}
+
+// The format a text begins as, from its first lines; Program for none.
+PaletteFormat formatBegun(std::string_view text)
+{
+    Lines lines(withoutByteOrderMark(text));
+    std::string_view line;
+    if (!lines.next(line) || !isText(line))
+        return PaletteFormat::Program;
+    const std::string_view first = trimmed(line);
+    if (first == "GIMP Palette")
+        return PaletteFormat::Gimp;
+    if (first == "JASC-PAL")
+        return PaletteFormat::Jasc;
+    if (startsWithIgnoringCase(first, "; paint.net"))
+        return PaletteFormat::PaintNet;
+    // Otherwise the first line that is not blank decides: ';' comments before
+    // an AARRGGBB line, or an RRGGBB line.
+    bool comments = false;
+    do {
+        if (!isText(line))
+            return PaletteFormat::Program;
+        line = trimmed(line);
+        if (line.empty())
+            continue;
+        if (isComment(line)) {
+            comments = true;
+            continue;
+        }
+        if (paintNetColour(line))
+            return PaletteFormat::PaintNet;
+        return !comments && hexColour(line) ? PaletteFormat::Hex : PaletteFormat::Program;
+    } while (lines.next(line));
+    return PaletteFormat::Program;
+}
+
 class Collector {
 public:
     explicit Collector(PaletteFormat format) { m_text.format = format; }
 
     void add(const std::array<uint8_t, 3>& colour)
     {
+        ++m_text.held;
         if (m_text.entries >= 256)
             return;
         for (std::size_t k = 0; k < 3; ++k)
@@ -93,86 +171,100 @@ public:
         add({ static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb) });
     }
 
-    const PaletteText& text() const { return m_text; }
+    // The palette read, or refused when it holds no colour.
+    PaletteTextRead read() const
+    {
+        if (m_text.held == 0)
+            return { std::nullopt,
+                     PaletteTextProblem { PaletteTextProblem::Fault::NoColours, 0, "holds no colours" } };
+        return { m_text, std::nullopt };
+    }
 
 private:
     PaletteText m_text {};
 };
 
-std::optional<PaletteText> gimp(const std::vector<std::string_view>& lines)
+PaletteTextRead refused(std::size_t line, std::string reason)
+{
+    return { std::nullopt, PaletteTextProblem { PaletteTextProblem::Fault::Line, line, std::move(reason) } };
+}
+
+constexpr std::string_view kNotText = "is not text";
+
+PaletteTextRead gimp(Lines& lines)
 {
     Collector collector(PaletteFormat::Gimp);
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string_view line = trimmed(lines[i]);
+    std::string_view line;
+    while (lines.next(line)) {
+        if (!isText(line))
+            return refused(lines.number(), std::string(kNotText));
+        line = trimmed(line);
         if (line.empty() || line.front() == '#' || line.starts_with("Name:") || line.starts_with("Columns:"))
             continue;
         const std::optional<std::array<uint8_t, 3>> colour = decimalColour(line, true);
         if (!colour)
-            return std::nullopt;
+            return refused(lines.number(), "is not a colour: three numbers of 0 to 255, then a name");
         collector.add(*colour);
     }
-    return collector.text();
+    return collector.read();
 }
 
-std::optional<PaletteText> jasc(const std::vector<std::string_view>& lines)
+PaletteTextRead jasc(Lines& lines)
 {
-    if (lines.size() < 3 || trimmed(lines[1]) != "0100")
-        return std::nullopt;
-    std::string_view countLine = lines[2];
-    const std::optional<int> count = leadingNumber(countLine);
-    if (!count || *count < 0 || !trimmed(countLine).empty() || lines.size() < 3 + static_cast<std::size_t>(*count))
-        return std::nullopt;
+    std::string_view line;
+    if (!lines.next(line) || trimmed(line) != "0100")
+        return refused(2, "is not the version 0100");
+    if (!lines.next(line))
+        return refused(3, "is not a count of colours");
+    const std::optional<int> count = leadingNumber(line);
+    if (!count || *count < 0 || !trimmed(line).empty())
+        return refused(3, "is not a count of colours");
     Collector collector(PaletteFormat::Jasc);
-    for (std::size_t i = 3; i < 3 + static_cast<std::size_t>(*count); ++i) {
-        const std::optional<std::array<uint8_t, 3>> colour = decimalColour(lines[i], false);
+    for (int i = 0; i < *count; ++i) {
+        if (!lines.next(line))
+            return refused(lines.number() + 1, "is missing: the count says " + std::to_string(*count)
+                                                   + " colours, the file holds " + std::to_string(i));
+        if (!isText(line))
+            return refused(lines.number(), std::string(kNotText));
+        const std::optional<std::array<uint8_t, 3>> colour = decimalColour(line, false);
         if (!colour)
-            return std::nullopt;
+            return refused(lines.number(), "is not a colour: three numbers of 0 to 255");
         collector.add(*colour);
     }
-    for (std::size_t i = 3 + static_cast<std::size_t>(*count); i < lines.size(); ++i) {
-        if (!trimmed(lines[i]).empty())
-            return std::nullopt;
+    while (lines.next(line)) {
+        if (!trimmed(line).empty())
+            return refused(lines.number(), "is past the " + std::to_string(*count) + " colours the count says");
     }
-    return collector.text();
+    return collector.read();
 }
 
 // Paint.NET's AARRGGBB lines with ';' comments, or hex RRGGBB lines (a '#'
-// before them allowed): every line that is not blank must be one.
-std::optional<PaletteText> hexLines(const std::vector<std::string_view>& lines)
+// before them allowed, no comments): every line that is not blank must be one.
+PaletteTextRead hexLines(Lines& lines, PaletteFormat format)
 {
-    Collector paintNet(PaletteFormat::PaintNet);
-    Collector hex(PaletteFormat::Hex);
-    bool paintNetLines = true;
-    bool hexOnly = true;
-    bool comments = false;
-    bool any = false;
-    for (std::string_view line : lines) {
+    Collector collector(format);
+    std::string_view line;
+    while (lines.next(line)) {
+        if (!isText(line))
+            return refused(lines.number(), std::string(kNotText));
         line = trimmed(line);
         if (line.empty())
             continue;
-        if (line.front() == ';') {
-            comments = true;
-            continue;
+        if (format == PaletteFormat::PaintNet) {
+            if (isComment(line))
+                continue;
+            const std::optional<uint32_t> argb = paintNetColour(line);
+            if (!argb)
+                return refused(lines.number(), "is not a colour in hex, AARRGGBB");
+            collector.add(*argb & 0xFFFFFFU);
+        } else {
+            const std::optional<uint32_t> rgb = hexColour(line);
+            if (!rgb)
+                return refused(lines.number(), "is not a colour in hex, RRGGBB");
+            collector.add(*rgb);
         }
-        any = true;
-        const std::optional<uint32_t> argb = hexNumber(line, 8);
-        paintNetLines = paintNetLines && argb.has_value();
-        if (argb)
-            paintNet.add(*argb & 0xFFFFFFU);
-        if (line.front() == '#')
-            line.remove_prefix(1);
-        const std::optional<uint32_t> rgb = hexNumber(line, 6);
-        hexOnly = hexOnly && rgb.has_value();
-        if (rgb)
-            hex.add(*rgb);
     }
-    if (!any)
-        return std::nullopt;
-    if (paintNetLines)
-        return paintNet.text();
-    if (hexOnly && !comments)
-        return hex.text();
-    return std::nullopt;
+    return collector.read();
 }
 
 bool endsWithIgnoringCase(std::string_view name, std::string_view ending)
@@ -196,26 +288,29 @@ std::array<int, 3> eightBitEntry(gfx::ConstPalette palette, std::size_t i)
 
 }  // namespace
 
-std::optional<PaletteText> parsePaletteText(std::string_view text)
+PaletteTextRead readPaletteText(std::string_view text)
 {
-    // Text files only: a byte below the blank other than a line end or tab
-    // (as most palettes of the program's own hold) is none of these.
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 && c != '\n' && c != '\r' && c != '\t')
-            return std::nullopt;
+    const PaletteFormat format = formatBegun(text);
+    if (format == PaletteFormat::Program)
+        return {};
+    Lines lines(withoutByteOrderMark(text));
+    std::string_view first;
+    if (format == PaletteFormat::Gimp || format == PaletteFormat::Jasc)
+        lines.next(first);
+    switch (format) {
+    case PaletteFormat::Gimp: return gimp(lines);
+    case PaletteFormat::Jasc: return jasc(lines);
+    default: return hexLines(lines, format);
     }
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    const std::vector<std::string_view> lines = linesOf(text);
-    if (lines.empty())
-        return std::nullopt;
-    const std::string_view first = trimmed(lines.front());
-    if (first == "GIMP Palette")
-        return gimp(lines);
-    if (first == "JASC-PAL")
-        return jasc(lines);
-    return hexLines(lines);
+}
+
+std::optional<PaletteText> parsePaletteText(std::string_view text) { return readPaletteText(text).palette; }
+
+bool beginsAsTextPalette(std::string_view start) { return formatBegun(start) != PaletteFormat::Program; }
+
+std::string problemText(const PaletteTextProblem& problem)
+{
+    return problem.fault != PaletteTextProblem::Fault::Line ? problem.reason : "line " + std::to_string(problem.line) + " " + problem.reason;
 }
 
 PaletteFormat paletteFormatForName(std::string_view name)

@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "files/PcxCodec.h"
 #include "files/PcxHeader.h"
@@ -141,21 +143,73 @@ PcxResult PcxImage::loadPalette(std::string_view fileName)
 
 PcxResult PcxImage::loadPalette(int handle)
 {
-    const off_t size = ::lseek(handle, 0, SEEK_END);
-    if (size > 0 && size <= static_cast<off_t>(kLargestTextPalette) && ::lseek(handle, 0, SEEK_SET) == 0) {
-        std::string text(static_cast<std::size_t>(size), '\0');
-        if (ReadHandle::readFully(handle, reinterpret_cast<uint8_t*>(text.data()), text.size()) == size) {
-            if (const std::optional<PaletteText> read = parsePaletteText(text)) {
-                m_data->palette = read->palette;
-                m_paletteEntries = read->entries;
-                return PcxResult::Ok;
-            }
-        }
-    }
-    if (!readPaletteFromEnd(handle, m_data->palette))
+    const PaletteFile read = readPaletteFile(handle);
+    m_paletteProblem.reset();
+    if (read.problem == PaletteFile::Problem::Refused)
+        m_paletteProblem = read.refusal;
+    if (read.problem != PaletteFile::Problem::None)
         return PcxResult::CannotOpen;
-    m_paletteEntries = 256;
+    m_data->palette = read.palette;
+    m_paletteEntries = read.entries;
+    m_paletteHeld = read.held;
     return PcxResult::Ok;
+}
+
+PaletteFile readPaletteFile(int fd)
+{
+    PaletteFile file;
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    if (size < 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+        file.problem = PaletteFile::Problem::CannotRead;
+        return file;
+    }
+    // The start tells whether the file begins as a text palette; only then is
+    // it read whole.
+    std::string text(std::min(static_cast<std::size_t>(size), kTextPaletteStart), '\0');
+    if (ReadHandle::readFully(fd, reinterpret_cast<uint8_t*>(text.data()), text.size())
+        != static_cast<std::ptrdiff_t>(text.size())) {
+        file.problem = PaletteFile::Problem::CannotRead;
+        return file;
+    }
+    if (beginsAsTextPalette(text)) {
+        file.problem = PaletteFile::Problem::Refused;
+        if (static_cast<std::size_t>(size) > kLargestTextPalette) {
+            file.refusal = { PaletteTextProblem::Fault::TooLarge, 0, "larger than any text palette (" + std::to_string(kLargestTextPalette >> 20)
+                                    + " MB at most)" };
+            return file;
+        }
+        const std::size_t start = text.size();
+        text.resize(static_cast<std::size_t>(size));
+        if (ReadHandle::readFully(fd, reinterpret_cast<uint8_t*>(text.data() + start), text.size() - start)
+            != static_cast<std::ptrdiff_t>(text.size() - start)) {
+            file.problem = PaletteFile::Problem::CannotRead;
+            return file;
+        }
+        PaletteTextRead read = readPaletteText(text);
+        if (read.problem) {
+            file.refusal = std::move(*read.problem);
+            return file;
+        }
+        if (read.palette) {
+            file.problem = PaletteFile::Problem::None;
+            file.palette = read.palette->palette;
+            file.entries = read.palette->entries;
+            file.held = read.palette->held;
+            return file;
+        }
+        file.problem = PaletteFile::Problem::None;
+    }
+    if (size < static_cast<off_t>(gfx::kPaletteBytes)) {
+        file.problem = PaletteFile::Problem::TooShort;
+        return file;
+    }
+    if (!readPaletteFromEnd(fd, file.palette)) {
+        file.problem = PaletteFile::Problem::CannotRead;
+        return file;
+    }
+    file.entries = 256;
+    file.held = 256;
+    return file;
 }
 
 PcxResult PcxImage::makeBlank()

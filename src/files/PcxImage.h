@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "files/PaletteFormats.h"
 #include "files/PcxData.h"
 #include "gfx/Palette.h"
 #include "gfx/Surface.h"
@@ -50,10 +52,12 @@ public:
     // file, or is too short to hold a palette (fewer than 768 bytes); NoMemory.
     PcxResult load(std::string_view fileName);
     // Takes the palette from a palette file of another tool (GIMP, JASC,
-    // Paint.NET or hex lines, told by their text; see PaletteFormats.h) or
-    // else from the last 768 bytes of a file (components divided by 4). Ok,
-    // or CannotOpen with the palette unchanged when the file cannot be
-    // opened or read, or is no text palette and holds fewer than 768 bytes.
+    // Paint.NET or hex lines, told by how the text begins; see
+    // PaletteFormats.h) or else from the last 768 bytes of a file (components
+    // divided by 4). Ok, or CannotOpen with the palette unchanged when the
+    // file cannot be opened or read, begins as a text palette that is not one
+    // whole (paletteProblem() says why), or is no text palette and holds
+    // fewer than 768 bytes.
     PcxResult loadPalette(std::string_view fileName);
     // The same from a file the caller has opened for reading (a POSIX file
     // descriptor) and closes afterwards.
@@ -78,6 +82,11 @@ public:
     // How many entries the last palette load read: 256 but for a text
     // palette of fewer, whose other entries it made black.
     int16_t paletteEntries() const { return m_paletteEntries; }
+    // How many entries the palette file held, those past 256 too.
+    std::size_t paletteEntriesHeld() const { return m_paletteHeld; }
+    // Why the last palette load refused a text palette; nothing after any
+    // other load.
+    const std::optional<PaletteTextProblem>& paletteProblem() const { return m_paletteProblem; }
 
     // Puts the sheet on the target surface, keeping what was there; a second
     // show does nothing. Ok or NoMemory.
@@ -99,9 +108,34 @@ private:
     std::vector<uint8_t> m_savedScreen {};
     bool m_shown { false };
     int16_t m_paletteEntries { 256 };
+    std::size_t m_paletteHeld { 256 };
+    std::optional<PaletteTextProblem> m_paletteProblem {};
     std::unique_ptr<PcxData> m_data { std::make_unique<PcxData>() };
     gfx::Surface m_target { nullptr };
 };
+
+// A palette file read, as Open Palette and the command-line tools take it.
+struct PaletteFile {
+    enum class Problem : uint8_t {
+        None,
+        CannotRead,
+        TooShort,  // no text palette, and fewer than 768 bytes
+        Refused,   // begins as a text palette and is not one whole
+    };
+    Problem problem { Problem::None };
+    // When read: the palette, how many entries were taken (256 from the end
+    // of a file) and how many the file holds.
+    std::array<uint8_t, gfx::kPaletteBytes> palette {};
+    int16_t entries { 0 };
+    std::size_t held { 0 };
+    // Refused: why.
+    PaletteTextProblem refusal {};
+};
+
+// Reads a palette from a file open for reading (a POSIX file descriptor):
+// a text palette of another tool up to kLargestTextPalette bytes, or the
+// last 768 bytes of any file that does not begin as one.
+PaletteFile readPaletteFile(int fd);
 
 // A palette file's bytes as Save Palette writes them for a file name: a
 // GIMP palette for ".gpl", hex lines for ".hex", and otherwise the program's

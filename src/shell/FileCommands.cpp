@@ -96,6 +96,19 @@ ui::DialogResult askOverwrite(const EditorState& state)
     return tell(state, "File exists - Overwrite?", ui::Button::Yes | ui::Button::No, ui::kMessageColour);
 }
 
+// What Open Palette tells of a palette file it did not take.
+std::string paletteRefusal(const std::optional<files::PaletteTextProblem>& problem)
+{
+    if (!problem)
+        return "Can't open file";
+    switch (problem->fault) {
+    case files::PaletteTextProblem::Fault::NoColours: return "No colours in palette";
+    case files::PaletteTextProblem::Fault::TooLarge: return "Palette file too large";
+    case files::PaletteTextProblem::Fault::Line: break;
+    }
+    return "Bad palette - line " + std::to_string(problem->line);
+}
+
 }  // namespace
 
 Outcome saveCommand(EditorState& state)
@@ -179,15 +192,19 @@ Outcome openPaletteNamed(EditorState& state, const std::string& text)
         }
     }
     if (result != files::PcxResult::Ok)
-        return declined(tellOk(state, "Can't open file"));
-    // A palette of another tool may hold fewer colours than the picture's 256.
-    // The palette is in place already; a close request at the message only
-    // asks "Save File?" next.
+        return declined(tellOk(state, paletteRefusal(state.document->sheet().paletteProblem())));
+    // A palette of another tool may hold fewer colours than the picture's 256,
+    // or more. The palette is in place already; a close request at the
+    // message only asks "Save File?" next.
     const int16_t entries = state.document->sheet().paletteEntries();
-    if (entries < 256) {
-        if (tellOk(state, std::to_string(entries) + " colours read - rest black") == ui::DialogResult::Closed)
-            return Outcome::Closed;
-    }
+    const std::size_t held = state.document->sheet().paletteEntriesHeld();
+    std::string told;
+    if (entries < 256)
+        told = std::to_string(entries) + " colours read - rest black";
+    else if (held > 256)
+        told = std::to_string(held) + " colours - first 256 read";
+    if (!told.empty() && tellOk(state, told) == ui::DialogResult::Closed)
+        return Outcome::Closed;
     return Outcome::Done;
 }
 

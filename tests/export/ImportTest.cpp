@@ -538,5 +538,77 @@ TEST_F(ImportTest, RefusalsAreToldWithTheirExitCodeAndWriteNothing)
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+// A --palette file that begins as another tool's text palette is read as one
+// whatever its size, or refused with the line at fault; never taken as the
+// raw bytes of its end.
+TEST_F(ImportTest, TextPalettesAreReadWholeOrRefusedByTheirLine)
+{
+    saveSheet("SHEET.PCX", 16, 16, 20);
+    ASSERT_EQ(exportSheet("SHEET.PCX --size 16x16 --count 20 --sheet g.png --columns 5"), 0) << errors();
+    auto write = [](const std::string& name, const std::string& text) { writeBytes(name, Bytes(text.begin(), text.end())); };
+    std::string greys = "GIMP Palette\nName: greys\n";
+    std::string hex;
+    for (int i = 0; i < 100000; ++i) {
+        greys += std::to_string(i % 256) + " " + std::to_string(i % 256) + " 9\tgrey " + std::to_string(i) + "\n";
+        hex += i == 59999 ? "00ff0g\n" : "00ff00\n";
+    }
+    write("greys.gpl", greys);
+    write("BAD.HEX", hex);
+    write("named.gpl", "GIMP Palette\nName: " + std::string(5 << 20, 'n') + "\n255 0 0 red\n0 255 0\n0 0 255\n");
+    write("empty.gpl", "GIMP Palette\n");
+    std::string binary = "GIMP Palette\n";
+    for (int i = 0; i < 300000; ++i)
+        binary += static_cast<char>(i * 37 % 256);
+    write("binary.gpl", binary);
+    write("minus.gpl", "GIMP Palette\n0 0 0\n-1 0 0\n");
+    write("over.gpl", "GIMP Palette\n0 0 0\n0 256 0\n");
+    write("count.pal", "JASC-PAL\n0100\n5\n1 2 3\n4 5 6\n7 8 9\n");
+    {
+        // 17 MB, nearly all a hole in the file.
+        std::ofstream huge("huge.gpl", std::ios::binary);
+        huge << "GIMP Palette\n0 0 0\n";
+        huge.seekp(17 << 20);
+        huge << '\n';
+    }
+
+    struct Refusal {
+        const char* file;
+        const char* detail;
+    };
+    const Refusal refusals[] = {
+        { "empty.gpl", "holds no colours" },
+        { "binary.gpl", "line 2 is not text" },
+        { "BAD.HEX", "line 60000 is not a colour in hex, RRGGBB" },
+        { "minus.gpl", "line 3 is not a colour: three numbers of 0 to 255, then a name" },
+        { "over.gpl", "line 3 is not a colour" },
+        { "count.pal", "line 7 is missing: the count says 5 colours, the file holds 3" },
+        { "huge.gpl", "larger than any text palette (16 MB at most)" },
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.file);
+        std::filesystem::remove("OUT.PCX");
+        EXPECT_EQ(importSheet(std::string("OUT.PCX --size 16x16 --sheet g.png --palette ") + r.file + " --nearest"), 1);
+        EXPECT_NE(errors().find(std::string("cannot read the palette ") + r.file + ": " + r.detail), std::string::npos)
+            << errors();
+        EXPECT_FALSE(std::filesystem::exists("OUT.PCX"));
+    }
+
+    // 100,000 colours: the first 256 taken, and said so.
+    ASSERT_EQ(importSheet("OUT.PCX --size 16x16 --sheet g.png --palette greys.gpl --nearest"), 0) << errors();
+    EXPECT_NE(errors().find("the palette greys.gpl holds 100000 colours; the first 256 were taken"), std::string::npos)
+        << errors();
+    const auto document = loadSheet("OUT.PCX", 16, 16, 20);
+    for (std::size_t i = 0; i < 256; ++i) {
+        ASSERT_EQ(document->palette()[3 * i], files::sixBit(static_cast<uint8_t>(i))) << i;
+        ASSERT_EQ(document->palette()[3 * i + 2], files::sixBit(9)) << i;
+    }
+    // A name line of 5 MB is only a long name.
+    ASSERT_EQ(importSheet("OUT.PCX --size 16x16 --sheet g.png --palette named.gpl --nearest"), 0) << errors();
+    EXPECT_EQ(errors(), "");
+    const auto named = loadSheet("OUT.PCX", 16, 16, 20);
+    EXPECT_EQ(std::vector<uint8_t>(named->palette(), named->palette() + 12),
+              (std::vector<uint8_t> { 63, 0, 0, 0, 63, 0, 0, 0, 63, 0, 0, 0 }));
+}
+
 }  // namespace
 }  // namespace bp::exporter

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "EditorHarness.h"
+#include "files/PaletteFormats.h"
 #include "files/PcxImage.h"
 #include "platform/KeyCodes.h"
 #include "sprite/PalettePicker.h"
@@ -221,6 +223,72 @@ TEST_F(PaletteCommands, OpenPaletteReadsPalettesOfOtherTools)
         if (c.told != nullptr) {
             for (std::size_t i = 3 * (c.text.find("0 128") != std::string::npos ? 2 : 16); i < 768; ++i)
                 ASSERT_EQ(m.colours()[i], 0) << i;
+        }
+    }
+}
+
+// A file that begins as another tool's text palette is read as one whatever
+// its size, or refused with a message that names the line at fault, the
+// colours unchanged; never taken as the raw bytes of its end.
+TEST_F(PaletteCommands, TextPalettesAreReadWholeOrRefusedByTheirLine)
+{
+    auto write = [](const std::string& name, const std::string& text) {
+        writeBytes(name, std::vector<uint8_t>(text.begin(), text.end()));
+    };
+    std::string greys = "GIMP Palette\nName: greys\n";
+    std::string hex;
+    for (int i = 0; i < 100000; ++i) {
+        greys += std::to_string(i % 64 * 4) + " " + std::to_string(i % 64 * 4) + " 8\tgrey " + std::to_string(i) + "\n";
+        hex += i == 59999 ? "00ff0g\n" : "00ff00\n";
+    }
+    write("GREYS.GPL", greys);
+    write("BAD.HEX", hex);
+    write("EMPTY.GPL", "GIMP Palette\n");
+    std::string binary = "GIMP Palette\n";
+    for (int i = 0; i < 300000; ++i)
+        binary += static_cast<char>(i * 37 % 256);
+    write("BINARY.GPL", binary);
+    write("MINUS.GPL", "GIMP Palette\n0 0 0\n-1 0 0\n");
+    write("COUNT.PAL", "JASC-PAL\n0100\n5\n1 2 3\n4 5 6\n7 8 9\n");
+    write("ZZ.HEX", "ff0000\nzz0000\n");
+    {
+        std::ofstream huge("HUGE.GPL", std::ios::binary);
+        huge << "GIMP Palette\n0 0 0\n";
+        huge.seekp(17 << 20);
+        huge << '\n';
+    }
+    struct Case {
+        const char* name;
+        const char* told;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "EMPTY.GPL", "No colours in palette", false },
+        { "BINARY.GPL", "Bad palette - line 2", false },
+        { "BAD.HEX", "Bad palette - line 60000", false },
+        { "MINUS.GPL", "Bad palette - line 3", false },
+        { "COUNT.PAL", "Bad palette - line 7", false },
+        { "ZZ.HEX", "Bad palette - line 2", false },
+        { "HUGE.GPL", "Palette file too large", false },
+        { "GREYS.GPL", "100000 colours - first 256 read", true },
+    };
+    const auto before = readBytes("DEFAULT.PAL");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessMachine m;
+        EditorRun run(m);
+        chooseByKeys(m, 1, 5);
+        typeName(m, c.name);
+        m.key(key::Enter);
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+        EXPECT_EQ(m.stepsLeft(), 0U);
+        EXPECT_TRUE(run.toldUser(c.told, 4));
+        EXPECT_FALSE(run.toldUser("Can't open file", 4));
+        for (std::size_t i = 0; i < 768; ++i) {
+            const int expected = c.taken ? files::sixBit(static_cast<uint8_t>(i % 3 == 2 ? 8 : i / 3 % 64 * 4))
+                                         : before[before.size() - 768 + i] >> 2;
+            ASSERT_EQ(m.colours()[i], expected) << i;
         }
     }
 }
