@@ -21,19 +21,13 @@ bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions
     bool sizeGiven = false;
     std::vector<CommandOption> known = gridOptions({ options.width, options.height, sizeGiven, options.count,
                                                      options.columns, options.spacing, options.margin });
-    auto into = [](std::string& field) {
-        return [&field](const std::string& value, std::string&) {
-            field = value;
-            return true;
-        };
-    };
-    known.push_back({ "--frames", OptionTakes::Value, false, into(options.framesFolder) });
-    known.push_back({ "--sheet", OptionTakes::Value, false, into(options.sheetOut) });
-    known.push_back({ "--gif", OptionTakes::Value, false, into(options.gifOut) });
-    known.push_back({ "--palette", OptionTakes::Value, false, into(options.paletteOut) });
-    known.push_back({ "--json", OptionTakes::Value, false, into(options.jsonOut) });
-    known.push_back({ "--c", OptionTakes::Value, false, into(options.cOut) });
-    known.push_back({ "--sequence", OptionTakes::Value, false, into(options.sequence) });
+    known.push_back({ "--frames", OptionTakes::Value, false, storeIn(options.framesFolder) });
+    known.push_back({ "--sheet", OptionTakes::Value, false, storeIn(options.sheetOut) });
+    known.push_back({ "--gif", OptionTakes::Value, false, storeIn(options.gifOut) });
+    known.push_back({ "--palette", OptionTakes::Value, false, storeIn(options.paletteOut) });
+    known.push_back({ "--json", OptionTakes::Value, false, storeIn(options.jsonOut) });
+    known.push_back({ "--c", OptionTakes::Value, false, storeIn(options.cOut) });
+    known.push_back({ "--sequence", OptionTakes::Value, false, storeIn(options.sequence) });
     known.push_back({ "--tag", OptionTakes::Value, true, [&](const std::string& value, std::string&) {
                          options.tags.push_back(value);
                          return true;
@@ -49,15 +43,7 @@ bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions
                          options.delayGiven = true;
                          return true;
                      } });
-    auto sheet = [&](const std::string& argument, std::string& fault) {
-        if (!options.sheet.empty()) {
-            fault = "one sheet only: '" + argument + "' is a second";
-            return false;
-        }
-        options.sheet = argument;
-        return true;
-    };
-    if (!readCommandLine(arguments, known, sheet, options.help, error))
+    if (!readCommandLine(arguments, known, options.sheet, "sheet", options.help, error))
         return false;
     if (options.help)
         return true;

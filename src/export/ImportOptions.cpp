@@ -35,23 +35,12 @@ bool parseImportOptions(const std::vector<std::string>& arguments, ImportOptions
     known.push_back({ "--sheet", OptionTakes::Value, false, source(ImportSource::Sheet, "--sheet") });
     known.push_back({ "--gif", OptionTakes::Value, false, source(ImportSource::Gif, "--gif") });
     known.push_back({ "--frames", OptionTakes::Names, false, source(ImportSource::Frames, "--frames"), "picture" });
-    known.push_back({ "--palette", OptionTakes::Value, false, [&](const std::string& value, std::string&) {
-                         options.palette = value;
-                         return true;
-                     } });
+    known.push_back({ "--palette", OptionTakes::Value, false, storeIn(options.palette) });
     known.push_back({ "--nearest", OptionTakes::Nothing, false, [&](const std::string&, std::string&) {
                          options.nearest = true;
                          return true;
                      } });
-    auto sheet = [&](const std::string& argument, std::string& fault) {
-        if (!options.sheetOut.empty()) {
-            fault = "one sheet to write only: '" + argument + "' is a second";
-            return false;
-        }
-        options.sheetOut = argument;
-        return true;
-    };
-    if (!readCommandLine(arguments, known, sheet, options.help, error))
+    if (!readCommandLine(arguments, known, options.sheetOut, "sheet to write", options.help, error))
         return false;
     if (options.help)
         return true;

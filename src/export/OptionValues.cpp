@@ -37,6 +37,14 @@ std::optional<SpriteSize> spriteSize(std::string_view text)
     return SpriteSize { *width, *height };
 }
 
+std::function<bool(const std::string&, std::string&)> storeIn(std::string& field)
+{
+    return [&field](const std::string& value, std::string&) {
+        field = value;
+        return true;
+    };
+}
+
 std::vector<CommandOption> gridOptions(const GridFields& fields)
 {
     std::vector<CommandOption> options;
@@ -82,8 +90,7 @@ std::vector<CommandOption> gridOptions(const GridFields& fields)
 }
 
 bool readCommandLine(const std::vector<std::string>& arguments, const std::vector<CommandOption>& options,
-                     const std::function<bool(const std::string& argument, std::string& error)>& positional,
-                     bool& help, std::string& error)
+                     std::string& file, std::string_view fileName, bool& help, std::string& error)
 {
     // The value each option was first given, to name both when it comes again.
     std::map<std::string, std::string, std::less<>> given;
@@ -94,8 +101,11 @@ bool readCommandLine(const std::vector<std::string>& arguments, const std::vecto
             return true;
         }
         if (!argument.starts_with("--")) {
-            if (!positional(argument, error))
+            if (!file.empty()) {
+                error = "one " + std::string(fileName) + " only: '" + argument + "' is a second";
                 return false;
+            }
+            file = argument;
             continue;
         }
         // --name value or --name=value

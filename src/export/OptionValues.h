@@ -44,6 +44,9 @@ struct CommandOption {
     std::string_view valueName { "value" };
 };
 
+// A `take` that keeps the value in `field`.
+std::function<bool(const std::string&, std::string&)> storeIn(std::string& field);
+
 // The sprite grid's options, which both commands take alike: --size,
 // --count, --columns, --spacing and --margin into the fields given.
 struct GridFields {
@@ -58,11 +61,11 @@ struct GridFields {
 std::vector<CommandOption> gridOptions(const GridFields& fields);
 
 // Reads a command line (program name first): --help or -h sets `help` and
-// ends the reading; an argument that is no option goes to `positional`.
-// False, with the error, on an unknown option, a missing value, an option
-// given twice that is not repeatable, or what a `take` refuses.
+// ends the reading; the one argument that is no option goes to `file`
+// (`fileName` says what it is, for the message when a second comes). False,
+// with the error, on an unknown option, a missing value, an option given
+// twice that is not repeatable, or what a `take` refuses.
 bool readCommandLine(const std::vector<std::string>& arguments, const std::vector<CommandOption>& options,
-                     const std::function<bool(const std::string& argument, std::string& error)>& positional,
-                     bool& help, std::string& error);
+                     std::string& file, std::string_view fileName, bool& help, std::string& error);
 
 }  // namespace bp::exporter

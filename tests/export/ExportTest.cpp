@@ -305,6 +305,7 @@ TEST_F(ExportTest, FaultsAreToldWithTheirExitCodeAndWriteNothing)
         { "palette twice", "SHEET.PCX", "--size 24x16 --palette x.hex --palette y.PAL", 2,
           "--palette is given twice ('x.hex' and 'y.PAL')" },
         { "count twice", "SHEET.PCX", "--size 24x16 --count 3 --count 4", 2, "--count is given twice" },
+        { "two sheets", "SHEET.PCX", "--size 24x16 OTHER.PCX", 2, "one sheet only: 'OTHER.PCX' is a second" },
         { "delay twice", "SHEET.PCX", "--size 24x16 --delay 1000 --delay 1000", 2, "--delay is given twice" },
         { "margin too wide", "SHEET.PCX", "--size 24x16 --margin 65", 2, "bad margin '65'" },
     };

@@ -490,6 +490,7 @@ TEST_F(ImportTest, RefusalsAreToldWithTheirExitCodeAndWriteNothing)
         { "palette twice", "--size 16x16 --sheet g.png --palette x.hex --palette y.PAL", 2,
           "--palette is given twice ('x.hex' and 'y.PAL')" },
         { "size twice", "--size 16x16 --size 8x8 --sheet g.png", 2, "--size is given twice" },
+        { "two sheets to write", "--size 16x16 --sheet g.png B.PCX", 2, "one sheet to write only: 'B.PCX' is a second" },
         { "frames twice", "--size 16x16 --frames f/sprite01.png --count 1 --frames f/sprite02.png", 2,
           "--frames is given twice" },
         { "nearest twice", "--size 16x16 --sheet g.png --palette SHEET.PCX --nearest --nearest", 2,
