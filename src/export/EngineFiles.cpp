@@ -81,7 +81,7 @@ std::optional<TagRange> sheetRange(const AtlasLayout& layout, const AtlasTag& ta
         return TagRange { first, last, "forward" };
     if (follows([](int i) { return -i; }))
         return TagRange { last, first, "reverse" };
-    // Up to the top, then down to just above the start: 2 * (top - start) frames.
+    // Up `top` frames, then back down to just above the start: 2 * top frames in all.
     const int top = static_cast<int>(f.size()) / 2;
     if (f.size() >= 4 && f.size() % 2 == 0 && follows([top](int i) { return i <= top ? i : 2 * top - i; }))
         return TagRange { first, first + static_cast<std::size_t>(top), "pingpong" };
