@@ -44,10 +44,10 @@ void EditHistory::cancel()
     m_keptPalette.reset();
 }
 
-bool EditHistory::close(const SpriteSet& sprites, gfx::ConstPalette palette)
+std::optional<EditHistory::Step> EditHistory::openStep(const SpriteSet& sprites, gfx::ConstPalette palette) const
 {
     if (!m_open)
-        return false;
+        return std::nullopt;
     Step step;
     const std::size_t width = static_cast<std::size_t>(sprites.width());
     for (const KeptFrame& kept : m_keptFrames) {
@@ -71,10 +71,18 @@ bool EditHistory::close(const SpriteSet& sprites, gfx::ConstPalette palette)
         std::memcpy(after.data(), palette, after.size());
         step.paletteAfter = after;
     }
-    cancel();
     if (step.frames.empty() && !step.paletteBefore)
+        return std::nullopt;
+    return step;
+}
+
+bool EditHistory::close(const SpriteSet& sprites, gfx::ConstPalette palette)
+{
+    std::optional<Step> step = openStep(sprites, palette);
+    cancel();
+    if (!step)
         return false;
-    record(std::move(step));
+    record(std::move(*step));
     return true;
 }
 

@@ -80,6 +80,9 @@ public:
     // nothing is dropped and leaves the redo steps alone; any other becomes
     // the last step. True when a step was recorded.
     bool close(const SpriteSet& sprites, gfx::ConstPalette palette);
+    // The open step as close would record it now, the step left open;
+    // nothing when no step is open or it has changed nothing yet.
+    std::optional<Step> openStep(const SpriteSet& sprites, gfx::ConstPalette palette) const;
     // Forgets the open step, as an edit that was withdrawn.
     void cancel();
 

@@ -81,6 +81,15 @@ void putStep(std::vector<uint8_t>& out, const Step& step)
     }
 }
 
+// The bytes putStep gives for `step`.
+std::size_t stepSize(const Step& step)
+{
+    std::size_t size = 2 + 1 + (step.paletteBefore ? 2 * gfx::kPaletteBytes : 0);
+    for (const FrameRows& f : step.frames)
+        size += 4 + 2 * f.rows.size() + f.before.size() + f.after.size();
+    return size;
+}
+
 // Reads the parts of one payload; any read past its end fails it for good.
 class Cursor {
 public:
@@ -268,6 +277,11 @@ std::unique_ptr<Document> getSnapshot(Cursor& in, gfx::Surface screen, std::stri
     return document;
 }
 
+bool allZero(std::span<const uint8_t> bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
+}
+
 // Applies one later record to the document; false when it does not fit it.
 bool replay(Cursor& in, RecordKind kind, Document& document)
 {
@@ -296,15 +310,57 @@ bool replay(Cursor& in, RecordKind kind, Document& document)
         return true;
     }
     case RecordKind::Snapshot:
+    case RecordKind::Stroke:
         return false;
     }
     return false;
 }
 
-bool allZero(std::span<const uint8_t> bytes)
+// A stroke so far read back: applied when it fits the set; false when not.
+bool applyStroke(Document& document, Step stroke)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
+    if (!followsFrom(stroke, document))
+        return false;
+    document.history().applyRecorded(std::move(stroke), document.sprites(), document.palette());
+    return true;
 }
+
+// The journal's bytes in order, counted, never more than kLongestJournal.
+class Stream {
+public:
+    explicit Stream(const ReadBytes& source) : m_source(source) {}
+
+    // Fills `into` as far as the journal goes; the bytes given.
+    std::size_t fill(std::span<uint8_t> into)
+    {
+        std::size_t got = 0;
+        while (got < into.size()) {
+            const std::size_t n = m_source(into.subspan(got));
+            if (n == 0)
+                break;
+            got += n;
+        }
+        m_consumed += got;
+        return got;
+    }
+    // Nothing but zeros up to the end (as far as a journal may reach).
+    bool restIsZero()
+    {
+        std::vector<uint8_t> chunk(1U << 16);
+        for (;;) {
+            const std::size_t n = fill(chunk);
+            if (n == 0)
+                return true;
+            if (tooLong() || !allZero(std::span<const uint8_t>(chunk.data(), n)))
+                return false;
+        }
+    }
+    bool tooLong() const { return m_consumed > kLongestJournal; }
+
+private:
+    const ReadBytes& m_source;
+    uint64_t m_consumed { 0 };
+};
 
 }  // namespace
 
@@ -316,9 +372,10 @@ uint32_t checksum(std::span<const uint8_t> bytes)
     return static_cast<uint32_t>(crc);
 }
 
-std::vector<uint8_t> start(const Document& document)
+std::vector<uint8_t> start(const Document& document, const Step* open)
 {
     std::vector<uint8_t> out(kMark.begin(), kMark.end());
+    out.reserve(startSize(document));
     const std::size_t begin = openRecord(out, RecordKind::Snapshot);
     putName(out, document.fileName());
     put16(out, static_cast<uint16_t>(document.spriteCount()));
@@ -327,11 +384,22 @@ std::vector<uint8_t> start(const Document& document)
     const files::PcxImage& sheet = document.sheet();
     putBytes(out, sheet.header().data(), sheet.header().size());
     putBytes(out, sheet.pixels(), gfx::kSurfaceBytes);
-    putBytes(out, document.palette(), gfx::kPaletteBytes);
-    const std::size_t frameBytes =
-        static_cast<std::size_t>(document.spriteWidth()) * static_cast<std::size_t>(document.spriteHeight());
-    for (int16_t i = 0; i < document.spriteCount(); ++i)
+    putBytes(out, open != nullptr && open->paletteBefore ? open->paletteBefore->data() : document.palette(),
+             gfx::kPaletteBytes);
+    const std::size_t width = static_cast<std::size_t>(document.spriteWidth());
+    const std::size_t frameBytes = width * static_cast<std::size_t>(document.spriteHeight());
+    for (int16_t i = 0; i < document.spriteCount(); ++i) {
+        const std::size_t at = out.size();
         putBytes(out, document.sprites().frame(i), frameBytes);
+        // The rows the open step changed, as they were before it.
+        if (open == nullptr)
+            continue;
+        for (const FrameRows& f : open->frames)
+            if (f.frame == i)
+                for (std::size_t r = 0; r < f.rows.size(); ++r)
+                    std::memcpy(out.data() + at + static_cast<std::size_t>(f.rows[r]) * width,
+                                f.before.data() + r * width, width);
+    }
     const EditHistory& history = document.history();
     put16(out, history.steps().size());
     put16(out, history.undoCount());
@@ -341,10 +409,29 @@ std::vector<uint8_t> start(const Document& document)
     return out;
 }
 
+std::size_t startSize(const Document& document)
+{
+    std::size_t size = kMark.size() + kRecordHead + 1 + 2 + std::min<std::size_t>(document.fileName().size(), 0xFFFF)
+        + 6 + files::kPcxHeaderBytes + gfx::kSurfaceBytes + gfx::kPaletteBytes
+        + static_cast<std::size_t>(document.spriteCount()) * static_cast<std::size_t>(document.spriteWidth())
+            * static_cast<std::size_t>(document.spriteHeight())
+        + 4;
+    for (const Step& step : document.history().steps())
+        size += stepSize(step);
+    return size;
+}
+
 void addStep(std::vector<uint8_t>& out, const EditHistory::Step& step)
 {
     const std::size_t begin = openRecord(out, RecordKind::Step);
     putStep(out, step);
+    closeRecord(out, begin);
+}
+
+void addStroke(std::vector<uint8_t>& out, const EditHistory::Step& soFar)
+{
+    const std::size_t begin = openRecord(out, RecordKind::Stroke);
+    putStep(out, soFar);
     closeRecord(out, begin);
 }
 
@@ -359,50 +446,88 @@ void addName(std::vector<uint8_t>& out, std::string_view fileName)
     closeRecord(out, begin);
 }
 
-Contents read(std::span<const uint8_t> bytes, gfx::Surface screen)
+Contents read(const ReadBytes& source, gfx::Surface screen)
 {
-    if (bytes.size() < kMark.size() || !std::equal(kMark.begin(), kMark.end(), bytes.begin()))
+    Stream in(source);
+    std::array<uint8_t, kMark.size()> mark {};
+    if (in.fill(mark) < mark.size() || mark != kMark)
         return damaged("not a journal of this program");
     Contents contents;
-    std::size_t at = kMark.size();
-    while (at < bytes.size()) {
-        const std::span<const uint8_t> rest = bytes.subspan(at);
-        const uint32_t length = rest.size() >= kRecordHead ? get32(rest.data()) : 0;
-        const bool fits = rest.size() >= kRecordHead && length > 0 && length <= kLongestRecord
-            && length <= rest.size() - kRecordHead;
-        const std::span<const uint8_t> payload = fits ? rest.subspan(kRecordHead, length) : std::span<const uint8_t> {};
-        if (!fits || checksum(payload) != get32(rest.data() + 4)) {
+    std::optional<Step> stroke;
+    std::vector<uint8_t> payload;
+    for (;;) {
+        std::array<uint8_t, kRecordHead> head {};
+        const std::size_t headBytes = in.fill(head);
+        if (headBytes == 0)
+            break;
+        const uint32_t length = headBytes == head.size() ? get32(head.data()) : 0;
+        const bool fits = length > 0 && length <= kLongestRecord;
+        payload.resize(fits ? length : 0);
+        const std::size_t got = fits ? in.fill(payload) : 0;
+        if (in.tooLong())
+            return damaged("longer than any journal");
+        if (!fits || got < length || checksum(payload) != get32(head.data() + 4)) {
             // A crash cuts the last record short, or leaves it written in
             // part with zeros where the disk had not yet written it (its
             // length too, maybe): nothing but zeros lies beyond the record
             // as far as its length reaches.
-            const std::size_t extent = length > 0 && length <= kLongestRecord
-                ? kRecordHead + static_cast<std::size_t>(length) : kRecordHead;
-            const bool tornTail = extent >= rest.size() || allZero(rest.subspan(extent));
-            if (contents.document == nullptr || !tornTail)
-                return damaged(contents.document == nullptr ? "the snapshot is not whole"
-                                                            : "a record in the middle is damaged");
+            const bool tornTail = headBytes < head.size() || (fits && got < length) || in.restIsZero();
+            if (in.tooLong())
+                return damaged("longer than any journal");
+            if (contents.document == nullptr)
+                return damaged("the snapshot is not whole");
+            if (!tornTail)
+                contents.problem = "a record in the middle is damaged";
             break;
         }
-        Cursor in(payload);
-        const auto kind = static_cast<RecordKind>(in.u8());
+        Cursor record(payload);
+        const auto kind = static_cast<RecordKind>(record.u8());
         if (contents.document == nullptr) {
             if (kind != RecordKind::Snapshot)
                 return damaged("the journal does not begin with a snapshot");
             std::string problem;
-            contents.document = getSnapshot(in, screen, problem);
+            contents.document = getSnapshot(record, screen, problem);
             if (contents.document == nullptr)
                 return damaged(problem);
-        } else {
-            if (!replay(in, kind, *contents.document))
-                return damaged("record " + std::to_string(contents.records + 1) + " does not fit the set");
-            ++contents.records;
+            continue;
         }
-        at += kRecordHead + length;
+        // A stroke so far is replaced by whatever comes after it.
+        stroke.reset();
+        bool fitted = false;
+        if (kind == RecordKind::Stroke) {
+            const Sizes sizes { contents.document->spriteCount(), contents.document->spriteWidth(),
+                                contents.document->spriteHeight() };
+            stroke = getStep(record, sizes);
+            fitted = stroke.has_value() && record.atEnd();
+        } else {
+            fitted = replay(record, kind, *contents.document);
+        }
+        if (!fitted) {
+            stroke.reset();
+            contents.problem = "record " + std::to_string(contents.records + 1) + " does not fit the set";
+            break;
+        }
+        ++contents.records;
     }
     if (contents.document == nullptr)
         return damaged("the journal holds no snapshot");
+    if (stroke && !applyStroke(*contents.document, std::move(*stroke))) {
+        --contents.records;
+        contents.problem = "record " + std::to_string(contents.records + 1) + " does not fit the set";
+    }
     return contents;
+}
+
+Contents read(std::span<const uint8_t> bytes, gfx::Surface screen)
+{
+    std::size_t at = 0;
+    const ReadBytes source = [&](std::span<uint8_t> into) {
+        const std::size_t n = std::min(into.size(), bytes.size() - at);
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), n, into.begin());
+        at += n;
+        return n;
+    };
+    return read(source, screen);
 }
 
 }  // namespace bp::doc::journal

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,15 +22,28 @@ class Document;
 // payload, whose first byte says what it is. The first record is a snapshot
 // of the set (its name, sizes, sheet, palette, sprites, and the history's
 // steps, which undo and redo records after it need); each later one is a
-// step of the history, an undo, a redo, or a new file name. A record cut off
-// at the end, as by a crash while it was written, is dropped.
+// step of the history, an undo, a redo, or a new file name. The last record
+// may be a stroke so far: the open step of a drag still going on, which the
+// step of the whole stroke replaces at its end. A record cut off at the end,
+// as by a crash while it was written, is dropped.
 namespace journal {
 
 constexpr std::array<uint8_t, 8> kMark = { 'B', 'P', 'J', 'O', 'U', 'R', 'N', '1' };
 constexpr std::size_t kRecordHead = 8;
-// No record of a set is longer: the sheet, 99 sprites of 64 x 64 and a full
-// history of whole-sprite steps fit many times over.
-constexpr uint32_t kLongestRecord = 64U << 20;
+// The longest step of a set: every row of 99 sprites of 64 x 64, before and
+// after, and the palette.
+constexpr std::size_t kLongestStep = 2 + 99 * (2 + 2 + 64 * 2 + 2 * 64 * 64) + 1 + 2 * gfx::kPaletteBytes;
+// No record is longer than the snapshot of the largest set with a history
+// full of the longest steps.
+constexpr std::size_t kLongestRecord =
+    1 + 2 + 0xFFFF + 6 + 128 + gfx::kSurfaceBytes + gfx::kPaletteBytes + 99 * 64 * 64 + 4
+    + EditHistory::kCapacity * kLongestStep;
+// The writer starts afresh from a new snapshot once the journal outgrows
+// this many times the snapshot it would write: no journal it writes is
+// longer than twice the longest snapshot and the records of a few strokes.
+constexpr std::size_t kGrowth = 2;
+constexpr uint64_t kLongestJournal =
+    kMark.size() + kGrowth * (kRecordHead + kLongestRecord) + 8 * (kRecordHead + 1 + kLongestStep);
 
 enum class RecordKind : uint8_t {
     Snapshot = 1,
@@ -37,32 +51,45 @@ enum class RecordKind : uint8_t {
     Undo = 3,
     Redo = 4,
     Name = 5,
+    Stroke = 6,
 };
 
 uint32_t checksum(std::span<const uint8_t> bytes);
 
-// The mark and the snapshot of `document`.
-std::vector<uint8_t> start(const Document& document);
+// The mark and the snapshot of `document`. With `open`, the step of a stroke
+// still going on, the set is written as it was before that step.
+std::vector<uint8_t> start(const Document& document, const EditHistory::Step* open = nullptr);
+// The bytes start() would give for `document`, counted without writing them.
+std::size_t startSize(const Document& document);
 // One record added to `out`.
 void addStep(std::vector<uint8_t>& out, const EditHistory::Step& step);
+void addStroke(std::vector<uint8_t>& out, const EditHistory::Step& soFar);
 void addUndo(std::vector<uint8_t>& out);
 void addRedo(std::vector<uint8_t>& out);
 void addName(std::vector<uint8_t>& out, std::string_view fileName);
 
 // What a journal read back holds.
 struct Contents {
-    // The set after the last whole record, with its history; none when the
-    // bytes are not a journal or its whole records do not fit together. Its
-    // sheet is shown on the screen given to read().
+    // The set after the last whole record, with its history (a stroke so far
+    // at the end as one step); none when the bytes are not a journal or its
+    // snapshot is damaged. Its sheet is shown on the screen given to read().
     std::unique_ptr<Document> document {};
-    // Whole records after the snapshot.
+    // Whole records after the snapshot that the document holds.
     std::size_t records { 0 };
-    // What is wrong, when there is no document.
+    // What is wrong: without a document, why there is none; with one, the
+    // damage in the middle (a record that is not whole with more after it, or
+    // one that does not fit the set) before which the document stops.
     std::string problem {};
 };
 
-// Reads and replays a journal's bytes. Never throws for anything in the
-// bytes; std::bad_alloc when memory runs out.
+// Gives the next bytes of a journal into `into`, as many as fit; fewer only
+// at the end (0 there).
+using ReadBytes = std::function<std::size_t(std::span<uint8_t> into)>;
+
+// Reads and replays a journal record by record, holding one record at a time
+// besides the set: a journal longer than kLongestJournal is damaged. Never
+// throws for anything in the bytes; std::bad_alloc when memory runs out.
+Contents read(const ReadBytes& source, gfx::Surface screen);
 Contents read(std::span<const uint8_t> bytes, gfx::Surface screen);
 
 }  // namespace journal

@@ -31,16 +31,20 @@ void JournalWriter::begin(Document& document, bool changed, uint64_t now)
     m_broken = false;
     m_file.remove();
     m_snapshotDue = true;
+    m_strokeAt.reset();
+    m_strokeTime.reset();
+    m_changedAtBegin = changed;
     if (changed)
         writeSnapshot(now);
 }
 
-void JournalWriter::writeSnapshot(uint64_t now)
+void JournalWriter::writeSnapshot(uint64_t now, const EditHistory::Step* open)
 {
     m_pending.clear();
     m_name = m_document->fileName();
     m_snapshotDue = false;
-    m_broken = !m_file.begin(journal::start(*m_document));
+    m_strokeAt.reset();
+    m_broken = !m_file.begin(journal::start(*m_document, open));
     m_unsynced = false;
     m_syncedAt = now;
     if (m_broken)
@@ -52,16 +56,49 @@ void JournalWriter::failed(uint64_t now)
     m_broken = true;
     m_failedAt = now;
     m_pending.clear();
+    m_strokeAt.reset();
     if (!m_failureTold) {
         m_failureTold = true;
         m_failureNew = true;
     }
 }
 
+bool JournalWriter::writeTail(std::span<const uint8_t> stroke)
+{
+    if (m_document->fileName() != m_name) {
+        m_name = m_document->fileName();
+        journal::addName(m_pending, m_name);
+    }
+    const uint64_t at = m_strokeAt.value_or(m_file.size());
+    const std::size_t records = m_pending.size();
+    m_pending.insert(m_pending.end(), stroke.begin(), stroke.end());
+    const bool written = m_file.replaceFrom(at, m_pending);
+    m_pending.clear();
+    m_strokeAt.reset();
+    if (!written)
+        return false;
+    if (!stroke.empty())
+        m_strokeAt = at + records;
+    m_unsynced = true;
+    return true;
+}
+
 void JournalWriter::write(uint64_t now)
 {
     if (m_document == nullptr)
         return;
+    m_strokeTime.reset();
+    if (!m_changedAtBegin && !m_document->history().isModified()) {
+        // Undo brought the set back to its file (or nothing changed yet):
+        // there is nothing to lose, and the next change begins afresh.
+        if (!m_snapshotDue)
+            m_file.remove();
+        m_snapshotDue = true;
+        m_broken = false;
+        m_pending.clear();
+        m_strokeAt.reset();
+        return;
+    }
     if (m_broken) {
         // Whatever was lost meanwhile is in the new snapshot.
         if (now - m_failedAt >= kRetryInterval)
@@ -74,17 +111,17 @@ void JournalWriter::write(uint64_t now)
             writeSnapshot(now);
         return;
     }
-    if (m_document->fileName() != m_name) {
-        m_name = m_document->fileName();
-        journal::addName(m_pending, m_name);
-    }
-    if (!m_pending.empty()) {
-        if (!m_file.append(m_pending)) {
+    if (!m_pending.empty() || m_strokeAt || m_document->fileName() != m_name) {
+        if (!writeTail({})) {
             failed(now);
             return;
         }
-        m_pending.clear();
-        m_unsynced = true;
+        // A journal that outgrew the snapshot it would now take begins
+        // again from one.
+        if (m_file.size() > journal::kGrowth * journal::startSize(*m_document)) {
+            writeSnapshot(now);
+            return;
+        }
     }
     if (m_unsynced && now - m_syncedAt >= kSyncInterval) {
         if (!m_file.sync()) {
@@ -96,10 +133,38 @@ void JournalWriter::write(uint64_t now)
     }
 }
 
+std::optional<uint64_t> JournalWriter::writeStroke(uint64_t now)
+{
+    if (m_document == nullptr || m_broken)
+        return std::nullopt;
+    if (!m_strokeTime)
+        m_strokeTime = now;
+    if (now - *m_strokeTime < kStrokeInterval)
+        return *m_strokeTime + kStrokeInterval - now;
+    const Document& document = *m_document;
+    const std::optional<EditHistory::Step> soFar = document.history().openStep(document.sprites(), document.palette());
+    if (!soFar)
+        return std::nullopt;
+    std::vector<uint8_t> stroke;
+    journal::addStroke(stroke, *soFar);
+    if (m_strokeAt && stroke == m_stroke && m_pending.empty())
+        return std::nullopt;
+    m_strokeTime = now;
+    if (m_snapshotDue)
+        writeSnapshot(now, &*soFar);
+    // Not synced: the stroke so far is for a program killed meanwhile, and
+    // a sync in the middle of a drag would hold up its painting.
+    if (!m_broken && !writeTail(stroke))
+        failed(now);
+    m_stroke = std::move(stroke);
+    return std::nullopt;
+}
+
 void JournalWriter::remove()
 {
     detach();
     m_pending.clear();
+    m_strokeAt.reset();
     m_file.remove();
 }
 

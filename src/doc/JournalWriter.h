@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,21 @@ class Document;
 // journal is begun afresh at start-up, Open, New and after each save; a set
 // as its file (or a new set) has it leaves nothing to lose, so the file is
 // made only once the set changes, its snapshot then holding that first
-// change. Records wait in memory until write(), which the editor calls
+// change, and it goes again while undo has brought the set back to its
+// file. Records wait in memory until write(), which the editor calls
 // between its strokes; they reach the disk (fdatasync) at most once a
-// second. A journal that cannot be written is said once (takeFailure) and
-// then begun again from a new snapshot, tried every few seconds, while
-// editing goes on.
+// second. A journal that outgrows kGrowth times the snapshot it would now
+// take begins again from a new snapshot. While a stroke goes on,
+// writeStroke() puts the stroke so far at the journal's end every
+// kStrokeInterval, in place of the one before, without syncing; the step of
+// the whole stroke takes its place at its end. A journal that cannot be
+// written is said once (takeFailure) and then begun again from a new
+// snapshot, tried every few seconds, while editing goes on.
 class JournalWriter final : public EditHistory::Listener {
 public:
     static constexpr uint64_t kSyncInterval = 1000000;   // microseconds
     static constexpr uint64_t kRetryInterval = 5000000;  // microseconds
+    static constexpr uint64_t kStrokeInterval = 500000;  // microseconds
 
     explicit JournalWriter(std::filesystem::path path);
     ~JournalWriter() override;
@@ -35,13 +42,19 @@ public:
 
     // Follows `document` from now on: the file of the set followed before
     // goes, and the new one is written at once when `changed` (the set is
-    // not as its file, or a new set, has it), else at the first change. The
+    // not as its file, or a new set, has it, whatever its history says),
+    // else at the first change. The
     // document must stay until the writer follows another or goes.
     void begin(Document& document, bool changed, uint64_t now);
     // Writes the records made since the last write, and puts the file on the
     // disk when a second has passed since it last was; a failed journal is
-    // begun again when its time comes. Called where no drag is painting.
+    // begun again when its time comes. Called where no step is open.
     void write(uint64_t now);
+    // While a step is open (a stroke going on): writes the records made
+    // before it and the stroke so far when kStrokeInterval has passed since
+    // the stroke so far was last written (or the stroke began). When the
+    // next one is due, in microseconds from `now` (none while nothing waits).
+    std::optional<uint64_t> writeStroke(uint64_t now);
     // The program ends as it should: the journal goes.
     void remove();
 
@@ -59,7 +72,10 @@ public:
 private:
     void detach();
     void failed(uint64_t now);
-    void writeSnapshot(uint64_t now);
+    void writeSnapshot(uint64_t now, const EditHistory::Step* open = nullptr);
+    // The records waiting, and after them `stroke`, put where the stroke so
+    // far begins (or at the end); false when the file failed.
+    bool writeTail(std::span<const uint8_t> stroke);
 
     platform::JournalFile m_file;
     Document* m_document { nullptr };
@@ -67,7 +83,14 @@ private:
     std::string m_name {};
     // Nothing written yet since begin: the first change writes the snapshot.
     bool m_snapshotDue { false };
+    // Begun as not as its file: no undo brings the set back to its file.
+    bool m_changedAtBegin { false };
     bool m_unsynced { false };
+    // Where the stroke so far begins in the file, while it is there.
+    std::optional<uint64_t> m_strokeAt {};
+    // When the open step was first seen, or its stroke so far last written.
+    std::optional<uint64_t> m_strokeTime {};
+    std::vector<uint8_t> m_stroke {};
     uint64_t m_syncedAt { 0 };
     uint64_t m_failedAt { 0 };
     bool m_broken { false };

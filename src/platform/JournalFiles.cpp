@@ -27,6 +27,13 @@ bool nameTaken(const std::filesystem::path& path)
     return ::lstat(path.c_str(), &status) == 0;
 }
 
+// The folder itself, never through a link; -1 when it cannot be opened so.
+int openFolder(const std::filesystem::path& folder)
+{
+    const std::filesystem::path path = folder.empty() ? std::filesystem::path(".") : folder;
+    return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 }  // namespace
 
 JournalFolder::JournalFolder(std::filesystem::path folder)
@@ -45,8 +52,16 @@ std::filesystem::path JournalFolder::freshName() const
     return name;
 }
 
+bool JournalFolder::isOwn() const
+{
+    struct stat status {};
+    return ::lstat(m_folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 std::vector<std::filesystem::path> JournalFolder::leftovers(const std::filesystem::path& own) const
 {
+    if (!isOwn())
+        return {};
     struct Found {
         std::filesystem::path path;
         std::filesystem::file_time_type written;
@@ -102,6 +117,8 @@ std::filesystem::path JournalFolder::moveAside(const std::filesystem::path& jour
 void JournalFolder::removeLeftoverTemporaries() const
 {
     // ".<host>.<pid>.<n>.journal.<host>.<pid>.<n>.tmp"
+    if (!isOwn())
+        return;
     const std::string host = "." + hostTag() + ".";
     std::error_code error;
     std::filesystem::directory_iterator entries(m_folder, error);
@@ -136,22 +153,26 @@ HeldJournal::~HeldJournal()
         ::close(m_fd);
 }
 
-bool HeldJournal::read(std::vector<uint8_t>& bytes) const
+uint64_t HeldJournal::size() const
 {
-    bytes.clear();
-    if (m_fd < 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
-        return false;
-    uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+    struct stat status {};
+    return m_fd >= 0 && ::fstat(m_fd, &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
+}
+
+std::size_t HeldJournal::readSome(std::span<uint8_t> into)
+{
+    std::size_t got = 0;
+    while (m_fd >= 0 && !m_failed && got < into.size()) {
+        const ssize_t n = ::read(m_fd, into.data() + got, into.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        bytes.insert(bytes.end(), buffer, buffer + n);
+            m_failed = true;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
     }
+    return got;
 }
 
 JournalFile::JournalFile(std::filesystem::path path)
@@ -166,6 +187,9 @@ void JournalFile::close()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    if (m_folder >= 0)
+        ::close(m_folder);
+    m_folder = -1;
 }
 
 bool JournalFile::begin(std::span<const uint8_t> bytes)
@@ -174,14 +198,22 @@ bool JournalFile::begin(std::span<const uint8_t> bytes)
     std::error_code error;
     if (m_path.has_parent_path())
         std::filesystem::create_directory(m_path.parent_path(), error);
-    {
-        SafeFile file(m_path);
-        if (!file.write(bytes.data(), bytes.size()) || !file.commit())
-            return false;
-    }
-    m_fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-    if (m_fd < 0)
+    m_folder = openFolder(m_path.parent_path());
+    if (m_folder < 0)
         return false;
+    const std::string name = m_path.filename().string();
+    {
+        SafeFile file(m_folder, name);
+        if (!file.write(bytes.data(), bytes.size()) || !file.commit()) {
+            close();
+            return false;
+        }
+    }
+    m_fd = ::openat(m_folder, name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (m_fd < 0) {
+        close();
+        return false;
+    }
     // Held while this program runs: a program that would take it for a
     // leftover (one with the same process id in another namespace of
     // processes) cannot hold it to offer it.
@@ -214,12 +246,30 @@ bool JournalFile::append(std::span<const uint8_t> bytes)
     return true;
 }
 
+bool JournalFile::replaceFrom(uint64_t size, std::span<const uint8_t> bytes)
+{
+    if (m_fd < 0)
+        return false;
+    if (size < m_size) {
+        if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) {
+            close();
+            return false;
+        }
+        m_size = size;
+    }
+    return append(bytes);
+}
+
 bool JournalFile::sync() { return m_fd >= 0 && ::fdatasync(m_fd) == 0; }
 
 void JournalFile::remove()
 {
+    const int folder = m_folder >= 0 ? ::dup(m_folder) : openFolder(m_path.parent_path());
     close();
-    ::unlink(m_path.c_str());
+    if (folder < 0)
+        return;
+    ::unlinkat(folder, m_path.filename().c_str(), 0);
+    ::close(folder);
 }
 
 }  // namespace bp::platform

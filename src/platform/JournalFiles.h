@@ -11,7 +11,9 @@ namespace bp::platform {
 // The journals of the programs working in one folder, in a hidden folder of
 // it: one file for each running program, "<host>.<pid>.<n>.journal", named
 // like the temporary files of saves so that the journal of a program that
-// died is told from the journal of one still running.
+// died is told from the journal of one still running. A hidden folder that is
+// a link to another is not used: nothing is read from it, and no journal is
+// written through it.
 class JournalFolder {
 public:
     static constexpr const char* kFolderName = ".bitpaint-recovery";
@@ -38,6 +40,9 @@ public:
     void removeIfEmpty() const;
 
 private:
+    // The folder is one of its own, not a link to another.
+    bool isOwn() const;
+
     std::filesystem::path m_folder {};
 };
 
@@ -52,17 +57,23 @@ public:
     HeldJournal& operator=(const HeldJournal&) = delete;
 
     bool held() const { return m_fd >= 0; }
-    // The whole file; false when it could not be read.
-    bool read(std::vector<uint8_t>& bytes) const;
+    // The file's size in bytes (0 when it is not held).
+    uint64_t size() const;
+    // The next bytes of the file into `into`, as many as fit; fewer only at
+    // its end or when reading failed (failed() says which).
+    std::size_t readSome(std::span<uint8_t> into);
+    bool failed() const { return m_failed; }
 
 private:
     int m_fd { -1 };
+    bool m_failed { false };
 };
 
 // This program's journal: begun with whole contents, which replace what the
 // file held all at once (a program killed meanwhile leaves the old contents
 // or the new), then added to. The file is kept when the object goes, for a
-// later program to find; only remove() takes it away.
+// later program to find; only remove() takes it away. Its folder is never
+// a link: begin() fails when it is one.
 class JournalFile {
 public:
     explicit JournalFile(std::filesystem::path path);
@@ -81,6 +92,10 @@ public:
     // them is cut off again, so the file ends after its last whole addition,
     // and the file is closed.
     bool append(std::span<const uint8_t> bytes);
+    // Cuts the file to its first `size` bytes and adds `bytes` after them, as
+    // append does.
+    bool replaceFrom(uint64_t size, std::span<const uint8_t> bytes);
+    uint64_t size() const { return m_size; }
     bool sync();
     // Closes and removes the file.
     void remove();
@@ -90,6 +105,8 @@ private:
 
     std::filesystem::path m_path {};
     int m_fd { -1 };
+    // The journal's folder, open while the file is.
+    int m_folder { -1 };
     uint64_t m_size { 0 };
 };
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "doc/Document.h"
@@ -34,20 +36,39 @@ uint64_t now() { return platform::machine().microsecondsNow(); }
 
 enum class Offer : uint8_t { Recovered, Declined, Passed, Closed };
 
+// Takes a journal whose end is damaged out of the offers, and says so. Closed
+// when a close request ended the message.
+Offer setAside(EditorState& state, const platform::JournalFolder& folder, const std::filesystem::path& path,
+               Offer offer)
+{
+    if (folder.moveAside(path).empty())
+        return offer;
+    return tellOk(state, "Journal end damaged - moved aside") == ui::DialogResult::Closed ? Offer::Closed : offer;
+}
+
 // One leftover journal: read while held, then offered, moved aside or removed.
+// `closedAfter` when a close request ended a message after the set was
+// recovered.
 Offer offerOne(EditorState& state, const platform::JournalFolder& folder, const std::filesystem::path& path,
-            bool& damageTold)
+               bool& damageTold, bool& closedAfter)
 {
     doc::journal::Contents contents;
     {
-        const platform::HeldJournal held(path);
-        std::vector<uint8_t> bytes;
-        if (!held.held() || !held.read(bytes))
+        platform::HeldJournal held(path);
+        if (!held.held())
             return Offer::Passed;
-        try {
-            contents = doc::journal::read(bytes, state.screen);
-        } catch (const std::bad_alloc&) {
-            return Offer::Passed;
+        // Far longer than any journal this program writes: never read.
+        if (held.size() > doc::journal::kLongestJournal) {
+            contents.problem = "longer than any journal";
+        } else {
+            try {
+                contents = doc::journal::read([&held](std::span<uint8_t> into) { return held.readSome(into); },
+                                              state.screen);
+            } catch (const std::bad_alloc&) {
+                return Offer::Passed;
+            }
+            if (held.failed())
+                return Offer::Passed;
         }
     }
     if (contents.document == nullptr) {
@@ -57,6 +78,9 @@ Offer offerOne(EditorState& state, const platform::JournalFolder& folder, const 
         return tellOk(state, "Journal is corrupt - moved aside") == ui::DialogResult::Closed ? Offer::Closed
                                                                                              : Offer::Passed;
     }
+    // The set as far as the journal is whole is offered; the rest of it is
+    // kept aside whatever the answer.
+    const bool damagedEnd = !contents.problem.empty();
     input::mouse().show();
     const ui::DialogResult answer =
         tell(state, recoveryQuestion(contents.document->fileName()), ui::Button::Yes | ui::Button::No, ui::kTextColour);
@@ -64,13 +88,17 @@ Offer offerOne(EditorState& state, const platform::JournalFolder& folder, const 
     if (answer == ui::DialogResult::Closed)
         return Offer::Closed;
     if (answer != ui::DialogResult::Yes) {
+        if (damagedEnd)
+            return setAside(state, folder, path, Offer::Declined);
         ::unlink(path.c_str());
         return Offer::Declined;
     }
     if (!takeDocument(state, std::move(contents.document), true))
         return tellOk(state, "Not enough memory") == ui::DialogResult::Closed ? Offer::Closed : Offer::Passed;
     // The set is in this program's journal now.
-    if (state.journal->working())
+    if (damagedEnd)
+        closedAfter = setAside(state, folder, path, Offer::Recovered) == Offer::Closed;
+    else if (state.journal->working())
         ::unlink(path.c_str());
     return Offer::Recovered;
 }
@@ -95,11 +123,12 @@ bool startJournal(EditorState& state, bool offer)
     bool recovered = false;
     bool closed = false;
     for (const std::filesystem::path& path : offer ? folder.leftovers() : std::vector<std::filesystem::path> {}) {
-        const Offer answer = offerOne(state, folder, path, damageTold);
+        bool closedAfter = false;
+        const Offer answer = offerOne(state, folder, path, damageTold, closedAfter);
         if (CommandObserver* observer = commandObserver(); observer != nullptr && answer != Offer::Passed)
             observer->recoveryOffered(answer == Offer::Recovered, state);
         recovered = answer == Offer::Recovered;
-        closed = answer == Offer::Closed;
+        closed = answer == Offer::Closed || closedAfter;
         if (recovered || closed)
             break;
     }
@@ -116,7 +145,15 @@ void beginJournal(EditorState& state, bool changed)
 
 bool writeJournal(EditorState& state)
 {
-    if (!state.journal || state.document->history().isOpen() || state.editor->isDragging())
+    if (!state.journal)
+        return false;
+    if (state.document->history().isOpen()) {
+        // The stroke so far; a pause in the drag wakes the loop for it.
+        if (const std::optional<uint64_t> due = state.journal->writeStroke(now()))
+            platform::machine().wakeWithin(*due);
+        return false;
+    }
+    if (state.editor->isDragging())
         return false;
     state.journal->write(now());
     return state.journal->takeFailure() && tellOk(state, "Can't write journal") == ui::DialogResult::Closed;

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <span>
 #include <random>
 #include <string>
 #include <vector>
@@ -233,6 +235,7 @@ void fixChecksum(Bytes& bytes, std::size_t at)
 TEST_F(JournalTest, DamagedAndForeignJournalsAreToldFromACut)
 {
     writer.begin(document, true, clock);
+    const SetState atSnapshot = SetState::of(document);
     const std::size_t snapshotEnd = fileBytes("JOURNAL").size();
     const std::size_t stepAt = snapshotEnd;
     document.history().keepFrame(document.sprites(), 1);
@@ -249,50 +252,238 @@ TEST_F(JournalTest, DamagedAndForeignJournalsAreToldFromACut)
     struct Case {
         const char* what;
         std::function<void(Bytes&)> damage;
+        // The snapshot is whole: the set as it holds it is offered.
+        bool offered;
     };
     const Case cases[] = {
-        { "empty", [](Bytes& b) { b.clear(); } },
-        { "another file", [](Bytes& b) { b.assign({ 'h', 'e', 'l', 'l', 'o', '\n', 'w', 'o', 'r', 'l', 'd', '\n' }); } },
-        { "the mark alone", [](Bytes& b) { b.resize(journal::kMark.size()); } },
-        { "the snapshot cut", [&](Bytes& b) { b.resize(snapshotEnd - 1); } },
-        { "a byte of the snapshot changed", [](Bytes& b) { b[5000] ^= 1; } },
-        { "a record in the middle changed", [&](Bytes& b) { b[stepBefore + 3] ^= 0x40; } },
-        { "a step that does not follow from the set",
-          [&](Bytes& b) {
-              b[stepBefore + 3] ^= 0x40;
-              fixChecksum(b, stepAt);
-          } },
-        { "a frame beyond the set",
-          [&](Bytes& b) {
-              b[stepPayload + 3] = 40;
-              fixChecksum(b, stepAt);
-          } },
-        { "an undo with nothing to undo",
-          [&](Bytes& b) {
-              // The snapshot, then the undo record alone (the last one).
-              b.resize(snapshotEnd);
-              b.insert(b.end(), good.end() - static_cast<std::ptrdiff_t>(journal::kRecordHead + 1), good.end());
-          } },
+        { "empty", [](Bytes& b) { b.clear(); }, false },
+        { "another file", [](Bytes& b) { b.assign({ 'h', 'e', 'l', 'l', 'o', '\n', 'w', 'o', 'r', 'l', 'd', '\n' }); },
+          false },
+        { "the mark alone", [](Bytes& b) { b.resize(journal::kMark.size()); }, false },
+        { "the snapshot cut", [&](Bytes& b) { b.resize(snapshotEnd - 1); }, false },
+        { "a byte of the snapshot changed", [](Bytes& b) { b[5000] ^= 1; }, false },
         { "a palette out of range",
           [&](Bytes& b) {
               // The snapshot's palette follows its name, sizes, header and sheet.
               const std::size_t palette = journal::kMark.size() + journal::kRecordHead + 1 + 2 + 8 + 6 + 128 + 64000;
               b[palette] = 64;
               fixChecksum(b, journal::kMark.size());
-          } },
+          },
+          false },
+        { "a record in the middle changed", [&](Bytes& b) { b[stepBefore + 3] ^= 0x40; }, true },
+        { "a record in the middle zeroed",
+          [&](Bytes& b) { std::fill(b.begin() + static_cast<std::ptrdiff_t>(stepAt), b.end() - 9, 0); }, true },
+        { "a step that does not follow from the set",
+          [&](Bytes& b) {
+              b[stepBefore + 3] ^= 0x40;
+              fixChecksum(b, stepAt);
+          },
+          true },
+        { "a frame beyond the set",
+          [&](Bytes& b) {
+              b[stepPayload + 3] = 40;
+              fixChecksum(b, stepAt);
+          },
+          true },
+        { "an undo with nothing to undo",
+          [&](Bytes& b) {
+              // The snapshot, then the undo record alone (the last one).
+              b.resize(snapshotEnd);
+              b.insert(b.end(), good.end() - static_cast<std::ptrdiff_t>(journal::kRecordHead + 1), good.end());
+          },
+          true },
     };
     {
         journal::Contents back = readBack(good);
         ASSERT_TRUE(back.document) << back.problem;
         EXPECT_EQ(back.records, 2U);
+        EXPECT_TRUE(back.problem.empty());
     }
     for (const Case& c : cases) {
         Bytes bytes = good;
         c.damage(bytes);
         const journal::Contents back = readBack(bytes);
-        EXPECT_FALSE(back.document) << c.what;
         EXPECT_FALSE(back.problem.empty()) << c.what;
+        ASSERT_EQ(back.document != nullptr, c.offered) << c.what << ": " << back.problem;
+        if (c.offered) {
+            // As after the snapshot, the last good record before the damage.
+            EXPECT_EQ(back.records, 0U) << c.what;
+            EXPECT_TRUE(SetState::of(*back.document) == atSnapshot) << c.what;
+        }
     }
+}
+
+// Damage after several whole records, a byte flipped in one of them: the
+// set as after the last whole record before it.
+TEST_F(JournalTest, DamageInTheMiddleGivesTheSetAsAfterTheLastGoodRecord)
+{
+    std::mt19937 random(3);
+    writer.begin(document, true, clock);
+    std::vector<std::size_t> ends { fileBytes("JOURNAL").size() };
+    std::vector<SetState> states { SetState::of(document) };
+    for (int n = 0; n < 40; ++n) {
+        randomEdit(random);
+        writer.write(++clock);
+        const std::size_t size = fileBytes("JOURNAL").size();
+        if (size != ends.back()) {
+            ends.push_back(size);
+            states.push_back(SetState::of(document));
+        }
+    }
+    ASSERT_GT(ends.size(), 20U);
+    const Bytes whole = fileBytes("JOURNAL");
+    for (std::size_t k = 1; k + 1 < ends.size(); k += 3) {
+        SCOPED_TRACE("damage in the write ending at " + std::to_string(ends[k]));
+        // A byte flipped in the last record of that write.
+        Bytes bytes = whole;
+        bytes[ends[k] - 1] ^= 0x01;
+        const journal::Contents back = readBack(bytes);
+        ASSERT_TRUE(back.document) << back.problem;
+        EXPECT_FALSE(back.problem.empty());
+        // Each write held one record (each edit makes one): the set is as
+        // after the write before.
+        EXPECT_EQ(back.records, k - 1);
+        EXPECT_TRUE(SetState::of(*back.document) == states[k - 1]);
+    }
+}
+
+// A source of the journal's bytes followed by `zeros` zero bytes that never
+// exist in memory: a journal read record by record holds none of them.
+journal::ReadBytes withZeros(const Bytes& bytes, uint64_t zeros)
+{
+    auto at = std::make_shared<uint64_t>(0);
+    return [&bytes, zeros, at](std::span<uint8_t> into) {
+        const uint64_t end = bytes.size() + zeros;
+        const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(into.size(), end - *at));
+        const std::size_t fromBytes = static_cast<std::size_t>(std::min<uint64_t>(n, bytes.size() - std::min<uint64_t>(*at, bytes.size())));
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(*at), fromBytes, into.begin());
+        std::fill(into.begin() + static_cast<std::ptrdiff_t>(fromBytes), into.begin() + static_cast<std::ptrdiff_t>(n), 0);
+        *at += n;
+        return n;
+    };
+}
+
+TEST_F(JournalTest, ZerosAfterTheRecordsAreACutUpToTheLongestJournal)
+{
+    writer.begin(document, true, clock);
+    document.history().keepFrame(document.sprites(), 1);
+    document.sprites().frame(1)[4] = 200;
+    document.history().close(document.sprites(), document.palette());
+    writer.write(++clock);
+    const Bytes good = fileBytes("JOURNAL");
+    {
+        const journal::Contents back = journal::read(withZeros(good, 1U << 20), readScreen.data());
+        ASSERT_TRUE(back.document) << back.problem;
+        EXPECT_EQ(back.records, 1U);
+        EXPECT_TRUE(SetState::of(*back.document) == SetState::of(document));
+    }
+    const journal::Contents beyond = journal::read(withZeros(good, journal::kLongestJournal), readScreen.data());
+    EXPECT_FALSE(beyond.document);
+    EXPECT_EQ(beyond.problem, "longer than any journal");
+}
+
+// While a stroke goes on, the stroke so far stands at the journal's end, one
+// in place of the one before; at its end the whole stroke's step replaces it.
+TEST_F(JournalTest, TheStrokeSoFarIsAtTheEndUntilTheWholeStrokeReplacesIt)
+{
+    for (const bool first : { true, false }) {
+        SCOPED_TRACE(first ? "the stroke is the first change" : "after a change");
+        writer.begin(document, false, clock);
+        if (!first) {
+            document.history().keepFrame(document.sprites(), 0);
+            document.sprites().frame(0)[0] = 33;
+            document.history().close(document.sprites(), document.palette());
+            writer.write(clock += 10);
+        }
+        Bytes last = std::filesystem::exists("JOURNAL") ? fileBytes("JOURNAL") : Bytes {};
+        const std::size_t before = last.size();
+        EditHistory& history = document.history();
+        history.keepFrame(document.sprites(), 2);
+        std::size_t largest = 0;
+        int written = 0;
+        const std::size_t frameBytes = static_cast<std::size_t>(kWidth * kHeight);
+        for (std::size_t cell = 0; cell < frameBytes; ++cell) {
+            document.sprites().frame(2)[cell] = static_cast<uint8_t>((first ? 100 : 150) + cell % 7);
+            clock += JournalWriter::kStrokeInterval / 4;
+            writer.writeStroke(clock);
+            const Bytes bytes = std::filesystem::exists("JOURNAL") ? fileBytes("JOURNAL") : Bytes {};
+            if (bytes == last)
+                continue;
+            // Every stroke so far written reads back as the set so far.
+            ++written;
+            last = bytes;
+            largest = std::max(largest, bytes.size());
+            journal::Contents back = readBack(bytes);
+            ASSERT_TRUE(back.document) << back.problem;
+            ASSERT_EQ(std::memcmp(back.document->sprites().frame(2), document.sprites().frame(2), frameBytes), 0)
+                << "cell " << cell;
+        }
+        EXPECT_GE(written, static_cast<int>(frameBytes / 4) - 1) << "a stroke so far every interval";
+        // One stroke so far at a time: the file grows no more than the stroke does.
+        const std::size_t snapshot = first ? journal::startSize(document) : 0;
+        EXPECT_LT(largest, before + snapshot + 2 * frameBytes + 200);
+        history.close(document.sprites(), document.palette());
+        writer.write(clock += 10);
+        journal::Contents back = readBack(fileBytes("JOURNAL"));
+        ASSERT_TRUE(back.document) << back.problem;
+        EXPECT_TRUE(SetState::of(*back.document) == SetState::of(document));
+        EXPECT_EQ(back.records, 1U) << "the whole stroke in place of the stroke so far";
+        ASSERT_TRUE(back.document->undo());
+        ASSERT_TRUE(document.undo());
+        EXPECT_TRUE(SetState::of(*back.document) == SetState::of(document));
+        document.redo();
+    }
+}
+
+// Undo back to the set as its file has it: nothing is left to recover.
+TEST_F(JournalTest, TheFileGoesWhileTheSetIsBackAtItsSavedPosition)
+{
+    writer.begin(document, false, clock);
+    for (int n = 0; n < 2; ++n) {
+        document.history().keepFrame(document.sprites(), 0);
+        document.sprites().frame(0)[n] = 9;
+        document.history().close(document.sprites(), document.palette());
+        writer.write(++clock);
+    }
+    ASSERT_TRUE(std::filesystem::exists("JOURNAL"));
+    document.undo();
+    writer.write(++clock);
+    EXPECT_TRUE(std::filesystem::exists("JOURNAL"));
+    document.undo();
+    writer.write(++clock);
+    EXPECT_FALSE(std::filesystem::exists("JOURNAL"));
+    document.redo();
+    writer.write(++clock);
+    ASSERT_TRUE(std::filesystem::exists("JOURNAL"));
+    journal::Contents back = readBack(fileBytes("JOURNAL"));
+    ASSERT_TRUE(back.document) << back.problem;
+    EXPECT_TRUE(SetState::of(*back.document) == SetState::of(document));
+}
+
+// Many whole-sprite steps: the journal stays within kGrowth times the
+// snapshot it would take (history and set), and reads back as the set.
+TEST_F(JournalTest, TheJournalStaysWithinAMultipleOfItsSnapshot)
+{
+    writer.begin(document, false, clock);
+    std::size_t largest = 0;
+    std::size_t startNow = 0;
+    for (int n = 0; n < 1000; ++n) {
+        document.history().keepFrame(document.sprites(), 3);
+        for (int p = 0; p < kWidth * kHeight; ++p)
+            document.sprites().frame(3)[p] = static_cast<uint8_t>(~document.sprites().frame(3)[p]);
+        document.history().close(document.sprites(), document.palette());
+        writer.write(clock += 1000);
+        const auto size = static_cast<std::size_t>(std::filesystem::file_size("JOURNAL"));
+        startNow = journal::startSize(document);
+        largest = std::max(largest, size);
+        ASSERT_LE(size, journal::kGrowth * startNow) << "after step " << n;
+    }
+    EXPECT_EQ(startNow, journal::start(document).size());
+    EXPECT_GT(largest, startNow) << "records were added between snapshots";
+    journal::Contents back = readBack(fileBytes("JOURNAL"));
+    ASSERT_TRUE(back.document) << back.problem;
+    EXPECT_TRUE(SetState::of(*back.document) == SetState::of(document));
+    EXPECT_EQ(back.document->history().undoCount(), EditHistory::kCapacity);
 }
 
 }  // namespace

@@ -120,13 +120,18 @@ TEST(JournalFileTest, IsWrittenWholeThenAddedToAndHeldWhileItRuns)
     EXPECT_FALSE(fs::exists("J"));
 
     writeFile("left.journal", "left behind");
-    const HeldJournal first("left.journal");
+    HeldJournal first("left.journal");
     const HeldJournal second("left.journal");
     EXPECT_TRUE(first.held());
     EXPECT_FALSE(second.held()) << "a journal offered by one program is passed over by another";
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(first.read(bytes));
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "left behind");
+    EXPECT_EQ(first.size(), 11U);
+    std::vector<uint8_t> bytes(8);
+    ASSERT_EQ(first.readSome(bytes), 8U);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "left beh");
+    ASSERT_EQ(first.readSome(bytes), 3U) << "the rest, at the end";
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "ind");
+    EXPECT_EQ(first.readSome(bytes), 0U);
+    EXPECT_FALSE(first.failed());
 }
 
 TEST(JournalFileTest, AFailedAdditionIsCutOffAndClosesTheFile)

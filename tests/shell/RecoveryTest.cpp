@@ -7,6 +7,7 @@
 // written is told once while editing goes on.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,9 +26,11 @@
 #include "EditorHarness.h"
 #include "SetState.h"
 #include "doc/Document.h"
+#include "doc/JournalFormat.h"
 #include "doc/JournalWriter.h"
 #include "platform/KeyCodes.h"
 #include "platform/JournalFiles.h"
+#include "platform/ProcessNames.h"
 #include "shell/Recovery.h"
 #include "support/TestSupport.h"
 
@@ -267,12 +273,18 @@ TEST_F(Recovery, ASecondProgramInTheFolderKeepsItsOwnJournal)
 
 TEST_F(Recovery, AJournalThatCannotBeWrittenIsToldOnceAndEditingGoesOn)
 {
-    for (const bool fullDisk : { false, true }) {
-        SCOPED_TRACE(fullDisk ? "full disk" : "no folder");
+    enum class Blocked { NoFolder, FullDisk, LinkedFolder };
+    for (const Blocked blocked : { Blocked::NoFolder, Blocked::FullDisk, Blocked::LinkedFolder }) {
+        SCOPED_TRACE(static_cast<int>(blocked));
         bp::test::TempFolder here;
         here.copyDataFiles();
-        if (!fullDisk)
+        if (blocked == Blocked::NoFolder)
             std::ofstream(JournalFolder::kFolderName) << "a file where the folder would be";
+        // A recovery folder that is a link to another is not written through.
+        if (blocked == Blocked::LinkedFolder) {
+            fs::create_directory("elsewhere");
+            fs::create_directory_symlink("elsewhere", JournalFolder::kFolderName);
+        }
         HeadlessMachine m;
         EditorRun run(m);
         test::pickColour(m, 30);
@@ -283,7 +295,7 @@ TEST_F(Recovery, AJournalThatCannotBeWrittenIsToldOnceAndEditingGoesOn)
         test::exitWithoutSaving(m);
         int code = 0;
         {
-            test::FileSizeLimit limit(fullDisk ? 5000 : RLIM_INFINITY);
+            test::FileSizeLimit limit(blocked == Blocked::FullDisk ? 5000 : RLIM_INFINITY);
             code = run.run();
         }
         ASSERT_EQ(code, 0);
@@ -292,7 +304,268 @@ TEST_F(Recovery, AJournalThatCannotBeWrittenIsToldOnceAndEditingGoesOn)
         const uint8_t* sprite = run.state.document->sprites().frame(0);
         EXPECT_EQ(sprite[1 * 24 + 1], 30);
         EXPECT_EQ(sprite[1 * 24 + 2], 30);
+        if (blocked == Blocked::LinkedFolder) {
+            EXPECT_TRUE(fs::is_empty("elsewhere")) << "nothing was written through the link";
+            EXPECT_TRUE(fs::is_symlink(JournalFolder::kFolderName));
+        }
     }
+}
+
+// The journal a program left in a folder that is now a link to the recovery
+// folder's place is not read through the link: nothing is offered, and the
+// journal stays as it was.
+TEST_F(Recovery, NothingIsOfferedFromALinkedFolder)
+{
+    dieAfterEdits("HERO.PCX", 40);
+    fs::rename(JournalFolder::kFolderName, "elsewhere");
+    fs::create_directory_symlink("elsewhere", JournalFolder::kFolderName);
+    const std::size_t before = journalsHere().size();
+    ASSERT_EQ(before, 1U);
+    HeadlessMachine m;
+    EditorRun run(m);
+    test::exitWithoutSaving(m);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_EQ(m.stepsLeft(), 0U) << "no question came";
+    EXPECT_FALSE(run.toldUser("Recover unsaved work? HERO.PCX", 1));
+    EXPECT_EQ(journalsHere().size(), 1U);
+    EXPECT_EQ(journalsHere()[0].extension(), JournalFolder::kSuffix);
+}
+
+// Edits undone back to the set as its file has it (the title without "*")
+// leave nothing to recover: a program that dies then leaves no journal.
+TEST_F(Recovery, NothingIsOfferedForASetUndoneBackToItsFile)
+{
+    for (const bool named : { true, false }) {
+        SCOPED_TRACE(named ? "saved as HERO.PCX" : "a new set");
+        {
+            HeadlessMachine m;
+            EditorRun run(m);
+            run.keepJournal = true;
+            if (named)
+                saveAs(m, "HERO.PCX");
+            test::pickColour(m, 40);
+            test::paintCell(m, 1, 2);
+            test::paintCell(m, 5, 5);
+            m.idle(3);
+            m.key(platform::key::CtrlZ).key(platform::key::CtrlZ);
+            m.idle(3);
+            bool journalled = false;
+            run.recorder().onPoll = [&] { journalled = journalled || !journalsHere().empty(); };
+            EXPECT_THROW(run.run(), platform::ScriptExhausted);
+            EXPECT_TRUE(journalled) << "the edits were journalled";
+            EXPECT_FALSE(run.state.document->history().isModified());
+        }
+        EXPECT_TRUE(JournalFolder().leftovers().empty());
+        HeadlessMachine m;
+        EditorRun run(m);
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+        EXPECT_EQ(m.stepsLeft(), 0U) << "no question came";
+        EXPECT_FALSE(run.toldUser(recoveryQuestion(named ? "HERO.PCX" : ""), 1));
+    }
+}
+
+// Where each record of a journal begins, the snapshot first.
+std::vector<std::size_t> recordStarts(const std::vector<uint8_t>& bytes)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t at = doc::journal::kMark.size(); at + doc::journal::kRecordHead <= bytes.size();) {
+        starts.push_back(at);
+        at += doc::journal::kRecordHead
+            + (bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::size_t>(bytes[at + 3]) << 24);
+    }
+    return starts;
+}
+
+std::vector<uint8_t> readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A record in the middle damaged (a bit flipped, or zeroed as a power loss
+// that wrote pages out of order leaves it): the set is offered as after the
+// last whole record before it; either answer moves the journal aside, and
+// the user is told that its end was damaged.
+TEST_F(Recovery, DamageInTheMiddleOffersTheSetAsBeforeIt)
+{
+    struct Case {
+        const char* what;
+        bool flip;
+        bool yes;
+    };
+    for (const Case c : { Case { "a bit flipped, Yes", true, true }, Case { "a record zeroed, Yes", false, true },
+                          Case { "a bit flipped, No", true, false } }) {
+        SCOPED_TRACE(c.what);
+        bp::test::TempFolder here;
+        here.copyDataFiles();
+        const SetState died = dieAfterEdits("HERO.PCX", 40);
+        const fs::path journal = journalsHere().at(0);
+        std::vector<uint8_t> bytes = readBytes(journal);
+        const std::vector<std::size_t> starts = recordStarts(bytes);
+        ASSERT_GE(starts.size(), 6U);
+        // The second record after the snapshot (Invert, which the end keeps).
+        const std::size_t damaged = starts[2];
+        std::vector<uint8_t> screen(gfx::kSurfaceBytes);
+        const doc::journal::Contents before = doc::journal::read(
+            std::span<const uint8_t>(bytes.data(), damaged), screen.data());
+        ASSERT_TRUE(before.document);
+        const SetState expected = SetState::of(*before.document);
+        ASSERT_FALSE(expected == died);
+        if (c.flip)
+            bytes[damaged + doc::journal::kRecordHead + 2] ^= 0x10;
+        else
+            std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(damaged),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(starts[3]), 0);
+        std::ofstream(journal, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+        HeadlessMachine m;
+        EditorRun run(m);
+        m.key(c.yes ? platform::key::Enter : kAltN);
+        m.idle().key(platform::key::Enter);  // OK to the message
+        SetState shown;
+        run.recorder().onPoll = [&] { shown = SetState::of(*run.state.document); };
+        m.idle();
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+        EXPECT_EQ(m.stepsLeft(), 0U);
+        EXPECT_TRUE(run.toldUser("Recover unsaved work? HERO.PCX", 1));
+        EXPECT_TRUE(run.toldUser("Journal end damaged - moved aside", 4));
+        EXPECT_EQ(shown == expected, c.yes);
+        fs::path aside = journal;
+        aside += ".damaged";
+        EXPECT_TRUE(fs::exists(aside)) << "the damaged journal is kept";
+        EXPECT_EQ(readBytes(aside), bytes);
+        EXPECT_FALSE(fs::exists(journal));
+    }
+}
+
+// The peak of resident memory in a child process that runs `work`, less what
+// it held when it began; the work's result is the child's exit code.
+long peakGrowthKb(const std::function<int()>& work, int& result)
+{
+    int report[2];
+    if (::pipe(report) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        rusage start {};
+        ::getrusage(RUSAGE_SELF, &start);
+        const int code = work();
+        rusage end {};
+        ::getrusage(RUSAGE_SELF, &end);
+        const long growth = end.ru_maxrss - start.ru_maxrss;
+        (void)!::write(report[1], &growth, sizeof growth);
+        ::_exit(code);
+    }
+    ::close(report[1]);
+    long growth = -1;
+    if (::read(report[0], &growth, sizeof growth) != sizeof growth)
+        growth = -1;
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return growth;
+}
+
+// A whole journal followed by zeros (the tail a crash leaves when the disk
+// had not written it yet) is read record by record: within the longest
+// journal the program writes, the set is offered with little memory; far
+// beyond it, the journal is damaged and never read.
+TEST_F(Recovery, AHugeJournalIsReadRecordByRecordOrToldDamaged)
+{
+    struct Case {
+        const char* what;
+        uint64_t zeros;
+        bool offered;
+    };
+    for (const Case c : { Case { "256 MiB of zeros", 256ULL << 20, true }, Case { "1 GiB of zeros", 1ULL << 30, false } }) {
+        SCOPED_TRACE(c.what);
+        bp::test::TempFolder here;
+        here.copyDataFiles();
+        const SetState died = dieAfterEdits("HERO.PCX", 40);
+        // Named as the journal of a process that has ended: the child that
+        // reads it is not this process, whose journals it would leave alone.
+        const fs::path journal = fs::path(JournalFolder::kFolderName)
+            / (platform::hostTag() + "." + std::to_string(bp::test::endedProcess()) + ".1" + JournalFolder::kSuffix);
+        fs::rename(journalsHere().at(0), journal);
+        // A sparse file: the zeros take no room on the disk.
+        fs::resize_file(journal, fs::file_size(journal) + c.zeros);
+        int result = -1;
+        const long growthKb = peakGrowthKb(
+            [&] {
+                HeadlessMachine m;
+                EditorRun run(m);
+                m.key(platform::key::Enter);  // Yes, or OK to the message
+                SetState shown;
+                run.recorder().onPoll = [&] { shown = SetState::of(*run.state.document); };
+                m.idle();
+                test::exitWithoutSaving(m);
+                if (run.run() != 0 || m.stepsLeft() != 0)
+                    return 1;
+                const bool offered = run.toldUser("Recover unsaved work? HERO.PCX", 1);
+                const bool damaged = run.toldUser("Journal is corrupt - moved aside", 4);
+                if (offered != c.offered || damaged == c.offered)
+                    return 2;
+                return offered && !(shown == died) ? 3 : 0;
+            },
+            result);
+        EXPECT_EQ(result, 0) << "1: the run, 2: the offer or message, 3: the set recovered";
+        EXPECT_GE(growthKb, 0);
+        EXPECT_LT(growthKb, 64 * 1024) << "kB of memory while the journal was read";
+        fs::path aside = journal;
+        aside += ".damaged";
+        EXPECT_EQ(fs::exists(aside), !c.offered);
+    }
+}
+
+// Many whole-sprite steps through the command loop (Invert of a 64 x 64
+// sprite, again and again): the journal stays within a small multiple of the
+// bytes the history holds, and a kill still leaves the set for recovery.
+TEST_F(Recovery, TheJournalStaysWithinAMultipleOfTheHistory)
+{
+    constexpr int kInverts = 1000;
+    uintmax_t largest = 0;
+    std::size_t historyBytes = 0;
+    SetState died;
+    {
+        HeadlessMachine m;
+        EditorRun run(m);
+        run.keepJournal = true;
+        // New: 64 x 64, 4 sprites.
+        chooseByKeys(m, 1, 2);
+        for (int field = 0; field < 3; ++field) {
+            if (field > 0)
+                m.key(platform::key::Tab);
+            m.key(platform::key::Home).key(platform::key::Delete).key(platform::key::Delete).type(field == 2 ? "4" : "64");
+        }
+        m.key(platform::key::Enter).idle();
+        for (int n = 0; n < kInverts; ++n)
+            chooseByKeys(m, 2, 10);
+        m.idle(3);
+        run.recorder().onPoll = [&] {
+            for (const fs::path& path : journalsHere())
+                largest = std::max(largest, fs::file_size(path));
+        };
+        EXPECT_THROW(run.run(), platform::ScriptExhausted);
+        ASSERT_EQ(run.state.document->spriteWidth(), 64);
+        historyBytes = run.state.document->history().bytesKept();
+        died = SetState::of(*run.state.document);
+    }
+    ASSERT_GT(historyBytes, 2000000U) << "the history is full of whole-sprite steps";
+    EXPECT_LT(largest, 3 * historyBytes) << "the journal's largest size against the history's bytes";
+    HeadlessMachine m;
+    EditorRun run(m);
+    m.key(platform::key::Enter);
+    SetState shown;
+    run.recorder().onPoll = [&] { shown = SetState::of(*run.state.document); };
+    m.idle();
+    test::exitWithoutSaving(m);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_TRUE(shown == died);
 }
 
 TEST(RecoveryQuestion, ShowsTheFileNameCutToTheBox)

@@ -1,9 +1,15 @@
 # Recovery in a real window on a virtual X display (Xvfb), driven by xdotool:
 # paint, kill the program with SIGKILL, start it again, Yes to "Recover
-# unsaved work?", save; the saved sheet holds what was painted.
+# unsaved work?", save; the saved sheet holds what was painted. Again with a
+# drag killed before its release.
 if(TARGET bitpaint)
   add_test(NAME recovery_window_xvfb
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/system/recovery_window_test.sh $<TARGET_FILE:bitpaint>
                    ${BITPAINT_RUN_DIR} ${BITPAINT_PICTURE_DIR})
   set_tests_properties(recovery_window_xvfb PROPERTIES LABELS system TIMEOUT 240)
+  # A drag killed while it goes on: the stroke so far comes back.
+  add_test(NAME recovery_drag_xvfb
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/system/recovery_window_test.sh $<TARGET_FILE:bitpaint>
+                   ${BITPAINT_RUN_DIR} "${BITPAINT_PICTURE_DIR}" drag)
+  set_tests_properties(recovery_drag_xvfb PROPERTIES LABELS system TIMEOUT 240)
 endif()

@@ -6,15 +6,20 @@
 # screenshot); Enter (Yes), then Exit, Yes to "Save File?", REC.PCX in Save
 # As. The exit code is 0, no journal is left, and REC.PCX read with Pillow
 # holds the painted pixels in colour 4 in sprite 0 and nothing else.
-# Usage: recovery_window_test.sh BITPAINT RUN_DIR [PICTURE_DIR]
+# With "drag", a killed drag: one cell clicked, then, 1.5 s later, the button
+# pressed and the pointer dragged across 39 cells for about 4 s and held
+# there, still pressed, for 1.5 s more when the kill comes; the recovered set
+# holds the cell and the whole stroke so far.
+# Usage: recovery_window_test.sh BITPAINT RUN_DIR [PICTURE_DIR] [drag]
 source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
 RUN_DIR=$(realpath "$2")
 PICTURE_DIR=${3:-}
+MODE=${4:-strokes}
 
 
 start_xvfb
-make_work_folder "$RUN_DIR" recovery
+make_work_folder "$RUN_DIR" "recovery-$MODE"
 [ -s DEFAULT.PAL ] || fail "no DEFAULT.PAL in the run folder $RUN_DIR"
 
 start_editor 150
@@ -26,40 +31,60 @@ at $((158 + 5 * 4 + 2)) $((158 + 2))
 xdo click 1
 settle
 painted=()
-for c in "0 0" "5 2" "23 23"; do
-  read -r k j <<<"$c"
-  cell "$k" "$j"
+if [ "$MODE" = drag ]; then
+  cell 0 0
   xdo click 1
-  settle
-  painted+=("$k,$j")
-done
-cell 2 10
-xdo mousedown 1
-settle
-for k in 3 4 5 6 7 8; do cell "$k" 10; done
-xdo mouseup 1
-settle 0.5
-for k in 2 3 4 5 6 7 8; do painted+=("$k,10"); done
-
-# The journal holds every stroke once its size stays the same for a second.
-journal=""
-for ((t = 0; t < 100; t++)); do
+  painted+=("0,0")
+  sleep 1.5
+  # Along row 5, then down column 23: each move paints the next cell.
+  cell 0 5
+  xdo mousedown 1
+  painted+=("0,5")
+  for k in $(seq 1 23); do sleep 0.1; cell "$k" 5; painted+=("$k,5"); done
+  for j in $(seq 6 20); do sleep 0.1; cell 23 "$j"; painted+=("23,$j"); done
+  echo "== held still, the button pressed ($SECONDS s)"
+  sleep 1.5
   journal=$(ls .bitpaint-recovery/*.journal 2>/dev/null | head -n 1) || true
-  [ -n "$journal" ] && break
-  sleep 0.1
-done
-[ -n "$journal" ] || fail "no journal in .bitpaint-recovery after painting"
-size=-1
-for ((t = 0; t < 50; t++)); do
-  now=$(stat -c %s "$journal")
-  [ "$now" = "$size" ] && break
-  size=$now
-  sleep 1
-done
+  [ -n "$journal" ] || fail "no journal in .bitpaint-recovery during the drag"
+  size=$(stat -c %s "$journal")
+else
+  for c in "0 0" "5 2" "23 23"; do
+    read -r k j <<<"$c"
+    cell "$k" "$j"
+    xdo click 1
+    settle
+    painted+=("$k,$j")
+  done
+  cell 2 10
+  xdo mousedown 1
+  settle
+  for k in 3 4 5 6 7 8; do cell "$k" 10; done
+  xdo mouseup 1
+  settle 0.5
+  for k in 2 3 4 5 6 7 8; do painted+=("$k,10"); done
+
+  # The journal holds every stroke once its size stays the same for a second.
+  journal=""
+  for ((t = 0; t < 100; t++)); do
+    journal=$(ls .bitpaint-recovery/*.journal 2>/dev/null | head -n 1) || true
+    [ -n "$journal" ] && break
+    sleep 0.1
+  done
+  [ -n "$journal" ] || fail "no journal in .bitpaint-recovery after painting"
+  size=-1
+  for ((t = 0; t < 50; t++)); do
+    now=$(stat -c %s "$journal")
+    [ "$now" = "$size" ] && break
+    size=$now
+    sleep 1
+  done
+fi
 echo "== killing the program with its journal of $size bytes ($SECONDS s)"
 kill -KILL "$PROGRAM_PID"
 code=$(wait_for_exit 10) || fail "the killed program did not end"
 [ "$code" = 137 ] || fail "the killed program ended with $code, not by SIGKILL"
+# The X server still holds the button of the killed drag.
+if [ "$MODE" = drag ]; then xdo mouseup 1; fi
 wait_for_no_window
 [ -f "$journal" ] || fail "the kill took the journal with it"
 
@@ -67,7 +92,7 @@ echo "== starting again ($SECONDS s)"
 start_editor 150
 settle 1
 shot=$(screenshot)
-[ -n "$PICTURE_DIR" ] && mkdir -p "$PICTURE_DIR" && cp "$shot" "$PICTURE_DIR/recovery-window-offer.png"
+[ -n "$PICTURE_DIR" ] && mkdir -p "$PICTURE_DIR" && cp "$shot" "$PICTURE_DIR/recovery-window-offer${MODE/strokes/}.png"
 xdo key Return
 settle 0.5
 xdo key alt+x

@@ -164,6 +164,9 @@ void WindowedMachine::pollDevices()
         restFor = untilNextPicture(now);
     if (m_assembler.waiting())
         restFor = std::min<uint64_t>(restFor, KeyAssembler::kPairingMilliseconds * 1000ULL);
+    if (m_wakeAt)
+        restFor = std::min<uint64_t>(restFor, *m_wakeAt > now ? *m_wakeAt - now : 0);
+    m_wakeAt.reset();
     rest(restFor);
     // What the rest brought in is news the program has not read yet: it
     // gets its polls before the next rest, or a click's release would wait
@@ -235,6 +238,12 @@ void WindowedMachine::wait(uint32_t microseconds)
     programRan();
     m_emptyPolls = 0;
     waitUntil(microsecondsNow() + microseconds);
+}
+
+void WindowedMachine::wakeWithin(uint64_t microseconds)
+{
+    const uint64_t at = microsecondsNow() + microseconds;
+    m_wakeAt = m_wakeAt ? std::min(*m_wakeAt, at) : at;
 }
 
 void WindowedMachine::waitUntil(uint64_t deadline)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,7 @@ public:
     uint16_t readKey() override { return m_keys.take(); }
     bool takeCloseRequest() override;
     void wait(uint32_t microseconds) override;
+    void wakeWithin(uint64_t microseconds) override;
     uint64_t microsecondsNow() const override;
     TextConsole& console() override { return m_console; }
 
@@ -171,6 +173,8 @@ private:
     KeyBuffer m_keys {};
     bool m_closeRequested { false };
     int m_emptyPolls { 0 };
+    // When the next rest of a poll ends at the latest (wakeWithin).
+    std::optional<uint64_t> m_wakeAt {};
     ScreenshotNames m_screenshots { "." };
 
     // What the window shows now, to present only when something differs.
