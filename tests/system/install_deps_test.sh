@@ -51,6 +51,7 @@ as_user() {
     "${drop[@]}" "$work/bin/bash" "$work/install-deps.sh" "$@" >"$work/out" 2>"$work/err" || code=$?
 }
 has() { grep -qF -- "$1" "$work/$2" || fail "$2 lacks '$1': $(cat "$work/$2")"; }
+has_word() { grep -qwF -- "$1" "$work/$2" || fail "$2 lacks '$1': $(cat "$work/$2")"; }
 lacks() { ! grep -qwF -- "$1" "$work/$2" || fail "$2 has '$1': $(cat "$work/$2")"; }
 
 [ "$(env -i "${drop[@]}" "$work/bin/id" -u)" -ne 0 ] || fail "the script would run as root"
@@ -79,8 +80,11 @@ for tool in g++ libsdl2-dev clang chromium firefox-esr; do lacks "$tool" err; do
 echo "== no sudo, the tests' packages missing too"
 as_user "$work/bin" "$work/dpkg" test
 [ "$code" -eq 1 ] || fail "exit $code, expected 1"
-has "libsdl2-image-dev clang libclang-rt-dev imagemagick netpbm python3 python3-pil xvfb xdotool x11-utils tmux" err
-has "desktop-file-utils man-db file dpkg-dev emscripten nodejs chromium firefox-esr npm" err
+# Every set's packages, in whatever order the sets list them.
+for p in cmake libsdl2-image-dev clang libclang-rt-dev imagemagick netpbm python3 python3-pil xvfb xdotool \
+         x11-utils tmux desktop-file-utils man-db file dpkg-dev emscripten nodejs chromium firefox-esr npm; do
+  has_word "$p" err
+done
 has "Run this one command as root" err
 cp "$work/err" "$work/err-test"
 as_user "$work/bin" "$work/dpkg"
