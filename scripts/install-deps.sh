@@ -82,7 +82,9 @@ install_npm_folder() {
 }
 
 # The browser edition's tests drive chromium with playwright-core and Firefox
-# with puppeteer-core from npm (neither downloads a browser); the exporter's
+# with puppeteer-core from npm (neither downloads a browser), at the last
+# versions that declare Debian 12's own Node.js 18 (playwright-core 1.61,
+# puppeteer-core 24); the exporter's
 # JSON is loaded in the game engines that read it (Phaser 3 and 4, PixiJS 8).
 install_browser_driver() {
   [ "$set_name" = test ] || return 0

@@ -103,9 +103,12 @@ export async function openSiteInFirefox(siteFolder, downloadFolder) {
   const executablePath = browserProgram("BITPAINT_FIREFOX", "/usr/bin/firefox-esr");
   const site = await serve(siteFolder);
   const browser = await puppeteer.launch({ browser: "firefox", executablePath, headless: true,
-                                           defaultViewport: kViewport,
-                                           downloadBehavior: { policy: "allow", downloadPath: downloadFolder } });
-  return sessionOf(site, browser, () => browser.newPage());
+                                           defaultViewport: kViewport });
+  // WebDriver BiDi sets where downloads go for a browser context, not for
+  // the whole browser.
+  const context = await browser.createBrowserContext({
+    downloadBehavior: { policy: "allow", downloadPath: downloadFolder } });
+  return sessionOf(site, browser, () => context.newPage());
 }
 
 // Where the canvas is laid out on the page, in page pixels.
