@@ -47,6 +47,12 @@ package_packages=(
 # elsewhere than Debian may bring its own npm, which Debian's npm package
 # cannot be installed beside.
 browser_test_packages=(emscripten nodejs chromium firefox-esr)
+# The tests run by Node.js run with Debian's own Node.js too, which
+# scripts/debian-node.sh unpacks beside the build without installing it: the
+# built-in modules Debian keeps apart in /usr/share/nodejs, and the libraries
+# its libnode links to.
+browser_test_packages+=(node-acorn node-cjs-module-lexer node-undici node-busboy
+                        libuv1 libc-ares2 libnghttp2-14 libbrotli1 libicu72)
 dpkg-query -W -f='${Provides}' nodejs 2>/dev/null | grep -qw npm || browser_test_packages+=(npm)
 
 case "${1:-test}" in
@@ -75,7 +81,7 @@ install_npm_folder() {
     return 0
   fi
   echo "Installing $what (npm ci in ${folder#"${0%/*}/../"})"
-  if ! npm ci --prefix "$folder" --no-audit --no-fund --loglevel=error; then
+  if ! npm ci --prefix "$folder" --no-audit --no-fund --loglevel=warn; then
     echo "Installing $what from npm failed." >&2
     exit 1
   fi

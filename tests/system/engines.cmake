@@ -4,7 +4,6 @@
 # sanitizer tree: the engines see the same file there. A missing browser,
 # driver or engine fails the test: scripts/install-deps.sh test brings them.
 if(NOT BITPAINT_SANITIZE AND TARGET bitpaint-export)
-  find_program(BITPAINT_NODE node nodejs)
   add_test(NAME export_engines
            COMMAND ${BITPAINT_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/export/engines/engines_test.mjs
                    $<TARGET_FILE:bitpaint-export> ${CMAKE_SOURCE_DIR}/examples/HERO.PCX

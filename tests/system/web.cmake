@@ -10,7 +10,6 @@ if(NOT BITPAINT_SANITIZE)
   add_test(NAME web_site_build
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/system/web_site_build.sh ${CMAKE_SOURCE_DIR} ${web_tree})
   set_tests_properties(web_site_build PROPERTIES LABELS system TIMEOUT 900 FIXTURES_SETUP web_site)
-  find_program(BITPAINT_NODE node nodejs)
   find_program(BITPAINT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
   add_test(NAME web_browser
            COMMAND ${BITPAINT_NODE} ${web_tests}/browser_test.mjs ${web_tree}/site
