@@ -409,14 +409,22 @@ std::vector<uint8_t> start(const Document& document, const Step* open)
     return out;
 }
 
-std::size_t startSize(const Document& document)
+std::size_t leastStartSize(const Document& document)
 {
-    std::size_t size = kMark.size() + kRecordHead + 1 + 2 + std::min<std::size_t>(document.fileName().size(), 0xFFFF)
-        + 6 + files::kPcxHeaderBytes + gfx::kSurfaceBytes + gfx::kPaletteBytes
+    // Each step is its kept bytes and at least its frame count and palette flag.
+    const EditHistory& history = document.history();
+    return kMark.size() + kRecordHead + 1 + 2 + std::min<std::size_t>(document.fileName().size(), 0xFFFF) + 6
+        + files::kPcxHeaderBytes + gfx::kSurfaceBytes + gfx::kPaletteBytes
         + static_cast<std::size_t>(document.spriteCount()) * static_cast<std::size_t>(document.spriteWidth())
             * static_cast<std::size_t>(document.spriteHeight())
-        + 4;
-    for (const Step& step : document.history().steps())
+        + 4 + history.bytesKept() + 3 * history.steps().size();
+}
+
+std::size_t startSize(const Document& document)
+{
+    const EditHistory& history = document.history();
+    std::size_t size = leastStartSize(document) - history.bytesKept() - 3 * history.steps().size();
+    for (const Step& step : history.steps())
         size += stepSize(step);
     return size;
 }

@@ -59,8 +59,10 @@ uint32_t checksum(std::span<const uint8_t> bytes);
 // The mark and the snapshot of `document`. With `open`, the step of a stroke
 // still going on, the set is written as it was before that step.
 std::vector<uint8_t> start(const Document& document, const EditHistory::Step* open = nullptr);
-// The bytes start() would give for `document`, counted without writing them.
+// The bytes start() would give for `document`, counted without writing them;
+// and at once (without going through the history's steps) no more than that.
 std::size_t startSize(const Document& document);
+std::size_t leastStartSize(const Document& document);
 // One record added to `out`.
 void addStep(std::vector<uint8_t>& out, const EditHistory::Step& step);
 void addStroke(std::vector<uint8_t>& out, const EditHistory::Step& soFar);

@@ -118,7 +118,9 @@ void JournalWriter::write(uint64_t now)
         }
         // A journal that outgrew the snapshot it would now take begins
         // again from one.
-        if (m_file.size() > journal::kGrowth * journal::startSize(*m_document)) {
+        const uint64_t size = m_file.size();
+        if (size > journal::kGrowth * journal::leastStartSize(*m_document)
+            && size > journal::kGrowth * journal::startSize(*m_document)) {
             writeSnapshot(now);
             return;
         }

@@ -479,6 +479,8 @@ TEST_F(JournalTest, TheJournalStaysWithinAMultipleOfItsSnapshot)
         ASSERT_LE(size, journal::kGrowth * startNow) << "after step " << n;
     }
     EXPECT_EQ(startNow, journal::start(document).size());
+    EXPECT_LE(journal::leastStartSize(document), startNow);
+    EXPECT_GE(journal::leastStartSize(document), startNow - 4 * EditHistory::kCapacity);
     EXPECT_GT(largest, startNow) << "records were added between snapshots";
     journal::Contents back = readBack(fileBytes("JOURNAL"));
     ASSERT_TRUE(back.document) << back.problem;
