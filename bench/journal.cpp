@@ -5,9 +5,11 @@
 // stroke without it: the step alone as the history records it, and the
 // stroke as the user makes it, through the editor's command loop on the
 // headless machine (every cell painted on the screen). And the journal's
-// size after 256 such steps against the bytes the history keeps for them.
+// size after 1,000 such steps (and the largest it was on the way) against
+// the bytes the history keeps (its last 256 steps).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -168,26 +170,26 @@ BENCHMARK(BM_EditorRowWithout)->UseManualTime();
 BENCHMARK(BM_EditorDiagonalWithJournal)->UseManualTime();
 BENCHMARK(BM_EditorDiagonalWithout)->UseManualTime();
 
-// The journal after 256 steps: its whole size, and its records after the
-// snapshot, against the history's bytes for the same steps.
+// The journal after 1,000 steps: its size then and the largest it was on
+// the way, against the history's bytes for its last 256 steps.
+constexpr std::size_t kSizeSteps = 1000;
+
 void journalSize(bool diagonal)
 {
     Set set;
     bp::doc::JournalWriter writer(journalPath());
     writer.begin(set.document, false, 0);
-    set.stroke(diagonal, 1);
-    writer.write(0);
-    const auto snapshot = std::filesystem::file_size(writer.path());
-    for (std::size_t n = 1; n < bp::doc::EditHistory::kCapacity; ++n) {
+    uintmax_t largest = 0;
+    for (std::size_t n = 0; n < kSizeSteps; ++n) {
         set.stroke(diagonal, static_cast<uint8_t>(n % 255 + 1));
-        writer.write(0);
+        writer.write(n);
+        largest = std::max(largest, std::filesystem::file_size(writer.path()));
     }
     const auto whole = std::filesystem::file_size(writer.path());
     const double history = static_cast<double>(set.document.history().bytesKept());
-    const double firstStep = history / static_cast<double>(bp::doc::EditHistory::kCapacity);
-    std::printf("%-28s %10.0f %10ju %8.2f %16.2f\n", diagonal ? "256 diagonal strokes" : "256 row strokes", history,
-                static_cast<uintmax_t>(whole), static_cast<double>(whole) / history,
-                static_cast<double>(whole - snapshot) / (history - firstStep));
+    std::printf("%-28s %10.0f %10ju %10ju %8.2f %8.2f\n", diagonal ? "1000 diagonal strokes" : "1000 row strokes",
+                history, static_cast<uintmax_t>(whole), largest, static_cast<double>(whole) / history,
+                static_cast<double>(largest) / history);
     writer.remove();
 }
 
@@ -201,7 +203,8 @@ int main(int argc, char** argv)
                                                  { "BM_EditorDiagonalWithJournal/manual_time",
                                                    "BM_EditorDiagonalWithout/manual_time" } });
     const int result = bp::bench::runBenchmarks(argc, argv, reporter);
-    std::printf("\n%-28s %10s %10s %8s %16s\n", "journal size", "history", "journal", "ratio", "records / steps");
+    std::printf("\n%-28s %10s %10s %10s %8s %8s\n", "journal size", "history", "journal", "largest", "ratio",
+                "largest ratio");
     journalSize(false);
     journalSize(true);
     return result;
