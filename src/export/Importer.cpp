@@ -62,8 +62,18 @@ public:
 
     ImportExit refuse(ImportExit code, const std::string& message)
     {
-        m_errors << "bitpaint-import: " << message << '\n';
+        tell(message);
         return code;
+    }
+
+    void tell(const std::string& message) { m_errors << "bitpaint-import: " << message << '\n'; }
+
+    // An animated GIF given as one picture.
+    void tellFirstFrameOnly(const std::string& path, const PictureFile& file)
+    {
+        if (file.frameCount > 1)
+            tell(path + ": only the first of its " + std::to_string(file.frameCount)
+                 + " frames was read (--gif reads them all)");
     }
 
     // Reads one picture file; false after telling what is wrong with it.
@@ -85,6 +95,7 @@ public:
         ImportExit code {};
         if (!read(path, 1, file, code))
             return code;
+        tellFirstFrameOnly(path, file);
         const Picture& sheet = file.frames.front();
         const int w = m_options.width;
         const int h = m_options.height;
@@ -135,6 +146,7 @@ public:
             ImportExit code {};
             if (!read(path, 1, file, code))
                 return code;
+            tellFirstFrameOnly(path, file);
             Picture& frame = file.frames.front();
             if (frame.width != m_options.width || frame.height != m_options.height)
                 return refuse(ImportExit::BadArguments, path + " is " + sizeText(frame.width, frame.height)

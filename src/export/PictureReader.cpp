@@ -26,16 +26,21 @@ bool sizeAllowed(std::size_t width, std::size_t height)
         && width * height <= kLargestPixels;
 }
 
+constexpr const char* kCutShort = "the file ends before the picture does";
+
 struct MemoryInput {
     const uint8_t* data { nullptr };
     std::size_t size { 0 };
     std::size_t at { 0 };
+    // A read asked for more than was left.
+    bool ranOut { false };
 
     std::size_t take(uint8_t* out, std::size_t count)
     {
         const std::size_t n = std::min(count, size - at);
         std::memcpy(out, data + at, n);
         at += n;
+        ranOut = ranOut || n < count;
         return n;
     }
 };
@@ -52,7 +57,7 @@ void pngRead(png_structp png, png_bytep out, png_size_t count)
 {
     auto* state = static_cast<PngState*>(png_get_io_ptr(png));
     if (state->input.take(out, count) != count)
-        png_error(png, "the file ends before the picture does");
+        png_error(png, kCutShort);
 }
 
 void pngError(png_structp png, png_const_charp text)
@@ -159,6 +164,26 @@ int gifRead(GifFileType* gif, GifByteType* out, int count)
 {
     auto* input = static_cast<MemoryInput*>(gif->UserData);
     return static_cast<int>(input->take(out, static_cast<std::size_t>(std::max(count, 0))));
+}
+
+// What a GIF that giflib cannot decode has wrong, in words of our own.
+const char* gifFault(int code, const MemoryInput& input)
+{
+    if (input.ranOut)
+        return kCutShort;
+    switch (code) {
+    case D_GIF_ERR_READ_FAILED:
+    case D_GIF_ERR_EOF_TOO_SOON: return kCutShort;
+    case D_GIF_ERR_NOT_GIF_FILE: return "it does not start as a GIF does";
+    case D_GIF_ERR_NO_SCRN_DSCR: return "the picture's size cannot be read";
+    case D_GIF_ERR_NO_IMAG_DSCR: return "a frame's place and size cannot be read";
+    case D_GIF_ERR_NO_COLOR_MAP: return "a frame without colours";
+    case D_GIF_ERR_WRONG_RECORD: return "a part of a kind no GIF holds";
+    case D_GIF_ERR_DATA_TOO_BIG: return "a frame holds more pixels than its size";
+    case D_GIF_ERR_NOT_ENOUGH_MEM: return "not enough memory to read it";
+    case D_GIF_ERR_IMAGE_DEFECT: return "a frame's pixels cannot be decoded";
+    default: return "it cannot be decoded";
+    }
 }
 
 struct GifCloser {
@@ -309,8 +334,7 @@ PictureFile decodeGif(const std::vector<uint8_t>& bytes, std::size_t keepFrames)
     int error = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&input, gifRead, &error));
     auto damaged = [&](int code) {
-        const char* text = GifErrorString(code);
-        return PictureFile { PictureProblem::Damaged, std::string("a damaged GIF: ") + (text ? text : "unreadable"), {} };
+        return PictureFile { PictureProblem::Damaged, std::string("a damaged GIF: ") + gifFault(code, input), {} };
     };
     if (!gif)
         return damaged(error);

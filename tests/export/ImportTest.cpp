@@ -443,6 +443,29 @@ TEST_F(ImportTest, APaletteTakesTheColoursExactlyOrNearestAndIsKeptWhole)
     }
 }
 
+// An animated GIF given as one picture yields its first frame, and says so.
+TEST_F(ImportTest, AnAnimatedGifReadAsOnePictureIsToldToHoldMoreFrames)
+{
+    saveSheet("SHEET.PCX", 16, 16, 5);
+    ASSERT_EQ(exportSheet("SHEET.PCX --size 16x16 --count 5 --gif a.gif"), 0) << errors();
+    ASSERT_EQ(exportSheet("SHEET.PCX --size 16x16 --count 1 --gif one.gif"), 0) << errors();
+    struct Case {
+        std::string arguments;
+        std::string told;
+    };
+    const Case cases[] = {
+        { "--sheet a.gif", "bitpaint-import: a.gif: only the first of its 5 frames was read (--gif reads them all)\n" },
+        { "--frames one.gif a.gif", "bitpaint-import: a.gif: only the first of its 5 frames was read (--gif reads them all)\n" },
+        { "--sheet one.gif", "" },
+        { "--gif a.gif", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ASSERT_EQ(importSheet("BACK.PCX --size 16x16 " + c.arguments), 0) << errors();
+        EXPECT_EQ(errors(), c.told);
+    }
+}
+
 TEST_F(ImportTest, RefusalsAreToldWithTheirExitCodeAndWriteNothing)
 {
     saveSheet("SHEET.PCX", 16, 16, 20);
@@ -454,6 +477,11 @@ TEST_F(ImportTest, RefusalsAreToldWithTheirExitCodeAndWriteNothing)
     writeBytes("text.png", Bytes { 'h', 'e', 'l', 'l', 'o' });
     Bytes gif = readBytes("a.gif");
     writeBytes("cut.gif", Bytes(gif.begin(), gif.begin() + 900));
+    writeBytes("head.gif", Bytes(gif.begin(), gif.begin() + 10));
+    // After the header and the colour map, a byte that starts no part.
+    Bytes strange(gif.begin(), gif.begin() + 13 + 768);
+    strange.push_back('x');
+    writeBytes("strange.gif", strange);
     writeBytes("SHORT.PAL", Bytes(700, 0));
     std::filesystem::create_directory("folder.png");
     // 300 colours in a 20x15 picture; 16 sprites of 64x64 in a 256x256 one.
@@ -473,8 +501,14 @@ TEST_F(ImportTest, RefusalsAreToldWithTheirExitCodeAndWriteNothing)
         { "missing", "--size 16x16 --sheet none.png", 1, "cannot open none.png: no such file" },
         { "folder", "--size 16x16 --sheet folder.png", 1, "cannot open folder.png: not a file" },
         { "not a picture", "--size 16x16 --sheet text.png", 1, "text.png is not a PNG or GIF picture" },
-        { "cut PNG", "--size 16x16 --sheet cut.png", 1, "cut.png is a damaged PNG" },
-        { "cut GIF", "--size 16x16 --gif cut.gif", 1, "cut.gif is a damaged GIF" },
+        { "cut PNG", "--size 16x16 --sheet cut.png", 1, "cut.png is a damaged PNG: the file ends before the picture does" },
+        { "cut GIF", "--size 16x16 --gif cut.gif", 1, "cut.gif is a damaged GIF: the file ends before the picture does" },
+        { "GIF cut in its frame", "--size 16x16 --sheet cut.gif", 1,
+          "cut.gif is a damaged GIF: the file ends before the picture does" },
+        { "GIF cut in its head", "--size 16x16 --gif head.gif", 1,
+          "head.gif is a damaged GIF: the file ends before the picture does" },
+        { "GIF of an unknown part", "--size 16x16 --gif strange.gif", 1,
+          "strange.gif is a damaged GIF: a part of a kind no GIF holds" },
         { "palette missing", "--size 16x16 --sheet g.png --palette NONE.PAL", 1, "cannot read the palette NONE.PAL" },
         { "palette short", "--size 16x16 --sheet g.png --palette SHORT.PAL", 1, "shorter than the 768 bytes" },
         { "no size", "--sheet g.png", 2, "no sprite size" },
