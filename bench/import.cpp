@@ -110,7 +110,7 @@ void BM_import_sheet(benchmark::State& state)
     for (auto _ : state) {
         const exporter::PictureFile file = exporter::readPictureFile(g_sheet, 1);
         const std::vector<exporter::Picture> cells = exporter::cutCells(file.frames.front(), 24, 24, 13, 0, 0, 104);
-        const exporter::MappedSprites mapped = exporter::mapColours(cells, std::nullopt, false);
+        const exporter::MappedSprites mapped = exporter::mapColours(cells, std::nullopt, false, exporter::OwnColours::AfterInterface);
         benchmark::DoNotOptimize(mapped.sprites.data());
     }
 }
@@ -122,7 +122,7 @@ void BM_nearest_map(benchmark::State& state)
     const exporter::PictureFile file = exporter::readPictureFile(g_truecolour, 1);
     const std::vector<exporter::Picture> whole { file.frames.front() };
     for (auto _ : state) {
-        const exporter::MappedSprites mapped = exporter::mapColours(whole, g_entries, true);
+        const exporter::MappedSprites mapped = exporter::mapColours(whole, g_entries, true, exporter::OwnColours::AfterInterface);
         benchmark::DoNotOptimize(mapped.sprites.data());
     }
 }

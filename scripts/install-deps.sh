@@ -34,6 +34,7 @@ web_packages=(
 test_packages=(
   clang libclang-rt-dev                              # fuzzing and its sanitizer runtime
   imagemagick netpbm python3 python3-pil             # other PCX readers and writers
+  gimp                                               # indexed GIFs for the importer, in batch mode
   gimp-data                                          # GIMP's own palettes, read as users' palettes
   xvfb xdotool x11-utils tmux                        # the real-window and terminal tests
   desktop-file-utils man-db                          # the installed tree's checks

@@ -24,21 +24,73 @@ uint8_t nearestRounded(const gfx::NearestColour& finder, uint8_t red, uint8_t gr
     return finder.nearest(gfx::labOf(widened(red), widened(green), widened(blue)));
 }
 
-// The entry that holds a colour exactly at 64 levels, among 1 to 255 first.
-std::optional<uint8_t> exactEntry(const SheetPalette& palette, uint8_t red, uint8_t green, uint8_t blue)
-{
-    const std::array<uint8_t, 3> wanted { sixBit(red), sixBit(green), sixBit(blue) };
-    auto holds = [&](std::size_t i) {
-        return palette[3 * i] == wanted[0] && palette[3 * i + 1] == wanted[1] && palette[3 * i + 2] == wanted[2];
-    };
-    for (std::size_t i = 1; i < 256; ++i) {
-        if (holds(i))
-            return static_cast<uint8_t>(i);
+// The entries of a palette by their colour, for finding the entry a colour
+// is: among 1 to 255 the first that holds it, 0 only when no other does.
+class ExactEntries {
+public:
+    explicit ExactEntries(const SheetPalette& palette)
+    {
+        for (std::size_t i = 255; i > 0; --i)
+            m_entries[packed(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2])] = static_cast<uint8_t>(i);
+        m_entries.emplace(packed(palette[0], palette[1], palette[2]), 0);
     }
-    if (holds(0))
-        return uint8_t { 0 };
-    return std::nullopt;
-}
+
+    // Whether each component of an eight-bit colour is some six-bit one in
+    // either of its eight-bit forms (times 4, as palette files hold them, or
+    // widened to 0-255: 48 is 192 and 194).
+    static bool mayBeInEitherForm(uint8_t red, uint8_t green, uint8_t blue)
+    {
+        return hasForm(red) && hasForm(green) && hasForm(blue);
+    }
+
+    // The entry whose six-bit components the colour is in either form.
+    std::optional<uint8_t> inEitherForm(uint8_t red, uint8_t green, uint8_t blue) const
+    {
+        std::optional<uint8_t> best;
+        auto rank = [](uint8_t entry) { return entry == 0 ? 256 : int { entry }; };
+        for (const uint8_t r : forms(red))
+            for (const uint8_t g : forms(green))
+                for (const uint8_t b : forms(blue)) {
+                    if (r > 63 || g > 63 || b > 63)
+                        continue;
+                    const auto found = m_entries.find(packed(r, g, b));
+                    if (found != m_entries.end() && (!best || rank(found->second) < rank(*best)))
+                        best = found->second;
+                }
+        return best;
+    }
+
+    // The entry that holds the colour rounded to 64 levels.
+    std::optional<uint8_t> rounded(uint8_t red, uint8_t green, uint8_t blue) const
+    {
+        const auto found = m_entries.find(packed(sixBit(red), sixBit(green), sixBit(blue)));
+        return found == m_entries.end() ? std::nullopt : std::optional<uint8_t>(found->second);
+    }
+
+private:
+    // The six-bit components an eight-bit one is a form of (64 for none).
+    static std::array<uint8_t, 2> forms(uint8_t eight)
+    {
+        const uint8_t level = sixBit(eight);
+        return { eight % 4 == 0 ? static_cast<uint8_t>(eight / 4) : uint8_t { 64 },
+                 platform::ColourTable::eightBit(level) == eight ? level : uint8_t { 64 } };
+    }
+
+    static bool hasForm(uint8_t eight)
+    {
+        static const std::array<bool, 256> kHas = [] {
+            std::array<bool, 256> has {};
+            for (std::size_t c = 0; c < 256; ++c) {
+                const std::array<uint8_t, 2> of = forms(static_cast<uint8_t>(c));
+                has[c] = of[0] < 64 || of[1] < 64;
+            }
+            return has;
+        }();
+        return kHas[eight];
+    }
+
+    std::unordered_map<uint32_t, uint8_t> m_entries {};
+};
 
 bool shareOneColourMap(const std::vector<Picture>& pictures)
 {
@@ -57,15 +109,56 @@ bool shareOneColourMap(const std::vector<Picture>& pictures)
     return !pictures.empty();
 }
 
-MappedSprites keepIndexes(const std::vector<Picture>& pictures)
+// The pictures' indexes and their one colour map, with every fully
+// transparent pixel colour 0. Where pixels of index 0 show too, they and
+// colour 0's entry move to a free index, whose entry moves to 0: the first
+// transparent entry of the first picture that has one free (no pixel shows
+// it), else the first free index. Empty when no index is free.
+std::optional<MappedSprites> keepIndexes(const std::vector<Picture>& pictures)
 {
+    std::array<bool, 256> shown {};
+    bool anyClear = false;
+    for (const Picture& picture : pictures) {
+        for (std::size_t p = 0; p < picture.indexes.size(); ++p) {
+            if (picture.rgba[4 * p + 3] == 0)
+                anyClear = true;
+            else
+                shown[picture.indexes[p]] = true;
+        }
+    }
+    std::size_t moved = 0;
+    if (anyClear && shown[0]) {
+        for (const Picture& picture : pictures) {
+            for (std::size_t i = 1; i < picture.colourMap.size() && moved == 0; ++i) {
+                if (picture.colourMap[i][3] == 0 && !shown[i])
+                    moved = i;
+            }
+        }
+        for (std::size_t i = 1; i < 256 && moved == 0; ++i) {
+            if (!shown[i])
+                moved = i;
+        }
+        if (moved == 0)
+            return std::nullopt;
+    }
+
     MappedSprites mapped;
     const auto& map = pictures.front().colourMap;
     for (std::size_t i = 0; i < map.size() && i < 256; ++i)
         for (std::size_t k = 0; k < 3; ++k)
             mapped.palette[3 * i + k] = sixBit(map[i][k]);
-    for (const Picture& picture : pictures)
-        mapped.sprites.push_back(picture.indexes);
+    std::swap_ranges(mapped.palette.begin(), mapped.palette.begin() + 3,
+                     mapped.palette.begin() + static_cast<std::ptrdiff_t>(3 * moved));
+    for (const Picture& picture : pictures) {
+        std::vector<uint8_t> sprite = picture.indexes;
+        for (std::size_t p = 0; p < sprite.size(); ++p) {
+            if (picture.rgba[4 * p + 3] == 0)
+                sprite[p] = 0;
+            else if (sprite[p] == 0)
+                sprite[p] = static_cast<uint8_t>(moved);
+        }
+        mapped.sprites.push_back(std::move(sprite));
+    }
     return mapped;
 }
 
@@ -101,17 +194,34 @@ std::vector<Picture> cutCells(const Picture& sheet, int width, int height, int c
 }
 
 MappedSprites mapColours(const std::vector<Picture>& pictures, const std::optional<SheetPalette>& palette,
-                         bool nearest)
+                         bool nearest, OwnColours own)
 {
-    if (!palette && shareOneColourMap(pictures))
-        return keepIndexes(pictures);
+    if (!palette && shareOneColourMap(pictures)) {
+        if (std::optional<MappedSprites> kept = keepIndexes(pictures))
+            return std::move(*kept);
+    }
 
     MappedSprites mapped;
     std::unordered_map<uint32_t, uint8_t> entries;
     if (palette) {
         mapped.palette = *palette;
+        const ExactEntries exact(*palette);
         const std::optional<gfx::NearestColour> finder
             = nearest ? std::optional<gfx::NearestColour>(palette->data()) : std::nullopt;
+        // Each colour is looked for once: as an entry in either eight-bit
+        // form when each of its components is such a form, else (or when no
+        // entry is) at its 64 levels.
+        std::unordered_map<uint32_t, std::optional<uint8_t>> inEitherForm;
+        auto atLevels = [&](const uint8_t* rgba) {
+            const uint32_t level = packed(sixBit(rgba[0]), sixBit(rgba[1]), sixBit(rgba[2]));
+            if (const auto found = entries.find(level); found != entries.end())
+                return std::optional<uint8_t>(found->second);
+            const std::optional<uint8_t> entry = finder ? nearestRounded(*finder, rgba[0], rgba[1], rgba[2])
+                                                        : exact.rounded(rgba[0], rgba[1], rgba[2]);
+            if (entry)
+                entries.emplace(level, *entry);
+            return entry;
+        };
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             const Picture& picture = pictures[i];
             std::vector<uint8_t> sprite(static_cast<std::size_t>(picture.width) * picture.height, 0);
@@ -119,25 +229,26 @@ MappedSprites mapColours(const std::vector<Picture>& pictures, const std::option
                 const uint8_t* rgba = picture.rgba.data() + 4 * p;
                 if (rgba[3] == 0)
                     continue;
-                // Colours are matched at the palette's 64 levels, so each of
-                // those is looked for once.
-                const uint32_t key = packed(sixBit(rgba[0]), sixBit(rgba[1]), sixBit(rgba[2]));
-                auto found = entries.find(key);
-                if (found == entries.end()) {
-                    std::optional<uint8_t> entry = finder ? nearestRounded(*finder, rgba[0], rgba[1], rgba[2])
-                                                          : exactEntry(*palette, rgba[0], rgba[1], rgba[2]);
-                    if (!entry) {
-                        mapped.problem = MappingProblem::NotInPalette;
-                        mapped.picture = i;
-                        mapped.x = static_cast<int>(p % static_cast<std::size_t>(picture.width));
-                        mapped.y = static_cast<int>(p / static_cast<std::size_t>(picture.width));
-                        mapped.colour = { rgba[0], rgba[1], rgba[2] };
-                        mapped.sprites.clear();
-                        return mapped;
-                    }
-                    found = entries.emplace(key, *entry).first;
+                std::optional<uint8_t> entry;
+                if (ExactEntries::mayBeInEitherForm(rgba[0], rgba[1], rgba[2])) {
+                    const uint32_t key = packed(rgba[0], rgba[1], rgba[2]);
+                    auto found = inEitherForm.find(key);
+                    if (found == inEitherForm.end())
+                        found = inEitherForm.emplace(key, exact.inEitherForm(rgba[0], rgba[1], rgba[2])).first;
+                    entry = found->second;
                 }
-                sprite[p] = found->second;
+                if (!entry)
+                    entry = atLevels(rgba);
+                if (!entry) {
+                    mapped.problem = MappingProblem::NotInPalette;
+                    mapped.picture = i;
+                    mapped.x = static_cast<int>(p % static_cast<std::size_t>(picture.width));
+                    mapped.y = static_cast<int>(p / static_cast<std::size_t>(picture.width));
+                    mapped.colour = { rgba[0], rgba[1], rgba[2] };
+                    mapped.sprites.clear();
+                    return mapped;
+                }
+                sprite[p] = *entry;
             }
             mapped.sprites.push_back(std::move(sprite));
         }
@@ -160,12 +271,24 @@ MappedSprites mapColours(const std::vector<Picture>& pictures, const std::option
         }
     }
     const std::size_t needed = colours.size() + (transparent ? 1 : 0);
+    mapped.colours = needed;
+    mapped.transparent = transparent;
     if (needed > 256) {
         mapped.problem = MappingProblem::TooManyColours;
-        mapped.colours = needed;
         return mapped;
     }
-    const std::size_t first = colours.size() == 256 ? 0 : 1;
+    std::size_t first = colours.size() == 256 ? 0 : 1;
+    if (own == OwnColours::AfterInterface) {
+        if (colours.size() <= 256 - kInterfaceEntries) {
+            first = kInterfaceEntries;
+            for (std::size_t i = 0; i < kInterfaceEntries; ++i) {
+                const auto& colour = platform::ColourTable::kTextColours[i];
+                std::copy(colour.begin(), colour.end(), mapped.palette.begin() + static_cast<std::ptrdiff_t>(3 * i));
+            }
+        } else {
+            mapped.tookWholePalette = true;
+        }
+    }
     for (std::size_t i = 0; i < colours.size(); ++i) {
         const std::size_t entry = first + i;
         entries[colours[i]] = static_cast<uint8_t>(entry);

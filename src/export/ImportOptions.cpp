@@ -11,7 +11,8 @@ std::string importUsage()
 {
     return "usage: bitpaint-import OUT.PCX --size WxH [--count N]\n"
            "                       (--sheet IN.png [--columns C] [--spacing S] [--margin M] |\n"
-           "                        --frames F1.png F2.png ... | --gif IN.gif) [--palette FILE [--nearest]]\n";
+           "                        --frames F1.png F2.png ... | --gif IN.gif)\n"
+           "                       [--palette FILE [--nearest] | --whole-palette]\n";
 }
 
 bool parseImportOptions(const std::vector<std::string>& arguments, ImportOptions& options, std::string& error)
@@ -40,6 +41,10 @@ bool parseImportOptions(const std::vector<std::string>& arguments, ImportOptions
                          options.nearest = true;
                          return true;
                      } });
+    known.push_back({ "--whole-palette", OptionTakes::Nothing, false, [&](const std::string&, std::string&) {
+                         options.wholePalette = true;
+                         return true;
+                     } });
     if (!readCommandLine(arguments, known, options.sheetOut, "sheet to write", options.help, error))
         return false;
     if (options.help)
@@ -62,6 +67,10 @@ bool parseImportOptions(const std::vector<std::string>& arguments, ImportOptions
     }
     if (options.nearest && options.palette.empty()) {
         error = "--nearest belongs to --palette";
+        return false;
+    }
+    if (options.wholePalette && !options.palette.empty()) {
+        error = "--whole-palette is for the pictures' own colours, not --palette";
         return false;
     }
     return true;

@@ -33,6 +33,9 @@ struct ImportOptions {
 
     std::string palette {};
     bool nearest { false };
+    // A palette of the pictures' own colours from entry 1, instead of after
+    // the interface's 16.
+    bool wholePalette { false };
 
     bool help { false };
 };

@@ -43,10 +43,22 @@ struct Sources {
     std::size_t held { 0 };
 };
 
-bool allClear(const Picture& cell)
+bool anyTransparent(const Picture& picture)
+{
+    for (std::size_t p = 3; p < picture.rgba.size(); p += 4) {
+        if (picture.rgba[p] == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether a cell comes out as colour 0 alone: all of it transparent, or all
+// index 0 of a picture that has no transparent pixel (in one that has, the
+// pixels of index 0 that show keep their colour at another index).
+bool allClear(const Picture& cell, bool indexZeroIsClear)
 {
     for (std::size_t p = 3; p < cell.rgba.size(); p += 4) {
-        if (cell.rgba[p] != 0 && !(cell.indexed() && cell.indexes[p / 4] == 0))
+        if (cell.rgba[p] != 0 && !(indexZeroIsClear && cell.indexes[p / 4] == 0))
             return false;
     }
     return true;
@@ -126,8 +138,9 @@ public:
         sources.sprites = cutCells(sheet, w, h, columns, s, m, count);
         if (m_options.count == 0) {
             // The empty cells that end the last row are a grid's padding.
+            const bool indexZeroIsClear = sheet.indexed() && !anyTransparent(sheet);
             while (sources.sprites.size() > static_cast<std::size_t>(cells - columns) && sources.sprites.size() > 1
-                   && allClear(sources.sprites.back()))
+                   && allClear(sources.sprites.back(), indexZeroIsClear))
                 sources.sprites.pop_back();
         }
         for (std::size_t i = 0; i < sources.sprites.size(); ++i) {
@@ -229,7 +242,9 @@ public:
                                                         + " fit on the sheet (--count " + std::to_string(fit)
                                                         + " takes the first)");
 
-        const MappedSprites mapped = mapColours(sources.sprites, palette, m_options.nearest);
+        const MappedSprites mapped = mapColours(sources.sprites, palette, m_options.nearest,
+                                                m_options.wholePalette ? OwnColours::WholePalette
+                                                                       : OwnColours::AfterInterface);
         if (mapped.problem == MappingProblem::TooManyColours)
             return refuse(ImportExit::ColoursDoNotFit,
                           "the pictures hold " + std::to_string(mapped.colours)
@@ -243,6 +258,13 @@ public:
                               + std::to_string(sources.tops[i] + mapped.y) + ") is not in the palette "
                               + m_options.palette + ": add --nearest to take the nearest entry");
         }
+
+        if (mapped.tookWholePalette)
+            tell("the pictures hold " + std::to_string(mapped.colours - (mapped.transparent ? 1 : 0))
+                 + " colours besides transparent pixels, more than the "
+                 + std::to_string(256 - kInterfaceEntries) + " after the interface's "
+                 + std::to_string(kInterfaceEntries)
+                 + ": they take the whole palette, and the editor draws its menus and dialogs in them");
 
         files::PcxImage sheet(nullptr);
         uint8_t* pixels = sheet.pixels();

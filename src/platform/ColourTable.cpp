@@ -30,13 +30,8 @@ void ColourTable::set(int index, uint8_t red, uint8_t green, uint8_t blue)
 
 void ColourTable::loadStandardColours()
 {
-    static constexpr uint8_t kText[16][3] = {
-        { 0, 0, 0 },    { 0, 0, 42 },   { 0, 42, 0 },   { 0, 42, 42 },  { 42, 0, 0 },   { 42, 0, 42 },
-        { 42, 21, 0 },  { 42, 42, 42 }, { 21, 21, 21 }, { 21, 21, 63 }, { 21, 63, 21 }, { 21, 63, 63 },
-        { 63, 21, 21 }, { 63, 21, 63 }, { 63, 63, 21 }, { 63, 63, 63 },
-    };
     int entry = 0;
-    for (const auto& c : kText)
+    for (const auto& c : kTextColours)
         set(entry++, c[0], c[1], c[2]);
     for (int i = 0; i < 16; ++i) {
         auto grey = static_cast<uint8_t>((i * 63 + 7) / 15);

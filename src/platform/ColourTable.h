@@ -11,6 +11,13 @@ class ColourTable {
 public:
     static constexpr int kEntries = 256;
     using Entries = std::array<uint8_t, kEntries * 3>;
+    // The 16 colours of the text mode, which also start DEFAULT.PAL: the
+    // interface draws with them.
+    static constexpr std::array<std::array<uint8_t, 3>, 16> kTextColours { {
+        { 0, 0, 0 },    { 0, 0, 42 },   { 0, 42, 0 },   { 0, 42, 42 },  { 42, 0, 0 },   { 42, 0, 42 },
+        { 42, 21, 0 },  { 42, 42, 42 }, { 21, 21, 21 }, { 21, 21, 63 }, { 21, 63, 21 }, { 21, 63, 63 },
+        { 63, 21, 21 }, { 63, 21, 63 }, { 63, 63, 21 }, { 63, 63, 63 },
+    } };
 
     // Load `count` entries from `rgb` starting at entry `first`; entries past
     // the end of the table are ignored.

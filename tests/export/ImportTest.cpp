@@ -301,78 +301,180 @@ TEST_F(ImportTest, PngSheetsOfPillowAndImageMagickImportToThePixelsTheyHold)
     }
 }
 
-// Animated GIFs that peers write with frames cut to what changes and each
-// frame's disposal: the frames come in as they show.
-TEST_F(ImportTest, AnimatedGifsOfPeersImportFrameByFrameAsTheyShow)
+// GIFs and PNGs that peers write, animated (frames cut to what changes, each
+// with its disposal) or sheets, most with a transparent index other than 0:
+// every pixel that a viewer (Pillow) shows transparent comes in as colour 0,
+// every other one as the colour it shows. Where the picture's colour map is
+// kept, so are its indexes, but that when pixels of index 0 show, a
+// transparent entry and entry 0 change places.
+TEST_F(ImportTest, WhatPeersShowTransparentComesInAsColourZeroAndTheRestAsItShows)
 {
-    // Six frames of 20x20: a still background with a hole in it, and a
-    // square moving over it.
+    ASSERT_EQ(run("gimp --version > /dev/null 2>&1"), 0) << "GIMP is not installed (scripts/install-deps.sh test)";
+    // Seven frames of 20x20 on a clear background: a square moving over a
+    // ramp of blues and an opaque black ground; also as a sheet of them in
+    // 4 columns, whose last cell is clear.
     const int side = 20;
-    const int frames = 6;
+    const int frames = 7;
     for (int f = 0; f < frames; ++f) {
         Bytes rgba;
         for (int y = 0; y < side; ++y) {
             for (int x = 0; x < side; ++x) {
                 const bool square = x >= 2 * f && x < 2 * f + 6 && y >= 5 && y < 11;
-                const bool hole = x > 13 && y > 13;
                 const std::array<uint8_t, 4> colour = square ? std::array<uint8_t, 4> { 250, 40, 40, 255 }
-                    : hole                                  ? std::array<uint8_t, 4> { 0, 0, 0, 0 }
-                                                            : std::array<uint8_t, 4> { 20, static_cast<uint8_t>(8 * y), 200, 255 };
+                    : y >= 14                               ? std::array<uint8_t, 4> { 0, 0, 0, 255 }
+                    : x < 3                                 ? std::array<uint8_t, 4> { 20, static_cast<uint8_t>(8 * y), 200, 255 }
+                                                            : std::array<uint8_t, 4> { 0, 0, 0, 0 };
                 rgba.insert(rgba.end(), colour.begin(), colour.end());
             }
         }
         writeBytes("frame" + std::to_string(f) + ".rgba", rgba);
     }
+    ASSERT_EQ(python("from PIL import Image\n"
+                     "fs = [Image.frombytes('RGBA', (20, 20), open('frame%d.rgba' % i, 'rb').read()) for i in range(7)]\n"
+                     "for i, f in enumerate(fs): f.save('f%d.png' % (i + 1))\n"
+                     "sheet = Image.new('RGBA', (80, 40), (0, 0, 0, 0))\n"
+                     "for i, f in enumerate(fs): sheet.paste(f, ((i % 4) * 20, (i // 4) * 20))\n"
+                     "sheet.save('sheet.png')\n"
+                     "fs[0].save('pillow.gif', save_all=True, append_images=fs[1:], duration=100, loop=0)\n"
+                     // Indexed, transparent at 5, the sheet's first colour at 0.
+                     "colours = sorted(set(c[:3] for c in sheet.getdata() if c[3]), key=lambda c: c != (20, 0, 200))\n"
+                     "index = {c: i if i < 5 else i + 1 for i, c in enumerate(colours)}\n"
+                     "p = Image.new('P', sheet.size)\n"
+                     "p.putdata([index[c[:3]] if c[3] else 5 for c in sheet.getdata()])\n"
+                     "p.putpalette(sum((list(colours[i if i < 5 else i - 1]) if i != 5 else [9, 9, 9] "
+                     "for i in range(len(colours) + 1)), []))\n"
+                     "p.save('pillow5.png', transparency=5)\n"),
+              0);
+    const std::string frameFiles = " f1.png f2.png f3.png f4.png f5.png f6.png f7.png";
+    ASSERT_EQ(run("convert" + frameFiles + " -dispose Background anim.gif && convert anim.gif -layers Optimize magick.gif"), 0);
+    ASSERT_EQ(run("convert sheet.png magick-sheet.gif"), 0);
+    // Our own GIF of the frames, for GIMP to read and write again.
+    ASSERT_EQ(importSheet("OURS.PCX --size 20x20 --frames" + frameFiles), 0) << errors();
+    ASSERT_EQ(exportSheet("OURS.PCX --size 20x20 --count 7 --gif ours.gif --sequence 1-7"), 0) << errors();
+    // GIMP in batch mode: the sheet and the frames (as layers, the first on
+    // top) made indexed and saved as GIFs, and our GIF saved again.
+    const std::string indexed = "(gimp-image-convert-indexed image CONVERT-DITHER-NONE CONVERT-PALETTE-GENERATE 255 "
+                                "FALSE FALSE \"\")";
+    auto save = [](const std::string& name, const std::string& animation) {
+        return "(file-gif-save RUN-NONINTERACTIVE image (car (gimp-image-get-active-drawable image)) \"" + name
+            + "\" \"" + name + "\" 0 " + animation + ")";
+    };
+    const std::string gimp = "HOME=$PWD gimp -i -d -f -b '"
+                             "(let* ((image (car (gimp-file-load RUN-NONINTERACTIVE \"sheet.png\" \"sheet.png\")))) "
+        + indexed + save("gimp-sheet.gif", "0 0 0") + ")' -b '"
+                             "(let* ((image (car (gimp-image-new 20 20 RGB)))) (for-each (lambda (name) "
+                             "(gimp-image-insert-layer image (car (gimp-file-load-layer RUN-NONINTERACTIVE image name)) 0 0)) "
+                             "(list \"f1.png\" \"f2.png\" \"f3.png\" \"f4.png\" \"f5.png\" \"f6.png\" \"f7.png\")) "
+        + indexed + save("gimp.gif", "1 100 2") + ")' -b '"
+                             "(let* ((image (car (gimp-file-load RUN-NONINTERACTIVE \"ours.gif\" \"ours.gif\")))) "
+        + save("gimp-ours.gif", "1 100 2") + ")' -b '(gimp-quit 0)' > gimp.txt 2>&1";
+    ASSERT_EQ(run(gimp), 0) << test::fileText("gimp.txt");
+
     struct Peer {
         const char* name;
-        std::string command;
+        std::string file;
+        std::string source;  // the import's option
+        bool keepsMap;       // the file's colour map comes in as the palette
+        bool zeroShows;      // pixels of index 0 show (in the first frame), and so move
     };
     const Peer peers[] = {
-        { "Pillow",
-          pillowPython() + " -c \"from PIL import Image; fs = [Image.frombytes('RGBA', (20, 20), "
-                           "open('frame%d.rgba' % i, 'rb').read()) for i in range(6)]; "
-                           "fs[0].save('anim.gif', save_all=True, append_images=fs[1:], duration=100, loop=0)\"" },
-        { "ImageMagick", "convert -size 20x20 -depth 8 -dispose background rgba:frame0.rgba rgba:frame1.rgba "
-                         "rgba:frame2.rgba rgba:frame3.rgba rgba:frame4.rgba rgba:frame5.rgba -layers Optimize anim.gif" },
+        { "Pillow GIF", "pillow.gif", "--gif", false, false },
+        { "ImageMagick GIF", "magick.gif", "--gif", true, true },
+        { "ImageMagick GIF sheet", "magick-sheet.gif", "--sheet", true, true },
+        { "GIMP GIF sheet", "gimp-sheet.gif", "--sheet", true, true },
+        { "GIMP GIF", "gimp.gif", "--gif", true, true },
+        { "GIMP's GIF of ours", "gimp-ours.gif", "--gif", true, false },
+        { "Pillow indexed PNG sheet", "pillow5.png", "--sheet", true, true },
     };
-    // The frames as Pillow shows them (the peers may have changed colours
-    // to fit the GIF's maps), and the transparent index of the first.
-    const std::string shown = pillowPython() + " -c \"from PIL import Image; im = Image.open('anim.gif'); "
-                                               "print(im.n_frames, im.info.get('transparency', -1)); "
-                                               "[(im.seek(i), open('shown%d.rgba' % i, 'wb').write(im.convert('RGBA').tobytes())) "
-                                               "for i in range(im.n_frames)]\" > shown.txt";
+    // The frames (or the sheet) as Pillow shows them; the first one's
+    // indexes, transparent index and colour map.
+    const std::string shown = "from PIL import Image\n"
+                              "import sys\n"
+                              "im = Image.open(sys.argv[1])\n"
+                              "pal = im.getpalette()\n"
+                              "print(getattr(im, 'n_frames', 1), im.info['transparency'], len(pal) // 3, *pal)\n"
+                              "open('indexes.raw', 'wb').write(im.tobytes())\n"
+                              "for i in range(getattr(im, 'n_frames', 1)):\n"
+                              "    im.seek(i)\n"
+                              "    open('shown%d.rgba' % i, 'wb').write(im.convert('RGBA').tobytes())\n";
+    std::ofstream("shown.py") << shown;
     for (const Peer& peer : peers) {
         SCOPED_TRACE(peer.name);
-        std::filesystem::remove("anim.gif");
-        ASSERT_EQ(run(peer.command), 0);
-        ASSERT_EQ(run(shown), 0);
+        ASSERT_EQ(run(pillowPython() + " shown.py " + peer.file + " > shown.txt"), 0);
         std::ifstream told("shown.txt");
         int count = 0;
         int transparent = -1;
-        told >> count >> transparent;
-        ASSERT_EQ(count, frames);
-        ASSERT_EQ(importSheet("BACK.PCX --size 20x20 --gif anim.gif"), 0) << errors();
-        EXPECT_NE(said().find("Number of Bitmaps: 6"), std::string::npos) << said();
+        int entries = 0;
+        told >> count >> transparent >> entries;
+        std::vector<int> map(static_cast<std::size_t>(3 * entries));
+        for (int& component : map)
+            told >> component;
+        ASSERT_TRUE(told) << test::fileText("shown.txt");
+        ASSERT_NE(transparent, peer.name == std::string("Pillow GIF") ? -1 : 0) << "a transparent index other than 0";
+        ASSERT_EQ(count, peer.source == "--gif" ? frames : 1);
+
+        std::filesystem::remove("BACK.PCX");
+        ASSERT_EQ(importSheet("BACK.PCX --size 20x20 " + peer.source + " " + peer.file), 0) << errors();
+        EXPECT_NE(said().find("Number of Bitmaps: 7"), std::string::npos) << said();
         const auto document = loadSheet("BACK.PCX", 20, 20, frames);
         const uint8_t* colours = document->palette();
+        const Bytes indexes = readBytes("indexes.raw");
+        // The index that pixels of index 0 came in as.
+        int moved = 0;
         for (int f = 0; f < frames; ++f) {
-            const Bytes expected = readBytes("shown" + std::to_string(f) + ".rgba");
-            ASSERT_EQ(expected.size(), static_cast<std::size_t>(4 * side * side));
+            const bool first = peer.source == "--sheet" || f == 0;
+            const Bytes picture = readBytes("shown" + std::to_string(first ? 0 : f) + ".rgba");
+            const int width = peer.source == "--gif" ? side : 4 * side;
             const uint8_t* sprite = document->sprites().frame(static_cast<int16_t>(f));
             for (int p = 0; p < side * side; ++p) {
-                const uint8_t* pixel = expected.data() + 4 * p;
-                const std::string where = "frame " + std::to_string(f) + " pixel " + std::to_string(p);
-                // Where nothing shows: the GIF's transparent index, kept.
+                const int x = p % side + (peer.source == "--gif" ? 0 : f % 4 * side);
+                const int y = p / side + (peer.source == "--gif" ? 0 : f / 4 * side);
+                const std::size_t at = static_cast<std::size_t>(y) * width + x;
+                const uint8_t* pixel = picture.data() + 4 * at;
+                const std::string where = "sprite " + std::to_string(f + 1) + " at " + std::to_string(p % side) + ","
+                    + std::to_string(p / side);
                 if (pixel[3] == 0) {
-                    ASSERT_EQ(sprite[p], transparent) << where;
+                    ASSERT_EQ(sprite[p], 0) << where << " shows transparent";
                     continue;
                 }
-                ASSERT_NE(sprite[p], transparent) << where;
+                ASSERT_NE(sprite[p], 0) << where << " shows";
                 for (std::size_t k = 0; k < 3; ++k)
                     ASSERT_EQ(colours[3 * sprite[p] + k], sixBit(pixel[k])) << where;
+                if (!peer.keepsMap || !first)
+                    continue;
+                if (indexes[at] != 0) {
+                    ASSERT_EQ(sprite[p], indexes[at]) << where << " keeps its index";
+                    continue;
+                }
+                if (moved == 0)
+                    moved = sprite[p];
+                ASSERT_EQ(sprite[p], moved) << where << ": all of index 0 move to one index";
+            }
+        }
+        if (peer.keepsMap) {
+            ASSERT_EQ(moved != 0, peer.zeroShows);
+            // Entry 0 and the one its pixels moved to change places, others stay.
+            for (int i = 0; i < entries; ++i) {
+                const int from = i == 0 ? moved : i == moved ? 0 : i;
+                for (std::size_t k = 0; k < 3; ++k)
+                    ASSERT_EQ(colours[3 * i + k], sixBit(static_cast<uint8_t>(map[3 * static_cast<std::size_t>(from) + k])))
+                        << "entry " << i << " is the map's " << from;
+            }
+            // In a sheet, the one transparent entry (an animation's frames
+            // may each have another).
+            if (moved != 0 && peer.source == "--sheet") {
+                EXPECT_EQ(moved, transparent);
             }
         }
     }
+    // GIMP wrote our GIF again with its transparent index elsewhere: the
+    // sprites come back as they were.
+    ASSERT_EQ(importSheet("BACK.PCX --size 20x20 --gif gimp-ours.gif"), 0) << errors();
+    const auto back = loadSheet("BACK.PCX", 20, 20, frames);
+    const auto ours = loadSheet("OURS.PCX", 20, 20, frames);
+    for (int16_t f = 0; f < frames; ++f)
+        ASSERT_TRUE(std::equal(ours->sprites().frame(f), ours->sprites().frame(f) + side * side, back->sprites().frame(f)))
+            << "sprite " << f + 1;
 }
 
 TEST_F(ImportTest, APaletteTakesTheColoursExactlyOrNearestAndIsKeptWhole)
@@ -439,6 +541,116 @@ TEST_F(ImportTest, APaletteTakesTheColoursExactlyOrNearestAndIsKeptWhole)
         for (int p = 0; p < 256; ++p) {
             const uint8_t index = picture.indexes[picture.at(i, p % 16, p / 16)];
             ASSERT_EQ(sprite[p], index == 0 ? 0 : index == 8 ? nearest : 9 + index) << i << " " << p;
+        }
+    }
+}
+
+// A picture without a colour map of its own (true colour) gets a palette of
+// its colours after the interface's 16, which stay as DEFAULT.PAL has them;
+// --whole-palette gives the picture all of it, and so do more colours than
+// fit after the 16, with a word about it.
+TEST_F(ImportTest, TrueColourPicturesKeepTheInterfaceColoursOfDefaultPal)
+{
+    const Bytes file = readBytes("DEFAULT.PAL");
+    ASSERT_EQ(file.size(), 769u);
+    // A 16x16 picture of `colours` different colours in the order they
+    // appear, then transparent pixels; written by Pillow as RGBA.
+    auto picture = [&](int colours) {
+        Bytes rgba;
+        for (int p = 0; p < 256; ++p) {
+            const int c = p < colours ? p : 0;
+            const std::array<uint8_t, 4> pixel { static_cast<uint8_t>(4 * (c % 64) + 1), static_cast<uint8_t>(c / 64 * 60),
+                                                 static_cast<uint8_t>(200), static_cast<uint8_t>(p < colours ? 255 : 0) };
+            rgba.insert(rgba.end(), pixel.begin(), pixel.end());
+        }
+        writeBytes("pic.rgba", rgba);
+        return python("from PIL import Image\n"
+                      "Image.frombytes('RGBA', (16, 16), open('pic.rgba', 'rb').read()).save('peer.png')\n");
+    };
+    struct Case {
+        int colours;
+        const char* option;
+        std::size_t first;  // the entry of the first colour
+        const char* told;   // on standard error; empty: nothing
+    };
+    const Case cases[] = {
+        { 40, "", 16, "" },
+        { 240, "", 16, "" },
+        { 40, " --whole-palette", 1, "" },
+        { 241, "", 1,
+          "bitpaint-import: the pictures hold 241 colours besides transparent pixels, more than the 240 after the "
+          "interface's 16: they take the whole palette, and the editor draws its menus and dialogs in them\n" },
+        { 255, " --whole-palette", 1, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.colours) + c.option);
+        ASSERT_EQ(picture(c.colours), 0);
+        ASSERT_EQ(importSheet("BACK.PCX --size 16x16 --sheet peer.png" + std::string(c.option)), 0) << errors();
+        EXPECT_EQ(errors(), c.told);
+        const auto document = loadSheet("BACK.PCX", 16, 16, 1);
+        const uint8_t* palette = document->palette();
+        const uint8_t* sprite = document->sprites().frame(0);
+        for (int p = 0; p < 256; ++p) {
+            if (p >= c.colours) {
+                ASSERT_EQ(sprite[p], 0) << p << " is transparent";
+                continue;
+            }
+            ASSERT_EQ(sprite[p], c.first + static_cast<std::size_t>(p)) << p;
+            ASSERT_EQ(palette[3 * sprite[p]], sixBit(static_cast<uint8_t>(4 * (p % 64) + 1))) << p;
+        }
+        if (c.first == 16) {
+            for (std::size_t i = 0; i < 48; ++i)
+                ASSERT_EQ(palette[i], file[1 + i] >> 2) << "component " << i << " of the interface's 16";
+        }
+    }
+}
+
+// A colour taken from a palette file's bytes (its six-bit components times
+// 4) or widened to 0-255 is found at its entry, with and without --nearest.
+TEST_F(ImportTest, BothEightBitFormsOfAPaletteColourAreItsEntry)
+{
+    const Bytes file = readBytes("DEFAULT.PAL");
+    ASSERT_EQ(file.size(), 769u);
+    Bytes levels(768);
+    for (std::size_t i = 0; i < 768; ++i)
+        levels[i] = static_cast<uint8_t>(file[1 + i] >> 2);
+    const uint8_t* six = levels.data();
+    // Where each of entries 1 to 255 is: the first of those that hold its colour.
+    std::vector<uint8_t> entry(256);
+    for (std::size_t i = 1; i < 256; ++i) {
+        std::size_t first = 1;
+        while (!std::equal(six + 3 * first, six + 3 * first + 3, six + 3 * i))
+            ++first;
+        entry[i] = static_cast<uint8_t>(first);
+    }
+    struct Form {
+        const char* name;
+        uint8_t (*eight)(uint8_t);
+    };
+    const Form forms[] = {
+        { "times 4", [](uint8_t v) { return static_cast<uint8_t>(v * 4); } },
+        { "widened", [](uint8_t v) { return static_cast<uint8_t>((v * 255 + 31) / 63); } },
+    };
+    for (const Form& form : forms) {
+        // A 16x16 picture whose pixel i is entry i in that form (0 transparent).
+        Bytes rgba;
+        for (std::size_t i = 0; i < 256; ++i) {
+            for (std::size_t k = 0; k < 3; ++k)
+                rgba.push_back(form.eight(six[3 * i + k]));
+            rgba.push_back(i == 0 ? 0 : 255);
+        }
+        writeBytes("pic.rgba", rgba);
+        ASSERT_EQ(python("from PIL import Image\n"
+                         "Image.frombytes('RGBA', (16, 16), open('pic.rgba', 'rb').read()).save('peer.png')\n"),
+                  0);
+        for (const char* nearest : { "", " --nearest" }) {
+            SCOPED_TRACE(std::string(form.name) + nearest);
+            ASSERT_EQ(importSheet("BACK.PCX --size 16x16 --sheet peer.png --palette DEFAULT.PAL" + std::string(nearest)), 0)
+                << errors();
+            const auto document = loadSheet("BACK.PCX", 16, 16, 1);
+            const uint8_t* sprite = document->sprites().frame(0);
+            for (std::size_t i = 1; i < 256; ++i)
+                ASSERT_EQ(sprite[i], entry[i]) << "entry " << i;
         }
     }
 }
@@ -518,6 +730,8 @@ TEST_F(ImportTest, RefusalsAreToldWithTheirExitCodeAndWriteNothing)
         { "no frames", "--size 16x16 --frames --count 2", 2, "--frames needs at least one picture" },
         { "spacing of frames", "--size 16x16 --frames f/sprite01.png --spacing 1", 2, "belong to --sheet" },
         { "nearest alone", "--size 16x16 --sheet g.png --nearest", 2, "--nearest belongs to --palette" },
+        { "whole palette and a palette", "--size 16x16 --sheet g.png --palette SHEET.PCX --whole-palette", 2,
+          "--whole-palette is for the pictures' own colours, not --palette" },
         { "unknown option", "--size 16x16 --sheet g.png --dither 1", 2, "unknown option --dither" },
         { "sheet twice", "--size 16x16 --sheet g.png --sheet=f/sprite01.png", 2,
           "--sheet is given twice ('g.png' and 'f/sprite01.png'): give it once" },

@@ -81,7 +81,7 @@ echo "== no sudo, the tests' packages missing too"
 as_user "$work/bin" "$work/dpkg" test
 [ "$code" -eq 1 ] || fail "exit $code, expected 1"
 # Every set's packages, in whatever order the sets list them.
-for p in cmake libsdl2-image-dev clang libclang-rt-dev imagemagick netpbm python3 python3-pil xvfb xdotool \
+for p in cmake libsdl2-image-dev clang libclang-rt-dev imagemagick netpbm python3 python3-pil gimp gimp-data xvfb xdotool \
          x11-utils tmux desktop-file-utils man-db file dpkg-dev emscripten nodejs chromium firefox-esr npm; do
   has_word "$p" err
 done
