@@ -77,7 +77,7 @@ std::vector<std::filesystem::path> JournalFolder::leftovers(const std::filesyste
         const pid_t owner = ownerOf(path.filename().string(), prefix, kSuffix);
         // A journal that carries this program's own id is not this program's:
         // its maker had the id before and is gone.
-        const bool gone = owner == ::getpid() ? ownPlainFile(path) : leftByGoneProcess(path, owner);
+        const bool gone = owner == processId() ? ownPlainFile(path) : leftByGoneProcess(path, owner);
         if (owner == 0 || !gone)
             continue;
         std::error_code timeError;

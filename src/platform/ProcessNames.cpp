@@ -20,6 +20,9 @@ namespace {
 constexpr std::size_t kHostTagLength = 32;
 constexpr unsigned kNumbers = 1000000;
 
+pid_t g_givenId = 0;
+ProcessGoneTest g_givenGone = nullptr;
+
 bool allDigits(std::string_view text)
 {
     return !text.empty() && text.size() <= 10
@@ -44,10 +47,18 @@ const std::string& hostTag()
     return tag;
 }
 
+void setProcessIdentity(pid_t id, ProcessGoneTest gone)
+{
+    g_givenId = id;
+    g_givenGone = gone;
+}
+
+pid_t processId() { return g_givenId > 0 ? g_givenId : ::getpid(); }
+
 std::string processTag()
 {
     static std::random_device random;
-    return std::to_string(::getpid()) + "." + std::to_string(random() % kNumbers);
+    return std::to_string(processId()) + "." + std::to_string(random() % kNumbers);
 }
 
 pid_t ownerOf(std::string_view name, std::string_view prefix, std::string_view suffix)
@@ -75,7 +86,12 @@ bool ownPlainFile(const std::filesystem::path& path)
     return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
 }
 
-bool processGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+bool processGone(pid_t pid)
+{
+    if (g_givenGone != nullptr)
+        return pid != processId() && g_givenGone(pid);
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
 
 bool leftByGoneProcess(const std::filesystem::path& path, pid_t owner)
 {

@@ -17,7 +17,18 @@ namespace bp::platform {
 // only (no dot, which separates the parts of a name), 32 at most.
 const std::string& hostTag();
 
-// "<pid of this process>.<n>" with a fresh random n below 1,000,000.
+// Where the system's process ids do not tell the programs apart (every tab
+// of a browser has the same), the machine gives each program an id of its
+// own for these names, and says whether the program of an id has ended;
+// processId() and processGone() answer with them from then on. Set before
+// any such name is made.
+using ProcessGoneTest = bool (*)(pid_t pid);
+void setProcessIdentity(pid_t id, ProcessGoneTest gone);
+
+// This program's id in the names: the process id unless the machine gave one.
+pid_t processId();
+
+// "<processId()>.<n>" with a fresh random n below 1,000,000.
 std::string processTag();
 
 // The process id a name carries after `prefix` and before `suffix`, when the
@@ -30,7 +41,8 @@ pid_t ownerOf(std::string_view name, std::string_view prefix, std::string_view s
 // that took the id over) may be writing it.
 bool leftByGoneProcess(const std::filesystem::path& path, pid_t owner);
 
-// No process of this id exists on this host.
+// No process (or program, where the machine gave the ids) of this id exists
+// on this host.
 bool processGone(pid_t pid);
 
 // A plain file (not a link) of this user.

@@ -66,7 +66,7 @@ std::string prefixOf(const std::string& name)
 
 std::string temporaryName(const std::string& name, std::random_device& random)
 {
-    return prefixOf(name) + std::to_string(::getpid()) + "." + std::to_string(random() % 1000000U) + ".tmp";
+    return prefixOf(name) + std::to_string(processId()) + "." + std::to_string(random() % 1000000U) + ".tmp";
 }
 
 // Removes the temporary files of the target that a killed program left: a

@@ -22,6 +22,14 @@ if(NOT BITPAINT_SANITIZE)
                    $<TARGET_FILE:web_reference_session> ${CMAKE_CURRENT_BINARY_DIR}/web_firefox
                    ${BITPAINT_PICTURE_DIR} ${BITPAINT_PYTHON})
   set_tests_properties(web_firefox PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
+  # Tabs of one browser sharing the storage; the browser killed and started
+  # again on its profile.
+  foreach(name tabs kill)
+    add_test(NAME web_${name}
+             COMMAND ${BITPAINT_NODE} ${web_tests}/${name}_test.mjs ${web_tree}/site
+                     $<TARGET_FILE:web_reference_session> ${CMAKE_CURRENT_BINARY_DIR}/web_${name})
+    set_tests_properties(web_${name} PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
+  endforeach()
   add_test(NAME web_random COMMAND ${BITPAINT_NODE} ${web_tests}/random_test.mjs ${web_tree}/site "" 40)
   set_tests_properties(web_random PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
 endif()

@@ -54,10 +54,25 @@ EM_JS(void, page_download_file, (const char* path), {
     BitpaintPage.downloadFile(UTF8ToString(path));
 });
 
-// Starts writing the work folder back to the browser's storage; the program
-// goes on meanwhile.
+// Starts writing what the program changed in the work folder back to the
+// browser's storage (site/storage.js); the program goes on meanwhile.
 EM_JS(void, page_write_back_files, (), {
-    BitpaintPage.writeBackFiles();
+    Module.workFolder.writeBack();
+});
+
+// The same within half a second, unless it is under way already: the files
+// may have changed since the last write-back.
+EM_JS(void, page_write_back_soon, (), {
+    Module.workFolder.writeBackSoon();
+});
+
+// Whether the work folder is still taking in what other tabs saved; and
+// resolves once it is done.
+EM_JS(int, page_folder_reading, (), {
+    return Module.workFolder.reading() ? 1 : 0;
+});
+EM_ASYNC_JS(void, page_await_folder, (), {
+    await Module.workFolder.settled();
 });
 
 EM_JS(void, page_write_output, (const char* text, int length), {
@@ -123,6 +138,10 @@ WebMachine::~WebMachine() { SafeFile::setCommitListener(nullptr); }
 
 int WebMachine::takeEvents()
 {
+    // The program acts on the next events (an Open among them) with the
+    // files other tabs saved before.
+    if (page_folder_reading() != 0)
+        page_await_folder();
     int count = 0;
     std::array<double, 12> f {};
     std::array<char, 32> code {};
@@ -257,6 +276,9 @@ void WebMachine::rest(uint64_t microseconds)
     // The page shows what the program drew when it gets control back: the
     // cursor follows the pointer's state then too.
     showArrowCursor(pointerVisible() && displayShowsPointer());
+    // What the program wrote meanwhile (its journal) reaches the storage
+    // within a second.
+    page_write_back_soon();
     page_await_event(microseconds == kForever ? -1.0 : static_cast<double>(microseconds) / 1000.0);
 }
 

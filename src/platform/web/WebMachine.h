@@ -15,7 +15,9 @@ namespace bp::platform {
 // buffer and the mouse driver. The program's blocking polls and waits return
 // to the browser through asyncify: a rest awaits the page's next event or its
 // deadline, so an idle program costs the tab nothing. Files live in the
-// browser's storage, written back after every save.
+// browser's storage, shared with the site's other tabs: what the program
+// writes goes back after every save and within a second otherwise (the
+// journal), and what other tabs saved comes in before the next events.
 class WebMachine final : public WindowedMachine {
 public:
     WebMachine();

@@ -3,8 +3,8 @@
 // or Debian's Firefox ESR driven by puppeteer-core over WebDriver BiDi), the
 // picture in the canvas read back in the program's screen pixels, and the
 // desktop program's side of the same session (reference_session.cpp).
-import { execFileSync } from "node:child_process";
-import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
+import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { serve } from "./server.mjs";
 
@@ -96,6 +96,64 @@ export async function openSite(siteFolder) {
   return sessionOf(site, browser, () => context.newPage());
 }
 
+// Chromium started here on the profile folder `profile` (kept from one start
+// to the next), in a process group of its own, and driven by playwright-core
+// over its debugging port: `newPage` opens a page, `kill` ends every process
+// of the browser with SIGKILL, as a crash or a power cut would.
+export async function launchChromium(profile) {
+  const { chromium } = await driver("playwright-core");
+  const program = browserProgram("BITPAINT_CHROMIUM", "/usr/bin/chromium");
+  const child = spawn(program, ["--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                                "--no-default-browser-check", `--user-data-dir=${profile}`,
+                                "--remote-debugging-port=0", `--window-size=${kViewport.width},${kViewport.height}`,
+                                "about:blank"],
+                      { detached: true, stdio: ["ignore", "ignore", "pipe"] });
+  const exited = new Promise((resolve) => child.once("exit", resolve));
+  const endpoint = await new Promise((resolve) => {
+    let text = "";
+    child.stderr.on("data", (chunk) => {
+      text += chunk;
+      const found = /DevTools listening on (ws:\/\/\S+)/.exec(text);
+      if (found)
+        resolve(found[1]);
+    });
+    child.once("exit", () => resolve(null));
+  });
+  const kill = async () => {
+    try {
+      process.kill(-child.pid, "SIGKILL");
+    } catch {
+      // The group has ended already.
+    }
+    await exited;
+    // What is left of the group (a process that had not been reaped yet).
+    const left = () => readdirSync("/proc").filter((name) => /^\d+$/.test(name)).filter((pid) => {
+      try {
+        return readFileSync(`/proc/${pid}/stat`, "utf8").replace(/^.*\) /, "").split(" ")[2] === String(child.pid);
+      } catch {
+        return false;
+      }
+    });
+    if (!await waitFor(() => left().length === 0, 10000))
+      fail(`processes of the killed browser stay: ${left().join(", ")}`);
+  };
+  if (!endpoint)
+    fail(`${program} did not start with a debugging port`);
+  const browser = await chromium.connectOverCDP(endpoint);
+  const context = browser.contexts()[0];
+  const problems = [];
+  return {
+    problems,
+    kill,
+    newPage: async () => {
+      const page = await context.newPage();
+      await page.setViewportSize(kViewport);
+      watchProblems(page, problems);
+      return page;
+    },
+  };
+}
+
 // Firefox through puppeteer-core, headless, in a profile of its own for the
 // run; its downloads go to `downloadFolder`.
 export async function openSiteInFirefox(siteFolder, downloadFolder) {
@@ -109,6 +167,39 @@ export async function openSiteInFirefox(siteFolder, downloadFolder) {
   const context = await browser.createBrowserContext({
     downloadBehavior: { policy: "allow", downloadPath: downloadFolder } });
   return sessionOf(site, browser, () => context.newPage());
+}
+
+// The paths the browser's storage holds for the work folder (its
+// IndexedDB database "/work", as the page keeps it), sorted.
+export async function storedPaths(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const opening = indexedDB.open("/work");
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const db = opening.result;
+      if (!db.objectStoreNames.contains("FILE_DATA")) {
+        db.close();
+        resolve([]);
+        return;
+      }
+      const keys = db.transaction("FILE_DATA", "readonly").objectStore("FILE_DATA").getAllKeys();
+      keys.onerror = () => reject(keys.error);
+      keys.onsuccess = () => {
+        db.close();
+        resolve(keys.result.map(String).sort());
+      };
+    };
+  }));
+}
+
+// The journals the browser's storage holds.
+export async function storedJournals(page) {
+  return (await storedPaths(page)).filter((path) => /^\/work\/\.bitpaint-recovery\/[^/]+\.journal$/.test(path));
+}
+
+// The file names the side page lists for the work folder.
+export async function listedFiles(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll("#files a"), (link) => link.textContent));
 }
 
 // Where the canvas is laid out on the page, in page pixels.

@@ -267,6 +267,8 @@ const BitpaintPage = (function () {
   const kLargestUpload = 16 * 1024 * 1024;
 
   async function upload(files) {
+    // What other tabs saved counts for the question before replacing.
+    await workFolder().readAgain();
     let changed = false;
     for (const file of files) {
       const name = file.name;
@@ -287,30 +289,10 @@ const BitpaintPage = (function () {
         alert(name + " could not be added: " + error);
       }
     }
-    if (changed)
-      await writeBack();
-  }
-
-  // Writes of the work folder to the browser's storage, one at a time: one
-  // asked for while another runs is made after it (once for all such asks).
-  // Nobody waits for them but an upload: the program goes on drawing.
-  let writing = null;
-  let writingAgain = null;
-  function writeBack() {
-    if (!writing) {
-      writing = workFolder().sync().then(() => {
-        writing = null;
-        showFiles();
-      });
-      return writing;
+    if (changed) {
+      showFiles();
+      await workFolder().writeBack();
     }
-    if (!writingAgain) {
-      writingAgain = writing.then(() => {
-        writingAgain = null;
-        return writeBack();
-      });
-    }
-    return writingAgain;
   }
 
   const picker = document.getElementById("upload");
@@ -408,7 +390,8 @@ const BitpaintPage = (function () {
       download(new Blob([bytes], { type: name.toLowerCase().endsWith(".png") ? "image/png" : "application/octet-stream" }), name);
     },
 
-    writeBackFiles() { writeBack(); },
+    // The work folder's list changed: by this tab's writes, or other tabs'.
+    filesChanged() { showFiles(); },
 
     setArrow(rows, width, height) {
       arrow = { rows: rows, width: width, height: height };
