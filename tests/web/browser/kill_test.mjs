@@ -9,7 +9,7 @@ import { mkdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import {
   canvasRgb, cellCentre, click, colour4At, desktopSession, differences, fail, firstPicture, launchChromium,
-  moveTo, skipStartup, sleep, waitFor,
+  moveTo, skipStartup, sleep, untilRight, waitFor,
 } from "./lib.mjs";
 import { serve } from "./server.mjs";
 
@@ -56,10 +56,7 @@ try {
   if (!asked)
     fail("after the kill the next start offers no recovery");
   await page.keyboard.press("Alt+y");
-  const wrong = await waitFor(async () => {
-    const w = wrongCells(await canvasRgb(page), painted);
-    return w.length === 0 ? [] : null;
-  }, 5000) || wrongCells(await canvasRgb(page), painted);
+  const wrong = await untilRight(async () => wrongCells(await canvasRgb(page), painted));
   if (wrong.length > 0)
     fail("after the kill the recovered set lacks cells painted 1.5 s and more before it: " + wrong.slice(0, 4).join("; "));
   if (browser.problems.length > 0)

@@ -32,6 +32,17 @@ export async function waitFor(test, milliseconds, every = 100) {
   }
 }
 
+// The list `wrongNow` gives (what is wrong now) once it is empty, at most
+// after `milliseconds`; else its last answer.
+export async function untilRight(wrongNow, milliseconds = 5000) {
+  let wrong = [];
+  await waitFor(async () => {
+    wrong = await wrongNow();
+    return wrong.length === 0;
+  }, milliseconds);
+  return wrong;
+}
+
 // Every page error, and every abort or exception the program reports on the
 // console, kept in `problems` (both drivers name the events and their parts
 // alike).

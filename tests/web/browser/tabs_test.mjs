@@ -10,7 +10,7 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import {
   canvasRgb, cellCentre, click, colour4At, desktopSession, differences, fail, firstPicture, listedFiles, moveTo,
-  openSite, skipStartup, sleep, storedJournals, storedPaths, waitFor,
+  openSite, skipStartup, sleep, storedJournals, storedPaths, untilRight, waitFor,
 } from "./lib.mjs";
 
 const [site, referenceSession, work] = process.argv.slice(2);
@@ -40,10 +40,7 @@ async function waitStored(page, name, why) {
 
 async function cellsShown(page, painted, why) {
   await moveTo(page, 157, 100);
-  const wrong = await waitFor(async () => {
-    const w = wrongCells(await canvasRgb(page), painted);
-    return w.length === 0 ? [] : null;
-  }, 5000) || wrongCells(await canvasRgb(page), painted);
+  const wrong = await untilRight(async () => wrongCells(await canvasRgb(page), painted));
   if (wrong.length > 0)
     fail(`${why}: ${wrong.slice(0, 4).join("; ")}`);
 }
@@ -54,10 +51,7 @@ async function mainScreenOnly(page, why) {
   await moveTo(page, ...cellCentre(0, 0));
   for (const pause of [0, 1000]) {
     await sleep(pause);
-    const wrong = await waitFor(async () => {
-      const w = differences(await canvasRgb(page), mainScreen);
-      return w.length === 0 ? [] : null;
-    }, 5000) || differences(await canvasRgb(page), mainScreen);
+    const wrong = await untilRight(async () => differences(await canvasRgb(page), mainScreen));
     if (wrong.length > 0)
       fail(`${why}: ${wrong.length} pixels differ from the main screen, as where a question is shown`);
   }

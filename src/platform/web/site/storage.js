@@ -154,10 +154,17 @@ Module.workFolder = (function () {
       return false;
     const s = store("readonly").store;
     const found = await Promise.all(wanted.map(function (path) { return request(s.get(path)); }));
+    // What the program wrote while the storage was read stays, and goes back.
+    const now = copyEntries();
+    const untouched = function (path) {
+      const before = entries.get(path);
+      const after = now.get(path);
+      return before ? after !== undefined && after.time === before.time : after === undefined;
+    };
     const folders = [];
     wanted.forEach(function (path, i) {
       const entry = found[i];
-      if (!entry)
+      if (!entry || !untouched(path))
         return;
       const time = new Date(entry.timestamp).getTime();
       if (FS.isDir(entry.mode)) {
@@ -173,6 +180,8 @@ Module.workFolder = (function () {
       agreed.set(path, time);
     });
     for (const path of gone.sort().reverse()) {
+      if (!untouched(path))
+        continue;
       try {
         const stat = FS.lstat(path);
         if (FS.isDir(stat.mode))
