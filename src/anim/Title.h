@@ -8,8 +8,9 @@
 
 namespace bp::anim {
 
-// The version and credit lines of the title screen.
-constexpr const char* kVersionLine = "Version 1.0";
+// The version and credit lines of the title screen; BITPAINT_VERSION is the
+// project's version, which --version prints too.
+constexpr const char* kVersionLine = "Version " BITPAINT_VERSION;
 constexpr const char* kCreditLine = "by the Bitpaint developers";
 
 // The title animation from VORLUNE.DAT until a key or a click, then a fade to

@@ -162,7 +162,7 @@ TEST_F(Title, FrameLetteringAndCredits)
             ASSERT_EQ(back.at(x, y), 64 + i) << x << "," << y;
     }
     EXPECT_TRUE(showsText(kCreditLine, 56, 156, 9));
-    EXPECT_TRUE(showsText(kVersionLine, 116, 119, 14));
+    EXPECT_TRUE(showsText("Version 1.0", 116, 119, 14));
     const auto narrowI = test::frameOf(sheet, 144, 36, 36, 36);
     for (int y = 0; y < 36; ++y)
         for (int x = 0; x < 7; ++x) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EditorHarness.h"
+#include "anim/Title.h"
 #include "files/PcxImage.h"
 #include "platform/KeyCodes.h"
 #include "shell/CommandLine.h"
@@ -95,7 +96,14 @@ TEST(CommandLine, UsageNamesEveryOption)
     const std::string usage = commandLineUsage();
     for (const char* option : { "--size", "--count", "--palette", "--skip-intro", "--help", "--version" })
         EXPECT_NE(usage.find(option), std::string::npos) << option;
-    EXPECT_EQ(versionLine().rfind("bitpaint ", 0), 0U);
+}
+
+// --version prints the version the title screen shows.
+TEST(CommandLine, VersionIsTheTitleScreens)
+{
+    const std::string title = anim::kVersionLine;
+    ASSERT_EQ(title.rfind("Version ", 0), 0U) << title;
+    EXPECT_EQ(versionLine(), "bitpaint " + title.substr(8) + "\n");
 }
 
 TEST(CommandLine, NamesLeadToTheSameFileFromTheWorkFolder)

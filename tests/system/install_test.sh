@@ -2,7 +2,7 @@
 # The installed program: `cmake --install` into a temporary prefix (or a tree
 # installed already, such as the Debian package's /usr) holds the program,
 # its data files and manual, a valid desktop entry, the icon at every size and
-# a manual page without warnings. Started from another folder with a fresh
+# a manual page without warnings, of the version the program prints. Started from another folder with a fresh
 # home, the program creates ~/Bitpaint, copies the data files there and shows
 # the editor; started again, it keeps a changed DEFAULT.PAL (and uses it) and
 # copies back only what is missing.
@@ -81,6 +81,12 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$BITPAINT" --help) || fail "bitpaint --
 grep -q -- '--skip-intro' <<<"$out" || fail "bitpaint --help shows no usage: $out"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$BITPAINT" --version) || fail "bitpaint --version failed"
 grep -qx 'bitpaint [0-9.]*' <<<"$out" || fail "bitpaint --version printed: $out"
+# One version: the manual pages' footers say the one --version prints.
+version=${out#bitpaint }
+for page in man man-bitpaint-export man-bitpaint-import; do
+  footer=$(grep -v '^ *$' "$TMP_ROOT/$page.txt" | tail -n 1)
+  [[ $footer == "Bitpaint $version "* ]] || fail "$page.txt ends '$footer', not with the version --version prints ($version)"
+done
 code=0
 env -u DISPLAY -u WAYLAND_DISPLAY "$BITPAINT" --bogus >"$TMP_ROOT/bogus.out" 2>"$TMP_ROOT/bogus.err" || code=$?
 [ "$code" -eq 2 ] || fail "an unknown option ended with $code, expected 2"

@@ -2,7 +2,8 @@
 # The Debian package, made as a user makes it: scripts/package.sh in a fresh
 # clone of the source (what is committed, nothing built), which must end
 # with a package whose files all lie under /usr, the program, bitpaint-export
-# and the data files among them, with the libraries it needs as dependencies.
+# and the data files among them, with the libraries it needs as dependencies,
+# of the version its program prints.
 # Then a plain cpack in an existing build tree, whatever its install prefix
 # (/usr/local by default): its package lies under /usr too.
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR
@@ -33,6 +34,14 @@ check_package() {
       /usr/share/applications/bitpaint.desktop /usr/share/icons/hicolor/256x256/apps/bitpaint.png; do
     echo "$paths" | grep -qx "$wanted" || fail "$deb lacks $wanted: $paths"
   done
+  # One version: the package's is the one its program prints.
+  local unpacked version printed
+  unpacked=$(mktemp -d "$work/unpacked.XXXXXX")
+  dpkg-deb -x "$deb" "$unpacked"
+  version=$(dpkg-deb -f "$deb" Version)
+  printed=$(env -u DISPLAY -u WAYLAND_DISPLAY "$unpacked/usr/bin/bitpaint" --version) ||
+    fail "the packaged bitpaint --version failed"
+  [ "$printed" = "bitpaint $version" ] || fail "$deb is version $version, its program prints '$printed'"
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
   for library in libsdl2 libpng libgif; do
