@@ -32,6 +32,7 @@
 #include "shell/CommandObserver.h"
 #include "shell/EditorState.h"
 #include "shell/Program.h"
+#include "support/FileBytes.h"
 #include "support/TestSupport.h"
 
 namespace bp::shell {
@@ -123,8 +124,10 @@ void script(HeadlessMachine& m, uint32_t seed)
     test::exitWithoutSaving(m);
 }
 
-// The uncut run: the set after each write of the journal, by its size.
-std::map<uintmax_t, SetState> setsByJournalSize(uint32_t seed, std::chrono::microseconds& editing)
+// The uncut run: the set after each write of the journal, by the journal's
+// bytes (the journal begins again with a fresh snapshot, or after undo back
+// to the saved set, so one size may stand for several sets).
+std::map<bp::test::Bytes, SetState> setsByJournal(uint32_t seed, std::chrono::microseconds& editing)
 {
     bp::test::TempFolder folder;
     folder.copyDataFiles();
@@ -133,17 +136,26 @@ std::map<uintmax_t, SetState> setsByJournalSize(uint32_t seed, std::chrono::micr
     script(inner, seed);
     Watch watch;
     const Watching watching(watch);
-    std::map<uintmax_t, SetState> sets;
+    std::map<bp::test::Bytes, SetState> sets;
+    std::pair<uintmax_t, fs::file_time_type> last {};
     std::chrono::steady_clock::time_point firstWrite {};
     machine.onPoll = [&] {
         if (watch.editor == nullptr || !watch.editor->journal)
             return;
         std::error_code error;
-        const uintmax_t size = fs::file_size(watch.editor->journal->path(), error);
-        if (!error && !sets.contains(size)) {
+        std::error_code timeError;
+        const std::pair<uintmax_t, fs::file_time_type> now {
+            fs::file_size(watch.editor->journal->path(), error),
+            fs::last_write_time(watch.editor->journal->path(), timeError)
+        };
+        if (error || timeError || now == last)
+            return;
+        last = now;
+        bp::test::Bytes bytes = bp::test::readBytes(watch.editor->journal->path());
+        if (!sets.contains(bytes)) {
             if (sets.empty())
                 firstWrite = std::chrono::steady_clock::now();
-            sets[size] = SetState::of(*watch.editor->document);
+            sets[std::move(bytes)] = SetState::of(*watch.editor->document);
         }
     };
     EXPECT_EQ(runProgram(machine), 0);
@@ -197,7 +209,7 @@ class RecoveryKill : public ::testing::TestWithParam<uint32_t> {};
 TEST_P(RecoveryKill, YesAfterAKillGivesTheSetAfterTheLastWholeRecord)
 {
     std::chrono::microseconds editing {};
-    const std::map<uintmax_t, SetState> sets = setsByJournalSize(GetParam(), editing);
+    const std::map<bp::test::Bytes, SetState> sets = setsByJournal(GetParam(), editing);
     ASSERT_GT(sets.size(), 20U) << "the script changed the set";
     std::mt19937 random(GetParam());
     int recovered = 0;
@@ -227,7 +239,7 @@ TEST_P(RecoveryKill, YesAfterAKillGivesTheSetAfterTheLastWholeRecord)
         test::exitWithoutSaving(m);
         Watch watch;
         const Watching watching(watch);
-        const uintmax_t size = left.empty() ? 0 : fs::file_size(left[0]);
+        const bp::test::Bytes bytes = left.empty() ? bp::test::Bytes() : bp::test::readBytes(left[0]);
         ASSERT_EQ(runProgram(m), 0);
         EXPECT_EQ(m.stepsLeft(), 0U);
         EXPECT_FALSE(fs::exists(platform::JournalFolder::kFolderName)) << "nothing is left in the journals' folder";
@@ -236,7 +248,7 @@ TEST_P(RecoveryKill, YesAfterAKillGivesTheSetAfterTheLastWholeRecord)
         ASSERT_EQ(watch.offers, 1);
         ASSERT_FALSE(watch.recovered.name.empty());
         ++recovered;
-        const auto found = sets.find(size);
+        const auto found = sets.find(bytes);
         if (found == sets.end()) {
             // The kill cut a write of the journal (between two pages of it):
             // the set is as after the whole records before the cut, which
@@ -245,7 +257,7 @@ TEST_P(RecoveryKill, YesAfterAKillGivesTheSetAfterTheLastWholeRecord)
             continue;
         }
         EXPECT_EQ(watch.recovered.name, "KILLED.PCX");
-        EXPECT_TRUE(watch.recovered == found->second) << "the journal of " << size << " bytes";
+        EXPECT_TRUE(watch.recovered == found->second) << "the journal of " << bytes.size() << " bytes";
     }
     EXPECT_EQ(recovered, kRecoveries) << "in " << round << " rounds";
     std::printf("%d recoveries in %d rounds (%d ended before the kill); %d writes cut by the kill\n", recovered,

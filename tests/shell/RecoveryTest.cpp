@@ -32,6 +32,7 @@
 #include "platform/JournalFiles.h"
 #include "platform/ProcessNames.h"
 #include "shell/Recovery.h"
+#include "support/FileBytes.h"
 #include "support/TestSupport.h"
 
 namespace bp::shell {
@@ -377,12 +378,6 @@ std::vector<std::size_t> recordStarts(const std::vector<uint8_t>& bytes)
     return starts;
 }
 
-std::vector<uint8_t> readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A record in the middle damaged (a bit flipped, or zeroed as a power loss
 // that wrote pages out of order leaves it): the set is offered as after the
 // last whole record before it; either answer moves the journal aside, and
@@ -401,7 +396,7 @@ TEST_F(Recovery, DamageInTheMiddleOffersTheSetAsBeforeIt)
         here.copyDataFiles();
         const SetState died = dieAfterEdits("HERO.PCX", 40);
         const fs::path journal = journalsHere().at(0);
-        std::vector<uint8_t> bytes = readBytes(journal);
+        std::vector<uint8_t> bytes = bp::test::readBytes(journal);
         const std::vector<std::size_t> starts = recordStarts(bytes);
         ASSERT_GE(starts.size(), 6U);
         // The second record after the snapshot (Invert, which the end keeps).
@@ -417,8 +412,7 @@ TEST_F(Recovery, DamageInTheMiddleOffersTheSetAsBeforeIt)
         else
             std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(damaged),
                       bytes.begin() + static_cast<std::ptrdiff_t>(starts[3]), 0);
-        std::ofstream(journal, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        bp::test::writeBytes(journal, bytes);
 
         HeadlessMachine m;
         EditorRun run(m);
@@ -436,7 +430,7 @@ TEST_F(Recovery, DamageInTheMiddleOffersTheSetAsBeforeIt)
         fs::path aside = journal;
         aside += ".damaged";
         EXPECT_TRUE(fs::exists(aside)) << "the damaged journal is kept";
-        EXPECT_EQ(readBytes(aside), bytes);
+        EXPECT_EQ(bp::test::readBytes(aside), bytes);
         EXPECT_FALSE(fs::exists(journal));
     }
 }
