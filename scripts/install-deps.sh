@@ -20,6 +20,7 @@ usage() {
 run_packages=(
   cmake ninja-build g++ pkg-config                   # the build
   libsdl2-dev libpng-dev                             # the program: window, PNG screenshots
+  libx11-dev libxext-dev                             # X11: its connection, shared-memory pictures
   libgif-dev                                         # bitpaint-export: animated GIFs
   zlib1g-dev                                         # CRC-32 of the recovery journal's records
   googletest libgtest-dev libgmock-dev               # the unit tests

@@ -22,6 +22,10 @@
       to bottom), "title" (the frame of nested outlines round a black middle),
       "editor", or "other" (black, fading, a message).
   picture_check.py pixel PNG X Y            print "R G B" of a 320x200 picture
+  picture_check.py arrow WINDOW WX WY
+      The window capture WINDOW shows the pointer's arrow (white, outlined in
+      black) with its tip at the screen pixel under window point WX, WY (or
+      one beside it, as the window's scale rounds).
 """
 import sys
 
@@ -45,6 +49,42 @@ def picture_rect(window):
     return (ww - w) // 2, (wh - h) // 2, w, h
 
 
+# The pointer's arrow: X outline, . fill, tip at the top left.
+ARROW = [
+    "X          ",
+    "XX         ",
+    "X.X        ",
+    "X..X       ",
+    "X...X      ",
+    "X....X     ",
+    "X.....X    ",
+    "X......X   ",
+    "X.......X  ",
+    "X........X ",
+    "X.....XXXXX",
+    "X..X..X    ",
+    "X.X X..X   ",
+    "XX  X..X   ",
+    "     X..X  ",
+    "      XX   ",
+]
+
+
+def arrow_at(window, px, py):
+    """Whether every cell of the arrow with its tip at screen pixel (px, py)
+    has the arrow's colour in the window capture, sampled at its centre."""
+    left, top, w, h = picture_rect(window)
+    for r, row in enumerate(ARROW):
+        for c, cell in enumerate(row):
+            if cell == " ":
+                continue
+            wx = left + int((px + c + 0.5) * w / 320)
+            wy = top + int((py + r + 0.5) * h / 200)
+            if window.getpixel((wx, wy)) != ((0, 0, 0) if cell == "X" else (255, 255, 255)):
+                return False
+    return True
+
+
 def main():
     command = sys.argv[1]
     if command == "size":
@@ -56,6 +96,13 @@ def main():
         sys.exit(0 if a.size == b.size and list(a.getdata()) == list(b.getdata()) else 1)
     elif command == "pixel":
         print(*rgb(sys.argv[2]).getpixel((int(sys.argv[3]), int(sys.argv[4]))))
+    elif command == "arrow":
+        window = rgb(sys.argv[2])
+        left, top, w, h = picture_rect(window)
+        px = (int(sys.argv[3]) - left) * 320 // w
+        py = (int(sys.argv[4]) - top) * 200 // h
+        if not any(arrow_at(window, px + dx, py + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+            sys.exit(f"no arrow at screen pixel {px}, {py}")
     elif command == "phase":
         window = rgb(sys.argv[2])
         left, top, w, h = picture_rect(window)

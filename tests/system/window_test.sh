@@ -5,7 +5,8 @@
 # reaching the program, the screenshot key, Alt+Enter kept from the program,
 # the close button and SIGTERM leading to the program's own exit, a close
 # request or SIGHUP while a dialog is open ending in "Save File?" (with
-# standard output closed for SIGHUP), and mode 3 shown in the terminal the
+# standard output closed for SIGHUP), pointer moves over "Save File?" waking
+# the program once each with the arrow shown where they end, and mode 3 shown in the terminal the
 # program was started from.
 # Usage: window_test.sh BITPAINT [DATA_DIR]
 # DATA_DIR holds the data files (the build's run folder); without it, those
@@ -253,6 +254,31 @@ open_save_as "$window"
 close_window "$window"
 sleep 1
 [ ! -s exit-code ] || fail "the program ended at once on the close button"
+answer_no_and_expect_exit "the close button"
+
+echo "== pointer moves over Save File?: one wakeup a move, the arrow where they end ($SECONDS s)"
+make_work_folder "$RUN_DIR" movesdialog
+start_editor 90
+close_window "$window"
+sleep 1
+# The program's wakeups: the voluntary context switches of all its threads.
+wakeups() { awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }' /proc/"$PROGRAM_PID"/task/*/status; }
+moves=40
+before=$(wakeups)
+for ((i = 0; i < moves; i++)); do
+  wx=$((W / 4 + i * W / 80))
+  wy=$((H / 2 + i % 2 * H / 50))
+  xdotool mousemove --window "$window" "$wx" "$wy"
+  sleep 0.03
+done
+sleep 0.5
+woken=$(($(wakeups) - before))
+echo "$woken wakeups for $moves pointer moves"
+# Each move wakes the program once, and its picture goes to the display
+# without a wait for the server's answer (which would be a second wakeup).
+[ "$woken" -le $((moves + moves / 4)) ] || fail "$woken wakeups for $moves pointer moves"
+timeout 20 import -window "$window" moved.png || fail "cannot capture the window"
+check arrow moved.png "$wx" "$wy" || fail "the arrow is not shown where the pointer went"
 answer_no_and_expect_exit "the close button"
 
 echo "== a dialog open, then SIGTERM: Save File? ($SECONDS s)"

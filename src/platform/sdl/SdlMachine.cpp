@@ -20,6 +20,7 @@
 #include "platform/ConsoleRenderer.h"
 #include "platform/sdl/DisplayDriver.h"
 #include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/X11Picture.h"
 #include "platform/sdl/X11WindowWatch.h"
 #include "platform/window/KeyMapper.h"
 #include "platform/window/PictureLayout.h"
@@ -81,9 +82,13 @@ struct SdlMachine::Window {
     bool visible { false };
     // The X connection to wait on, when the window is on X11.
     Display* x11 { nullptr };
+    // On X11 without a renderer, the picture sent to the window in place of
+    // SDL's framebuffer.
+    std::unique_ptr<X11Picture> x11Picture {};
 
     ~Window()
     {
+        x11Picture.reset();
         if (picture != nullptr)
             SDL_DestroyTexture(picture);
         if (console != nullptr)
@@ -219,6 +224,11 @@ void SdlMachine::showWindow()
         // else as the errors of the requests about it.
         X11WindowWatch::watch(info.info.x11.window);
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        if (w->renderer == nullptr) {
+            w->x11Picture = std::make_unique<X11Picture>(w->x11, info.info.x11.window);
+            if (!w->x11Picture->usable())
+                w->x11Picture.reset();
+        }
     }
     // The driver draws its own pointer; the system's stays out of the window.
     SDL_ShowCursor(SDL_DISABLE);
@@ -523,6 +533,32 @@ void SdlMachine::showPicture(const uint32_t* frame, int sourceWidth, int sourceH
         return;
     }
 
+    // On X11, the program's own picture of the window, sent without waiting
+    // for the server.
+    if (w.x11Picture) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSizeInPixels(w.window, &width, &height);
+        if (!w.x11Picture->resize(width, height)) {
+            // No picture of that size: SDL's framebuffer from now on.
+            w.x11Picture.reset();
+            showWholePictureNext();
+            return;
+        }
+        if (width != m_scaledWidth || height != m_scaledHeight)
+            whole = true;
+        std::array<Rect, 3> shown {};
+        const int shownCount = scaleParts(frame, sourceWidth, sourceHeight, parts, count, whole,
+                                          w.x11Picture->pixelsToWrite(), w.x11Picture->pitch(), width, height,
+                                          shown);
+        if (!w.visible) {
+            SDL_ShowWindow(w.window);
+            w.visible = true;
+        }
+        w.x11Picture->show(shown.data(), shownCount);
+        return;
+    }
+
     // The framebuffer: the changed parts scaled straight into the window's
     // surface, and only their rectangles sent to the display.
     SDL_Surface* surface = SDL_GetWindowSurface(w.window);
@@ -530,44 +566,31 @@ void SdlMachine::showPicture(const uint32_t* frame, int sourceWidth, int sourceH
         showWholePictureNext();
         return;
     }
-    const Rect target = PictureLayout::fit(surface->w, surface->h);
-    if (!(target == m_scaler.target()) || sourceWidth != m_scaledSourceWidth) {
-        m_scaler.setLayout(sourceWidth, sourceHeight, target);
-        m_scaledSourceWidth = sourceWidth;
+    if (surface->w != m_scaledWidth || surface->h != m_scaledHeight)
         whole = true;
-        parts = nullptr;
-    }
-    const Rect all { 0, 0, sourceWidth, sourceHeight };
-    if (whole) {
-        parts = &all;
-        count = 1;
-    }
     const SDL_PixelFormat* format = surface->format;
     const bool direct = format->BytesPerPixel == 4 && format->Rmask == 0xFF0000U && format->Gmask == 0xFF00U &&
                         format->Bmask == 0xFFU;
     if (SDL_MUSTLOCK(surface))
         SDL_LockSurface(surface);
-    if (whole)
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(format, 0, 0, 0));
-    std::array<SDL_Rect, 3> shown {};
+    std::array<Rect, 3> shown {};
     int shownCount = 0;
-    for (int i = 0; i < count && shownCount < static_cast<int>(shown.size()); ++i) {
-        Rect out {};
-        if (direct) {
-            out = m_scaler.scale(frame, parts[i], static_cast<uint32_t*>(surface->pixels), surface->pitch / 4);
-        } else {
-            // Another pixel layout: scaled into a picture of the window's
-            // size, then converted into the surface.
-            m_scaled.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
-            out = m_scaler.scale(frame, parts[i], m_scaled.data(), surface->w);
-            if (out.width > 0 && out.height > 0) {
-                const uint32_t* from = m_scaled.data() + static_cast<std::size_t>(out.y) * static_cast<std::size_t>(surface->w) + static_cast<std::size_t>(out.x);
-                auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<std::size_t>(out.y) * static_cast<std::size_t>(surface->pitch) + static_cast<std::size_t>(out.x) * format->BytesPerPixel;
-                SDL_ConvertPixels(out.width, out.height, SDL_PIXELFORMAT_ARGB8888, from, surface->w * 4, format->format, to, surface->pitch);
-            }
+    if (direct) {
+        shownCount = scaleParts(frame, sourceWidth, sourceHeight, parts, count, whole,
+                                static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h,
+                                shown);
+    } else {
+        // Another pixel layout: scaled into a picture of the window's size,
+        // then converted into the surface.
+        m_scaled.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
+        shownCount = scaleParts(frame, sourceWidth, sourceHeight, parts, count, whole, m_scaled.data(), surface->w,
+                                surface->w, surface->h, shown);
+        for (int i = 0; i < shownCount; ++i) {
+            const Rect& out = shown[static_cast<std::size_t>(i)];
+            const uint32_t* from = m_scaled.data() + static_cast<std::size_t>(out.y) * static_cast<std::size_t>(surface->w) + static_cast<std::size_t>(out.x);
+            auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<std::size_t>(out.y) * static_cast<std::size_t>(surface->pitch) + static_cast<std::size_t>(out.x) * format->BytesPerPixel;
+            SDL_ConvertPixels(out.width, out.height, SDL_PIXELFORMAT_ARGB8888, from, surface->w * 4, format->format, to, surface->pitch);
         }
-        if (out.width > 0 && out.height > 0)
-            shown[static_cast<std::size_t>(shownCount++)] = SDL_Rect { out.x, out.y, out.width, out.height };
     }
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
@@ -580,10 +603,46 @@ void SdlMachine::showPicture(const uint32_t* frame, int sourceWidth, int sourceH
             return;
         }
     }
+    std::array<SDL_Rect, 3> rects {};
+    for (int i = 0; i < shownCount; ++i) {
+        const Rect& out = shown[static_cast<std::size_t>(i)];
+        rects[static_cast<std::size_t>(i)] = SDL_Rect { out.x, out.y, out.width, out.height };
+    }
     if (whole)
         SDL_UpdateWindowSurface(w.window);
     else if (shownCount > 0)
-        SDL_UpdateWindowSurfaceRects(w.window, shown.data(), shownCount);
+        SDL_UpdateWindowSurfaceRects(w.window, rects.data(), shownCount);
+}
+
+int SdlMachine::scaleParts(const uint32_t* frame, int sourceWidth, int sourceHeight, const Rect* parts, int count,
+                           bool& whole, uint32_t* output, int pitch, int outputWidth, int outputHeight,
+                           std::array<Rect, 3>& shown)
+{
+    const Rect target = PictureLayout::fit(outputWidth, outputHeight);
+    if (!(target == m_scaler.target()) || sourceWidth != m_scaledSourceWidth) {
+        m_scaler.setLayout(sourceWidth, sourceHeight, target);
+        m_scaledSourceWidth = sourceWidth;
+        whole = true;
+    }
+    m_scaledWidth = outputWidth;
+    m_scaledHeight = outputHeight;
+    const Rect all { 0, 0, sourceWidth, sourceHeight };
+    if (whole) {
+        parts = &all;
+        count = 1;
+        // The borders around the picture are black.
+        for (int y = 0; y < outputHeight; ++y)
+            std::fill_n(output + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch), outputWidth, 0xFF000000U);
+    }
+    int shownCount = 0;
+    for (int i = 0; i < count && shownCount < static_cast<int>(shown.size()); ++i) {
+        const Rect out = m_scaler.scale(frame, parts[i], output, pitch);
+        if (out.width > 0 && out.height > 0)
+            shown[static_cast<std::size_t>(shownCount++)] = out;
+    }
+    if (whole && shownCount > 0)
+        shown[0] = Rect { 0, 0, outputWidth, outputHeight };
+    return shownCount;
 }
 
 // --- Text console and standard output -----------------------------------------------------------

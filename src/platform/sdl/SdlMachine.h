@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,6 +53,12 @@ private:
     void toggleFullScreen();
     void forgetModifiers();
     void outputSize(int& width, int& height) const;
+    // Scale the parts of `frame` (all of it when `whole`, which is set when the
+    // layout changed) into `output`, a picture of the window's size in rows of
+    // `pitch` pixels; returns how many window rectangles it wrote into
+    // `shown` (the whole window when it was drawn whole).
+    int scaleParts(const uint32_t* frame, int sourceWidth, int sourceHeight, const Rect* parts, int count, bool& whole,
+                   uint32_t* output, int pitch, int outputWidth, int outputHeight, std::array<Rect, 3>& shown);
     void flushTerminal();
 
     bool m_videoTried { false };
@@ -65,6 +72,9 @@ private:
     int m_windowedHeight { 0 };
     PictureScaler m_scaler {};
     int m_scaledSourceWidth { 0 };
+    // The size of the window picture the scaler last wrote.
+    int m_scaledWidth { 0 };
+    int m_scaledHeight { 0 };
     std::vector<uint32_t> m_scaled {};  // for window surfaces of another pixel format
 };
 
