@@ -116,15 +116,20 @@ bool shareOneColourMap(const std::vector<Picture>& pictures)
 // it), else the first free index. Empty when no index is free.
 std::optional<MappedSprites> keepIndexes(const std::vector<Picture>& pictures)
 {
+    MappedSprites mapped;
     std::array<bool, 256> shown {};
     bool anyClear = false;
     for (const Picture& picture : pictures) {
-        for (std::size_t p = 0; p < picture.indexes.size(); ++p) {
-            if (picture.rgba[4 * p + 3] == 0)
+        std::vector<uint8_t> sprite = picture.indexes;
+        for (std::size_t p = 0; p < sprite.size(); ++p) {
+            if (picture.rgba[4 * p + 3] == 0) {
+                sprite[p] = 0;
                 anyClear = true;
-            else
-                shown[picture.indexes[p]] = true;
+            } else {
+                shown[sprite[p]] = true;
+            }
         }
+        mapped.sprites.push_back(std::move(sprite));
     }
     std::size_t moved = 0;
     if (anyClear && shown[0]) {
@@ -140,25 +145,21 @@ std::optional<MappedSprites> keepIndexes(const std::vector<Picture>& pictures)
         }
         if (moved == 0)
             return std::nullopt;
+        for (std::size_t s = 0; s < pictures.size(); ++s) {
+            std::vector<uint8_t>& sprite = mapped.sprites[s];
+            for (std::size_t p = 0; p < sprite.size(); ++p) {
+                if (sprite[p] == 0 && pictures[s].rgba[4 * p + 3] != 0)
+                    sprite[p] = static_cast<uint8_t>(moved);
+            }
+        }
     }
 
-    MappedSprites mapped;
     const auto& map = pictures.front().colourMap;
     for (std::size_t i = 0; i < map.size() && i < 256; ++i)
         for (std::size_t k = 0; k < 3; ++k)
             mapped.palette[3 * i + k] = sixBit(map[i][k]);
     std::swap_ranges(mapped.palette.begin(), mapped.palette.begin() + 3,
                      mapped.palette.begin() + static_cast<std::ptrdiff_t>(3 * moved));
-    for (const Picture& picture : pictures) {
-        std::vector<uint8_t> sprite = picture.indexes;
-        for (std::size_t p = 0; p < sprite.size(); ++p) {
-            if (picture.rgba[4 * p + 3] == 0)
-                sprite[p] = 0;
-            else if (sprite[p] == 0)
-                sprite[p] = static_cast<uint8_t>(moved);
-        }
-        mapped.sprites.push_back(std::move(sprite));
-    }
     return mapped;
 }
 
