@@ -3,7 +3,8 @@
 // another; a new tab lists both; a tab opens a sheet another tab saved; each
 // tab keeps its own recovery journal, which a tab starting meanwhile neither
 // offers nor removes, and the journal of a tab that went without ending is
-// offered to the next one.
+// offered to the next one; of two tabs saving one name, the later save
+// counts.
 //
 //   node tabs_test.mjs SITE REFERENCE_SESSION WORK
 import { mkdirSync } from "node:fs";
@@ -150,6 +151,24 @@ try {
   if (!left)
     fail(`after the recovery the storage holds the journals ${(await storedJournals(e)).join(", ")} (before: ${withA.join(", ")}): `
          + "tab A's should be gone for tab E's, those of tabs B and D kept");
+
+  console.log("== tabs D and B save TABB.PCX in turn: the later save counts, also in tab D");
+  await d.bringToFront();
+  await keys(d, "Alt+f", "ArrowDown", "ArrowDown", "ArrowDown", "Enter");
+  await typeName(d, "", "TABB.PCX");
+  await sleep(500);
+  await keys(d, "Alt+y");
+  if (!await waitFor(() => d.evaluate(() => document.title === "Bitpaint - TABB.PCX"), 5000))
+    fail("tab D's Save As over TABB.PCX left its title at " + JSON.stringify(await d.title()));
+  await b.bringToFront();
+  await keys(b, "Alt+f", "ArrowDown", "ArrowDown", "Enter");
+  if (!await waitFor(() => b.evaluate(() => document.title === "Bitpaint - TABB.PCX"), 5000))
+    fail("tab B's Save left its title at " + JSON.stringify(await b.title()));
+  await sleep(1000);
+  await d.bringToFront();
+  await keys(d, "Alt+f", "Enter");
+  await typeName(d, "TABB.PCX", "TABB.PCX");
+  await cellsShown(d, [[23, 23], [2, 2]], "tab D opened TABB.PCX after tab B saved it, but not tab B's save");
 
   if (session.problems.length > 0)
     fail("the pages reported: " + session.problems.slice(0, 5).join("; "));
