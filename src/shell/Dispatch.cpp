@@ -108,6 +108,8 @@ Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, 
         return Command::None;
     case platform::key::F1:
         return Command::Help;
+    case platform::key::CtrlS:
+        return Command::Save;
     // Ctrl+Shift+Z comes as Ctrl+Z with a Shift key held.
     case platform::key::CtrlZ:
         if (recorder != nullptr) {

@@ -31,6 +31,7 @@ bool pointerInside(const ui::Region& widget, const input::Event& event);
 // With a `recorder`, every
 // edit the event makes in the pixel editor is recorded as a step of the
 // document's history, and Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z undo and redo.
+// F1 gives the help and Ctrl+S the Save command.
 Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
                       ui::MenuBar& menuBar, const input::Event& event, EditRecorder* recorder = nullptr);
 

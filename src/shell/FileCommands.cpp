@@ -89,6 +89,13 @@ Outcome writeSheet(EditorState& state, bool suspendPointer)
     return outcome;
 }
 
+// "Save File?" with Yes, No and Cancel.
+ui::DialogResult askSaveFile(const EditorState& state, ui::OnClose onClose)
+{
+    input::mouse().show();
+    return tell(state, "Save File?", ui::Button::Yes | ui::Button::No | ui::Button::Cancel, ui::kTextColour, onClose);
+}
+
 // "File exists - Overwrite?": Yes, No, or Closed.
 ui::DialogResult askOverwrite(const EditorState& state)
 {
@@ -146,11 +153,9 @@ Outcome saveAsCommand(EditorState& state)
 
 Outcome exitCommand(EditorState& state)
 {
-    input::mouse().show();
     // The question is the answer to close requests too: more of them while
     // it is open are dropped.
-    const ui::DialogResult answer = tell(state, "Save File?", ui::Button::Yes | ui::Button::No | ui::Button::Cancel,
-                                         ui::kTextColour, ui::OnClose::Ignored);
+    const ui::DialogResult answer = askSaveFile(state, ui::OnClose::Ignored);
     if (answer == ui::DialogResult::Cancel)
         return Outcome::Withdrawn;
     // Work the user asked to keep is never left unsaved: if the save did not
@@ -160,6 +165,20 @@ Outcome exitCommand(EditorState& state)
             return saved == Outcome::Closed ? Outcome::Closed : Outcome::Withdrawn;
     }
     return Outcome::Quit;
+}
+
+Outcome saveChangesFirst(EditorState& state)
+{
+    if (!state.document->history().isModified())
+        return Outcome::Done;
+    // A close request ends this question as Cancel would: the one that
+    // answers it is Exit's.
+    const ui::DialogResult answer = askSaveFile(state, ui::OnClose::Ends);
+    if (answer == ui::DialogResult::No)
+        return Outcome::Done;
+    if (answer == ui::DialogResult::Yes)
+        return saveCommand(state);
+    return declined(answer);
 }
 
 Outcome openPaletteCommand(EditorState& state)

@@ -21,6 +21,12 @@ Outcome saveAsCommand(EditorState& state);
 // Exit: asks "Save File?". Quit for No, or for Yes once the sheet is written;
 // Cancel, or Yes with a save that did not write, is Withdrawn.
 Outcome exitCommand(EditorState& state);
+// Before Open or New let go of the set: while it has changes since it was
+// opened, made new or saved, asks "Save File?". Done when the command may go
+// on: at once without changes, for No, or for Yes once the sheet is written
+// as Save writes it; Cancel, or Yes with a save that did not write, is
+// Withdrawn.
+Outcome saveChangesFirst(EditorState& state);
 Outcome openPaletteCommand(EditorState& state);
 // What Open Palette does once its dialog has been answered with this name
 // (also the way a palette named on the command line is loaded).

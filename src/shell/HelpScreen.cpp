@@ -17,10 +17,11 @@ namespace bp::shell {
 
 namespace {
 
-constexpr std::array<HelpLine, 15> kAnywhere { {
+constexpr std::array<HelpLine, 16> kAnywhere { {
     { "Anywhere", "" },
     { "Alt+F B C A M", "open a menu" },
     { "Alt+X", "Exit" },
+    { "Ctrl+S", "Save" },
     { "PgUp, PgDn", "page of the sprite list" },
     { "Ctrl+Z", "undo" },
     { "Ctrl+Y", "redo (or Ctrl+Shift+Z)" },

@@ -16,6 +16,7 @@
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
+#include "shell/FileCommands.h"
 #include "shell/Recovery.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
@@ -197,6 +198,8 @@ bool takeDocument(EditorState& state, std::unique_ptr<doc::Document> document, b
 
 Outcome openCommand(EditorState& state)
 {
+    if (const Outcome kept = saveChangesFirst(state); kept != Outcome::Done)
+        return kept;
     std::vector<std::string> texts;
     {
         OneUseForm form(state, kOpenFields, 25, 25, 295, 160, "Open File");
@@ -239,6 +242,8 @@ Outcome openFromFields(EditorState& state, std::string_view nameText, std::strin
 
 Outcome newCommand(EditorState& state)
 {
+    if (const Outcome kept = saveChangesFirst(state); kept != Outcome::Done)
+        return kept;
     auto waitPanel = makeWaitPanel(state.screen, &state.font);
     std::vector<std::string> texts;
     {

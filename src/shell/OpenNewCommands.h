@@ -20,7 +20,8 @@ struct EditorState;
 // a failure (reported with a message) leaves the editor as it was; on success
 // the sheet, the sprites and the picker, pixel editor and sprite list are
 // replaced and the main screen is redrawn with the new palette. Done when the
-// document was replaced.
+// document was replaced. Both first offer to save a set with unsaved changes
+// (saveChangesFirst) and go no further unless it lets them.
 Outcome openCommand(EditorState& state);
 // What Open does once its dialog has been answered with these four texts
 // (also the way a sheet named on the command line is opened).

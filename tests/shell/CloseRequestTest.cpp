@@ -191,11 +191,13 @@ TEST(CloseRequestInACommand, AbandonsItBeforeTheSetChanges)
     const Case cases[] = {
         { "Open", [&](HeadlessMachine& m) {
               chooseByKeys(m, 1, 1);
+              m.key(key::AltN);  // "Save File?" for the painted set
               m.type("BIG.PCX");
               sizes(m, true);
           } },
         { "New", [&](HeadlessMachine& m) {
               chooseByKeys(m, 1, 2);
+              m.key(key::AltN);
               sizes(m, false);
           } },
     };

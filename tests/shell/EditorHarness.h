@@ -11,9 +11,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "doc/Document.h"
 #include "doc/JournalWriter.h"
+#include "files/PcxImage.h"
 #include "gfx/Font.h"
 #include "gfx/Primitives.h"
 #include "gfx/Surface.h"
@@ -68,6 +70,13 @@ public:
     bool toldUser(const std::string& text, uint8_t colour) const
     {
         return m_recorder.showedText(state.font, text, colour, 87);
+    }
+
+    // Whether `screen` (a copy of the screen memory) shows a message box's
+    // `text` in `colour`.
+    bool screenTells(const std::vector<uint8_t>& screen, const std::string& text, uint8_t colour) const
+    {
+        return screen.size() == 64000 && ScreenRecorder::holdsText(screen.data(), state.font, text, colour, 87);
     }
 
     // Writes the screen that showed the message as pictures/<name>.png, in
@@ -235,6 +244,16 @@ inline void typeOver(platform::HeadlessMachine& m, const std::string& text)
 inline void exitWithoutSaving(platform::HeadlessMachine& m)
 {
     m.key(platform::key::AltX).key(platform::key::AltN);
+}
+
+// Pixel (x, y) of a sheet file as this program reads it back; -1 when it
+// cannot be read.
+inline int sheetPixel(const std::string& name, int x, int y)
+{
+    files::PcxImage image(nullptr);
+    if (image.load(name) != files::PcxResult::Ok)
+        return -1;
+    return image.pixels()[y * 320 + x];
 }
 
 // Writes past `bytes` fail (with the signal ignored) while the object lives.

@@ -48,18 +48,24 @@ void fillSizes(HeadlessMachine& m, const std::string& w, const std::string& h, c
     m.key(key::Enter);
 }
 
+// With `changed`, the set has unsaved changes and No answers "Save File?".
 void openFile(HeadlessMachine& m, const std::string& name, const std::string& w, const std::string& h,
-              const std::string& n)
+              const std::string& n, bool changed = false)
 {
     chooseByKeys(m, 1, 1);
+    if (changed)
+        m.key(key::AltN);
     clearField(m, 30);
     m.type(name);
     fillSizes(m, w, h, n, false);
 }
 
-void newSprites(HeadlessMachine& m, const std::string& w, const std::string& h, const std::string& n)
+void newSprites(HeadlessMachine& m, const std::string& w, const std::string& h, const std::string& n,
+                bool changed = false)
 {
     chooseByKeys(m, 1, 2);
+    if (changed)
+        m.key(key::AltN);
     fillSizes(m, w, h, n, true);
 }
 
@@ -139,7 +145,7 @@ TEST_F(OpenNew, RefusedOpenTellsWhyAndChangesNothing)
         test::pickColour(m, 21);
         test::paintCell(m, 3, 3);
         test::moveAway(m);
-        openFile(m, c.file, c.width, c.height, c.count);
+        openFile(m, c.file, c.width, c.height, c.count, true);
         m.key(key::Enter);
         test::exitWithoutSaving(m);
         ASSERT_EQ(run.runNamed("MINE.PCX"), 0);
@@ -164,6 +170,7 @@ TEST_F(OpenNew, OpenWithTheOfferedValuesReloadsTheCurrentFile)
     machine.type("CUR.PCX").key(key::Enter);
     test::paintCell(machine, 1, 0);  // after the save
     chooseByKeys(machine, 1, 1);
+    machine.key(key::AltN);  // "Save File?"
     machine.key(key::Enter);
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.run(), 0);
@@ -198,7 +205,7 @@ TEST_F(OpenNew, NewGivesBlankSpritesAndNoName)
     EditorRun run(machine);
     test::pickColour(machine, 60);
     test::paintCell(machine, 2, 2);
-    newSprites(machine, "16", "16", "1");
+    newSprites(machine, "16", "16", "1", true);
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.runNamed("OLD.PCX"), 0);
     bp::test::savePicture(machine, "shell_new_16x16");

@@ -31,6 +31,7 @@ using platform::HeadlessMachine;
 using test::chooseByKeys;
 using test::EditorRun;
 using test::FileSizeLimit;
+using test::sheetPixel;
 
 void writeText(const std::string& name, const std::string& text)
 {
@@ -41,15 +42,6 @@ std::string readText(const std::string& name)
 {
     std::ifstream in(name, std::ios::binary);
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-// Pixel (x, y) of a sheet file as this program reads it back.
-int sheetPixel(const std::string& name, int x, int y)
-{
-    files::PcxImage image(nullptr);
-    if (image.load(name) != files::PcxResult::Ok)
-        return -1;
-    return image.pixels()[y * 320 + x];
 }
 
 std::vector<std::string> filesHere()

@@ -40,14 +40,22 @@ public:
     // The first such screen, or null.
     const Screen* screenWithText(const gfx::Font& font, const std::string& text, uint8_t colour, int y) const
     {
+        for (const Screen& s : m_screens)
+            if (holdsText(s.data(), font, text, colour, y))
+                return &s;
+        return nullptr;
+    }
+
+    // True when the 320 x 200 `screen` holds `text` so.
+    static bool holdsText(const uint8_t* screen, const gfx::Font& font, const std::string& text, uint8_t colour, int y)
+    {
         std::vector<uint8_t> ink(static_cast<std::size_t>(kScreenBytes), 0);
         gfx::drawText(font, 0, 0, 1, text.c_str(), ink.data());
         const int width = static_cast<int>(text.size()) * font.glyphWidth;
-        for (const Screen& s : m_screens)
-            for (int x = 0; x + width <= kScreenWidth; ++x)
-                if (matchesAt(s, ink, x, y, width, font.glyphHeight, colour))
-                    return &s;
-        return nullptr;
+        for (int x = 0; x + width <= kScreenWidth; ++x)
+            if (matchesAt(screen, ink, x, y, width, font.glyphHeight, colour))
+                return true;
+        return false;
     }
 
     // --- Machine -------------------------------------------------------------
@@ -70,7 +78,7 @@ public:
     }
 
 private:
-    static bool matchesAt(const Screen& s, const std::vector<uint8_t>& ink, int x0, int y0, int width, int height,
+    static bool matchesAt(const uint8_t* s, const std::vector<uint8_t>& ink, int x0, int y0, int width, int height,
                           uint8_t colour)
     {
         for (int y = 0; y < height; ++y)

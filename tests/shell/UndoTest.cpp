@@ -256,12 +256,14 @@ TEST_F(UndoAfterReplace, OpenAndNewStartAFreshHistory)
         test::chooseByKeys(m, 2, 10);
         if (open) {
             test::chooseByKeys(m, 1, 1);
+            m.key(key::AltN);  // "Save File?"
             m.key(key::Home);
             for (int i = 0; i < 30; ++i)
                 m.key(key::Delete);
             m.type("MELBAX.DAT");
         } else {
             test::chooseByKeys(m, 1, 2);
+            m.key(key::AltN);
         }
         for (int field = 0; field < 3; ++field) {
             if (open || field > 0)
@@ -353,6 +355,7 @@ TEST_F(UndoAfterReplace, ChangesSinceSavedFollowUndoRedoSaveAndNew)
     test::chooseByKeys(machine, 2, 10);  // Invert
     expect(true);
     test::chooseByKeys(machine, 1, 2);  // New
+    machine.key(key::AltN);             // "Save File?"
     for (const char* size : { "24", "24", "60" })
         machine.key(key::Home).key(key::Delete).key(key::Delete).type(size).key(key::Tab);
     machine.key(key::Enter);

@@ -3,10 +3,11 @@
 # xdotool as a user would: pick colour 4 in the palette picker, paint editor
 # cells with clicks, a slow drag and a fast one, paint one more and take it
 # back and forth with Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y, take a screenshot (Ctrl+F5), choose
-# File > Save As with the mouse, type ART.PCX, OK with Enter, Exit with Alt+X,
-# answer "Save File?" with No, press a key at the closing screen. Then the exit
-# code is 0, the screenshot shows the painted cells in colour 4, and ART.PCX
-# read with Pillow holds the painted pixels in sprite 0 and the default
+# File > Save As with the mouse, type ART.PCX, OK with Enter, paint one more
+# cell and save it with Ctrl+S, Exit with Alt+X, answer "Save File?" with No,
+# press a key at the closing screen. Then the exit code is 0, the screenshot
+# shows the painted cells in colour 4, and ART.PCX read with Pillow holds the
+# painted pixels in sprite 0 (the one Ctrl+S saved among them) and the default
 # palette's colour 4.
 # Usage: editor_session_test.sh BITPAINT RUN_DIR [PICTURE_DIR]
 source "$(dirname "$0")/xvfb_lib.sh"
@@ -229,6 +230,21 @@ keep "$shot" save-as
 alive "in the Save As dialog"
 xdo key Return
 wait_for_file ART.PCX 10 || fail "ART.PCX was not written after Save As: $(ls)"
+
+echo "== one more cell, Ctrl+S saves it under the set's name ($SECONDS s)"
+settle 0.3
+cell 12 5
+click
+at 157 100
+xdo key ctrl+s
+painted+=("12,5")
+saved=""
+for ((t = 0; t < 50; t++)); do
+  if check sheet ART.PCX DEFAULT.PAL "${painted[@]}" 2>/dev/null; then saved=yes; break; fi
+  sleep 0.2
+done
+alive "after Ctrl+S"
+[ -n "$saved" ] || fail "Ctrl+S did not save the new cell into ART.PCX"
 
 echo "== Alt+X, No, a key at the closing screen ($SECONDS s)"
 settle 0.3

@@ -3,7 +3,8 @@
 // in the browser's storage; after a reload the sheet opens again with the
 // cells; the downloaded sheet holds the same pixels and palette as the desktop
 // program's save of the same session (Pillow reads both); a tab with unsaved
-// changes asks before it closes; after Exit the closing screen stays in the
+// changes asks before it closes, and Ctrl+S saves it as File > Save does (the
+// browser's own "save page" never comes); after Exit the closing screen stays in the
 // canvas with a way to start again; the page's icon is the desktop icon's
 // picture.
 //
@@ -251,6 +252,18 @@ print("the downloaded sheet holds the desktop program's pixels and palette")
   if (!await wouldAsk())
     fail("with a change unsaved, leaving the tab would not ask");
   await refuseClosing(page);
+
+  console.log("== Ctrl+S saves the set under its name, as File > Save does");
+  const before = await page.evaluate(() => Array.from(Module.workFolder.read("STAR*")));
+  await page.locator("#picture").focus();
+  await keys(page, "Control+s");
+  if (!await waitFor(async () => !await wouldAsk(), 5000))
+    fail("after Ctrl+S leaving the tab would still ask about unsaved changes");
+  if (await page.title() !== "Bitpaint - STAR*")
+    fail("after Ctrl+S the tab's title is " + JSON.stringify(await page.title()) + ", not \"Bitpaint - STAR*\"");
+  const after = await page.evaluate(() => Array.from(Module.workFolder.read("STAR*")));
+  if (Buffer.from(after).equals(Buffer.from(before)))
+    fail("Ctrl+S left STAR* in the work folder as it was before the new cell");
 
   console.log("== Exit without saving: the closing screen stays, with a way to start again");
   await keys(page, "Alt+x");
