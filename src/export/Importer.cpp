@@ -264,7 +264,7 @@ public:
                  + " colours besides transparent pixels, more than the "
                  + std::to_string(256 - kInterfaceEntries) + " after the interface's "
                  + std::to_string(kInterfaceEntries)
-                 + ": they take the whole palette, and the editor draws its menus and dialogs in them");
+                 + ": they take the whole palette, the interface's entries among them");
 
         files::PcxImage sheet(nullptr);
         uint8_t* pixels = sheet.pixels();

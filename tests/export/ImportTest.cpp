@@ -376,15 +376,16 @@ TEST_F(ImportTest, WhatPeersShowTransparentComesInAsColourZeroAndTheRestAsItShow
         std::string source;  // the import's option
         bool keepsMap;       // the file's colour map comes in as the palette
         bool zeroShows;      // pixels of index 0 show (in the first frame), and so move
+        bool clearAtZero;    // the first frame's transparent index is 0
     };
     const Peer peers[] = {
-        { "Pillow GIF", "pillow.gif", "--gif", false, false },
-        { "ImageMagick GIF", "magick.gif", "--gif", true, true },
-        { "ImageMagick GIF sheet", "magick-sheet.gif", "--sheet", true, true },
-        { "GIMP GIF sheet", "gimp-sheet.gif", "--sheet", true, true },
-        { "GIMP GIF", "gimp.gif", "--gif", true, true },
-        { "GIMP's GIF of ours", "gimp-ours.gif", "--gif", true, false },
-        { "Pillow indexed PNG sheet", "pillow5.png", "--sheet", true, true },
+        { "Pillow GIF", "pillow.gif", "--gif", false, false, true },
+        { "ImageMagick GIF", "magick.gif", "--gif", true, true, false },
+        { "ImageMagick GIF sheet", "magick-sheet.gif", "--sheet", true, true, false },
+        { "GIMP GIF sheet", "gimp-sheet.gif", "--sheet", true, true, false },
+        { "GIMP GIF", "gimp.gif", "--gif", true, true, false },
+        { "GIMP's GIF of ours", "gimp-ours.gif", "--gif", true, false, false },
+        { "Pillow indexed PNG sheet", "pillow5.png", "--sheet", true, true, false },
     };
     // The frames (or the sheet) as Pillow shows them; the first one's
     // indexes, transparent index and colour map.
@@ -410,7 +411,8 @@ TEST_F(ImportTest, WhatPeersShowTransparentComesInAsColourZeroAndTheRestAsItShow
         for (int& component : map)
             told >> component;
         ASSERT_TRUE(told) << test::fileText("shown.txt");
-        ASSERT_NE(transparent, peer.name == std::string("Pillow GIF") ? -1 : 0) << "a transparent index other than 0";
+        ASSERT_GE(transparent, 0);
+        ASSERT_EQ(transparent == 0, peer.clearAtZero) << transparent;
         ASSERT_EQ(count, peer.source == "--gif" ? frames : 1);
 
         std::filesystem::remove("BACK.PCX");
@@ -579,7 +581,7 @@ TEST_F(ImportTest, TrueColourPicturesKeepTheInterfaceColoursOfDefaultPal)
         { 40, " --whole-palette", 1, "" },
         { 241, "", 1,
           "bitpaint-import: the pictures hold 241 colours besides transparent pixels, more than the 240 after the "
-          "interface's 16: they take the whole palette, and the editor draws its menus and dialogs in them\n" },
+          "interface's 16: they take the whole palette, the interface's entries among them\n" },
         { 255, " --whole-palette", 1, "" },
     };
     for (const Case& c : cases) {
