@@ -39,6 +39,14 @@ void paintTheCell(HeadlessMachine& m)
     test::moveAway(m);
 }
 
+// Open or New chosen by keys; the screen as the command shows it first.
+const std::vector<uint8_t>& chooseOpenOrNew(HeadlessMachine& m, test::ScreenMarks& marks, bool open)
+{
+    chooseByKeys(m, 1, open ? 1 : 2);
+    m.idle();
+    return marks.mark();
+}
+
 // What Open or New does once it goes on: Open opens OTHER.PCX (its pixel 0
 // is 7) at the offered sizes, New makes one sprite of 16 x 16.
 void finishCommand(HeadlessMachine& m, bool open)
@@ -125,9 +133,7 @@ TEST_F(UnsavedChanges, OpenAndNewAskSaveFileFirst)
             EditorRun run(m);
             test::ScreenMarks marks(m);
             paintTheCell(m);
-            chooseByKeys(m, 1, open ? 1 : 2);
-            m.idle();
-            const std::vector<uint8_t>& asked = marks.mark();
+            const std::vector<uint8_t>& asked = chooseOpenOrNew(m, marks, open);
             c.answer(m);
             if (c.goesOn)
                 finishCommand(m, open);
@@ -182,9 +188,7 @@ TEST_F(UnsavedChanges, NothingIsAskedWithoutChanges)
             EditorRun run(m);
             test::ScreenMarks marks(m);
             c.before(m);
-            chooseByKeys(m, 1, open ? 1 : 2);
-            m.idle();
-            const std::vector<uint8_t>& shown = marks.mark();
+            const std::vector<uint8_t>& shown = chooseOpenOrNew(m, marks, open);
             finishCommand(m, open);
             test::exitWithoutSaving(m);
             marks.watch(run);
@@ -217,9 +221,7 @@ TEST_F(UnsavedChanges, CloseRequestAtTheQuestionReachesExitsSaveFile)
             EditorRun run(m);
             test::ScreenMarks marks(m);
             paintTheCell(m);
-            chooseByKeys(m, 1, open ? 1 : 2);
-            m.idle();
-            const std::vector<uint8_t>& asked = marks.mark();
+            const std::vector<uint8_t>& asked = chooseOpenOrNew(m, marks, open);
             c.answer(m);
             m.closeRequest().idle();
             const std::vector<uint8_t>& atClose = marks.mark();
