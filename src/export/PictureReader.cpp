@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 namespace bp::exporter {
@@ -49,21 +50,45 @@ struct MemoryInput {
 
 struct PngState {
     MemoryInput input {};
-    char message[200] {};
+    // Ours, or libpng's put in words of our own.
+    const char* message { nullptr };
+    bool ours { false };
     std::vector<png_bytep> rows {};
 };
+
+// Leaves decoding with one of our own messages.
+[[noreturn]] void pngFail(png_structp png, const char* text)
+{
+    static_cast<PngState*>(png_get_error_ptr(png))->ours = true;
+    png_error(png, text);
+}
 
 void pngRead(png_structp png, png_bytep out, png_size_t count)
 {
     auto* state = static_cast<PngState*>(png_get_io_ptr(png));
     if (state->input.take(out, count) != count)
-        png_error(png, kCutShort);
+        pngFail(png, kCutShort);
+}
+
+// What libpng (or zlib beneath it) finds wrong, in words of our own.
+const char* pngFault(std::string_view text)
+{
+    if (text.find("CRC") != std::string_view::npos)
+        return "a part of it does not match its checksum";
+    if (text.find("memory") != std::string_view::npos)
+        return "not enough memory to read it";
+    if (text.starts_with("IHDR") || text.find("image width") != std::string_view::npos
+        || text.find("image height") != std::string_view::npos || text.find("bit depth") != std::string_view::npos)
+        return "its size and kind cannot be read";
+    if (text.starts_with("IDAT") || text.find("image data") != std::string_view::npos)
+        return "its pixels cannot be decoded";
+    return "it cannot be decoded";
 }
 
 void pngError(png_structp png, png_const_charp text)
 {
     auto* state = static_cast<PngState*>(png_get_error_ptr(png));
-    std::snprintf(state->message, sizeof state->message, "%s", text);
+    state->message = state->ours ? text : state->input.ranOut ? kCutShort : pngFault(text);
     png_longjmp(png, 1);
 }
 
@@ -79,7 +104,7 @@ bool decodePngInto(png_structp png, png_infop info, PngState* state, Picture* ou
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     if (!sizeAllowed(width, height))
-        png_error(png, "the picture is too large");
+        pngFail(png, "the picture is too large");
     const int colourType = png_get_color_type(png, info);
     out->width = static_cast<int>(width);
     out->height = static_cast<int>(height);
@@ -89,7 +114,7 @@ bool decodePngInto(png_structp png, png_infop info, PngState* state, Picture* ou
         png_colorp palette = nullptr;
         int entries = 0;
         if (png_get_PLTE(png, info, &palette, &entries) == 0)
-            png_error(png, "the picture has no colour map");
+            pngFail(png, "the picture has no colour map");
         png_bytep alpha = nullptr;
         int alphas = 0;
         png_get_tRNS(png, info, &alpha, &alphas, nullptr);
@@ -115,7 +140,7 @@ bool decodePngInto(png_structp png, png_infop info, PngState* state, Picture* ou
         png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
         png_read_update_info(png, info);
         if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4)
-            png_error(png, "the picture's pixels cannot be read");
+            pngFail(png, "the picture's pixels cannot be read");
         out->rgba.resize(pixels * 4);
         state->rows.resize(height);
         for (png_uint_32 y = 0; y < height; ++y)

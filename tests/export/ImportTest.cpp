@@ -3,6 +3,7 @@
 // the colours they hold, and what it refuses leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -692,6 +693,16 @@ TEST_F(ImportTest, RefusalsAreToldWithTheirExitCodeAndWriteNothing)
     Bytes gif = readBytes("a.gif");
     writeBytes("cut.gif", Bytes(gif.begin(), gif.begin() + 900));
     writeBytes("head.gif", Bytes(gif.begin(), gif.begin() + 10));
+    // A PNG with a changed byte in its head (its checksum then wrong), and
+    // one in its pixels.
+    auto changed = [&](const char* chunk, std::size_t at) {
+        Bytes bytes = png;
+        const auto found = std::search(bytes.begin(), bytes.end(), chunk, chunk + 4);
+        found[static_cast<std::ptrdiff_t>(4 + at)] ^= 0x5A;
+        return bytes;
+    };
+    writeBytes("head.png", changed("IHDR", 1));
+    writeBytes("pixels.png", changed("IDAT", 6));
     // After the header and the colour map, a byte that starts no part.
     Bytes strange(gif.begin(), gif.begin() + 13 + 768);
     strange.push_back('x');
@@ -717,6 +728,10 @@ TEST_F(ImportTest, RefusalsAreToldWithTheirExitCodeAndWriteNothing)
         { "not a picture", "--size 16x16 --sheet text.png", 1, "text.png is not a PNG or GIF picture" },
         { "cut PNG", "--size 16x16 --sheet cut.png", 1, "cut.png is a damaged PNG: the file ends before the picture does" },
         { "cut GIF", "--size 16x16 --gif cut.gif", 1, "cut.gif is a damaged GIF: the file ends before the picture does" },
+        { "PNG of a wrong checksum", "--size 16x16 --sheet head.png", 1,
+          "head.png is a damaged PNG: a part of it does not match its checksum" },
+        { "PNG of damaged pixels", "--size 16x16 --sheet pixels.png", 1,
+          "pixels.png is a damaged PNG: its pixels cannot be decoded" },
         { "GIF cut in its frame", "--size 16x16 --sheet cut.gif", 1,
           "cut.gif is a damaged GIF: the file ends before the picture does" },
         { "GIF cut in its head", "--size 16x16 --gif head.gif", 1,
