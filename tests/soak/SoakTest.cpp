@@ -78,6 +78,7 @@ constexpr KeptSeed kKeptSeeds[] = {
       236200 },
     { kKilledWhileSpent, 3, 1336500 },
     { kKilledWhileSpent, 1, 8377500 },
+    { kKilledWhileSpent, 8, 1047600 },
 };
 
 void PrintTo(const KeptSeed& kept, std::ostream* out)
