@@ -60,9 +60,10 @@ std::string copyFile(const fs::path& from, const fs::path& to)
 
 }  // namespace
 
-WorkFolder::WorkFolder(fs::path userFolder, std::vector<fs::path> dataFolders)
+WorkFolder::WorkFolder(fs::path userFolder, std::vector<fs::path> dataFolders, std::vector<std::string> dataFiles)
     : m_userFolder(std::move(userFolder))
     , m_dataFolders(std::move(dataFolders))
+    , m_dataFiles(std::move(dataFiles))
 {
 }
 
@@ -115,7 +116,8 @@ fs::path WorkFolder::choose(const fs::path& current, std::ostream& messages) con
     return m_userFolder;
 }
 
-// Copies every data file of `from` that the user's folder lacks. Anything
+// Copies every data file of `from` (each file there, or those named in
+// `m_dataFiles`) that the user's folder lacks. Anything
 // already there under that name (even a link that points nowhere) is the
 // user's and stays as it is.
 bool WorkFolder::fill(const fs::path& from, std::ostream& messages) const
@@ -125,7 +127,8 @@ bool WorkFolder::fill(const fs::path& from, std::ostream& messages) const
     for (fs::directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         std::error_code unreadable;  // an entry that cannot be looked at is no data file
-        if (!name.empty() && name[0] != '.' && it->is_regular_file(unreadable))
+        const bool named = m_dataFiles.empty() || std::ranges::find(m_dataFiles, name) != m_dataFiles.end();
+        if (!name.empty() && name[0] != '.' && named && it->is_regular_file(unreadable))
             files.push_back(it->path());
     }
     if (error) {

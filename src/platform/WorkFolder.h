@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace bp::platform {
@@ -18,8 +19,12 @@ class WorkFolder {
 public:
     // `userFolder` may be empty (no home folder known); `dataFolders` are the
     // places the installed data files may be, in order of preference: the
-    // first that holds DEFAULT.PAL is used.
-    WorkFolder(std::filesystem::path userFolder, std::vector<std::filesystem::path> dataFolders);
+    // first that holds DEFAULT.PAL is used. `dataFiles` names the data files
+    // copied from there, for a data folder that holds other files too (a
+    // build's run folder holds the programs and the sheets saved there);
+    // empty, every file of the data folder is one.
+    WorkFolder(std::filesystem::path userFolder, std::vector<std::filesystem::path> dataFolders,
+               std::vector<std::string> dataFiles = {});
 
     // The user's folder: Bitpaint in `home` ($HOME); empty when `home` is
     // missing or empty.
@@ -37,6 +42,7 @@ private:
 
     std::filesystem::path m_userFolder {};
     std::vector<std::filesystem::path> m_dataFolders {};
+    std::vector<std::string> m_dataFiles {};
 };
 
 }  // namespace bp::platform

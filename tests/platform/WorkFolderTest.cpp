@@ -124,6 +124,21 @@ TEST_F(WorkFolderTest, TheFirstDataFolderHoldingTheDefaultPaletteServes)
     EXPECT_EQ(readText(user / "MELBAX.DAT"), "installed opening");
 }
 
+// A build's run folder serves as the installed data files do: only its data
+// files are copied, not the programs or the sheets saved there.
+TEST_F(WorkFolderTest, ARunFolderGivesOnlyTheNamedDataFiles)
+{
+    const fs::path run = temp.path() / "build" / "run";
+    fs::create_directories(run);
+    for (const char* name : { "DEFAULT.PAL", "MELBAX.DAT", "bitpaint", "HERO.PCX", "bitpaint-0001.png" })
+        writeText(run / name, std::string("run folder's ") + name);
+    const WorkFolder folder(WorkFolder::userFolderIn(home.c_str()), { temp.path() / "missing", run },
+                            { "DEFAULT.PAL", "MANUAL.DOC", "MELBAX.DAT" });
+    EXPECT_EQ(folder.choose(start, messages), user);
+    EXPECT_EQ(namesIn(user), (std::vector<std::string> { "DEFAULT.PAL", "MELBAX.DAT" }));
+    EXPECT_EQ(readText(user / "MELBAX.DAT"), "run folder's MELBAX.DAT");
+}
+
 TEST_F(WorkFolderTest, WithoutInstalledDataAFolderMadeByHandServes)
 {
     fs::create_directories(user);
