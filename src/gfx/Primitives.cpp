@@ -198,4 +198,15 @@ void invertRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Surface surface)
     }
 }
 
+void mapRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const uint8_t* table, Surface surface)
+{
+    order(y1, y2);
+    order(x1, x2);
+    const std::size_t width = span(x1, x2);
+    uint8_t* row = surface + offsetOf(x1, y1);
+    for (std::size_t rows = span(y1, y2); rows > 0; --rows, row += kRowBytes)
+        for (std::size_t column = 0; column < width; ++column)
+            row[column] = table[row[column]];
+}
+
 }  // namespace bp::gfx

@@ -23,5 +23,7 @@ void drawHLine(int16_t x1, int16_t y, int16_t x2, uint16_t colour, Surface surfa
 void drawVLine(int16_t x, int16_t y1, int16_t y2, uint16_t colour, Surface surface);
 void fillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour, Surface surface);
 void invertRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Surface surface);
+// Every pixel p of the inclusive rectangle becomes table[p].
+void mapRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const uint8_t* table, Surface surface);
 
 }  // namespace bp::gfx

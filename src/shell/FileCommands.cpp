@@ -14,6 +14,7 @@
 #include "shell/CommandSupport.h"
 #include "shell/EditRecorder.h"
 #include "shell/EditorState.h"
+#include "shell/MainScreen.h"
 #include "shell/Forms.h"
 #include "shell/Recovery.h"
 #include "ui/Colours.h"
@@ -206,8 +207,11 @@ Outcome openPaletteNamed(EditorState& state, const std::string& text)
         state.waitPanel->hide();
         if (result == files::PcxResult::Ok) {
             // The widgets hold palette indexes: loading the colour table
-            // recolours them all.
+            // recolours them all, and the interface takes the entries nearest
+            // to its colours.
             state.document->applyPalette();
+            if (chooseInterfaceColours(state))
+                redrawMainScreen(state);
         }
     }
     if (result != files::PcxResult::Ok)

@@ -11,6 +11,7 @@
 #include "input/Mouse.h"
 #include "shell/EditorState.h"
 #include "ui/Colours.h"
+#include "ui/InterfaceColours.h"
 #include "ui/Modal.h"
 
 namespace bp::shell {
@@ -111,6 +112,8 @@ constexpr auto kHeadingColour = static_cast<uint8_t>(ui::kMessageColour);
 // The lines round the text and the line that says how to go on.
 constexpr uint8_t kRuleColour = 8;
 
+uint8_t shownText(uint8_t colour) { return static_cast<uint8_t>(ui::shown(colour)); }
+
 }  // namespace
 
 std::span<const std::span<const HelpLine>> helpPages() { return kPages; }
@@ -142,21 +145,21 @@ void HelpPanel::drawPage()
     constexpr int16_t inside = 3;
     gfx::fillRect(static_cast<int16_t>(x1() + inside), static_cast<int16_t>(y1() + inside),
                   static_cast<int16_t>(x2() - inside), static_cast<int16_t>(y2() - inside),
-                  static_cast<uint16_t>(getColour()), getSurface());
+                  ui::shown(getColour()), getSurface());
     const std::string title = "Keys and Mouse - " + std::to_string(m_page + 1) + " of " + std::to_string(m_pages.size());
     const auto titleLeft = static_cast<int16_t>(160 - static_cast<int16_t>(title.size()) * m_font->glyphWidth / 2);
-    gfx::drawText(*m_font, titleLeft, kTitleTop, kTextColour, title.c_str(), getSurface());
-    gfx::drawHLine(kLeft, kTitleTop + 10, static_cast<int16_t>(x2() - 8), kRuleColour, getSurface());
+    gfx::drawText(*m_font, titleLeft, kTitleTop, shownText(kTextColour), title.c_str(), getSurface());
+    gfx::drawHLine(kLeft, kTitleTop + 10, static_cast<int16_t>(x2() - 8), ui::shown(kRuleColour), getSurface());
 
     int16_t top = kFirstRow;
     for (const HelpLine& line : m_pages[static_cast<std::size_t>(m_page)]) {
         const std::string keys(line.keys);
         const std::string does(line.does);
         if (does.empty()) {
-            gfx::drawText(*m_font, kLeft, top, kHeadingColour, keys.c_str(), getSurface());
+            gfx::drawText(*m_font, kLeft, top, shownText(kHeadingColour), keys.c_str(), getSurface());
         } else {
-            gfx::drawText(*m_font, kLeft, top, kTextColour, keys.c_str(), getSurface());
-            gfx::drawText(*m_font, kDoesLeft, top, kTextColour, does.c_str(), getSurface());
+            gfx::drawText(*m_font, kLeft, top, shownText(kTextColour), keys.c_str(), getSurface());
+            gfx::drawText(*m_font, kDoesLeft, top, shownText(kTextColour), does.c_str(), getSurface());
         }
         top = static_cast<int16_t>(top + kRowHeight);
     }
@@ -165,8 +168,8 @@ void HelpPanel::drawPage()
     const char* footer = m_page == 0 ? (more ? "PgDn: more   other keys: close" : "Any key: close")
                          : more      ? "PgUp PgDn: pages   others: close"
                                      : "PgUp: back   other keys: close";
-    gfx::drawHLine(kLeft, kFooterTop - 4, static_cast<int16_t>(x2() - 8), kRuleColour, getSurface());
-    gfx::drawText(*m_font, kLeft, kFooterTop, kRuleColour, footer, getSurface());
+    gfx::drawHLine(kLeft, kFooterTop - 4, static_cast<int16_t>(x2() - 8), ui::shown(kRuleColour), getSurface());
+    gfx::drawText(*m_font, kLeft, kFooterTop, shownText(kRuleColour), footer, getSurface());
 }
 
 ui::EventResult HelpPanel::handleEvent(const input::Event& event)

@@ -5,6 +5,7 @@
 
 #include "doc/Document.h"
 #include "files/PcxImage.h"
+#include "gfx/Primitives.h"
 #include "input/Input.h"
 #include "input/Mouse.h"
 #include "shell/CommandObserver.h"
@@ -23,6 +24,7 @@
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
 #include "ui/Colours.h"
+#include "ui/InterfaceColours.h"
 #include "ui/MenuBar.h"
 
 namespace bp::shell {
@@ -75,8 +77,36 @@ bool buildWidgets(EditorState& state)
 
 }  // namespace
 
+bool chooseInterfaceColours(const EditorState& state)
+{
+    return ui::interfaceColours().choose(state.document->palette());
+}
+
+void clearScreen(const EditorState& state)
+{
+    gfx::fillRect(0, 0, gfx::kSurfaceWidth - 1, gfx::kSurfaceHeight - 1, ui::shown(0), state.screen);
+}
+
+void redrawMainScreen(EditorState& state)
+{
+    input::PointerSuspended hidden;
+    state.menuBar->hide();
+    state.spriteList->hide();
+    clearScreen(state);
+    state.menuBar->show();
+    // The picker's show makes colour 0 current; its cursor stays where it was.
+    doc::CurrentColour& current = state.document->currentColour();
+    const uint8_t colour = current.index();
+    state.picker->show();
+    current.set(colour);
+    state.editor->show();
+    state.spriteList->show();
+}
+
 void showMainScreen(EditorState& state)
 {
+    chooseInterfaceColours(state);
+    clearScreen(state);
     state.menuBar = std::make_unique<ui::MenuBar>(ui::Rect { 0, 0, 319, 17 }, ui::kWidgetColours, ui::kBevelWidth,
                                                   barMenus(),
                                                   ui::DrawContext { state.screen, &state.font }, ui::kTextColour);

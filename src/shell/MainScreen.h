@@ -23,8 +23,19 @@ bool buildMainScreen(EditorState& state);
 
 // Builds and draws the menu bar over the menu entries, and the editing
 // widgets over the state's document, whose palette it loads into the colour
-// table. Throws std::bad_alloc.
+// table, on a cleared screen in the interface colours chosen for that
+// palette. Throws std::bad_alloc.
 void showMainScreen(EditorState& state);
+
+// Chooses the palette entries the interface is drawn with for the document's
+// palette (see ui/InterfaceColours.h); true when they changed.
+bool chooseInterfaceColours(const EditorState& state);
+// Fills the whole screen with the interface's background.
+void clearScreen(const EditorState& state);
+// Draws the main screen again as it stands (the menu bar, the palette, the
+// editor and the sprite list, the current colour kept), for new interface
+// colours.
+void redrawMainScreen(EditorState& state);
 
 // How the editor ended: Exit chosen and answered, or Exit's question answered
 // for a request to close the program (its window, a signal).

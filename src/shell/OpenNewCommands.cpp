@@ -17,6 +17,7 @@
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
 #include "shell/FileCommands.h"
+#include "shell/MainScreen.h"
 #include "shell/Recovery.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
@@ -150,9 +151,10 @@ void replaceDocument(EditorState& state, NewDocument fresh, bool changed)
     state.spriteList = std::move(fresh.spriteList);
     beginJournal(state, changed);
 
+    chooseInterfaceColours(state);
     state.menuBar->hide();
     input::mouse().hide();
-    gfx::clearSurface(state.screen);
+    clearScreen(state);
     state.document->applyPalette();
     state.menuBar->show();
     state.picker->show();

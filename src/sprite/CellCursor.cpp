@@ -1,6 +1,7 @@
 #include "sprite/CellCursor.h"
 
 #include "gfx/Primitives.h"
+#include "ui/InterfaceColours.h"
 
 namespace bp::sprite {
 
@@ -9,9 +10,10 @@ CellCursor::CellCursor(const ui::Rect& rect, int16_t colour, gfx::Surface surfac
 {
 }
 
-void CellCursor::show()
+void CellCursor::show() { drawIn(ui::shown(getColour())); }
+
+void CellCursor::drawIn(uint16_t c)
 {
-    const auto c = static_cast<uint16_t>(getColour());
     gfx::drawHLine(x1(), y1(), x2(), c, getSurface());
     gfx::drawHLine(x1(), y2(), x2(), c, getSurface());
     gfx::drawVLine(x1(), y1(), y2(), c, getSurface());

@@ -14,8 +14,11 @@ class CellCursor : public ui::Region {
 public:
     CellCursor(const ui::Rect& rect, int16_t colour, gfx::Surface surface);
 
-    // The four sides of the rectangle, one pixel wide, in the colour.
+    // The four sides of the rectangle, one pixel wide, in the colour (an
+    // interface colour, drawn with its entry).
     void show() override;
+    // The same in palette entry `entry`.
+    void drawIn(uint16_t entry);
 };
 
 }  // namespace bp::sprite

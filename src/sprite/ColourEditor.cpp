@@ -6,6 +6,7 @@
 #include "gfx/Primitives.h"
 #include "platform/KeyCodes.h"
 #include "input/Mouse.h"
+#include "ui/InterfaceColours.h"
 
 namespace bp::sprite {
 
@@ -103,7 +104,7 @@ void ColourEditor::drawValues(int16_t colour) const
         int16_t x = 0, y = 0;
         valuePosition(i, x, y);
         const std::string text = std::to_string(m_rgb[static_cast<std::size_t>(i)]);
-        gfx::drawText(*getFont(), x, y, static_cast<uint8_t>(colour & 0xFF), text.c_str(), getSurface());
+        gfx::drawText(*getFont(), x, y, static_cast<uint8_t>(ui::shown(colour)), text.c_str(), getSurface());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "sprite/PalettePicker.h"
 
 #include "platform/KeyCodes.h"
+#include "ui/InterfaceColours.h"
 #include "input/Mouse.h"
 
 namespace bp::sprite {
@@ -30,7 +31,7 @@ ui::EventResult PalettePicker::handleEvent(const input::Event& event)
         ui::Rect cursor = cursorRect();
         walkTo(event.x(), event.y(), cursor);
         input::PointerSuspended hidden;
-        eraseCellCursor(getColour());
+        eraseCellCursor(static_cast<int16_t>(ui::shown(getColour())));
         setCursorRect(cursor);
         drawCellCursor();
         m_currentColour.set(static_cast<uint8_t>(getRow() * getColumns() + getCol()));

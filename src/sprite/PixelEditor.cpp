@@ -10,6 +10,7 @@
 #include "input/Mouse.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/SpriteList.h"
+#include "ui/InterfaceColours.h"
 
 namespace bp::sprite {
 
@@ -152,7 +153,7 @@ void PixelEditor::paintLine(int16_t x, int16_t y, bool withLast)
 ui::EventResult PixelEditor::handleOne(const input::Event& event)
 {
     // With the lines off, erasing the cursor gives the cell its own colour back.
-    const int16_t erase = m_gridVisible ? getColour() : int16_t { pixel(getCol(), getRow()) };
+    const auto erase = static_cast<int16_t>(m_gridVisible ? ui::shown(getColour()) : pixel(getCol(), getRow()));
     const doc::Cell was { getCol(), getRow() };
     ui::EventResult result = followEvent(event, erase);
     // The cursor's box lies over the cell's edge: a mark that small cells

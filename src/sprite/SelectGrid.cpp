@@ -1,6 +1,7 @@
 #include "sprite/SelectGrid.h"
 
 #include "platform/KeyCodes.h"
+#include "ui/InterfaceColours.h"
 
 namespace bp::sprite {
 
@@ -23,13 +24,7 @@ void SelectGrid::drawCellCursor() { m_cellCursor->show(); }
 
 void SelectGrid::setCursorRect(const ui::Rect& rect) { m_cellCursor->moveTo(rect); }
 
-void SelectGrid::eraseCellCursor(int16_t colour)
-{
-    const int16_t own = m_cellCursor->getColour();
-    m_cellCursor->setColour(colour);
-    m_cellCursor->show();
-    m_cellCursor->setColour(own);
-}
+void SelectGrid::eraseCellCursor(int16_t entry) { m_cellCursor->drawIn(static_cast<uint16_t>(entry)); }
 
 bool SelectGrid::step(int16_t dk, int16_t dj, ui::Rect& cursor)
 {
@@ -65,7 +60,10 @@ bool SelectGrid::walkTo(int16_t x, int16_t y, ui::Rect& cursor)
     return moved;
 }
 
-ui::EventResult SelectGrid::handleEvent(const input::Event& event) { return followEvent(event, getColour()); }
+ui::EventResult SelectGrid::handleEvent(const input::Event& event)
+{
+    return followEvent(event, static_cast<int16_t>(ui::shown(getColour())));
+}
 
 ui::EventResult SelectGrid::followEvent(const input::Event& event, int16_t eraseColour)
 {
@@ -99,7 +97,7 @@ ui::EventResult SelectGrid::followEvent(const input::Event& event, int16_t erase
 
 void SelectGrid::selectCell(int16_t k, int16_t j)
 {
-    eraseCellCursor(getColour());
+    eraseCellCursor(static_cast<int16_t>(ui::shown(getColour())));
     const auto left = static_cast<int16_t>(x1() + k * getCellWidth());
     const auto top = static_cast<int16_t>(y1() + j * getCellHeight());
     setCursorRect(ui::Rect { left, top, static_cast<int16_t>(left + getCellWidth()), static_cast<int16_t>(top + getCellHeight()) });

@@ -30,7 +30,7 @@ public:
     // grid. Key: the arrows move one cell, stopping at the edges; every key
     // erases and redraws the cursor. The cursor is erased in the grid colour.
     ui::EventResult handleEvent(const input::Event& event) override;
-    // The same, erasing the cursor in `eraseColour`.
+    // The same, erasing the cursor in palette entry `eraseColour`.
     ui::EventResult followEvent(const input::Event& event, int16_t eraseColour);
     // Make cell (k, j) the selection and draw the cursor there.
     void selectCell(int16_t k, int16_t j);
@@ -40,8 +40,9 @@ public:
     int16_t getCursorColour() const { return m_cellCursor->getColour(); }
 
 protected:
-    // Draw the cursor box in `colour`, leaving the cursor's own colour as it was.
-    void eraseCellCursor(int16_t colour);
+    // Draw the cursor box in palette entry `entry` (an interface colour's
+    // entry, or a cell's own colour), leaving the cursor's colour as it was.
+    void eraseCellCursor(int16_t entry);
     // Move the cursor rectangle and the selection one cell by (dk, dj) when
     // that cell exists; returns whether it did.
     bool step(int16_t dk, int16_t dj, ui::Rect& cursor);

@@ -6,6 +6,7 @@
 #include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 #include "sprite/PixelEditor.h"
+#include "ui/InterfaceColours.h"
 
 namespace bp::sprite {
 
@@ -109,7 +110,7 @@ void SpriteList::show()
         framePosition(i, x, y);
         m_sprites->putFrame(i, x, y, getSurface());
         const ui::Rect& place = panel.getRect();
-        gfx::drawText(*getFont(), place.x1, static_cast<int16_t>(place.y2 + 2), static_cast<uint8_t>(getTextColour()),
+        gfx::drawText(*getFont(), place.x1, static_cast<int16_t>(place.y2 + 2), static_cast<uint8_t>(ui::shown(getTextColour())),
                       std::to_string(i + 1).c_str(), getSurface());
     }
     m_thumbnails[static_cast<std::size_t>(m_currentSprite)]->sink();

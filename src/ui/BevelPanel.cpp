@@ -2,6 +2,7 @@
 
 #include "gfx/Primitives.h"
 #include "input/Mouse.h"
+#include "ui/InterfaceColours.h"
 
 namespace bp::ui {
 
@@ -40,8 +41,8 @@ void BevelPanel::raise()
 void BevelPanel::drawBorder(int16_t topLeft, int16_t bottomRight)
 {
     input::PointerSuspended hidden;
-    auto a = static_cast<uint16_t>(topLeft);
-    auto b = static_cast<uint16_t>(bottomRight);
+    const uint16_t a = shown(topLeft);
+    const uint16_t b = shown(bottomRight);
     for (int16_t k = 0; k < m_bevelWidth; ++k) {
         auto a1 = static_cast<int16_t>(x1() + k);
         auto b1 = static_cast<int16_t>(y1() + k);

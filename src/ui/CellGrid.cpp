@@ -1,6 +1,7 @@
 #include "ui/CellGrid.h"
 
 #include "gfx/Primitives.h"
+#include "ui/InterfaceColours.h"
 
 namespace bp::ui {
 
@@ -24,10 +25,10 @@ void CellGrid::show()
     // Lines only, pointer untouched: callers draw the grid while the pointer
     // is out of the way, and the cells belong to the derived classes.
     for (int16_t i = 0; i <= m_columns; ++i)
-        gfx::drawVLine(static_cast<int16_t>(x1() + i * m_cellWidth), y1(), y2(), static_cast<uint16_t>(getColour()),
+        gfx::drawVLine(static_cast<int16_t>(x1() + i * m_cellWidth), y1(), y2(), shown(getColour()),
                        getSurface());
     for (int16_t j = 0; j <= m_rows; ++j)
-        gfx::drawHLine(x1(), static_cast<int16_t>(y1() + j * m_cellHeight), x2(), static_cast<uint16_t>(getColour()),
+        gfx::drawHLine(x1(), static_cast<int16_t>(y1() + j * m_cellHeight), x2(), shown(getColour()),
                        getSurface());
 }
 

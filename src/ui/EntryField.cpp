@@ -6,6 +6,7 @@
 #include "gfx/Primitives.h"
 #include "platform/KeyCodes.h"
 #include "input/Mouse.h"
+#include "ui/InterfaceColours.h"
 
 namespace bp::ui {
 
@@ -33,12 +34,12 @@ void EntryField::show()
         {
             input::PointerSuspended hidden;
             gfx::drawText(*getFont(), m_labelX, static_cast<int16_t>(m_labelY + 3),
-                          static_cast<uint8_t>(getTextColour() & 0xFF), getCaption().c_str(), getSurface());
+                          static_cast<uint8_t>(shown(getTextColour())), getCaption().c_str(), getSurface());
         }
         BevelPanel::show();
     }
     input::PointerSuspended hidden;
-    gfx::drawText(*getFont(), m_textX, m_textY, static_cast<uint8_t>(m_entryColour & 0xFF), m_text.data(), getSurface());
+    gfx::drawText(*getFont(), m_textX, m_textY, static_cast<uint8_t>(shown(m_entryColour)), m_text.data(), getSurface());
 }
 
 void EntryField::focus()
@@ -62,7 +63,7 @@ void EntryField::drawCursorIn(int16_t colour)
     auto x = static_cast<int16_t>(m_textX + m_cursor * getFont()->glyphWidth);
     input::PointerSuspended hidden;
     gfx::drawHLine(x, static_cast<int16_t>(y2() - 2), static_cast<int16_t>(x + getFont()->glyphWidth),
-                   static_cast<uint16_t>(colour), getSurface());
+                   shown(colour), getSurface());
 }
 
 void EntryField::eraseChar(int16_t i)
@@ -70,7 +71,7 @@ void EntryField::eraseChar(int16_t i)
     const char one[2] { m_text[static_cast<std::size_t>(i)], '\0' };
     input::PointerSuspended hidden;
     gfx::drawText(*getFont(), static_cast<int16_t>(m_textX + i * getFont()->glyphWidth), m_textY,
-                  static_cast<uint8_t>(getColour() & 0xFF), one, getSurface());
+                  static_cast<uint8_t>(shown(getColour())), one, getSurface());
 }
 
 void EntryField::shiftLeftFrom(int16_t i)

@@ -3,6 +3,7 @@
 #include "gfx/Primitives.h"
 #include "platform/KeyCodes.h"
 #include "input/Mouse.h"
+#include "ui/InterfaceColours.h"
 
 namespace bp::ui {
 
@@ -57,7 +58,7 @@ void MenuBar::toggleTitle(int16_t n)
 {
     const Rect& r = titleRect(n);
     input::PointerSuspended hidden;
-    gfx::invertRect(r.x1, r.y1, r.x2, r.y2, getSurface());
+    interfaceColours().highlight(r.x1, r.y1, r.x2, r.y2, getSurface());
     drawTitleText(n);
 }
 
@@ -81,7 +82,7 @@ void MenuBar::drawTitleText(int16_t n)
 {
     const Rect& r = titleRect(n);
     gfx::drawText(*getFont(), static_cast<int16_t>(r.x1 + 1), static_cast<int16_t>(r.y1 + 1),
-                  static_cast<uint8_t>(getTextColour() & 0xFF), m_titles[static_cast<std::size_t>(n - 1)].c_str(), getSurface());
+                  static_cast<uint8_t>(shown(getTextColour())), m_titles[static_cast<std::size_t>(n - 1)].c_str(), getSurface());
 }
 
 bool MenuBar::handleLeftButton(const input::Event& event, EventResult& result)

@@ -5,6 +5,7 @@
 
 #include "gfx/Primitives.h"
 #include "input/Mouse.h"
+#include "ui/InterfaceColours.h"
 
 namespace bp::ui {
 
@@ -59,7 +60,7 @@ void PullDownMenu::toggleItem(int16_t i)
 {
     const Rect& r = itemRect(i);
     input::PointerSuspended hidden;
-    gfx::invertRect(r.x1, r.y1, r.x2, r.y2, getSurface());
+    interfaceColours().highlight(r.x1, r.y1, r.x2, r.y2, getSurface());
     drawItemText(i);
 }
 
@@ -84,7 +85,7 @@ void PullDownMenu::drawItemText(int16_t i)
     const Rect& r = itemRect(i);
     input::PointerSuspended hidden;
     gfx::drawText(*getFont(), static_cast<int16_t>(r.x1 + 3), static_cast<int16_t>(r.y1 + 1),
-                  static_cast<uint8_t>(getTextColour() & 0xFF), getItem(i).c_str(), getSurface());
+                  static_cast<uint8_t>(shown(getTextColour())), getItem(i).c_str(), getSurface());
 }
 
 }  // namespace bp::ui

@@ -2,6 +2,7 @@
 
 #include "gfx/Primitives.h"
 #include "input/Mouse.h"
+#include "ui/InterfaceColours.h"
 
 namespace bp::ui {
 
@@ -24,7 +25,7 @@ void Region::show()
         savePixels();
     {
         input::PointerSuspended hidden;
-        gfx::fillRect(x1(), y1(), x2(), y2(), static_cast<uint16_t>(m_colour), m_surface);
+        gfx::fillRect(x1(), y1(), x2(), y2(), shown(m_colour), m_surface);
     }
     m_visible = true;
 }
@@ -40,7 +41,7 @@ void Region::hideWith(int16_t colour)
         if (m_pixelsSaved)
             restorePixels();
         else
-            gfx::fillRect(x1(), y1(), x2(), y2(), static_cast<uint16_t>(colour), m_surface);
+            gfx::fillRect(x1(), y1(), x2(), y2(), shown(colour), m_surface);
     }
     m_visible = false;
 }

@@ -1,6 +1,7 @@
 #include "ui/TextPanel.h"
 
 #include "input/Mouse.h"
+#include "ui/InterfaceColours.h"
 
 namespace bp::ui {
 
@@ -24,7 +25,7 @@ void TextPanel::show()
         return;
     const Point at = captionPosition();
     input::PointerSuspended hidden;
-    gfx::drawText(*m_font, at.x, at.y, static_cast<uint8_t>(m_textColour & 0xFF), m_caption.c_str(), getSurface());
+    gfx::drawText(*m_font, at.x, at.y, static_cast<uint8_t>(shown(m_textColour)), m_caption.c_str(), getSurface());
 }
 
 Point TextPanel::captionPosition() const

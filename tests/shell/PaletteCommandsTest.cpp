@@ -14,6 +14,8 @@
 #include "sprite/PalettePicker.h"
 #include "support/FileBytes.h"
 #include "support/TestSupport.h"
+#include "ui/Colours.h"
+#include "ui/InterfaceColours.h"
 
 namespace bp::shell {
 namespace {
@@ -213,10 +215,12 @@ TEST_F(PaletteCommands, OpenPaletteReadsPalettesOfOtherTools)
         test::exitWithoutSaving(m);
         ASSERT_EQ(run.run(), 0);
         EXPECT_EQ(m.stepsLeft(), 0U);
+        // Told in the interface's colours as the palette read gives them.
+        const auto message = static_cast<uint8_t>(ui::shown(ui::kMessageColour));
         if (c.told != nullptr) {
-            EXPECT_TRUE(run.toldUser(c.told, 4));
+            EXPECT_TRUE(run.toldUser(c.told, message));
         }
-        EXPECT_FALSE(run.toldUser("Can't open file", 4));
+        EXPECT_FALSE(run.toldUser("Can't open file", message));
         EXPECT_EQ(m.colours()[0], 1);
         EXPECT_EQ(m.colours()[1], 2);
         EXPECT_EQ(m.colours()[2], 63);
@@ -283,13 +287,83 @@ TEST_F(PaletteCommands, TextPalettesAreReadWholeOrRefusedByTheirLine)
         test::exitWithoutSaving(m);
         ASSERT_EQ(run.run(), 0);
         EXPECT_EQ(m.stepsLeft(), 0U);
-        EXPECT_TRUE(run.toldUser(c.told, 4));
-        EXPECT_FALSE(run.toldUser("Can't open file", 4));
+        const auto message = static_cast<uint8_t>(ui::shown(ui::kMessageColour));
+        EXPECT_TRUE(run.toldUser(c.told, message));
+        EXPECT_FALSE(run.toldUser("Can't open file", message));
         for (std::size_t i = 0; i < 768; ++i) {
             const int expected = c.taken ? files::sixBit(static_cast<uint8_t>(i % 3 == 2 ? 8 : i / 3 % 64 * 4))
                                          : before[before.size() - 768 + i] >> 2;
             ASSERT_EQ(m.colours()[i], expected) << i;
         }
+    }
+}
+
+// GIMP's Web palette: 216 colours of the levels 255, 204 ... 0, red slowest.
+std::string webPaletteText()
+{
+    const int levels[6] = { 255, 204, 153, 102, 51, 0 };
+    std::string text = "GIMP Palette\nName: Web\nColumns: 6\n#\n";
+    for (int i = 0; i < 216; ++i)
+        text += std::to_string(levels[i / 36]) + " " + std::to_string(levels[i / 6 % 6]) + " "
+            + std::to_string(levels[i % 6]) + "\n";
+    return text;
+}
+
+// Loading a palette draws the interface with the entries nearest to its
+// colours: Open Palette, the command line, and Undo and Redo of Open Palette;
+// back under DEFAULT.PAL every pixel is as before.
+TEST_F(PaletteCommands, TheInterfaceTakesTheEntriesNearestToItsColours)
+{
+    const std::string web = webPaletteText();
+    writeBytes("WEB.GPL", std::vector<uint8_t>(web.begin(), web.end()));
+    // Grey 170 is nearest to 153 (entry 86 of the Web palette), the text's
+    // blue to 0 0 153 (entry 212).
+    constexpr uint8_t kWebFace = 86;
+    constexpr uint8_t kWebText = 212;
+    auto barShows = [](const std::vector<uint8_t>& screen, uint8_t face, uint8_t text) {
+        int faces = 0;
+        int texts = 0;
+        for (int x = 4; x < 280; ++x)
+            for (int y = 4; y < 12; ++y) {
+                faces += screen[static_cast<std::size_t>(y * 320 + x)] == face;
+                texts += screen[static_cast<std::size_t>(y * 320 + x)] == text;
+            }
+        return faces + texts == 276 * 8 && texts > 100;
+    };
+    {
+        test::ScreenMarks marks { machine };
+        EditorRun run(machine);
+        std::vector<uint8_t>& start = marks.mark();
+        chooseByKeys(machine, 1, 5);
+        typeName(machine, "WEB.GPL");
+        machine.key(key::Enter);  // "216 colours read - rest black"
+        std::vector<uint8_t>& opened = marks.mark();
+        machine.key(key::CtrlZ);
+        std::vector<uint8_t>& undone = marks.mark();
+        machine.key(key::CtrlY);
+        std::vector<uint8_t>& redone = marks.mark();
+        test::exitWithoutSaving(machine);
+        marks.watch(run);
+        ASSERT_EQ(run.run(), 0);
+        EXPECT_EQ(machine.stepsLeft(), 0U);
+        EXPECT_TRUE(barShows(start, 7, 1));
+        EXPECT_TRUE(barShows(opened, kWebFace, kWebText));
+        EXPECT_TRUE(start == undone) << "undone, the screen is as it was";
+        EXPECT_TRUE(opened == redone) << "redone, the screen is as after the load";
+    }
+    {
+        // The palette of the command line.
+        HeadlessMachine m;
+        test::ScreenMarks marks { m };
+        EditorRun run(m);
+        m.key(key::Enter);
+        std::vector<uint8_t>& started = marks.mark();
+        test::exitWithoutSaving(m);
+        marks.watch(run);
+        StartOptions options;
+        options.palette = "WEB.GPL";
+        ASSERT_EQ(run.run(options), 0);
+        EXPECT_TRUE(barShows(started, kWebFace, kWebText));
     }
 }
 

@@ -26,6 +26,9 @@
       The window capture WINDOW shows the pointer's arrow (white, outlined in
       black) with its tip at the screen pixel under window point WX, WY (or
       one beside it, as the window's scale rounds).
+  picture_check.py contrast PNG X1 Y1 X2 Y2
+      The WCAG contrast ratio of the two commonest colours of the inclusive
+      rectangle (text and its background), as "RATIO TEXT BACKGROUND".
 """
 import sys
 
@@ -85,6 +88,29 @@ def arrow_at(window, px, py):
     return True
 
 
+def luminance(colour):
+    """WCAG 2 relative luminance of an sRGB colour."""
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in colour)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(path, x1, y1, x2, y2):
+    picture = rgb(path)
+    counts = {}
+    for y in range(y1, y2 + 1):
+        for x in range(x1, x2 + 1):
+            colour = picture.getpixel((x, y))
+            counts[colour] = counts.get(colour, 0) + 1
+    commonest = sorted(counts, key=counts.get, reverse=True)
+    background = commonest[0]
+    text = commonest[1] if len(commonest) > 1 else background
+    low, high = sorted((luminance(text), luminance(background)))
+    return (high + 0.05) / (low + 0.05), text, background
+
+
 def main():
     command = sys.argv[1]
     if command == "size":
@@ -103,6 +129,9 @@ def main():
         py = (int(sys.argv[4]) - top) * 200 // h
         if not any(arrow_at(window, px + dx, py + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
             sys.exit(f"no arrow at screen pixel {px}, {py}")
+    elif command == "contrast":
+        ratio, text, background = contrast(sys.argv[2], *(int(v) for v in sys.argv[3:7]))
+        print(f"{ratio:.2f}", "#%02x%02x%02x" % text, "#%02x%02x%02x" % background)
     elif command == "phase":
         window = rgb(sys.argv[2])
         left, top, w, h = picture_rect(window)
