@@ -127,7 +127,8 @@ bool WorkFolder::fill(const fs::path& from, std::ostream& messages) const
     for (fs::directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         std::error_code unreadable;  // an entry that cannot be looked at is no data file
-        const bool named = m_dataFiles.empty() || std::ranges::find(m_dataFiles, name) != m_dataFiles.end();
+        const bool named =
+            m_dataFiles.empty() || std::find(m_dataFiles.begin(), m_dataFiles.end(), name) != m_dataFiles.end();
         if (!name.empty() && name[0] != '.' && named && it->is_regular_file(unreadable))
             files.push_back(it->path());
     }
