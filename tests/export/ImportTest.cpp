@@ -19,6 +19,7 @@
 #include "files/SheetFiles.h"
 #include "platform/headless/HeadlessMachine.h"
 #include "support/TestSupport.h"
+#include "support/TextPalettes.h"
 
 namespace bp::exporter {
 namespace {
@@ -811,31 +812,7 @@ TEST_F(ImportTest, TextPalettesAreReadWholeOrRefusedByTheirLine)
 {
     saveSheet("SHEET.PCX", 16, 16, 20);
     ASSERT_EQ(exportSheet("SHEET.PCX --size 16x16 --count 20 --sheet g.png --columns 5"), 0) << errors();
-    auto write = [](const std::string& name, const std::string& text) { writeBytes(name, Bytes(text.begin(), text.end())); };
-    std::string greys = "GIMP Palette\nName: greys\n";
-    std::string hex;
-    for (int i = 0; i < 100000; ++i) {
-        greys += std::to_string(i % 256) + " " + std::to_string(i % 256) + " 9\tgrey " + std::to_string(i) + "\n";
-        hex += i == 59999 ? "00ff0g\n" : "00ff00\n";
-    }
-    write("greys.gpl", greys);
-    write("BAD.HEX", hex);
-    write("named.gpl", "GIMP Palette\nName: " + std::string(5 << 20, 'n') + "\n255 0 0 red\n0 255 0\n0 0 255\n");
-    write("empty.gpl", "GIMP Palette\n");
-    std::string binary = "GIMP Palette\n";
-    for (int i = 0; i < 300000; ++i)
-        binary += static_cast<char>(i * 37 % 256);
-    write("binary.gpl", binary);
-    write("minus.gpl", "GIMP Palette\n0 0 0\n-1 0 0\n");
-    write("over.gpl", "GIMP Palette\n0 0 0\n0 256 0\n");
-    write("count.pal", "JASC-PAL\n0100\n5\n1 2 3\n4 5 6\n7 8 9\n");
-    {
-        // 17 MB, nearly all a hole in the file.
-        std::ofstream huge("huge.gpl", std::ios::binary);
-        huge << "GIMP Palette\n0 0 0\n";
-        huge.seekp(17 << 20);
-        huge << '\n';
-    }
+    bp::test::writeTextPalettes();
 
     struct Refusal {
         const char* file;
@@ -844,7 +821,7 @@ TEST_F(ImportTest, TextPalettesAreReadWholeOrRefusedByTheirLine)
     const Refusal refusals[] = {
         { "empty.gpl", "holds no colours" },
         { "binary.gpl", "line 2 is not text" },
-        { "BAD.HEX", "line 60000 is not a colour in hex, RRGGBB" },
+        { "bad.hex", "line 60000 is not a colour in hex, RRGGBB" },
         { "minus.gpl", "line 3 is not a colour: three numbers of 0 to 255, then a name" },
         { "over.gpl", "line 3 is not a colour" },
         { "count.pal", "line 7 is missing: the count says 5 colours, the file holds 3" },

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "sprite/PalettePicker.h"
 #include "support/FileBytes.h"
 #include "support/TestSupport.h"
+#include "support/TextPalettes.h"
 #include "ui/Colours.h"
 #include "ui/InterfaceColours.h"
 
@@ -236,45 +236,21 @@ TEST_F(PaletteCommands, OpenPaletteReadsPalettesOfOtherTools)
 // colours unchanged; never taken as the raw bytes of its end.
 TEST_F(PaletteCommands, TextPalettesAreReadWholeOrRefusedByTheirLine)
 {
-    auto write = [](const std::string& name, const std::string& text) {
-        writeBytes(name, std::vector<uint8_t>(text.begin(), text.end()));
-    };
-    std::string greys = "GIMP Palette\nName: greys\n";
-    std::string hex;
-    for (int i = 0; i < 100000; ++i) {
-        greys += std::to_string(i % 64 * 4) + " " + std::to_string(i % 64 * 4) + " 8\tgrey " + std::to_string(i) + "\n";
-        hex += i == 59999 ? "00ff0g\n" : "00ff00\n";
-    }
-    write("GREYS.GPL", greys);
-    write("BAD.HEX", hex);
-    write("EMPTY.GPL", "GIMP Palette\n");
-    std::string binary = "GIMP Palette\n";
-    for (int i = 0; i < 300000; ++i)
-        binary += static_cast<char>(i * 37 % 256);
-    write("BINARY.GPL", binary);
-    write("MINUS.GPL", "GIMP Palette\n0 0 0\n-1 0 0\n");
-    write("COUNT.PAL", "JASC-PAL\n0100\n5\n1 2 3\n4 5 6\n7 8 9\n");
-    write("ZZ.HEX", "ff0000\nzz0000\n");
-    {
-        std::ofstream huge("HUGE.GPL", std::ios::binary);
-        huge << "GIMP Palette\n0 0 0\n";
-        huge.seekp(17 << 20);
-        huge << '\n';
-    }
+    bp::test::writeTextPalettes();
     struct Case {
         const char* name;
         const char* told;
         bool taken;
     };
     const Case cases[] = {
-        { "EMPTY.GPL", "No colours in palette", false },
-        { "BINARY.GPL", "Bad palette - line 2", false },
-        { "BAD.HEX", "Bad palette - line 60000", false },
-        { "MINUS.GPL", "Bad palette - line 3", false },
-        { "COUNT.PAL", "Bad palette - line 7", false },
-        { "ZZ.HEX", "Bad palette - line 2", false },
-        { "HUGE.GPL", "Palette file too large", false },
-        { "GREYS.GPL", "100000 colours - first 256 read", true },
+        { "empty.gpl", "No colours in palette", false },
+        { "binary.gpl", "Bad palette - line 2", false },
+        { "bad.hex", "Bad palette - line 60000", false },
+        { "minus.gpl", "Bad palette - line 3", false },
+        { "count.pal", "Bad palette - line 7", false },
+        { "zz.hex", "Bad palette - line 2", false },
+        { "huge.gpl", "Palette file too large", false },
+        { "greys.gpl", "100000 colours - first 256 read", true },
     };
     const auto before = readBytes("DEFAULT.PAL");
     for (const Case& c : cases) {
@@ -291,7 +267,7 @@ TEST_F(PaletteCommands, TextPalettesAreReadWholeOrRefusedByTheirLine)
         EXPECT_TRUE(run.toldUser(c.told, message));
         EXPECT_FALSE(run.toldUser("Can't open file", message));
         for (std::size_t i = 0; i < 768; ++i) {
-            const int expected = c.taken ? files::sixBit(static_cast<uint8_t>(i % 3 == 2 ? 8 : i / 3 % 64 * 4))
+            const int expected = c.taken ? files::sixBit(static_cast<uint8_t>(i % 3 == 2 ? 9 : i / 3))
                                          : before[before.size() - 768 + i] >> 2;
             ASSERT_EQ(m.colours()[i], expected) << i;
         }
@@ -310,8 +286,8 @@ std::string webPaletteText()
 }
 
 // Loading a palette draws the interface with the entries nearest to its
-// colours: Open Palette, the command line, and Undo and Redo of Open Palette;
-// back under DEFAULT.PAL every pixel is as before.
+// colours: Open Palette, Undo and Redo of it, and the command line's palette
+// and sheet; back under DEFAULT.PAL every pixel is as before.
 TEST_F(PaletteCommands, TheInterfaceTakesTheEntriesNearestToItsColours)
 {
     const std::string web = webPaletteText();
@@ -351,18 +327,28 @@ TEST_F(PaletteCommands, TheInterfaceTakesTheEntriesNearestToItsColours)
         EXPECT_TRUE(start == undone) << "undone, the screen is as it was";
         EXPECT_TRUE(opened == redone) << "redone, the screen is as after the load";
     }
+    // A sheet of that palette, as a sheet imported from elsewhere has its own.
     {
-        // The palette of the command line.
+        files::PcxImage sheet(nullptr);
+        ASSERT_EQ(sheet.makeBlank(), files::PcxResult::Ok);
+        ASSERT_EQ(sheet.loadPalette("WEB.GPL"), files::PcxResult::Ok);
+        ASSERT_EQ(sheet.save("WEB.PCX"), files::PcxResult::Ok);
+    }
+    // The command line's palette (its message answered) and sheet.
+    for (const bool palette : { true, false }) {
+        SCOPED_TRACE(palette ? "--palette" : "a sheet");
         HeadlessMachine m;
         test::ScreenMarks marks { m };
         EditorRun run(m);
-        m.key(key::Enter);
+        if (palette)
+            m.key(key::Enter);
         std::vector<uint8_t>& started = marks.mark();
         test::exitWithoutSaving(m);
         marks.watch(run);
         StartOptions options;
-        options.palette = "WEB.GPL";
+        (palette ? options.palette : options.sheet) = palette ? "WEB.GPL" : "WEB.PCX";
         ASSERT_EQ(run.run(options), 0);
+        EXPECT_EQ(m.stepsLeft(), 0U);
         EXPECT_TRUE(barShows(started, kWebFace, kWebText));
     }
 }
