@@ -15,6 +15,7 @@
 #include "shell/Forms.h"
 #include "ui/Colours.h"
 #include "ui/FormDialog.h"
+#include "ui/InterfaceColours.h"
 #include "ui/TextPanel.h"
 
 namespace bp::shell {
@@ -54,7 +55,8 @@ Outcome play(EditorState& state, const doc::SequenceSet& sequences, anim::Animat
                         ui::Caption { place.caption, ui::kTextColour, ui::HAlign::Centre, ui::VAlign::Top });
     panel.show();
     for (const HelpLine& line : lines)
-        gfx::drawText(state.font, place.lineX, line.y, ui::kTextColour, line.text, state.screen);
+        gfx::drawText(state.font, place.lineX, line.y, static_cast<uint8_t>(ui::shown(ui::kTextColour)), line.text,
+                      state.screen);
     gfx::copySurface(state.backBuffer, state.screen);
     const anim::AnimationPlayer::End end =
         mode == anim::AnimationPlayer::Mode::Quick ? player.quickAnimate() : player.fullAnimate();
