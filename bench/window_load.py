@@ -40,81 +40,23 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "system"))
+import x11_lib  # noqa: E402  (found beside the window tests)
+
 TICKS = os.sysconf("SC_CLK_TCK")
-CREATE_NOTIFY = 16
-MAP_NOTIFY = 19
 DAMAGE_REPORT_NON_EMPTY = 3
-SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 WIDTH, HEIGHT = 960, 720
-
-
-class AnyEvent(ctypes.Structure):
-    _fields_ = [
-        ("type", ctypes.c_int),
-        ("serial", ctypes.c_ulong),
-        ("send_event", ctypes.c_int),
-        ("display", ctypes.c_void_p),
-        ("event", ctypes.c_ulong),
-        ("window", ctypes.c_ulong),
-    ]
-
-
-class Event(ctypes.Union):
-    _fields_ = [("any", AnyEvent), ("pad", ctypes.c_long * 24)]
-
-
-class Attributes(ctypes.Structure):
-    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
-                ("pad", ctypes.c_long * 32)]
-
-
-class XImage(ctypes.Structure):
-    pass
-
-
-XImage._fields_ = [
-    ("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
-    ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
-    ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
-    ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
-    ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong), ("obdata", ctypes.c_void_p),
-    ("create_image", ctypes.c_void_p), ("destroy_image", ctypes.CFUNCTYPE(ctypes.c_int, ctypes.POINTER(XImage))),
-]
-Z_PIXMAP = 2
-ALL_PLANES = 0xFFFFFFFF
 
 
 class X:
     def __init__(self):
-        x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        x11.XPending.argtypes = [ctypes.c_void_p]
-        x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(Event)]
-        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        x11.XFlush.argtypes = [ctypes.c_void_p]
-        x11.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_int]
-        x11.XGetImage.restype = ctypes.POINTER(XImage)
-        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(Attributes)]
-        x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
-                                              ctypes.c_int, ctypes.POINTER(ctypes.c_int),
-                                              ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
+        x11 = x11_lib.load()
         self.x11 = x11
         # A window may be gone by the time it is asked about (a program that
         # maps one and makes it anew): such errors are answers, not failures.
-        handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-        self._ignore = handler_type(lambda display, error: 0)
-        x11.XSetErrorHandler.argtypes = [handler_type]
+        self._ignore = x11_lib.ErrorHandler(lambda display, error: 0)
         x11.XSetErrorHandler(self._ignore)
-        self.display = x11.XOpenDisplay(None)
-        if not self.display:
-            sys.exit("cannot open the display")
+        self.display = x11_lib.open_display(x11)
         self.root = x11.XDefaultRootWindow(self.display)
         damage = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xdamage") or "libXdamage.so.1")
         damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
@@ -127,11 +69,11 @@ class X:
             sys.exit("the display has no DAMAGE extension")
         self.damage = damage
         self.damage_event = event_base.value  # XDamageNotify
-        x11.XSelectInput(self.display, self.root, SUBSTRUCTURE_NOTIFY_MASK)
+        x11.XSelectInput(self.display, self.root, x11_lib.SUBSTRUCTURE_NOTIFY_MASK)
         x11.XSync(self.display, 0)
 
     def drain(self):
-        event = Event()
+        event = x11_lib.Event()
         while self.x11.XPending(self.display) > 0:
             self.x11.XNextEvent(self.display, ctypes.byref(event))
 
@@ -143,7 +85,7 @@ class X:
         and looked at whenever something was drawn. A program that maps a
         first window and then makes it anew is followed to the window that
         stays."""
-        event = Event()
+        event = x11_lib.Event()
         end = time.monotonic() + seconds
         maps = []
         picture = None
@@ -152,9 +94,9 @@ class X:
             while self.x11.XPending(self.display) > 0:
                 self.x11.XNextEvent(self.display, ctypes.byref(event))
                 kind = event.any.type
-                if kind == CREATE_NOTIFY and event.any.event == self.root:
+                if kind == x11_lib.CREATE_NOTIFY and event.any.event == self.root:
                     self.damage.XDamageCreate(self.display, event.any.window, DAMAGE_REPORT_NON_EMPTY)
-                elif kind == MAP_NOTIFY and event.any.event == self.root:
+                elif kind == x11_lib.MAP_NOTIFY and event.any.event == self.root:
                     maps.append(event.any.window)
                     look = True
                     if len(maps) == 1:
@@ -180,7 +122,7 @@ class X:
         w, h = self.size(window)
         if w <= 0:
             return None
-        image = self.x11.XGetImage(self.display, window, 0, 0, w, h, ALL_PLANES, Z_PIXMAP)
+        image = self.x11.XGetImage(self.display, window, 0, 0, w, h, x11_lib.ALL_PLANES, x11_lib.Z_PIXMAP)
         if not image:
             return None
         picture = image.contents
@@ -195,7 +137,7 @@ class X:
         return shot is not None and shot[3].count(0) != len(shot[3])
 
     def size(self, window):
-        a = Attributes()
+        a = x11_lib.Attributes()
         if not self.x11.XGetWindowAttributes(self.display, window, ctypes.byref(a)):
             return 0, 0
         return a.width, a.height

@@ -2,42 +2,17 @@
 """Ask an X11 window to close the way a window manager's close button does:
 a WM_DELETE_WINDOW client message. Usage: x11_close.py WINDOW_ID"""
 import ctypes
-import ctypes.util
 import sys
 
-
-class ClientMessage(ctypes.Structure):
-    _fields_ = [
-        ("type", ctypes.c_int),
-        ("serial", ctypes.c_ulong),
-        ("send_event", ctypes.c_int),
-        ("display", ctypes.c_void_p),
-        ("window", ctypes.c_ulong),
-        ("message_type", ctypes.c_ulong),
-        ("format", ctypes.c_int),
-        ("data", ctypes.c_long * 5),
-    ]
-
-
-class Event(ctypes.Union):
-    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+import x11_lib
 
 
 def main():
     window = int(sys.argv[1], 0)
-    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    if not display:
-        sys.exit("cannot open the display")
-    event = Event()
-    event.client.type = 33  # ClientMessage
+    x11 = x11_lib.load()
+    display = x11_lib.open_display(x11)
+    event = x11_lib.Event()
+    event.client.type = x11_lib.CLIENT_MESSAGE
     event.client.window = window
     event.client.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
     event.client.format = 32
