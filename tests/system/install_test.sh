@@ -154,14 +154,7 @@ grep -q "created the folder '$home/Bitpaint'" stderr.txt || fail "the first star
 echo "== a changed DEFAULT.PAL in ~/Bitpaint stays and is used ($SECONDS s)"
 user=$home/Bitpaint
 # Palette entry 200 becomes 6-bit (10, 20, 30): file bytes 40, 80, 120.
-"$PY" - "$user/DEFAULT.PAL" <<'PYTHON'
-import sys
-path = sys.argv[1]
-data = bytearray(open(path, "rb").read())
-base = len(data) - 768 + 3 * 200
-data[base:base + 3] = bytes([40, 80, 120])
-open(path, "wb").write(data)
-PYTHON
+"$PY" "$LIB_DIR/palette_files.py" entry "$user/DEFAULT.PAL" 200 40 80 120
 cp "$user/DEFAULT.PAL" "$TMP_ROOT/changed.pal"
 rm "$user/MANUAL.DOC"
 run_from_elsewhere "$home" 200 $(((10 * 255 + 31) / 63)) $(((20 * 255 + 31) / 63)) $(((30 * 255 + 31) / 63))
@@ -174,16 +167,7 @@ echo "== a sheet named on the command line, as a file manager passes it, without
 # Palette entry 201 of the sheet is 6-bit (12, 34, 56): file bytes 48, 136, 224.
 mkdir -p "$TMP_ROOT/sheets"
 # The rest of its palette is DEFAULT.PAL's, so that the main screen's colours are there.
-"$PY" - "$TMP_ROOT/sheets/HERO.PCX" "$SHARE/DEFAULT.PAL" <<'PYTHON'
-import sys
-from PIL import Image
-sheet = Image.new("P", (320, 200), 0)
-palette = list(open(sys.argv[2], "rb").read()[-768:])
-palette[3 * 201:3 * 201 + 3] = [48, 136, 224]
-sheet.putpalette(palette)
-sheet.putpixel((0, 0), 201)
-sheet.save(sys.argv[1])
-PYTHON
+"$PY" "$LIB_DIR/palette_files.py" sheet "$TMP_ROOT/sheets/HERO.PCX" "$SHARE/DEFAULT.PAL" 201 48 136 224
 BITPAINT_ARGS=(--skip-intro "$TMP_ROOT/sheets/HERO.PCX" --size 32x16 --count 12)
 run_from_elsewhere "$home" 201 $(((12 * 255 + 31) / 63)) $(((34 * 255 + 31) / 63)) $(((56 * 255 + 31) / 63))
 unset BITPAINT_ARGS

@@ -108,15 +108,6 @@ code=$(wait_for_exit 20) || code=$(drive_to_exit "$window")
 [ "$code" = 0 ] || fail "the program ended with $code"
 [ ! -e .bitpaint-recovery ] || fail "a journal was left after Exit: $(ls -a .bitpaint-recovery)"
 
-timeout 60 "$PY" - REC.PCX "${painted[@]}" <<'PYTHON' || fail "the saved sheet does not hold the recovered set"
-import sys
-from PIL import Image
-sheet = Image.open(sys.argv[1])
-painted = {tuple(int(v) for v in a.split(",")) for a in sys.argv[2:]}
-wrong = [f"({x},{y}) is {sheet.getpixel((x, y))}"
-         for y in range(200) for x in range(320)
-         if sheet.getpixel((x, y)) != (4 if (x, y) in painted else 0)]
-if wrong:
-    sys.exit(f"{len(wrong)} pixels wrong: " + "; ".join(wrong[:8]))
-PYTHON
+timeout 60 "$PY" "$LIB_DIR/session_check.py" pixels REC.PCX "${painted[@]}" ||
+  fail "the saved sheet does not hold the recovered set"
 echo "recovered in the window ($SECONDS s)"

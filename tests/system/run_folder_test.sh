@@ -63,13 +63,7 @@ caller=$TMP_ROOT/caller
 mkdir -p "$caller/examples" "$caller/palettes"
 cp "$SOURCE/examples/HERO.PCX" "$caller/examples/"
 # DEFAULT.PAL with entry 201 as 6-bit (12, 34, 56): file bytes 48, 136, 224.
-"$PY" - "$RUN_DIR/DEFAULT.PAL" "$caller/palettes/MARKED.PAL" <<'PYTHON'
-import sys
-data = bytearray(open(sys.argv[1], "rb").read())
-base = len(data) - 768 + 3 * 201
-data[base:base + 3] = bytes([48, 136, 224])
-open(sys.argv[2], "wb").write(data)
-PYTHON
+"$PY" "$HERE/palette_files.py" entry "$RUN_DIR/DEFAULT.PAL" 201 48 136 224 "$caller/palettes/MARKED.PAL"
 cd "$caller"
 export PATH=$TMP_ROOT/bin:$PATH
 BITPAINT=../repo/scripts/run.sh

@@ -13,102 +13,10 @@ RUN_DIR=$(realpath "$2")
 ICON=$(realpath "$3")
 PICTURE_DIR=${4:-}
 
-check() { timeout 60 "$PY" "$TMP_ROOT/tools_check.py" "$@"; }
+check() { timeout 60 "$PY" "$LIB_DIR/tools_check.py" "$@"; }
 keep() {
   [ -n "$PICTURE_DIR" ] && mkdir -p "$PICTURE_DIR" && cp "$1" "$PICTURE_DIR/tools-window-$2.png" || true
 }
-
-cat >"$TMP_ROOT/tools_check.py" <<'PYTHON'
-"""Checks on the screenshots and the window's icon.
-
-  cells SHOT REST K,J=C...   the middle of every pixel editor cell shows C at
-                             K,J and REST elsewhere (24 x 24 cells of 6 x 7)
-  marks SHOT K,J=C...        those cells show a mark of C in their middle on
-                             colour 0 (their face's corner is 0)
-  line K0,J0 K1,J1           print the cells of the straight line between
-  icon ICON_PNG CARDINALS... the _NET_WM_ICON numbers (width, height, ARGB
-                             pixels) hold the PNG's picture at its size
-"""
-import sys
-
-from PIL import Image
-
-EDITOR_X, EDITOR_Y, CELL_W, CELL_H = 8, 23, 6, 7
-
-
-def middle(k, j):
-    return EDITOR_X + CELL_W * k + CELL_W // 2, EDITOR_Y + CELL_H * j + CELL_H // 2
-
-
-def wanted(args):
-    cells = {}
-    for a in args:
-        place, colour = a.split("=")
-        k, j = (int(v) for v in place.split(","))
-        cells[(k, j)] = int(colour)
-    return cells
-
-
-def main():
-    command = sys.argv[1]
-    if command == "cells":
-        shot = Image.open(sys.argv[2])
-        rest = int(sys.argv[3])
-        cells = wanted(sys.argv[4:])
-        wrong = []
-        for j in range(24):
-            for k in range(24):
-                got = shot.getpixel(middle(k, j))
-                want = cells.get((k, j), rest)
-                if got != want:
-                    wrong.append(f"cell {k},{j} shows {got}, expected {want}")
-        if wrong:
-            sys.exit(f"{len(wrong)} cells wrong: " + "; ".join(wrong[:8]))
-    elif command == "marks":
-        shot = Image.open(sys.argv[2])
-        for (k, j), colour in wanted(sys.argv[3:]).items():
-            corner = shot.getpixel((EDITOR_X + CELL_W * k + 1, EDITOR_Y + CELL_H * j + 1))
-            got = shot.getpixel(middle(k, j))
-            if got != colour or corner != 0:
-                sys.exit(f"cell {k},{j}: middle {got}, corner {corner}; expected a mark of {colour} on 0")
-    elif command == "line":
-        # Bresenham's line between two cells, both ends included.
-        (x0, y0), (x1, y1) = ((int(v) for v in a.split(",")) for a in sys.argv[2:4])
-        dx, dy = abs(x1 - x0), -abs(y1 - y0)
-        sx, sy = (1 if x0 < x1 else -1), (1 if y0 < y1 else -1)
-        error, cells = dx + dy, [(x0, y0)]
-        while (x0, y0) != (x1, y1):
-            twice = 2 * error
-            if twice >= dy:
-                error, x0 = error + dy, x0 + sx
-            if twice <= dx:
-                error, y0 = error + dx, y0 + sy
-            cells.append((x0, y0))
-        print(" ".join(f"{k},{j}" for k, j in cells))
-    elif command == "icon":
-        numbers = [int(v) for v in " ".join(sys.argv[3:]).replace(",", " ").split()]
-        picture = Image.open(sys.argv[2]).convert("RGB")
-        w, h = picture.size
-        # The window may offer several sizes, one after another.
-        at = 0
-        while at + 2 <= len(numbers):
-            iw, ih = numbers[at], numbers[at + 1]
-            pixels = numbers[at + 2:at + 2 + iw * ih]
-            if (iw, ih) == (w, h):
-                shown = [((p >> 16) & 255, (p >> 8) & 255, p & 255) for p in pixels]
-                if shown != list(picture.getdata()):
-                    sys.exit("the window's icon differs from " + sys.argv[2])
-                if any((p >> 24) != 255 for p in pixels):
-                    sys.exit("the window's icon is not opaque")
-                return
-            at += 2 + iw * ih
-        sys.exit(f"the window offers no {w}x{h} icon")
-    else:
-        sys.exit(f"unknown check {command}")
-
-
-main()
-PYTHON
 
 start_xvfb
 make_work_folder "$RUN_DIR" tools
