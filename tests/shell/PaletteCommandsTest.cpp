@@ -286,8 +286,8 @@ std::string webPaletteText()
 }
 
 // Loading a palette draws the interface with the entries nearest to its
-// colours: Open Palette, Undo and Redo of it, and the command line's palette
-// and sheet; back under DEFAULT.PAL every pixel is as before.
+// colours: Open Palette, Undo and Redo of it, recovery, and the command
+// line's palette and sheet; back under DEFAULT.PAL every pixel is as before.
 TEST_F(PaletteCommands, TheInterfaceTakesTheEntriesNearestToItsColours)
 {
     const std::string web = webPaletteText();
@@ -333,6 +333,30 @@ TEST_F(PaletteCommands, TheInterfaceTakesTheEntriesNearestToItsColours)
         ASSERT_EQ(sheet.makeBlank(), files::PcxResult::Ok);
         ASSERT_EQ(sheet.loadPalette("WEB.GPL"), files::PcxResult::Ok);
         ASSERT_EQ(sheet.save("WEB.PCX"), files::PcxResult::Ok);
+    }
+    // A set recovered after a death, its journal holding the palette opened.
+    {
+        HeadlessMachine m;
+        EditorRun run(m);
+        run.keepJournal = true;
+        chooseByKeys(m, 1, 5);
+        typeName(m, "WEB.GPL");
+        m.key(key::Enter);
+        m.idle(3);
+        EXPECT_THROW(run.run(), platform::ScriptExhausted);
+    }
+    {
+        HeadlessMachine m;
+        test::ScreenMarks marks { m };
+        EditorRun run(m);
+        m.key(key::Enter);  // "Recover unsaved work?": Yes
+        std::vector<uint8_t>& recovered = marks.mark();
+        test::exitWithoutSaving(m);
+        marks.watch(run);
+        ASSERT_EQ(run.run(), 0);
+        EXPECT_EQ(m.stepsLeft(), 0U);
+        EXPECT_TRUE(run.toldUser("Recover unsaved work? (unnamed)", 1));
+        EXPECT_TRUE(barShows(recovered, kWebFace, kWebText));
     }
     // The command line's palette (its message answered) and sheet.
     for (const bool palette : { true, false }) {
