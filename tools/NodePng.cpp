@@ -10,7 +10,7 @@
 
 #include "platform/ColourTable.h"
 #include "platform/PngWriter.h"
-#include "platform/web/Crc32.h"
+#include "platform/Crc32.h"
 
 // Compresses `size` bytes as a zlib stream; the length of the result, whose
 // bytes node_take_deflated then copies out.

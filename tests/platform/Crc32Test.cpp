@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/web/Crc32.h"
+#include "platform/Crc32.h"
 
 namespace bp::platform {
 namespace {

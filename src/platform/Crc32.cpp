@@ -1,4 +1,4 @@
-#include "platform/web/Crc32.h"
+#include "platform/Crc32.h"
 
 #include <array>
 

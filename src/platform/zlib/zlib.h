@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/web/Crc32.h"
+#include "platform/Crc32.h"
 
 using uLong = unsigned long;
 using uInt = unsigned int;
