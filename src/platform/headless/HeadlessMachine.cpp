@@ -26,7 +26,7 @@ HeadlessMachine::HeadlessMachine()
 
 HeadlessMachine::HeadlessMachine(Options options)
     : m_options(options)
-    , m_mode(options.initialVideoMode)
+    , m_video(options.initialVideoMode)
 {
 }
 
@@ -103,10 +103,10 @@ HeadlessMachine& HeadlessMachine::type(std::string_view text)
 
 bool HeadlessMachine::savePicture(const std::string& path) const
 {
-    if (m_mode == Machine::kGraphicsMode)
-        return writeIndexedPng(path, m_screen.data(), kScreenWidth, kScreenHeight, m_colours.data());
+    if (m_video.mode() == Machine::kGraphicsMode)
+        return writeIndexedPng(path, m_video.screen().data(), kScreenWidth, kScreenHeight, m_video.colours().data());
     std::vector<uint8_t> rgb(static_cast<std::size_t>(kConsoleRgbBytes));
-    renderConsole(m_console, rgb.data());
+    renderConsole(m_video.console(), rgb.data());
     return writeRgbPng(path, rgb.data(), kConsolePixelWidth, kConsolePixelHeight);
 }
 
@@ -114,46 +114,39 @@ bool HeadlessMachine::savePicture(const std::string& path) const
 
 void HeadlessMachine::setVideoMode(uint8_t mode)
 {
-    m_mode = mode;
+    m_video.setMode(mode);
     m_modeHistory.push_back(mode);
-    if (mode == Machine::kGraphicsMode) {
-        m_screen.fill(0);
-        m_colours.loadStandardColours();
-    } else if (mode == Machine::kTextMode) {
-        m_console.setColours(7, 0);
-        m_console.clear();
-    }
 }
 
 // --- Colour table --------------------------------------------------------------------
-// The table keeps six bits per component, as the hardware does.
 
 void HeadlessMachine::loadColours(const uint8_t* rgb, int first, int count)
 {
-    m_colours.load(rgb, first, count);
+    m_video.loadColours(rgb, first, count);
     recordColourLoad();
 }
 
-void HeadlessMachine::readColours(uint8_t* rgb) const { m_colours.read(rgb); }
+void HeadlessMachine::readColours(uint8_t* rgb) const { m_video.readColours(rgb); }
 
 void HeadlessMachine::setColour(int index, uint8_t red, uint8_t green, uint8_t blue)
 {
-    m_colours.set(index, red, green, blue);
+    m_video.setColour(index, red, green, blue);
     recordColourLoad();
 }
 
 void HeadlessMachine::present()
 {
-    if (!m_recordPresents || m_mode != Machine::kGraphicsMode)
+    if (!m_recordPresents || m_video.mode() != Machine::kGraphicsMode)
         return;
     const bool pointer = pointerVisible();
     if (!m_presented.empty()) {
         const PresentedPicture& last = m_presented.back();
-        if (last.screen == m_screen && last.colours == m_colours.entries() && last.pointerVisible == pointer &&
-            (!pointer || (last.pointerX == m_x && last.pointerY == m_y)))
+        if (last.screen == m_video.screen() && last.colours == m_video.colours().entries() &&
+            last.pointerVisible == pointer && (!pointer || (last.pointerX == m_x && last.pointerY == m_y)))
             return;
     }
-    m_presented.push_back(PresentedPicture { m_clock, m_screen, m_colours.entries(), pointer, m_x, m_y });
+    m_presented.push_back(
+        PresentedPicture { m_clock, m_video.screen(), m_video.colours().entries(), pointer, m_x, m_y });
 }
 
 bool HeadlessMachine::PresentedPicture::allBlack() const
@@ -173,7 +166,10 @@ void HeadlessMachine::waitRetrace()
     ++m_retraceWaits;
 }
 
-void HeadlessMachine::recordColourLoad() { m_colourLoads.push_back(ColourLoad { m_clock, m_colours.entries() }); }
+void HeadlessMachine::recordColourLoad()
+{
+    m_colourLoads.push_back(ColourLoad { m_clock, m_video.colours().entries() });
+}
 
 // --- Mouse driver ----------------------------------------------------------------------
 

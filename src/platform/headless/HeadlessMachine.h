@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ColourTable.h"
 #include "platform/Machine.h"
+#include "platform/VideoState.h"
 
 namespace bp::platform {
 
@@ -76,9 +76,9 @@ public:
     void setStepSource(StepSource source) { m_source = std::move(source); }
 
     // --- Inspection ------------------------------------------------------------
-    const uint8_t* screen() const { return m_screen.data(); }
-    uint8_t pixel(int x, int y) const { return m_screen[static_cast<std::size_t>(y * kScreenWidth + x)]; }
-    const std::array<uint8_t, kColourTableBytes>& colours() const { return m_colours.entries(); }
+    const uint8_t* screen() const { return m_video.screen().data(); }
+    uint8_t pixel(int x, int y) const { return m_video.screen()[static_cast<std::size_t>(y * kScreenWidth + x)]; }
+    const std::array<uint8_t, kColourTableBytes>& colours() const { return m_video.colours().entries(); }
     const std::string& standardOutput() const { return m_stdout; }
     int pointerCounter() const { return m_pointerCounter; }  // 0 = visible
     bool pointerVisible() const { return m_pointerCounter == 0; }
@@ -125,9 +125,9 @@ public:
     bool savePicture(const std::string& path) const;
 
     // --- Machine -----------------------------------------------------------------
-    uint8_t videoMode() const override { return m_mode; }
+    uint8_t videoMode() const override { return m_video.mode(); }
     void setVideoMode(uint8_t mode) override;
-    uint8_t* screenMemory() override { return m_screen.data(); }
+    uint8_t* screenMemory() override { return m_video.screen().data(); }
     void loadColours(const uint8_t* rgb, int first, int count) override;
     void readColours(uint8_t* rgb) const override;
     void setColour(int index, uint8_t red, uint8_t green, uint8_t blue) override;
@@ -150,7 +150,7 @@ public:
     }
     void wait(uint32_t microseconds) override;
     uint64_t microsecondsNow() const override { return m_clock; }
-    TextConsole& console() override { return m_console; }
+    TextConsole& console() override { return m_video.console(); }
     void writeStandardOutput(std::string_view text) override { m_stdout.append(text); }
 
     static constexpr uint64_t kRetracePeriodMicroseconds = 1000000 / 70;
@@ -161,15 +161,12 @@ private:
     void movePointer(int x, int y);
 
     Options m_options {};
-    uint8_t m_mode { Machine::kTextMode };
+    VideoState m_video { Machine::kTextMode };
     std::vector<uint8_t> m_modeHistory {};
-    std::array<uint8_t, kScreenBytes> m_screen {};
-    ColourTable m_colours {};
     std::vector<ColourLoad> m_colourLoads {};
     int m_retraceWaits { 0 };
     bool m_recordPresents { false };
     std::vector<PresentedPicture> m_presented {};
-    TextConsole m_console {};
     std::string m_stdout {};
     std::string m_title { "Bitpaint" };
     std::vector<std::string> m_titles {};

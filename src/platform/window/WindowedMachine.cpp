@@ -33,10 +33,10 @@ uint64_t steadyNanoseconds()
 
 WindowedMachine::WindowedMachine(bool consoleInTerminal)
     : m_consoleInTerminal(consoleInTerminal)
-    , m_mode(consoleInTerminal ? kTextMode : kStartGraphicsMode)
+    , m_video(consoleInTerminal ? kTextMode : kStartGraphicsMode)
     , m_startNanoseconds(steadyNanoseconds())
 {
-    m_console.setChangeListener([this] {
+    m_video.console().setChangeListener([this] {
         m_consoleChanged = true;
         m_consoleUnwritten = true;
     });
@@ -48,14 +48,10 @@ WindowedMachine::WindowedMachine(bool consoleInTerminal)
 
 void WindowedMachine::setVideoMode(uint8_t mode)
 {
-    m_mode = mode;
+    m_video.setMode(mode);
     if (mode == kGraphicsMode) {
-        m_screen.fill(0);
-        m_colours.loadStandardColours();
         showWindow();
     } else if (mode == kTextMode) {
-        m_console.setColours(7, 0);
-        m_console.clear();
         if (m_consoleInTerminal) {
             if (hasWindow()) {
                 hideWindow();
@@ -79,13 +75,13 @@ bool WindowedMachine::takeConsoleUnwritten()
 
 // --- Colour table ----------------------------------------------------------------
 
-void WindowedMachine::loadColours(const uint8_t* rgb, int first, int count) { m_colours.load(rgb, first, count); }
+void WindowedMachine::loadColours(const uint8_t* rgb, int first, int count) { m_video.loadColours(rgb, first, count); }
 
-void WindowedMachine::readColours(uint8_t* rgb) const { m_colours.read(rgb); }
+void WindowedMachine::readColours(uint8_t* rgb) const { m_video.readColours(rgb); }
 
 void WindowedMachine::setColour(int index, uint8_t red, uint8_t green, uint8_t blue)
 {
-    m_colours.set(index, red, green, blue);
+    m_video.setColour(index, red, green, blue);
 }
 
 void WindowedMachine::waitRetrace()
@@ -199,10 +195,11 @@ void WindowedMachine::saveScreenshot()
         return;
     }
     bool written = false;
-    if (m_mode == kGraphicsMode) {
-        written = writeIndexedPng(path.string(), m_screen.data(), kScreenWidth, kScreenHeight, m_colours.data());
+    if (m_video.mode() == kGraphicsMode) {
+        written = writeIndexedPng(path.string(), m_video.screen().data(), kScreenWidth, kScreenHeight,
+                                  m_video.colours().data());
     } else if (windowShowsConsole()) {
-        renderConsole(m_console, m_consoleRgb.data());
+        renderConsole(m_video.console(), m_consoleRgb.data());
         written = writeRgbPng(path.string(), m_consoleRgb.data(), kConsolePixelWidth, kConsolePixelHeight);
     } else {
         return;
@@ -271,20 +268,20 @@ void WindowedMachine::waitUntil(uint64_t deadline)
 
 // --- Presenting -------------------------------------------------------------------------------
 
-bool WindowedMachine::showsAPicture() const { return m_mode == kGraphicsMode || windowShowsConsole(); }
+bool WindowedMachine::showsAPicture() const { return m_video.mode() == kGraphicsMode || windowShowsConsole(); }
 
 bool WindowedMachine::pictureChanged() const
 {
     if (!showsAPicture())
         return false;
-    if (m_presentForced || m_mode != m_shownMode || !windowVisible())
+    if (m_presentForced || m_video.mode() != m_shownMode || !windowVisible())
         return true;
     const bool pointer = pointerInPicture();
     if (pointer != m_shownPointer)
         return true;
     if (pointer && (m_pointer.screenX() != m_shownPointerX || m_pointer.screenY() != m_shownPointerY))
         return true;
-    if (m_mode == kGraphicsMode)
+    if (m_video.mode() == kGraphicsMode)
         return screenDiffers();
     return m_consoleChanged;
 }
@@ -295,10 +292,11 @@ bool WindowedMachine::screenDiffers() const
     // in WebAssembly (memcmp goes a word at a time on aligned memory): this
     // runs at every poll.
     if (m_screenDiffers < 0)
-        m_screenDiffers = std::memcmp(m_screen.data(), m_shownScreen.data(), kScreenBytes) != 0 ||
-                                  std::memcmp(m_colours.entries().data(), m_shownColours.data(), kColourTableBytes) != 0
-                              ? 1
-                              : 0;
+        m_screenDiffers
+            = std::memcmp(m_video.screen().data(), m_shownScreen.data(), kScreenBytes) != 0 ||
+                      std::memcmp(m_video.colours().entries().data(), m_shownColours.data(), kColourTableBytes) != 0
+                  ? 1
+                  : 0;
     return m_screenDiffers != 0;
 }
 
@@ -325,7 +323,7 @@ void WindowedMachine::presentNow()
 
 void WindowedMachine::present()
 {
-    const bool graphics = m_mode == kGraphicsMode;
+    const bool graphics = m_video.mode() == kGraphicsMode;
     const int sourceWidth = graphics ? kScreenWidth : kConsolePixelWidth;
     const int sourceHeight = graphics ? kScreenHeight : kConsolePixelHeight;
     const int xScale = graphics ? 1 : 2;
@@ -334,24 +332,24 @@ void WindowedMachine::present()
     const int pointerY = graphics ? m_pointer.screenY() : m_pointer.y();
     const bool moved = pointer != m_shownPointer || m_pointer.screenX() != m_shownPointerX ||
                        m_pointer.screenY() != m_shownPointerY;
-    bool whole = m_presentForced || !windowVisible() || m_mode != m_shownMode;
+    bool whole = m_presentForced || !windowVisible() || m_video.mode() != m_shownMode;
 
     // The parts of the picture to show again: what changed on the screen,
     // where the pointer was and where it is now.
     std::array<Rect, 3> parts {};
     int count = 0;
     if (graphics) {
-        if (!whole && m_colours.entries() != m_shownColours)
+        if (!whole && m_video.colours().entries() != m_shownColours)
             whole = true;
         if (whole) {
             // The colour table's pixels, kept for the small presents that
             // follow until it changes.
-            m_shownLookup = FrameConverter::lookup(m_colours);
-            FrameConverter::convert(m_screen.data(), m_shownLookup, m_frame.data());
-            m_shownScreen = m_screen;
-            m_shownColours = m_colours.entries();
+            m_shownLookup = FrameConverter::lookup(m_video.colours());
+            FrameConverter::convert(m_video.screen().data(), m_shownLookup, m_frame.data());
+            m_shownScreen = m_video.screen();
+            m_shownColours = m_video.colours().entries();
         } else {
-            const Rect changed = ChangedArea::between(m_screen.data(), m_shownScreen.data(), kScreenWidth, kScreenHeight);
+            const Rect changed = ChangedArea::between(m_video.screen().data(), m_shownScreen.data(), kScreenWidth, kScreenHeight);
             const Rect before = ChangedArea::clip(PointerArrow::bounds(m_shownPointerX, m_shownPointerY), kScreenWidth, kScreenHeight);
             const Rect now = ChangedArea::clip(PointerArrow::bounds(pointerX, pointerY), kScreenWidth, kScreenHeight);
             if (!ChangedArea::empty(changed))
@@ -369,18 +367,18 @@ void WindowedMachine::present()
                     parts[count++] = now;
             }
             for (int i = 0; i < count; ++i)
-                FrameConverter::convert(m_screen.data(), m_shownLookup, m_frame.data(), parts[static_cast<std::size_t>(i)]);
+                FrameConverter::convert(m_video.screen().data(), m_shownLookup, m_frame.data(), parts[static_cast<std::size_t>(i)]);
             // Only the rows that changed differ from what is shown.
             if (!ChangedArea::empty(changed)) {
                 const auto first = static_cast<std::size_t>(changed.y) * kScreenWidth;
                 const auto bytes = static_cast<std::size_t>(changed.height) * kScreenWidth;
-                std::memcpy(m_shownScreen.data() + first, m_screen.data() + first, bytes);
+                std::memcpy(m_shownScreen.data() + first, m_video.screen().data() + first, bytes);
             }
         }
         if (pointer)
             PointerArrow::draw(m_frame.data(), kScreenWidth, kScreenHeight, pointerX, pointerY);
     } else {
-        renderConsole(m_console, m_consoleRgb.data());
+        renderConsole(m_video.console(), m_consoleRgb.data());
         for (std::size_t i = 0; i < m_frame.size(); ++i) {
             const uint8_t* p = &m_consoleRgb[i * 3];
             m_frame[i] = 0xFF000000U | (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
@@ -394,7 +392,7 @@ void WindowedMachine::present()
         parts[0] = Rect { 0, 0, sourceWidth, sourceHeight };
         count = 1;
     }
-    m_shownMode = m_mode;
+    m_shownMode = m_video.mode();
     m_shownPointer = pointer;
     m_shownPointerX = m_pointer.screenX();
     m_shownPointerY = m_pointer.screenY();

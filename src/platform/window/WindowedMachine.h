@@ -10,6 +10,7 @@
 #include "platform/KeyBuffer.h"
 #include "platform/Machine.h"
 #include "platform/TextConsole.h"
+#include "platform/VideoState.h"
 #include "platform/window/KeyAssembler.h"
 #include "platform/window/PictureLayout.h"
 #include "platform/window/PointerDriver.h"
@@ -36,9 +37,9 @@ public:
     // graphics mode, so the program's closing screen waits for a key.
     static constexpr uint8_t kStartGraphicsMode = 0x12;
 
-    uint8_t videoMode() const override { return m_mode; }
+    uint8_t videoMode() const override { return m_video.mode(); }
     void setVideoMode(uint8_t mode) override;
-    uint8_t* screenMemory() override { return m_screen.data(); }
+    uint8_t* screenMemory() override { return m_video.screen().data(); }
     void loadColours(const uint8_t* rgb, int first, int count) override;
     void readColours(uint8_t* rgb) const override;
     void setColour(int index, uint8_t red, uint8_t green, uint8_t blue) override;
@@ -55,7 +56,7 @@ public:
     void wait(uint32_t microseconds) override;
     void wakeWithin(uint64_t microseconds) override;
     uint64_t microsecondsNow() const override;
-    TextConsole& console() override { return m_console; }
+    TextConsole& console() override { return m_video.console(); }
 
     // For measurement: show what changed in the window at once, regardless
     // of the pace. The program never calls it.
@@ -130,7 +131,7 @@ protected:
     void showWholePictureNext() { m_presentForced = true; }
 
     // Whether mode 3 is shown in the window (rather than by the terminal).
-    bool windowShowsConsole() const { return m_mode == kTextMode && !m_consoleInTerminal; }
+    bool windowShowsConsole() const { return m_video.mode() == kTextMode && !m_consoleInTerminal; }
     bool consoleInTerminal() const { return m_consoleInTerminal; }
     // The console changed since the terminal last showed it; taking clears it.
     bool takeConsoleUnwritten();
@@ -160,11 +161,7 @@ private:
     void waitUntil(uint64_t deadline);
 
     bool m_consoleInTerminal { false };
-    uint8_t m_mode { kTextMode };
-    // Word-aligned, as the comparisons at every poll go a word at a time then.
-    alignas(8) std::array<uint8_t, kScreenBytes> m_screen {};
-    ColourTable m_colours {};
-    TextConsole m_console {};
+    VideoState m_video { kTextMode };
     bool m_consoleChanged { true };
     bool m_consoleUnwritten { false };
 
