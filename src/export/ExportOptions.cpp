@@ -1,10 +1,25 @@
 #include "export/ExportOptions.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "export/OptionValues.h"
+#include "export/OutputFormat.h"
 
 namespace bp::exporter {
+
+namespace {
+
+// Whether the output format of `option` was asked for.
+bool given(const ExportOptions& options, std::string_view option)
+{
+    const auto formats = outputFormats();
+    const auto format = std::find_if(formats.begin(), formats.end(),
+                                     [&](const OutputFormat& f) { return f.option == option; });
+    return format != formats.end() && !(options.*format->path).empty();
+}
+
+}  // namespace
 
 std::string exportUsage()
 {
@@ -21,12 +36,8 @@ bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions
     bool sizeGiven = false;
     std::vector<CommandOption> known = gridOptions({ options.width, options.height, sizeGiven, options.count,
                                                      options.columns, options.spacing, options.margin });
-    known.push_back({ "--frames", OptionTakes::Value, false, storeIn(options.framesFolder) });
-    known.push_back({ "--sheet", OptionTakes::Value, false, storeIn(options.sheetOut) });
-    known.push_back({ "--gif", OptionTakes::Value, false, storeIn(options.gifOut) });
-    known.push_back({ "--palette", OptionTakes::Value, false, storeIn(options.paletteOut) });
-    known.push_back({ "--json", OptionTakes::Value, false, storeIn(options.jsonOut) });
-    known.push_back({ "--c", OptionTakes::Value, false, storeIn(options.cOut) });
+    for (const OutputFormat& format : outputFormats())
+        known.push_back({ format.option, OptionTakes::Value, false, storeIn(options.*format.path) });
     known.push_back({ "--sequence", OptionTakes::Value, false, storeIn(options.sequence) });
     known.push_back({ "--tag", OptionTakes::Value, true, [&](const std::string& value, std::string&) {
                          options.tags.push_back(value);
@@ -55,17 +66,20 @@ bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions
         error = "no sprite size given (--size WxH)";
         return false;
     }
-    if (!options.jsonOut.empty() && options.sheetOut.empty()) {
-        error = "--json belongs to --sheet: it tells where the sprites lie in that picture";
-        return false;
+    for (const OutputFormat& format : outputFormats()) {
+        if (!format.needs.empty() && !(options.*format.path).empty() && !given(options, format.needs)) {
+            error = std::string(format.option) + " belongs to " + std::string(format.needs) + ": "
+                + std::string(format.why);
+            return false;
+        }
     }
     if (options.jsonOut.empty() && !options.tags.empty()) {
         error = "--tag belongs to --json";
         return false;
     }
-    if (options.framesFolder.empty() && options.sheetOut.empty() && options.gifOut.empty()
-        && options.paletteOut.empty() && options.cOut.empty()) {
-        error = "nothing to write: give --frames, --sheet, --gif, --palette or --c";
+    if (std::none_of(outputFormats().begin(), outputFormats().end(),
+                     [&](const OutputFormat& format) { return !(options.*format.path).empty(); })) {
+        error = kNothingToWrite;
         return false;
     }
     if (options.gifOut.empty() && !options.sequence.empty()) {

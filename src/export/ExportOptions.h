@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bp::exporter {
@@ -47,5 +48,9 @@ bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions
 
 // The usage text, for --help and after a command-line error.
 std::string exportUsage();
+
+// The fault of a command line that asks for no output: it names every
+// format's option that needs no other.
+inline constexpr std::string_view kNothingToWrite = "nothing to write: give --frames, --sheet, --gif, --palette or --c";
 
 }  // namespace bp::exporter

@@ -8,22 +8,11 @@
 
 #include "doc/Document.h"
 #include "doc/SequenceParsing.h"
-#include "export/EngineFiles.h"
-#include "export/GifEncoder.h"
-#include "export/OutputFiles.h"
+#include "export/OutputFormat.h"
 #include "export/SheetCheck.h"
-#include "export/SpriteGrid.h"
 #include "files/FieldParsing.h"
-#include "platform/PngWriter.h"
 
 namespace bp::exporter {
-
-namespace {
-
-// The editor's largest sprite set.
-constexpr int32_t kLargestCount = 99;
-
-}  // namespace
 
 std::string frameFileName(int16_t i)
 {
@@ -31,23 +20,72 @@ std::string frameFileName(int16_t i)
     return "sprite" + std::string(number.size() < 2 ? "0" : "") + number + ".png";
 }
 
+namespace {
+
+const char* const kProgram = "bitpaint-export: ";
+// The editor's largest sprite set.
+constexpr int32_t kLargestCount = 99;
+
+// The sheet is there and whole; false after saying what is wrong with it.
+bool sheetReadable(const std::string& sheet, std::ostream& errors)
+{
+    std::string detail;
+    switch (checkSheetFile(sheet, detail)) {
+    case SheetProblem::None: return true;
+    case SheetProblem::Missing:
+        errors << kProgram << "cannot open the sheet " << sheet << ": " << detail << '\n';
+        return false;
+    case SheetProblem::Damaged:
+        errors << kProgram << "the sheet " << sheet << " is damaged: " << detail << '\n';
+        return false;
+    }
+    return false;
+}
+
+// The GIF's sequence and the JSON atlas's tags, read against the sprites;
+// false after saying which is wrong.
+bool readAnimations(ExportJob& job, std::ostream& errors)
+{
+    const ExportOptions& options = job.options;
+    if (!options.gifOut.empty()) {
+        const std::string text = options.sequence.empty() ? "1-" + std::to_string(job.count) : options.sequence;
+        doc::SequenceSet sequence;
+        if (doc::parseQuickAnimate(text, job.sprites, sequence) != files::ParseResult::Accepted) {
+            errors << kProgram << "bad sequence '" << text << "': sprite numbers 1 to " << job.count
+                   << " and ranges such as 1-8 or 8-1, separated by blanks or commas\n";
+            return false;
+        }
+        job.sequence = sequence.sequence(0);
+    }
+    // Each frame of the JSON atlas shows as long as a frame of the GIF.
+    for (const std::string& text : options.tags) {
+        std::optional<AtlasTag> tag = parseTag(text, job.sprites, milliseconds(job.delay));
+        if (!tag) {
+            errors << kProgram << "bad tag '" << text << "': give NAME=SEQUENCE or NAME=SEQUENCE@MILLISECONDS, the "
+                   << "sequence of sprite numbers 1 to " << job.count << " and ranges such as 1-8 or 8-1\n";
+            return false;
+        }
+        for (const AtlasTag& before : job.tags) {
+            if (before.name == tag->name) {
+                errors << kProgram << "the tag name '" << tag->name << "' is given twice: give each animation "
+                       << "a name of its own\n";
+                return false;
+            }
+        }
+        job.tags.push_back(std::move(*tag));
+    }
+    return true;
+}
+
+}  // namespace
+
 ExitCode runExport(const ExportOptions& options, std::ostream& errors)
 {
-    const std::string program = "bitpaint-export: ";
-    std::string detail;
-    switch (checkSheetFile(options.sheet, detail)) {
-    case SheetProblem::None: break;
-    case SheetProblem::Missing:
-        errors << program << "cannot open the sheet " << options.sheet << ": " << detail << '\n';
+    if (!sheetReadable(options.sheet, errors))
         return ExitCode::BadSheet;
-    case SheetProblem::Damaged:
-        errors << program << "the sheet " << options.sheet << " is damaged: " << detail << '\n';
-        return ExitCode::BadSheet;
-    }
-
     const int32_t fit = files::spritesThatFit(options.width, options.height);
     if (options.count > fit) {
-        errors << program << "bad count " << options.count << ": only " << fit << " sprites of " << options.width
+        errors << kProgram << "bad count " << options.count << ": only " << fit << " sprites of " << options.width
                << 'x' << options.height << " fit on the sheet\n";
         return ExitCode::BadArguments;
     }
@@ -56,95 +94,32 @@ ExitCode runExport(const ExportOptions& options, std::ostream& errors)
     std::vector<uint8_t> screen(gfx::kSurfaceBytes);
     doc::Document document(count, options.width, options.height, screen.data());
     if (document.load(options.sheet) != files::PcxResult::Ok) {
-        errors << program << "cannot read the sheet " << options.sheet << '\n';
+        errors << kProgram << "cannot read the sheet " << options.sheet << '\n';
         return ExitCode::BadSheet;
     }
-    const doc::SpriteSet& sprites = document.sprites();
 
-    doc::SequenceSet sequence;
-    if (!options.gifOut.empty()) {
-        const std::string text = options.sequence.empty() ? "1-" + std::to_string(count) : options.sequence;
-        if (doc::parseQuickAnimate(text, sprites, sequence) != files::ParseResult::Accepted) {
-            errors << program << "bad sequence '" << text << "': sprite numbers 1 to " << count
-                   << " and ranges such as 1-8 or 8-1, separated by blanks or commas\n";
-            return ExitCode::BadArguments;
-        }
-    }
-
-    // Each frame of the JSON atlas shows as long as a frame of the GIF.
-    const uint32_t frameMilliseconds = milliseconds(options.delayGiven ? options.delay : doc::kStartFrameDelay);
-    std::vector<AtlasTag> tags;
-    for (const std::string& text : options.tags) {
-        std::optional<AtlasTag> tag = parseTag(text, sprites, frameMilliseconds);
-        if (!tag) {
-            errors << program << "bad tag '" << text << "': give NAME=SEQUENCE or NAME=SEQUENCE@MILLISECONDS, the "
-                   << "sequence of sprite numbers 1 to " << count << " and ranges such as 1-8 or 8-1\n";
-            return ExitCode::BadArguments;
-        }
-        for (const AtlasTag& before : tags) {
-            if (before.name == tag->name) {
-                errors << program << "the tag name '" << tag->name << "' is given twice: give each animation "
-                       << "a name of its own\n";
-                return ExitCode::BadArguments;
-            }
-        }
-        tags.push_back(std::move(*tag));
+    ExportJob job { options, document.sprites(), document.palette(), count };
+    job.delay = options.delayGiven ? options.delay : doc::kStartFrameDelay;
+    if (!readAnimations(job, errors))
+        return ExitCode::BadArguments;
+    if (!options.sheetOut.empty()) {
+        const auto perRow = static_cast<int16_t>(320 / options.width);
+        job.columns = options.columns != 0 ? options.columns : std::min(perRow, count);
+        job.grid.emplace(job.sprites, count, job.columns, options.spacing, options.margin);
     }
 
     // Everything in memory first: a fault found here writes nothing.
     std::vector<Output> outputs;
-    auto png = [&](const std::filesystem::path& path, const uint8_t* pixels, int width, int height, bool frame) {
-        std::vector<uint8_t> bytes
-            = platform::encodeIndexedPng(pixels, width, height, document.palette(), /*transparentZero=*/true);
-        if (bytes.empty())
-            return false;
-        outputs.push_back(Output { path, std::move(bytes), frame });
-        return true;
-    };
-    bool encoded = true;
-    if (!options.framesFolder.empty()) {
-        for (int16_t i = 0; i < count && encoded; ++i)
-            encoded = png(std::filesystem::path(options.framesFolder) / frameFileName(i), sprites.frame(i),
-                          sprites.width(), sprites.height(), true);
-    }
-    if (encoded && !options.sheetOut.empty()) {
-        const auto perRow = static_cast<int16_t>(320 / options.width);
-        const int16_t columns = options.columns != 0 ? options.columns : std::min(perRow, count);
-        const SpriteGrid grid(sprites, count, columns, options.spacing, options.margin);
-        encoded = png(options.sheetOut, grid.pixels().data(), grid.width(), grid.height(), false);
-        if (!options.jsonOut.empty()) {
-            const AtlasLayout layout { pathFrom(options.jsonOut, options.sheetOut), grid.width(), grid.height(),
-                                       sprites.width(), sprites.height(), count, columns, options.spacing,
-                                       options.margin, frameMilliseconds };
-            const std::string json = atlasJson(layout, tags);
-            outputs.push_back(Output { options.jsonOut, std::vector<uint8_t>(json.begin(), json.end()) });
+    for (const OutputFormat& format : outputFormats()) {
+        const std::string& path = options.*format.path;
+        if (!path.empty() && !format.make(job, path, outputs)) {
+            errors << kProgram << "not enough memory to encode the pictures\n";
+            return ExitCode::WriteFailed;
         }
     }
-    if (!options.cOut.empty()) {
-        const std::filesystem::path path(options.cOut);
-        const std::string header = cHeader(sprites, count, document.palette(), path.stem().string(),
-                                           std::filesystem::path(options.sheet).filename().string());
-        outputs.push_back(Output { path, std::vector<uint8_t>(header.begin(), header.end()) });
-    }
-    if (encoded && !options.gifOut.empty()) {
-        const uint32_t delay = options.delayGiven ? options.delay : doc::kStartFrameDelay;
-        std::vector<uint8_t> bytes = encodeAnimatedGif(sprites, sequence.sequence(0), document.palette(), delay);
-        encoded = !bytes.empty();
-        if (encoded)
-            outputs.push_back(Output { options.gifOut, std::move(bytes) });
-    }
-    if (encoded && !options.paletteOut.empty()) {
-        const std::filesystem::path path(options.paletteOut);
-        outputs.push_back(Output { path, files::paletteFileBytes(document.palette(), path.filename().string()) });
-    }
-    if (!encoded) {
-        errors << program << "not enough memory to encode the pictures\n";
-        return ExitCode::WriteFailed;
-    }
-
     // The sheet read is never written over, nor one file twice.
     if (const std::string problem = sameFileProblem(options.sheet, outputs); !problem.empty()) {
-        errors << program << problem << '\n';
+        errors << kProgram << problem << '\n';
         return ExitCode::BadArguments;
     }
     return writeOutputs(outputs, options.framesFolder, errors) ? ExitCode::Done : ExitCode::WriteFailed;
