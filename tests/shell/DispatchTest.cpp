@@ -61,13 +61,15 @@ struct HitCase {
 };
 
 // 24 x 24 sprites: the editor holds (8, 23)-(152, 191), the picker
-// (158, 158)-(318, 198); their outer rows and columns belong to nobody.
+// (158, 158)-(318, 198); their outer rows and columns belong to nobody. The
+// last is inside the sprite list, beside its thumbnails.
 const HitCase kHitCases[] = {
     { 8, 100, false, 5, true },   { 9, 100, true, 5, false },   { 151, 100, true, 5, false },
     { 152, 100, false, 5, true }, { 80, 23, false, 5, true },   { 80, 24, true, 5, false },
     { 80, 190, true, 5, false },  { 80, 191, false, 5, true },  { 158, 170, false, 5, true },
     { 159, 170, false, 64, true }, { 317, 170, false, 95, true }, { 318, 170, false, 5, true },
     { 200, 158, false, 5, true }, { 200, 159, false, 8, true },  { 200, 198, false, 5, true },
+    { 163, 100, false, 5, true },
 };
 
 TEST_F(Dispatching, WidgetsGetEventsOnlyStrictlyInsideTheirRectangles)

@@ -5,23 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "SpriteBench.h"
+#include "WidgetBench.h"
 #include "doc/BitmapOperations.h"
 #include "platform/KeyCodes.h"
 
 namespace bp::sprite {
 namespace {
 
-using test::MainScreenBench;
+using test::WidgetBench;
 using Frame = std::vector<uint8_t>;
 
-Frame frameOf(const MainScreenBench& b, int16_t i)
+Frame frameOf(const WidgetBench& b, int16_t i)
 {
     const uint8_t* f = b.sprites->frame(i);
     return Frame(f, f + b.sprites->width() * b.sprites->height());
 }
 
-void setFrame(MainScreenBench& b, int16_t i, const Frame& f)
+void setFrame(WidgetBench& b, int16_t i, const Frame& f)
 {
     std::copy(f.begin(), f.end(), b.sprites->frame(i));
     b.editor->drawPixels();
@@ -29,7 +29,7 @@ void setFrame(MainScreenBench& b, int16_t i, const Frame& f)
 }
 
 // The editor's cells and the current thumbnail both show the frame.
-void expectShown(const MainScreenBench& b)
+void expectShown(const WidgetBench& b)
 {
     const int16_t w = b.sprites->width(), h = b.sprites->height();
     const uint8_t* f = b.sprites->frame(b.list->currentIndex());
@@ -56,7 +56,7 @@ class BitmapOperationOnEditor : public ::testing::TestWithParam<EditorCase> {};
 TEST_P(BitmapOperationOnEditor, ChangesTheCurrentFrameOnlyAndRedrawsIt)
 {
     const EditorCase& c = GetParam();
-    MainScreenBench b(3, 5, 3);
+    WidgetBench b(3, 5, 3);
     const Frame numbered = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 };
     setFrame(b, 0, numbered);
     const Frame other = frameOf(b, 1);
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BitmapOperations, ReplaceColourChangesEveryMatchingPixelAndRefreshesTheThumbnail)
 {
-    MainScreenBench b(4, 5, 3);
+    WidgetBench b(4, 5, 3);
     setFrame(b, 0, { 6, 1, 6, 2, 6, 3, 6, 4, 6, 5, 6, 6, 7, 6, 8 });
     // Cursor onto pixel (1, 1), which holds 6.
     b.editor->handleEvent(input::Event::key(platform::key::Right));
@@ -109,17 +109,20 @@ TEST(BitmapOperations, ReplaceColourChangesEveryMatchingPixelAndRefreshesTheThum
     expectShown(b);
 }
 
-TEST(BitmapOperations, CtrlRReachesTheEditorWhereverThePointerIs)
+// Ctrl+R's edit (the shell's key, wherever the pointer is): the colour of the
+// cell under the cursor becomes the current colour everywhere.
+TEST(BitmapOperations, ReplacingTheColourUnderTheCursorReachesEveryPixelOfIt)
 {
-    MainScreenBench b(4, 24, 24);
+    WidgetBench b(4, 24, 24);
     b.sprites->frame(0)[0] = 5;
     b.sprites->frame(0)[100] = 5;
     b.sprites->frame(0)[101] = 6;
     int x = 0, y = 0;
     b.machine.moveTo(11, 26).press().release();  // cell (0, 0): paints it with colour 0
-    MainScreenBench::pickerCell(5, x, y);
-    b.machine.click(x, y).moveTo(11, 26).moveTo(300, 190).key(platform::key::CtrlR);
+    WidgetBench::pickerCell(5, x, y);
+    b.machine.click(x, y).moveTo(11, 26).moveTo(300, 190);
     b.run();
+    b.editor->replaceColour(b.editor->paintColour());
     // The cell under the cursor held 0, so every 0 became 5.
     EXPECT_EQ(b.sprites->frame(0)[0], 5);
     EXPECT_EQ(b.sprites->frame(0)[101], 6);

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "SpriteBench.h"
+#include "WidgetBench.h"
 #include "platform/KeyCodes.h"
 #include "support/CaseNames.h"
 #include "support/TestSupport.h"
@@ -15,7 +15,7 @@ namespace {
 
 namespace key = platform::key;
 
-using test::MainScreenBench;
+using test::WidgetBench;
 
 struct LayoutCase {
     int16_t count, width, height;
@@ -27,7 +27,7 @@ class SpriteListLayout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(SpriteListLayout, ColumnsRowsAndPagesForTheSpriteSize)
 {
     const LayoutCase c = GetParam();
-    MainScreenBench b(c.count, c.width, c.height);
+    WidgetBench b(c.count, c.width, c.height);
     EXPECT_EQ(b.list->getPageColumns(), c.columns);
     EXPECT_EQ(b.list->getPageRows(), c.rows);
     EXPECT_EQ(b.list->getPerPage(), c.perPage);
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SpriteListLayout,
 
 TEST(SpriteListLayoutDetail, TwoSpritesOfWidth54EndExactlyAtTheRightLimit)
 {
-    MainScreenBench b(2, 54, 20);
+    WidgetBench b(2, 54, 20);
     auto [x1, y1, x2, y2] = b.list->thumbnail(1).getRect();
     EXPECT_EQ(x2, 299);
     // Both are shown with their frames' pixels and numbers.
@@ -74,7 +74,7 @@ TEST(SpriteListLayoutDetail, TwoSpritesOfWidth54EndExactlyAtTheRightLimit)
 
 TEST(SpriteListLayoutDetail, ArrowButtonsSitInTheRightMargin)
 {
-    MainScreenBench b(60, 24, 24);
+    WidgetBench b(60, 24, 24);
     int16_t r[4] = {};
     {
         const ui::Rect got = b.list->upButton().getRect();
@@ -119,7 +119,7 @@ protected:
         return marks;
     }
 
-    MainScreenBench b { 60, 24, 24 };
+    WidgetBench b { 60, 24, 24 };
 };
 
 TEST_F(SpriteListTest, StartsOnPageZeroWithSpriteZeroSunkenAndOnlyTheDownButton)
@@ -137,7 +137,7 @@ TEST_F(SpriteListTest, StartsOnPageZeroWithSpriteZeroSunkenAndOnlyTheDownButton)
     // in text colour 1 on the face: "1" under place 0, "9" under place 8.
     for (const auto& [text, x0, y0] : { std::tuple { "1", 169, 58 }, std::tuple { "9", 255, 144 } }) {
         std::vector<uint8_t> want(gfx::kSurfaceBytes, 7);
-        gfx::drawText(b.state.font, static_cast<int16_t>(x0), static_cast<int16_t>(y0), 1, text, want.data());
+        gfx::drawText(b.font, static_cast<int16_t>(x0), static_cast<int16_t>(y0), 1, text, want.data());
         int ink = 0;
         for (int y = y0 - 1; y <= y0 + 8; ++y)
             for (int x = x0 - 2; x <= x0 + 9; ++x) {
@@ -174,7 +174,6 @@ TEST_F(SpriteListTest, PgDnAndPgUpTurnThePagesAndStopAtTheEnds)
     const std::vector<uint8_t> last = screen();
     press(key::PgDn);
     EXPECT_EQ(screen(), last);
-    EXPECT_TRUE(b.machine.pointerVisible());
 }
 
 TEST_F(SpriteListTest, TheCurrentSpriteKeepsItsPlaceAndIsClampedOnTheShortLastPage)
@@ -279,7 +278,7 @@ TEST_F(SpriteListTest, PaintingAndClearReachTheCurrentThumbnail)
 {
     b.machine.click(212 + 5, 29 + 5);  // sprite index 1
     int x = 0, y = 0;
-    MainScreenBench::pickerCell(30, x, y);
+    WidgetBench::pickerCell(30, x, y);
     b.machine.click(x, y).click(8 + 7 * 6 + 3, 23 + 2 * 7 + 3);
     b.run();
     EXPECT_EQ(b.sprites->frame(1)[2 * 24 + 7], 30);
@@ -293,11 +292,11 @@ TEST_F(SpriteListTest, PaintingAndClearReachTheCurrentThumbnail)
 
 TEST(SpriteListPicture, MainScreenWithAPaintedSprite)
 {
-    MainScreenBench b(60, 24, 24);
+    WidgetBench b(60, 24, 24);
     // A smiley in sprite 0, painted through the mouse, then a second sprite.
     auto paint = [&b](int colour, std::initializer_list<std::pair<int, int>> cells) {
         int x = 0, y = 0;
-        MainScreenBench::pickerCell(colour, x, y);
+        WidgetBench::pickerCell(colour, x, y);
         b.machine.click(x, y);
         for (const auto& [k, j] : cells)
             b.machine.click(8 + k * 6 + 3, 23 + j * 7 + 3);

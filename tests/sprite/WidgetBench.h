@@ -14,13 +14,13 @@
 #include "input/Input.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "platform/KeyCodes.h"
 #include "platform/headless/HeadlessMachine.h"
-#include "shell/EditorState.h"
-#include "shell/MainScreen.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
-#include "ui/MenuBar.h"
+#include "ui/Colours.h"
+#include "ui/Region.h"
 
 namespace bp::sprite::test {
 
@@ -49,31 +49,81 @@ inline std::array<uint8_t, gfx::kPaletteBytes> testPalette()
     return p;
 }
 
-// The menu bar and the three sprite-editing widgets of the main screen, as the
-// shell builds and links them over a document of `count` sprites of width x
-// height with the palette above, on a headless machine in the 320x200 mode;
-// polled events go through the command loop's own step.
-class MainScreenBench {
+// The three sprite-editing widgets where the main screen puts them, linked to
+// each other as it links them, over a document of `count` sprites of width x
+// height with the palette above, on a headless machine in the 320x200 mode.
+// Each polled event goes to the widget it is meant for: a mouse event to the
+// one strictly under the pointer (the editor follows the pointer elsewhere
+// too, to finish a drag's line), the arrows, Enter, Esc and Space to the
+// editor or the picker under the pointer, and the page keys to the list. The
+// main screen's own part (the menu bar, the pointer hidden over the editor,
+// the commands' keys) is the shell's, and tested there.
+class WidgetBench {
 public:
-    MainScreenBench(int16_t count, int16_t width, int16_t height)
+    WidgetBench(int16_t count, int16_t width, int16_t height)
     {
         machine.setVideoMode(0x13);
-        gfx::initFont(state.font);
-        state.screen = machine.screenMemory();
-        state.document = std::make_unique<doc::Document>(count, width, height, state.screen);
+        gfx::initFont(font);
+        const gfx::Surface screen = machine.screenMemory();
+        document = std::make_unique<doc::Document>(count, width, height, screen);
         const std::array<uint8_t, gfx::kPaletteBytes> palette = testPalette();
-        std::copy(palette.begin(), palette.end(), state.document->palette());
-        shell::showMainScreen(state);
+        std::copy(palette.begin(), palette.end(), document->palette());
+        sprites = &document->sprites();
+
+        picker = std::make_unique<PalettePicker>(32, 8, ui::Rect { 158, 158, 319, 199 }, 0, ui::kCursorColour,
+                                                 document->currentColour(), screen);
+        document->applyPalette();
+        picker->show();
+        editor = std::make_unique<PixelEditor>(width, height, ui::Rect { 5, 19, 155, 195 }, ui::kGridColour,
+                                               ui::kCursorColour, sprites->frame(0), picker.get(),
+                                               document->currentColour(), screen);
+        editor->show();
+        list = std::make_unique<SpriteList>(ui::Rect { 160, 20, 314, 155 }, ui::kWidgetColours, ui::kBevelWidth,
+                                            ui::DrawContext { screen, &font }, ui::kTextColour, sprites,
+                                            editor.get());
+        editor->linkList(list.get());
+        list->show();
         input::mouse().show();
-        sprites = &state.document->sprites();
-        picker = state.picker.get();
-        editor = state.editor.get();
-        list = state.spriteList.get();
     }
 
-    // Poll once and route the event as the command loop does; returns the
-    // command chosen on the menu bar, if any.
-    shell::Command step() { return shell::pollCommand(state); }
+    // Poll once and hand the event to its widget.
+    void step()
+    {
+        const input::Event event = input::devices().pollInput();
+        const bool inEditor = inside(*editor, event);
+        if (event.isKey()) {
+            switch (event.keyCode()) {
+            case platform::key::PgUp:
+            case platform::key::PgDn:
+                list->handleEvent(event);
+                break;
+            case platform::key::Enter:
+            case platform::key::Esc:
+            case platform::key::Space:
+            case platform::key::Left:
+            case platform::key::Right:
+            case platform::key::Up:
+            case platform::key::Down:
+                if (inEditor)
+                    editor->handleEvent(event);
+                else if (inside(*picker, event))
+                    picker->handleEvent(event);
+                break;
+            default:
+                break;
+            }
+            return;
+        }
+        if (inEditor) {
+            editor->handleEvent(event);
+            return;
+        }
+        editor->followPointer(event);
+        if (inside(*picker, event))
+            picker->handleEvent(event);
+        else if (inside(*list, event))
+            list->handleEvent(event);
+    }
 
     // Poll until the script has run out, routing every event.
     void run()
@@ -104,19 +154,29 @@ public:
     }
 
     // The colour the picker chooses and the editor paints: the document's.
-    doc::CurrentColour& currentColour() { return state.document->currentColour(); }
-    const doc::CurrentColour& currentColour() const { return state.document->currentColour(); }
+    doc::CurrentColour& currentColour() { return document->currentColour(); }
+    const doc::CurrentColour& currentColour() const { return document->currentColour(); }
 
     platform::HeadlessMachine machine {};
     platform::MachineScope scope { machine };
     input::Input devices {};
-    // After the scope, so the widgets can take themselves off the screen.
-    shell::EditorState state {};
-    // The state's, for short.
+    gfx::Font font {};
+    // After the scope, so the widgets can take themselves off the screen; the
+    // list goes first, then the editor, the picker and the document.
+    std::unique_ptr<doc::Document> document {};
+    std::unique_ptr<PalettePicker> picker {};
+    std::unique_ptr<PixelEditor> editor {};
+    std::unique_ptr<SpriteList> list {};
+    // The document's, for short.
     doc::SpriteSet* sprites { nullptr };
-    PalettePicker* picker { nullptr };
-    PixelEditor* editor { nullptr };
-    SpriteList* list { nullptr };
+
+private:
+    // Strictly inside the widget's rectangle, as the main screen tells.
+    static bool inside(const ui::Region& widget, const input::Event& event)
+    {
+        const ui::Rect& r = widget.getRect();
+        return r.x1 < event.x() && event.x() < r.x2 && r.y1 < event.y() && event.y() < r.y2;
+    }
 };
 
 }  // namespace bp::sprite::test
