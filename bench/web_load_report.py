@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""The report of bench/web_load.sh: the shares of one core the browser tab,
+an empty page and the desktop window take, and the ratios of what the page
+and the window add. Usage: web_load_report.py DESKTOP_IDLE DESKTOP_DIALOG
+WEB_JSON (the window's shares at rest, and what web_load.mjs printed)"""
+import json
+import statistics
+import sys
+
+desktop_idle, desktop_dialog = (float(v) for v in sys.argv[1:3])
+w = json.loads(sys.argv[3])
+s = w["sizes"]
+rest = [r["dialogIdle"] for r in w["moving"]]
+print(f"{'share of one core, at rest':28} {'tab':>22} {'empty page':>11} {'window':>8}")
+print(f"{'main screen':28} {w['idle']:21.2f}% {w['emptyIdle']:10.2f}% {desktop_idle:7.2f}%")
+print(f"{'Save As (rounds: median)':28} {statistics.median(rest):6.2f}% [{min(rest):.2f}-{max(rest):.2f}%] "
+      f"{w['emptyIdle']:10.2f}% {desktop_dialog:7.2f}%")
+
+print(f"\nSave As, pointer moving: share of one core per round (moves a second)")
+print(f"{'round':>5} {'tab':>14} {'empty page':>14} {'page adds':>10} {'program':>14} {'X server':>9} "
+      f"{'X floor':>8} {'window adds':>12} {'ratio':>6}")
+def window_adds(r):
+    """The program's share and the X server's beyond its floor."""
+    return r["program"] + max(0.0, r["xServer"] - r["xFloor"])
+
+
+def ratio_of(page_adds, r):
+    return page_adds / window_adds(r) if window_adds(r) > 0 else float("nan")
+
+
+ratios = []
+for i, r in enumerate(w["moving"], 1):
+    page_adds = r["tab"] - r["empty"]
+    ratio = ratio_of(page_adds, r)
+    ratios.append(ratio)
+    print(f"{i:5} {r['tab']:7.2f}% ({r['tabMoves']:3.0f}) {r['empty']:7.2f}% ({r['emptyMoves']:3.0f}) "
+          f"{page_adds:9.2f}% {r['program']:7.2f}% ({r['windowMoves']:3.0f}) {r['xServer']:8.2f}% "
+          f"{r['xFloor']:7.2f}% {window_adds(r):11.2f}% {ratio:6.2f}")
+print(f"what the page adds / what the window adds: median {statistics.median(ratios):.2f} "
+      f"[{min(ratios):.2f}-{max(ratios):.2f}] over {len(ratios)} rounds (goal: at most 2)")
+print(f"\nthe same moves in both pages at once, the pages' own processes (moves a second)")
+print(f"{'round':>5} {'tab':>14} {'empty page':>11} {'page adds':>10} {'window adds':>12} {'ratio':>6}")
+side = []
+for i, r in enumerate(w["moving"], 1):
+    page_adds = r["tabRenderer"] - r["emptyRenderer"]
+    ratio = ratio_of(page_adds, r)
+    side.append(ratio)
+    print(f"{i:5} {r['tabRenderer']:7.2f}% ({r['bothMoves']:3.0f}) {r['emptyRenderer']:10.2f}% {page_adds:9.2f}% "
+          f"{window_adds(r):11.2f}% {ratio:6.2f}")
+print(f"side by side, what the page adds / what the window adds: median {statistics.median(side):.2f} "
+      f"[{min(side):.2f}-{max(side):.2f}] over {len(side)} rounds")
+print(f"the canvas {w['canvas']['width']:.0f}x{w['canvas']['height']:.0f} CSS pixels, "
+      f"the window {w['desktop']['width']}x{w['desktop']['height']}")
+print(f"\nclick to changed canvas: {w['putMs']:.2f} ms, the browser's next frame {w['frameMs']:.2f} ms "
+      f"(median of {w['clicks']} clicks): ratio {w['putMs'] / w['frameMs']:.2f}")
+print(f"start to first picture: {w['firstPictureMs']:.0f} ms, the page's own load {w['loadedMs']:.0f} ms: "
+      f"ratio {w['firstPictureMs'] / w['loadedMs']:.2f}")
+code = s["wasm"] + s["js"]
+print(f"compressed (gzip -9): bitpaint.wasm {s['wasm']:,} + bitpaint.js {s['js']:,} = {code:,} bytes, "
+      f"{code / 1e6:.2f} of the 1 MB goal (uncompressed {s['wasmRaw'] + s['jsRaw']:,}); "
+      f"bitpaint.data {s['data']:,}, the page {s['page']:,}")
