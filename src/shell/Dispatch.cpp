@@ -1,9 +1,9 @@
 #include "shell/Dispatch.h"
 
 #include "input/Input.h"
-#include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 #include "shell/EditRecorder.h"
+#include "shell/KeyTable.h"
 #include "shell/MenuEntries.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
@@ -58,6 +58,8 @@ void toggleOnionSkin(sprite::SpriteList& spriteList, sprite::OnionSkin onion)
     spriteList.setOnionSkin(spriteList.onionSkin() == onion ? sprite::OnionSkin::Off : onion);
 }
 
+// A key goes to an open menu; otherwise it is the key of a menu item, or a
+// row of the key table at the place under the pointer.
 Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
                     ui::MenuBar& menuBar, const input::Event& event, EditRecorder* recorder)
 {
@@ -66,66 +68,60 @@ Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, 
         recorder->finish();
     if (menuBar.getOpenMenu() != 0)
         return askMenuBar(menuBar, event);
+    if (const MenuEntry* entry = entryForKey(event.keyCode()))
+        return entry->command;
 
-    switch (event.keyCode()) {
-    case platform::key::AltF:
-    case platform::key::AltB:
-    case platform::key::AltC:
-    case platform::key::AltA:
-    case platform::key::AltM:
+    const KeyPlace place = pointerInside(editor, event)   ? KeyPlace::Editor
+                           : pointerInside(picker, event) ? KeyPlace::Picker
+                                                          : KeyPlace::Anywhere;
+    const KeyRow* row = keyRowFor(event.keyCode(), place);
+    if (row == nullptr)
+        return Command::None;
+    switch (row->action) {
+    case KeyAction::OpenMenu:
         return askMenuBar(menuBar, event);
-    case platform::key::AltX:
-        return Command::Exit;
-    case platform::key::Enter:
-    case platform::key::Esc:
-    case platform::key::Space:
-    case platform::key::Left:
-    case platform::key::Right:
-    case platform::key::Up:
-    case platform::key::Down:
-        if (pointerInside(editor, event))
+    case KeyAction::ToWidget:
+        if (place == KeyPlace::Editor)
             recordEdit(recorder, [&] { editor.handleEvent(event); });
-        else if (pointerInside(picker, event))
+        else
             picker.handleEvent(event);
-        return Command::None;
-    case platform::key::PgUp:
-    case platform::key::PgDn:
+        break;
+    case KeyAction::TurnPage:
         spriteList.handleEvent(event);
-        return Command::None;
-    case platform::key::CtrlR:
+        break;
+    case KeyAction::ReplaceColour:
         recordEdit(recorder, [&] { editor.replaceColour(editor.paintColour()); });
-        return Command::None;
-    case platform::key::LowerF:
-    case platform::key::UpperF:
-        if (pointerInside(editor, event))
-            recordEdit(recorder, [&] { editor.fillFromCursor(); });
-        return Command::None;
-    case platform::key::LowerO:
+        break;
+    case KeyAction::Fill:
+        recordEdit(recorder, [&] { editor.fillFromCursor(); });
+        break;
+    case KeyAction::OnionBefore:
         toggleOnionSkin(spriteList, sprite::OnionSkin::Previous);
-        return Command::None;
-    case platform::key::UpperO:
+        break;
+    case KeyAction::OnionAfter:
         toggleOnionSkin(spriteList, sprite::OnionSkin::Next);
-        return Command::None;
-    case platform::key::F1:
-        return Command::Help;
-    case platform::key::CtrlS:
-        return Command::Save;
+        break;
     // Ctrl+Shift+Z comes as Ctrl+Z with a Shift key held.
-    case platform::key::CtrlZ:
+    case KeyAction::Undo:
         if (recorder != nullptr) {
             if (event.shifted())
                 recorder->redo();
             else
                 recorder->undo();
         }
-        return Command::None;
-    case platform::key::CtrlY:
+        break;
+    case KeyAction::Redo:
         if (recorder != nullptr)
             recorder->redo();
-        return Command::None;
-    default:
-        return Command::None;
+        break;
+    case KeyAction::Help:
+        return Command::Help;
+    // Neither is a key the program reads.
+    case KeyAction::Line:
+    case KeyAction::Machine:
+        break;
     }
+    return Command::None;
 }
 
 }  // namespace

@@ -28,10 +28,10 @@ bool pointerInside(const ui::Region& widget, const input::Event& event);
 // event) also decide whether the pointer is shown: it is hidden over the pixel
 // editor, which marks the cell under it instead. A left press that closes the
 // open menu (or a drag that leaves it) is spent until the button is released.
-// With a `recorder`, every
-// edit the event makes in the pixel editor is recorded as a step of the
-// document's history, and Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z undo and redo.
-// F1 gives the help and Ctrl+S the Save command.
+// A key does what its menu item (MenuEntries.h) or its row of the key table
+// (KeyTable.h) says. With a `recorder`, every edit the event makes in the
+// pixel editor is recorded as a step of the document's history, and the undo
+// and redo keys act on it.
 Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
                       ui::MenuBar& menuBar, const input::Event& event, EditRecorder* recorder = nullptr);
 

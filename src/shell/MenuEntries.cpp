@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/KeyCodes.h"
 #include "shell/AnimationCommands.h"
 #include "shell/ColourCommands.h"
 #include "shell/EditingCommands.h"
@@ -36,12 +37,12 @@ Outcome colourFillCommand(EditorState& state)
 constexpr std::array kEntries = {
     MenuEntry { "File", "Open", Command::Open, openCommand },
     MenuEntry { "File", "New", Command::New, newCommand },
-    MenuEntry { "File", "Save", Command::Save, saveCommand },
+    MenuEntry { "File", "Save", Command::Save, saveCommand, platform::key::CtrlS, "Ctrl+S", "Save" },
     MenuEntry { "File", "Save As ", Command::SaveAs, saveAsCommand },
     MenuEntry { "File", "Open Palette", Command::OpenPalette, openPaletteCommand },
     MenuEntry { "File", "Save Palette", Command::SavePalette, savePaletteCommand },
     MenuEntry { "File", "Save Palette As ", Command::SavePaletteAs, savePaletteCommand },
-    MenuEntry { "File", "Exit", Command::Exit, exitCommand },
+    MenuEntry { "File", "Exit", Command::Exit, exitCommand, platform::key::AltX, "Alt+X", "Exit" },
     MenuEntry { "Bit-Map", "Copy", Command::Copy, copyCommand },
     MenuEntry { "Bit-Map", "Clear", Command::Clear, clearCommand },
     MenuEntry { "Bit-Map", "Color Fill", Command::ColourFill, colourFillCommand },
@@ -97,6 +98,15 @@ const MenuEntry* entryOf(Command command)
 {
     for (const MenuEntry& entry : kEntries) {
         if (entry.command == command)
+            return &entry;
+    }
+    return nullptr;
+}
+
+const MenuEntry* entryForKey(uint16_t code)
+{
+    for (const MenuEntry& entry : kEntries) {
+        if (entry.key != 0 && entry.key == code)
             return &entry;
     }
     return nullptr;

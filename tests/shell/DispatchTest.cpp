@@ -2,14 +2,19 @@
 // each widget, the pointer hidden over the pixel editor, the key table.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "EditorHarness.h"
 #include "doc/SpriteSet.h"
 #include "input/Input.h"
 #include "platform/KeyCodes.h"
+#include "shell/EditRecorder.h"
+#include "shell/KeyTable.h"
 #include "shell/MainScreen.h"
+#include "shell/MenuEntries.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
@@ -200,6 +205,166 @@ TEST_F(Dispatching, AltXIsExitAtOnceUnlessAMenuIsOpen)
     machine.key(key::AltF).key(key::AltX).idle();
     EXPECT_EQ(steps(), Command::None);
     EXPECT_EQ(run.state.menuBar->getOpenMenu(), 1);
+}
+
+// Every key of the key table, with the pointer at its row's place, does
+// what its row says and nothing another row does; the same key elsewhere
+// does nothing. The menu items' keys give their commands.
+struct TableKey {
+    const KeyRow* row;
+    uint16_t code;
+};
+
+std::vector<TableKey> tableKeys()
+{
+    std::vector<TableKey> keys;
+    for (const KeyRow& row : keyRows())
+        for (const uint16_t code : row.codes)
+            if (code != 0)
+                keys.push_back({ &row, code });
+    return keys;
+}
+
+// What a key may change.
+struct Seen {
+    Command command { Command::None };
+    int openMenu { 0 };
+    int page { 0 };
+    sprite::OnionSkin onion { sprite::OnionSkin::Off };
+    std::size_t undos { 0 };
+    std::size_t redos { 0 };
+    int colour { 0 };
+    std::vector<uint8_t> frame;
+    std::vector<uint8_t> screen;
+};
+
+class TableKeys : public Dispatching, public ::testing::WithParamInterface<TableKey> {
+protected:
+    // In sprite 0, cell (5, 5) under the editor's cursor in colour 9 and
+    // (2, 2) in 7, and the current colour 5, which the picker's cursor (on
+    // 20) does not show: two steps to undo.
+    void prepare()
+    {
+        test::pickColour(machine, 7);
+        test::paintCell(machine, 2, 2);
+        test::pickColour(machine, 9);
+        test::paintCell(machine, 5, 5);
+        test::pickColour(machine, 20);
+        stepsRecorded();
+        run.state.document->currentColour().set(5);
+    }
+
+    Seen seen(Command command)
+    {
+        const doc::Document& document = *run.state.document;
+        const uint8_t* frame = document.sprites().frame(0);
+        return Seen { command,
+                      run.state.menuBar->getOpenMenu(),
+                      run.state.spriteList->getCurrentPage(),
+                      run.state.spriteList->onionSkin(),
+                      document.history().undoCount(),
+                      document.history().redoCount(),
+                      document.currentColour().index(),
+                      std::vector<uint8_t>(frame, frame + 24 * 24),
+                      std::vector<uint8_t>(machine.screen(), machine.screen() + 64000) };
+    }
+
+    Command stepsRecorded()
+    {
+        Command last = Command::None;
+        while (machine.stepsLeft() > 0)
+            if (const Command c = pollCommand(run.state, &recorder); c != Command::None)
+                last = c;
+        return last;
+    }
+
+    // The pointer over the row's place: the editor's cell (9, 9), the
+    // picker's colour 40, or between the widgets.
+    void pointAt(KeyPlace place)
+    {
+        int x = 157, y = 100;
+        if (place == KeyPlace::Editor)
+            test::Geometry {}.cellCentre(9, 9, x, y);
+        else if (place == KeyPlace::Picker)
+            x = 158 + 5 * 8 + 2, y = 158 + 5 + 2;
+        machine.moveTo(x, y).idle();
+        stepsRecorded();
+    }
+
+    EditRecorder recorder { run.state };
+};
+
+TEST_P(TableKeys, DoesWhatItsRowSays)
+{
+    const KeyRow& row = *GetParam().row;
+    prepare();
+    // Something to redo, a page to go back to.
+    if (row.action == KeyAction::Redo)
+        machine.key(key::CtrlZ).idle();
+    if (GetParam().code == key::PgUp)
+        machine.key(key::PgDn).idle();
+    pointAt(row.place);
+    const Seen before = seen(Command::None);
+    machine.key(GetParam().code).idle();
+    const Seen after = seen(stepsRecorded());
+
+    const bool onEditor = row.place == KeyPlace::Editor;
+    const bool widgetChanged = after.colour != before.colour || after.frame != before.frame ||
+                               (onEditor && after.screen != before.screen);
+    EXPECT_EQ(after.openMenu != 0, row.action == KeyAction::OpenMenu);
+    EXPECT_EQ(after.page != before.page, row.action == KeyAction::TurnPage);
+    EXPECT_EQ(after.onion == sprite::OnionSkin::Previous, row.action == KeyAction::OnionBefore);
+    EXPECT_EQ(after.onion == sprite::OnionSkin::Next, row.action == KeyAction::OnionAfter);
+    EXPECT_EQ(after.undos < before.undos, row.action == KeyAction::Undo);
+    EXPECT_EQ(after.redos < before.redos, row.action == KeyAction::Redo);
+    EXPECT_EQ(after.command == Command::Help, row.action == KeyAction::Help);
+    const bool edits = row.action == KeyAction::ReplaceColour || row.action == KeyAction::Fill ||
+                       row.action == KeyAction::Undo || row.action == KeyAction::Redo;
+    if (edits) {
+        EXPECT_NE(after.frame, before.frame);
+    }
+    EXPECT_EQ(widgetChanged, edits || row.action == KeyAction::ToWidget);
+
+    // Where no row of the key's place takes it, it does nothing.
+    if (row.place != KeyPlace::Anywhere) {
+        machine.key(key::Esc).idle();
+        stepsRecorded();
+        pointAt(KeyPlace::Anywhere);
+        const Seen elsewhere = seen(Command::None);
+        if (keyRowFor(GetParam().code, KeyPlace::Anywhere) == nullptr) {
+            machine.key(GetParam().code).idle();
+            const Seen then = seen(stepsRecorded());
+            EXPECT_EQ(then.screen, elsewhere.screen);
+            EXPECT_EQ(then.colour, elsewhere.colour);
+            EXPECT_EQ(then.frame, elsewhere.frame);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyTable, TableKeys, ::testing::ValuesIn(tableKeys()),
+                         [](const ::testing::TestParamInfo<TableKey>& c) {
+                             std::string name;
+                             for (const char ch : c.param.row->keys)
+                                 if (std::isalnum(static_cast<unsigned char>(ch)))
+                                     name += ch;
+                             return name + "_" + std::to_string(static_cast<int>(c.param.row->place)) + "_" +
+                                    std::to_string(c.param.code);
+                         });
+
+TEST_F(Dispatching, MenuItemKeysGiveTheirCommandsWherever)
+{
+    int keyed = 0;
+    for (const MenuEntry& entry : menuEntries()) {
+        if (entry.key == 0)
+            continue;
+        ++keyed;
+        SCOPED_TRACE(std::string(entry.keyName));
+        for (const auto& [x, y] : { std::pair { 80, 100 }, std::pair { 200, 170 }, std::pair { 157, 100 } }) {
+            machine.moveTo(x, y).idle().key(entry.key).idle();
+            EXPECT_EQ(steps(), entry.command);
+        }
+    }
+    EXPECT_GT(keyed, 0);
 }
 
 // A press that closes an open menu, and a drag that leaves one, are spent:
