@@ -40,6 +40,8 @@ public:
     // Whether every colour is its own entry.
     bool plain() const { return m_plain; }
 
+    bool operator==(const InterfaceColours&) const = default;
+
 private:
     std::array<uint8_t, 16> m_entries {};
     std::array<uint8_t, 256> m_highlight {};

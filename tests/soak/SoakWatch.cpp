@@ -14,6 +14,8 @@
 #include "platform/PngWriter.h"
 #include "shell/EditorState.h"
 #include "sprite/PixelEditor.h"
+#include "ui/Colours.h"
+#include "ui/InterfaceColours.h"
 #include "ui/MenuBar.h"
 #include "sprite/SpriteList.h"
 #include "TestSupport.h"
@@ -166,6 +168,7 @@ void SoakWatch::commandBegins(Command command, const shell::EditorState& state)
     m_beganAt = m_generator.stepsMade();
     std::memcpy(m_screenBefore.data(), state.screen, gfx::kSurfaceBytes);
     m_coloursBefore = m_machine->colours();
+    m_interfaceBefore = ui::interfaceColours();
     m_nameBefore = state.document->fileName();
     m_fileBefore = SoakFolder::fileBytes(m_nameBefore, m_bytesBefore);
     m_paletteNameBefore = state.paletteFileName;
@@ -186,8 +189,13 @@ void SoakWatch::commandEnded(Command command, Outcome outcome, const shell::Edit
     // A command that a close request ended may have made its change before
     // (a palette read before its message): it is held to what a done one keeps.
     const bool kept = outcome == Outcome::Done || outcome == Outcome::Closed;
-    if (outcome == Outcome::Withdrawn || (kept && keepsScreen(command)))
+    // A palette opened may give the interface other entries: the main screen
+    // is then drawn again in them.
+    const bool sameInterface = ui::interfaceColours() == m_interfaceBefore;
+    if (outcome == Outcome::Withdrawn || (kept && keepsScreen(command) && sameInterface))
         compareScreen(command, outcome, outcome == Outcome::Withdrawn || keepsColours(command), state);
+    else if (kept && keepsScreen(command) && state.screen[5 * 320 + 300] != ui::shown(ui::kWidgetColours.face))
+        throw SoakFailure("the menu bar is not drawn in the interface's new face after " + commandText(command, outcome));
 
     checkSizes(state);
     if (outcome != Outcome::Quit)

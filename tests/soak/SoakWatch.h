@@ -14,6 +14,7 @@
 
 #include "platform/headless/HeadlessMachine.h"
 #include "shell/CommandObserver.h"
+#include "ui/InterfaceColours.h"
 #include "SoakFolder.h"
 #include "SoakGenerator.h"
 
@@ -96,6 +97,7 @@ private:
     bool m_running { false };
     uint64_t m_beganAt { 0 };
     std::vector<uint8_t> m_screenBefore {};
+    ui::InterfaceColours m_interfaceBefore {};
     std::array<uint8_t, platform::Machine::kColourTableBytes> m_coloursBefore {};
     std::string m_nameBefore {};
     bool m_fileBefore { false };
