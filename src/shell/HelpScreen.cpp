@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "gfx/Font.h"
 #include "gfx/Primitives.h"
@@ -10,6 +11,8 @@
 #include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 #include "shell/EditorState.h"
+#include "shell/KeyTable.h"
+#include "shell/MenuEntries.h"
 #include "ui/Colours.h"
 #include "ui/InterfaceColours.h"
 #include "ui/Modal.h"
@@ -17,45 +20,6 @@
 namespace bp::shell {
 
 namespace {
-
-constexpr std::array<HelpLine, 16> kAnywhere { {
-    { "Anywhere", "" },
-    { "Alt+F B C A M", "open a menu" },
-    { "Alt+X", "Exit" },
-    { "Ctrl+S", "Save" },
-    { "PgUp, PgDn", "page of the sprite list" },
-    { "Ctrl+Z", "undo" },
-    { "Ctrl+Y", "redo (or Ctrl+Shift+Z)" },
-    { "Ctrl+R", "in the sprite: the" },
-    { "", "colour under the cursor" },
-    { "", "becomes the current one" },
-    { "O", "onion skin: the sprite" },
-    { "", "before, under this one" },
-    { "Shift+O", "... the sprite after" },
-    { "F1", "this help" },
-    { "Alt+Enter", "full screen" },
-    { "Ctrl+F5", "screenshot (PNG)" },
-} };
-
-constexpr std::array<HelpLine, 17> kEditor { {
-    { "Pixel editor", "" },
-    { "left button", "paint; drag: a stroke" },
-    { "right button", "pick up the colour" },
-    { "Shift+click", "a line from the last" },
-    { "", "cell painted to here" },
-    { "Ctrl+click, F", "fill the area of this" },
-    { "", "colour (cells that meet" },
-    { "", "by an edge)" },
-    { "arrows", "move the cell cursor" },
-    { "Enter, Space", "paint the cell" },
-    { "Esc", "pick up its colour" },
-    { "", "" },
-    { "Palette", "" },
-    { "left button", "choose a colour" },
-    { "arrows", "move the cursor" },
-    { "Space, Esc", "choose the colour there" },
-    { "Enter", "... under the pointer" },
-} };
 
 constexpr std::array<HelpLine, 16> kMenus { {
     { "Menus", "" },
@@ -95,7 +59,69 @@ constexpr std::array<HelpLine, 16> kColours { {
     { "", "(across, up and down)" },
 } };
 
-constexpr std::array<std::span<const HelpLine>, 4> kPages { kAnywhere, kEditor, kMenus, kColours };
+// The menu items' keys, as the first page lists them after the keys that
+// open the menus.
+constexpr std::array kMenuKeys { Command::Exit, Command::Save };
+
+std::string_view heading(KeyPlace place)
+{
+    switch (place) {
+    case KeyPlace::Anywhere:
+        return "Anywhere";
+    case KeyPlace::Editor:
+        return "Pixel editor";
+    case KeyPlace::Picker:
+        return "Palette";
+    }
+    return {};
+}
+
+// Keys and what they do: the first line beside the keys, the others under it.
+void addLines(std::vector<HelpLine>& page, std::string_view keys, std::span<const std::string_view> help)
+{
+    for (const std::string_view does : help) {
+        if (does.empty())
+            break;
+        page.push_back(HelpLine { keys, does });
+        keys = {};
+    }
+}
+
+// A heading and the key table's rows of `place`; on the first page the menu
+// items' keys follow the keys that open the menus.
+void addPlace(std::vector<HelpLine>& page, KeyPlace place)
+{
+    page.push_back(HelpLine { heading(place), {} });
+    for (const KeyRow& row : keyRows()) {
+        if (row.place != place)
+            continue;
+        addLines(page, row.keys, row.help);
+        if (row.action != KeyAction::OpenMenu)
+            continue;
+        for (const Command command : kMenuKeys) {
+            const MenuEntry& entry = *entryOf(command);
+            addLines(page, entry.keyName, std::span(&entry.help, 1));
+        }
+    }
+}
+
+// The first two pages from the key table and the menu items' keys; the
+// others are the keys of the menus, dialogs and commands, which those read
+// themselves.
+struct Pages {
+    Pages()
+    {
+        addPlace(anywhere, KeyPlace::Anywhere);
+        addPlace(widgets, KeyPlace::Editor);
+        widgets.push_back(HelpLine {});
+        addPlace(widgets, KeyPlace::Picker);
+        pages = { anywhere, widgets, kMenus, kColours };
+    }
+
+    std::vector<HelpLine> anywhere;
+    std::vector<HelpLine> widgets;
+    std::array<std::span<const HelpLine>, 4> pages;
+};
 
 // The panel nearly fills the screen; text stands in 37 columns of 17 rows
 // between a title and a line that says how to go on.
@@ -116,7 +142,11 @@ uint8_t shownText(uint8_t colour) { return static_cast<uint8_t>(ui::shown(colour
 
 }  // namespace
 
-std::span<const std::span<const HelpLine>> helpPages() { return kPages; }
+std::span<const std::span<const HelpLine>> helpPages()
+{
+    static const Pages built;
+    return built.pages;
+}
 
 HelpPanel::HelpPanel(const ui::DrawContext& context, std::span<const std::span<const HelpLine>> pages)
     : BevelPanel(kPanel, ui::kWidgetColours, ui::kBevelWidth, true, context.surface)

@@ -20,7 +20,8 @@ struct HelpLine {
     std::string_view does {};
 };
 
-// The keys and mouse actions of the main screen, page after page.
+// The keys and mouse actions of the main screen, page after page: the
+// first two from the key table and the menu items' keys.
 std::span<const std::span<const HelpLine>> helpPages();
 
 // The help in a raised panel over the main screen, in the dialogs' colours,

@@ -10,6 +10,8 @@
 
 #include "EditorHarness.h"
 #include "shell/HelpScreen.h"
+#include "shell/KeyTable.h"
+#include "shell/MenuEntries.h"
 #include "sprite/SpriteList.h"
 #include "support/TestSupport.h"
 
@@ -150,6 +152,56 @@ TEST_F(Help, PagesTurnAndStopAtTheEnds)
     EXPECT_EQ(differingPixels(backAtTheStart, *shown.front()), 0U);
     EXPECT_TRUE(run.recorder().showedText(run.state.font, "Keys and Mouse - 1 of " + std::to_string(pages), 1, 8));
     EXPECT_TRUE(run.recorder().showedText(run.state.font, "Shift+click", 1, 22 + 9 * 3));
+}
+
+// Every row of the key table, and the key of every menu item that has one,
+// is on the panel as the tables write it: the keys and the first help line
+// on one row of a page, the other help lines on the rows under it.
+TEST_F(Help, ListsEveryRowOfTheKeyTables)
+{
+    struct Listed {
+        std::string keys;
+        std::vector<std::string> lines;
+    };
+    std::vector<Listed> listed;
+    for (const KeyRow& row : keyRows()) {
+        Listed item { std::string(row.keys), {} };
+        for (const std::string_view line : row.help)
+            if (!line.empty())
+                item.lines.emplace_back(line);
+        listed.push_back(item);
+    }
+    for (const MenuEntry& entry : menuEntries())
+        if (entry.key != 0)
+            listed.push_back(Listed { std::string(entry.keyName), { std::string(entry.help) } });
+
+    machine.moveTo(157, 100).idle().key(platform::key::F1).idle();
+    std::vector<std::vector<uint8_t>*> shown { &marks.mark() };
+    for (std::size_t p = 1; p < helpPages().size(); ++p) {
+        machine.key(platform::key::PgDn).idle();
+        shown.push_back(&marks.mark());
+    }
+    machine.key(platform::key::Esc);
+    test::exitWithoutSaving(machine);
+    marks.watch(run);
+    ASSERT_EQ(run.run(), 0);
+
+    const gfx::Font& font = run.state.font;
+    const auto holds = [&](const std::vector<uint8_t>& screen, const std::string& text, int row) {
+        return row < HelpPanel::kRows && test::ScreenRecorder::holdsText(screen.data(), font, text, 1, 22 + 9 * row);
+    };
+    for (const Listed& item : listed) {
+        SCOPED_TRACE(item.keys + ": " + item.lines.front());
+        bool found = false;
+        for (const std::vector<uint8_t>* screen : shown) {
+            for (int row = 0; row < HelpPanel::kRows && !found; ++row) {
+                found = holds(*screen, item.keys, row);
+                for (std::size_t k = 0; k < item.lines.size() && found; ++k)
+                    found = holds(*screen, item.lines[k], row + static_cast<int>(k));
+            }
+        }
+        EXPECT_TRUE(found);
+    }
 }
 
 // Every line fits the panel: no page has more rows, no line more columns,
