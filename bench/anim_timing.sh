@@ -3,6 +3,7 @@
 # virtual X display (see bench/anim_timing.cpp for what is measured).
 # Usage: bench/anim_timing.sh [BENCH_ANIM_TIMING [START_SECONDS [LONGEST_SECONDS]]]
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../tests/system/xvfb_lib.sh
 source "$here/../tests/system/xvfb_lib.sh"
 BENCH=$(realpath "${1:-$here/../build/bench/bench_anim_timing}")
 start_xvfb

@@ -9,6 +9,7 @@
 # for every step of the colours).
 # Usage: bench/idle_cpu.sh [BITPAINT [RUN_DIR [SECONDS]]]
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../tests/system/xvfb_lib.sh
 source "$here/../tests/system/xvfb_lib.sh"
 BITPAINT=$(realpath "${1:-$here/../build/run/bitpaint}")
 RUN_DIR=$(realpath "${2:-$(dirname "$BITPAINT")}")
@@ -39,7 +40,7 @@ measure() {
 
 start_xvfb
 make_work_folder "$RUN_DIR" idle
-start_program $((SPAN * 3 + 120))
+start_program $((SPAN * 3 + 120)) "$BITPAINT"
 window=$(wait_for_window)
 xdotool windowfocus "$window"
 xdotool mousemove --window "$window" 480 360
@@ -49,14 +50,14 @@ wait_for_phase "$window" 10 opening "the opening did not play"
 xdotool key space
 wait_for_phase "$window" 20 title "the title did not follow the opening"
 sleep 5
-measure "$PROGRAM_PID" "waiting at the title's Press a key"
+measure "$(program_pid)" "waiting at the title's Press a key"
 xdotool key space
 wait_for_phase "$window" 20 editor "the editor did not follow the title"
 sleep 2
-measure "$PROGRAM_PID" "waiting at the main screen"
+measure "$(program_pid)" "waiting at the main screen"
 # The close button asks "Save File?": the program waits in that dialog.
 close_window "$window"
 sleep 1
-measure "$PROGRAM_PID" "waiting in the Save File? dialog"
+measure "$(program_pid)" "waiting in the Save File? dialog"
 code=$(drive_to_exit "$window") || exit 1
 echo "exit code $code"

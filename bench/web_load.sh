@@ -14,6 +14,7 @@
 # pages' renderer processes side by side.
 # Usage: bench/web_load.sh [SITE [BITPAINT [SECONDS [ROUNDS]]]]
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../tests/system/xvfb_lib.sh
 source "$here/../tests/system/xvfb_lib.sh"
 SITE=$(realpath "${1:-$here/../build-web/site}")
 BITPAINT=$(realpath "${2:-$here/../build/run/bitpaint}")
@@ -38,7 +39,9 @@ core_share() {
 echo "== the desktop window at rest"
 start_xvfb
 make_work_folder "$RUN_DIR" web-load
-start_editor $((SPAN * (ROUNDS * 8 + 8) + 300))
+start_program $((SPAN * (ROUNDS * 8 + 8) + 300)) "$BITPAINT"
+window=$(wait_for_editor)
+read -r W H < <(window_size "$window")
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # A strip of the screen above or below the window, as wide, for the X
 # server's own floor.
@@ -51,18 +54,18 @@ else
 fi
 xdotool mousemove --window "$window" $((200 * W / 320)) $((120 * H / 200))
 sleep 2
-desktop_idle=$(core_share "$PROGRAM_PID")
+desktop_idle=$(core_share "$(program_pid)")
 xdotool key alt+f
 for key in Down Down Down Return; do sleep 0.15; xdotool key "$key"; done
 xdotool mousemove --window "$window" $((60 * W / 320)) $((80 * H / 200))
 sleep 1
-desktop_dialog=$(core_share "$PROGRAM_PID")
+desktop_dialog=$(core_share "$(program_pid)")
 
 echo "== the browser, and $ROUNDS rounds of the pointer moving in both"
 sizes=$(cd "$SITE" && printf '{"wasm":%d,"js":%d,"data":%d,"page":%d,"wasmRaw":%d,"jsRaw":%d}' \
   "$(gzip -9 -c bitpaint.wasm | wc -c)" "$(gzip -9 -c bitpaint.js | wc -c)" "$(gzip -9 -c bitpaint.data | wc -c)" \
   "$(cat index.html page.js page.css | gzip -9 | wc -c)" "$(stat -c %s bitpaint.wasm)" "$(stat -c %s bitpaint.js)")
-desktop="{\"window\":$window,\"pid\":$PROGRAM_PID,\"xvfb\":$XVFB_PID,\"width\":$W,\"height\":$H,$free}"
+desktop="{\"window\":$window,\"pid\":$(program_pid),\"xvfb\":$(xvfb_pid),\"width\":$W,\"height\":$H,$free}"
 web=$(BITPAINT_WEB_SIZES=$sizes BITPAINT_DESKTOP=$desktop timeout $((SPAN * ROUNDS * 8 + 180)) \
   node "$here/web_load.mjs" "$SITE" "$SPAN" "$ROUNDS") || fail "the browser's measurement failed: $web"
 

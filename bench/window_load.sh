@@ -10,6 +10,7 @@
 # stretch kept in SHOTS (a folder of the run unless set).
 # Usage: [ROUNDS=N] [SHOTS=DIR] bench/window_load.sh [BITPAINT [RUN_DIR [SECONDS]]]
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../tests/system/xvfb_lib.sh
 source "$here/../tests/system/xvfb_lib.sh"
 BITPAINT=$(realpath "${1:-$here/../build/run/bitpaint}")
 RUN_DIR=$(realpath "${2:-$(dirname "$BITPAINT")}")

@@ -8,6 +8,7 @@
 #   OUT_DIR  where editor.png and hero.gif go (docs)
 # Needs Xvfb and xdotool (scripts/install-deps.sh test).
 HERE=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=../tests/system/xvfb_lib.sh
 source "$HERE/tests/system/xvfb_lib.sh"
 RUN_DIR=$(realpath "${1:-$HERE/build/run}")
 OUT_DIR=$(realpath "${2:-$HERE/docs}")
@@ -18,8 +19,7 @@ mkdir -p "$OUT_DIR"
 make_work_folder "$RUN_DIR" pictures
 cp "$HERE/examples/HERO.PCX" .
 start_xvfb
-BITPAINT_ARGS=(HERO.PCX --size 24x24 --count 10 --skip-intro)
-start_program 60
+start_program 60 "$BITPAINT" HERO.PCX --size 24x24 --count 10 --skip-intro
 window=$(wait_for_window)
 # The pixel editor shows sprite 1 once the editor is up.
 for ((i = 0; i < 40; i++)); do

@@ -7,13 +7,14 @@
 # Played again and slowed down, the window's close button ends it and the
 # program asks "Save File?"; No ends the program.
 # Usage: animation_test.sh BITPAINT RUN_DIR [PICTURE_DIR]
+# shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
 RUN_DIR=$(realpath "$2")
 PICTURE_DIR=${3:-}
 
 keep() {
-  [ -n "$PICTURE_DIR" ] && mkdir -p "$PICTURE_DIR" && cp "$1" "$PICTURE_DIR/animation-$2.png" || true
+  keep_picture "$PICTURE_DIR" "$1" "animation-$2"
 }
 # Palette index of screen pixel (x, y) in a screenshot.
 index_at() { timeout 20 "$PY" -c 'import sys; from PIL import Image; print(Image.open(sys.argv[1]).getpixel((int(sys.argv[2]), int(sys.argv[3]))))' "$@"; }
@@ -24,7 +25,8 @@ alive() {
 start_xvfb
 make_work_folder "$RUN_DIR" animation
 [ -s DEFAULT.PAL ] || fail "no DEFAULT.PAL in the run folder $RUN_DIR"
-start_editor 150
+start_program 150 "$BITPAINT"
+window=$(wait_for_editor)
 settle 0.5
 
 click() {
@@ -32,7 +34,7 @@ click() {
   settle
 }
 pick() {  # palette colour $1 in the picker: 32 x 8 cells of 5 x 5 from (158, 158)
-  at $((158 + 5 * ($1 % 32) + 2)) $((158 + 5 * ($1 / 32) + 2))
+  at "$window" $((158 + 5 * ($1 % 32) + 2)) $((158 + 5 * ($1 / 32) + 2))
   click
 }
 fill() {  # Bit-Map > Colour Fill by the keys
@@ -56,11 +58,11 @@ done
 echo "== sprite 1 in colour 4, sprite 2 in colour 2 ($SECONDS s)"
 pick 4
 fill
-at 226 43  # the second thumbnail
+at "$window" 226 43  # the second thumbnail
 click
 pick 2
 fill
-at 157 100
+at "$window" 157 100
 alive "while painting"
 before=$(screenshot)
 keep "$before" before

@@ -5,6 +5,7 @@
 # Palette writes it; then a second edit is ended by the window's close
 # button, which puts the colour back and leads to "Save File?".
 # Usage: colour_window_test.sh BITPAINT DATA_DIR
+# shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
 RUN_DIR=$(realpath "$2")
@@ -16,13 +17,6 @@ start_xvfb
 command -v setxkbmap >/dev/null || { echo "setxkbmap is not installed: skipped"; exit 0; }
 setxkbmap us -variant dvorak || fail "the Dvorak layout cannot be set"
 
-point_at() {
-  local window=$1 x=$2 y=$3 w h
-  read -r w h < <(window_size "$window")
-  xdotool mousemove --window "$window" $(((2 * x + 1) * w / 640)) $(((2 * y + 1) * h / 400))
-  sleep 0.3
-}
-
 # Entry 37 of a palette file (its last 768 bytes), in colour table units.
 entry() {
   "$PY" -c 'import sys; d = open(sys.argv[1], "rb").read()[-768:]; print(*[v // 4 for v in d[111:114]])' "$1"
@@ -33,16 +27,17 @@ eight() { for v in "$@"; do echo $(((v * 255 + 31) / 63)); done | xargs; }
 make_work_folder "$RUN_DIR" colour
 read -r red green blue < <(entry DEFAULT.PAL)
 kept_green=$((green + 10 > 63 ? 63 : green + 10))
-start_program 120
+read -r -a kept_shown < <(eight "$red" "$kept_green" "$blue")
+start_program 120 "$BITPAINT"
 window=$(wait_for_window)
 skip_startup "$window"
 xdotool windowfocus "$window"
 
 echo "== G and PgUp on another layout, Enter keeps it, Save Palette writes it ($SECONDS s)"
-point_at "$window" 185 165  # colour 37 in the palette
+at "$window" 185 165 0.3  # colour 37 in the palette
 xdotool click 1
 sleep 0.3
-point_at "$window" 60 100
+at "$window" 60 100 0.3
 before=$(screenshot)
 xdotool key alt+c Return
 sleep 0.5
@@ -51,7 +46,7 @@ open=$(screenshot)
 xdotool key g Prior
 sleep 0.5
 changed=$(screenshot)
-check main "$changed" 37 $(eight "$red" "$kept_green" "$blue") >/dev/null ||
+check main "$changed" 37 "${kept_shown[@]}" >/dev/null ||
   fail "g and PgUp did not raise green live: $(check main "$changed" 37 0 0 0 2>&1)"
 xdotool key Return
 sleep 0.5
@@ -61,7 +56,9 @@ after=$(screenshot)
   "$before" "$after" || fail "the screen is not as it was before the dialog"
 xdotool key alt+f Down Down Down Down Down Return
 sleep 0.5
-xdotool key Home $(printf 'Delete %.0s' {1..30})
+deletes=()
+for _ in {1..30}; do deletes+=(Delete); done
+xdotool key Home "${deletes[@]}"
 xdotool type WIN.PAL
 xdotool key Return
 wait_for_file WIN.PAL 10 || fail "Save Palette wrote no file"
@@ -77,7 +74,7 @@ close_window "$window"
 sleep 1
 [ ! -s exit-code ] || fail "the program ended without asking Save File?"
 asked=$(screenshot)
-check main "$asked" 37 $(eight "$red" "$kept_green" "$blue") >/dev/null ||
+check main "$asked" 37 "${kept_shown[@]}" >/dev/null ||
   fail "the close request did not put the colour back: $(check main "$asked" 37 0 0 0 2>&1)"
 ! check same "$after" "$asked" || fail "no question after the close request"
 xdotool key alt+n

@@ -10,6 +10,7 @@
 # painted pixels in sprite 0 (the one Ctrl+S saved among them) and the default
 # palette's colour 4.
 # Usage: editor_session_test.sh BITPAINT RUN_DIR [PICTURE_DIR]
+# shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
 RUN_DIR=$(realpath "$2")
@@ -20,13 +21,13 @@ check() { timeout 60 "$PY" "$LIB_DIR/session_check.py" "$@"; }
 
 # Keep a picture for a person to look at (when the build gave a folder).
 keep() {
-  [ -n "$PICTURE_DIR" ] && mkdir -p "$PICTURE_DIR" && cp "$1" "$PICTURE_DIR/editor-session-$2.png" || true
+  keep_picture "$PICTURE_DIR" "$1" "editor-session-$2"
 }
 
 start_xvfb
 make_work_folder "$RUN_DIR" session
 [ -s DEFAULT.PAL ] || fail "no DEFAULT.PAL in the run folder $RUN_DIR"
-start_program 150
+start_program 150 "$BITPAINT"
 # The window, looked for every 0.2 s for up to 40 s (a loaded machine can be
 # slow to map it); each search is bounded on its own.
 window=""
@@ -39,7 +40,9 @@ done
 [ -n "$window" ] ||
   fail "no window after $SECONDS s (exit code $(cat exit-code 2>/dev/null || echo none)): $(tail -n 20 stderr.txt)"
 read -r W H < <(window_size "$window")
-[ "${W:-0}" -gt 0 ] && [ "${H:-0}" -gt 0 ] || fail "cannot read the window's size"
+if [ "${W:-0}" -le 0 ] || [ "${H:-0}" -le 0 ]; then
+  fail "cannot read the window's size"
+fi
 echo "window ${W}x${H} ($SECONDS s)"
 xdo windowfocus "$window"
 skip_startup "$window"
@@ -47,7 +50,7 @@ settle 0.3
 
 # Move the pointer to the centre of screen pixel (x, y).
 cell() {  # centre of pixel editor cell (k, j), 24 x 24 cells of 6 x 7 from (8, 23)
-  at $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3))
+  at "$window" $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3))
 }
 click() {
   xdo click 1
@@ -69,7 +72,7 @@ done
 [ -n "$shown" ] || fail "the main screen did not appear"
 
 echo "== colour 4 from the picker, clicks and a drag in the editor ($SECONDS s)"
-at $((158 + 5 * 4 + 2)) $((158 + 2))  # picker cell column 4, row 0
+at "$window" $((158 + 5 * 4 + 2)) $((158 + 2))  # picker cell column 4, row 0
 click
 painted=()
 for c in "0 0" "5 2" "23 0" "0 23" "23 23" "12 17"; do
@@ -97,7 +100,7 @@ cell 20 14
 xdo mouseup 1
 settle
 for ((k = 2; k <= 20; k++)); do painted+=("$k,14"); done
-at 157 100  # on no widget
+at "$window" 157 100  # on no widget
 alive "while painting"
 shot=$(screenshot)
 keep "$shot" painted
@@ -106,7 +109,7 @@ check editor "$shot" DEFAULT.PAL "${painted[@]}" || fail "the screenshot $shot d
 echo "== one more cell, Ctrl+Z, Ctrl+Shift+Z, Ctrl+Z, Ctrl+Y, Ctrl+Z ($SECONDS s)"
 cell 12 5
 click
-at 157 100
+at "$window" 157 100
 for step in "ctrl+z without" "ctrl+shift+z with" "ctrl+z without" "ctrl+y with" "ctrl+z without"; do
   read -r keys cell_state <<<"$step"
   xdo key "$keys"
@@ -122,9 +125,9 @@ done
 keep "$shot" undone
 
 echo "== File > Save As with the mouse, ART.PCX, OK ($SECONDS s)"
-at 9 8  # the title "File"
+at "$window" 9 8  # the title "File"
 click
-at 10 56  # its fourth item, "Save As "
+at "$window" 10 56  # its fourth item, "Save As "
 click
 settle 0.3
 xdo type --delay 60 ART.PCX
@@ -139,7 +142,7 @@ echo "== one more cell, Ctrl+S saves it under the set's name ($SECONDS s)"
 settle 0.3
 cell 12 5
 click
-at 157 100
+at "$window" 157 100
 xdo key ctrl+s
 painted+=("12,5")
 saved=""

@@ -3,6 +3,7 @@
 # README shows exist; and scripts/readme-pictures.sh still makes them: a
 # screenshot of the editor with the example open and a GIF of its frames.
 # Usage: examples_test.sh EXAMPLEGEN RUN_DIR
+# shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 EXAMPLEGEN=$1

@@ -8,6 +8,7 @@
 # copies back only what is missing.
 # Usage: install_test.sh BUILD_DIR RUN_DIR          install the build (with $CMAKE, or cmake) and check it
 #        install_test.sh --installed PREFIX [RUN_DIR] check an installed tree
+# shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 HERE=$(realpath "$(dirname "$0")")
 check() { timeout 60 "$PY" "$HERE/picture_check.py" "$@"; }
@@ -61,6 +62,7 @@ man_page=$PREFIX/share/man/man1/bitpaint.1.gz
 MANWIDTH=80 man --warnings -l "$man_page" >"$TMP_ROOT/man.txt" 2>"$TMP_ROOT/man-warnings.txt" ||
   fail "man cannot show the page: $(cat "$TMP_ROOT/man-warnings.txt")"
 [ ! -s "$TMP_ROOT/man-warnings.txt" ] || fail "the manual page has warnings: $(cat "$TMP_ROOT/man-warnings.txt")"
+# shellcheck disable=SC2088 # the page names the folder as a user writes it
 grep -q '~/Bitpaint' "$TMP_ROOT/man.txt" || fail "the manual page does not name ~/Bitpaint"
 grep -q "share/bitpaint" "$TMP_ROOT/man.txt" || fail "the manual page does not name the installed data files"
 
@@ -91,20 +93,23 @@ code=0
 env -u DISPLAY -u WAYLAND_DISPLAY "$BITPAINT" --bogus >"$TMP_ROOT/bogus.out" 2>"$TMP_ROOT/bogus.err" || code=$?
 [ "$code" -eq 2 ] || fail "an unknown option ended with $code, expected 2"
 [ ! -s "$TMP_ROOT/bogus.out" ] || fail "an unknown option printed on standard output"
-grep -q 'unknown option --bogus' "$TMP_ROOT/bogus.err" && grep -q '^usage: bitpaint' "$TMP_ROOT/bogus.err" ||
+if ! grep -q 'unknown option --bogus' "$TMP_ROOT/bogus.err" || ! grep -q '^usage: bitpaint' "$TMP_ROOT/bogus.err"; then
   fail "an unknown option did not say so with the usage: $(cat "$TMP_ROOT/bogus.err")"
+fi
 
 start_xvfb
 
-# Start the installed program with HOME=$1 in a folder of its own, wait for the
-# main screen (keys pass the start-up animations), and lead it to its exit.
-# Extra arguments: a palette entry the main screen must show (INDEX R G B).
+# run_from_elsewhere HOME ENTRY [ARGUMENT...]
+# Start the installed program with HOME and the arguments in a folder of its
+# own, wait for the main screen (keys pass the start-up animations), and lead
+# it to its exit. ENTRY is a palette entry the main screen must show
+# ("INDEX R G B"), or "-".
 run_from_elsewhere() {
-  local home=$1 folder
-  shift
+  local home=$1 entry=$2 folder
+  shift 2
   folder=$(mktemp -d "$TMP_ROOT/elsewhere.XXXXXX")
   cd "$folder"
-  HOME=$home start_program 120
+  HOME=$home start_program 120 "$BITPAINT" "$@"
   local window shot
   window=$(wait_for_window)
   [ -d "$home/Bitpaint" ] || fail "no folder $home/Bitpaint once the window is up: $(cat stderr.txt)"
@@ -118,8 +123,10 @@ run_from_elsewhere() {
   check main "$shot" || fail "the screenshot $shot does not show the main screen"
   grep -qxF "bitpaint: screenshot saved as $shot in ~/Bitpaint" "$folder/stderr.txt" ||
     fail "the screenshot's line does not name ~/Bitpaint: $(grep screenshot "$folder/stderr.txt")"
-  if [ $# -gt 0 ]; then
-    report=$(check main "$shot" "$@") || fail "the main screen's palette: $report"
+  if [ "$entry" != - ]; then
+    local -a shown
+    read -r -a shown <<<"$entry"
+    report=$(check main "$shot" "${shown[@]}") || fail "the main screen's palette: $report"
   fi
   rm -f bitpaint-*.png
   cd "$folder"
@@ -128,7 +135,7 @@ run_from_elsewhere() {
   [ "$code" -eq 0 ] || fail "exit code $code, expected 0: $(tail -n 20 stderr.txt)"
   # Nothing of the program's landed in the folder it was started in.
   local left
-  left=$(ls | grep -vx -e stdout.txt -e stderr.txt -e exit-code -e program.pid || true)
+  left=$(files_other_than stdout.txt stderr.txt exit-code program.pid)
   [ -z "$left" ] || fail "files written where the program was started: $left"
 }
 
@@ -147,7 +154,7 @@ same_as_installed() {
 echo "== first start from another folder with a fresh home ($SECONDS s)"
 home=$TMP_ROOT/home
 mkdir "$home"
-run_from_elsewhere "$home"
+run_from_elsewhere "$home" -
 same_as_installed "$home/Bitpaint"
 grep -q "created the folder '$home/Bitpaint'" stderr.txt || fail "the first start did not say so: $(cat stderr.txt)"
 
@@ -157,7 +164,7 @@ user=$home/Bitpaint
 "$PY" "$LIB_DIR/palette_files.py" entry "$user/DEFAULT.PAL" 200 40 80 120
 cp "$user/DEFAULT.PAL" "$TMP_ROOT/changed.pal"
 rm "$user/MANUAL.DOC"
-run_from_elsewhere "$home" 200 $(((10 * 255 + 31) / 63)) $(((20 * 255 + 31) / 63)) $(((30 * 255 + 31) / 63))
+run_from_elsewhere "$home" "200 $(((10 * 255 + 31) / 63)) $(((20 * 255 + 31) / 63)) $(((30 * 255 + 31) / 63))"
 cmp -s "$user/DEFAULT.PAL" "$TMP_ROOT/changed.pal" || fail "the changed DEFAULT.PAL was overwritten"
 same_as_installed "$user" DEFAULT.PAL
 told=$(grep -v '^bitpaint: screenshot saved as bitpaint-[0-9]*\.png in ~/Bitpaint$' stderr.txt || true)
@@ -168,9 +175,8 @@ echo "== a sheet named on the command line, as a file manager passes it, without
 mkdir -p "$TMP_ROOT/sheets"
 # The rest of its palette is DEFAULT.PAL's, so that the main screen's colours are there.
 "$PY" "$LIB_DIR/palette_files.py" sheet "$TMP_ROOT/sheets/HERO.PCX" "$SHARE/DEFAULT.PAL" 201 48 136 224
-BITPAINT_ARGS=(--skip-intro "$TMP_ROOT/sheets/HERO.PCX" --size 32x16 --count 12)
-run_from_elsewhere "$home" 201 $(((12 * 255 + 31) / 63)) $(((34 * 255 + 31) / 63)) $(((56 * 255 + 31) / 63))
-unset BITPAINT_ARGS
+run_from_elsewhere "$home" "201 $(((12 * 255 + 31) / 63)) $(((34 * 255 + 31) / 63)) $(((56 * 255 + 31) / 63))" \
+  --skip-intro "$TMP_ROOT/sheets/HERO.PCX" --size 32x16 --count 12
 [ -e "$TMP_ROOT/sheets/HERO.PCX" ] || fail "the sheet named on the command line is gone"
 
 echo "install tests passed ($SECONDS s)"

@@ -11,14 +11,16 @@
 # BITPAINT_MONKEY_SECONDS sets how long the events go on (45 by default);
 # BITPAINT_MONKEY_SEED replays the stream of a seed printed by an earlier run
 # (the same events in the same order; the program's timing may still differ).
+# shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
 RUN_DIR=$(realpath "${2:-$(dirname "$BITPAINT")/../share/bitpaint}")
 [ -s "$RUN_DIR/DEFAULT.PAL" ] || fail "no DEFAULT.PAL in $RUN_DIR"
 
 seconds=${BITPAINT_MONKEY_SECONDS:-45}
-[[ $seconds =~ ^[0-9]+$ ]] && [ "$seconds" -gt 0 ] ||
+if ! [[ $seconds =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
   fail "BITPAINT_MONKEY_SECONDS must be a whole number of seconds above 0, not '$seconds'"
+fi
 seed=${BITPAINT_MONKEY_SEED:-$(( $(od -An -N4 -tu4 /dev/urandom) % 1000000000 ))}
 [[ $seed =~ ^[0-9]+$ ]] || fail "BITPAINT_MONKEY_SEED must be a whole number, not '$seed'"
 echo "monkey: seed $seed, $seconds s (replay with BITPAINT_MONKEY_SEED=$seed)"
@@ -82,7 +84,7 @@ start() {
   run=$((run + 1))
   echo "run $run: start" >>"$events"
   # The watchdog ends a program that outlives the whole test by far.
-  start_program $((seconds + 600))
+  start_program $((seconds + 600)) "$BITPAINT"
   window=$(wait_for_window) || die "the window did not appear after start $run"
   timeout 10 xdotool windowfocus "$window" 2>/dev/null || true
   sigterms=0
@@ -214,7 +216,7 @@ one_event() {
     if [ "$sigterms" -eq 0 ]; then
       echo "SIGTERM" >>"$events"
       sigterms=1
-      kill -TERM "$PROGRAM_PID" 2>/dev/null || true
+      kill -TERM "$(program_pid)" 2>/dev/null || true
     fi
   fi
 }

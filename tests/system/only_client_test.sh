@@ -7,19 +7,20 @@
 # connection fail, depending on timing). Nothing else connects while the
 # program starts; the server's log of clients tells their order.
 # Usage: only_client_test.sh BITPAINT RUN_DIR [STARTS]
+# shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
 RUN_DIR=$(realpath "$2")
 STARTS=${3:-8}
 
-start_xvfb reset
+start_xvfb_resetting
 make_work_folder "$RUN_DIR" only-client
 
 # The machine busy: one spinning process per two cores, at the lowest
 # priority, for as long as the test runs.
 for ((i = 0; i < $(($(nproc) / 2)); i++)); do
   nice -n 19 bash -c 'while :; do :; done' &
-  CHILD_PIDS+=($!)
+  end_on_exit $!
 done
 
 # Whether the server's clients, counted from line $1 of its log on, fell to
@@ -34,7 +35,7 @@ clients_fell_to_none() {
 for ((start = 1; start <= STARTS; start++)); do
   echo "== start $start of $STARTS ($SECONDS s)"
   from=$(($(wc -l <"$TMP_ROOT/xvfb.log") + 1))
-  start_program 60
+  start_program 60 "$BITPAINT"
   # The start-up animations begin once the window is made: by then the
   # program either holds its connection or has ended with its refusal.
   for ((i = 0; i < 50; i++)); do
@@ -48,7 +49,7 @@ for ((start = 1; start <= STARTS; start++)); do
     fail "start $start: the server lost its only client while the program started, and reset: $(tail -n +"$from" "$TMP_ROOT/xvfb.log")"
   fi
   wait_for_window >/dev/null
-  kill -TERM "$PROGRAM_PID"
+  kill -TERM "$(program_pid)"
   code=$(wait_for_exit 20) || fail "start $start: SIGTERM during the start-up did not end the program"
   [ "$code" = 0 ] || fail "start $start: exit code $code: $(cat stderr.txt)"
   wait_for_no_window

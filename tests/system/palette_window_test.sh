@@ -7,6 +7,7 @@
 # text against its background must be at least 3, or at least nine tenths of
 # what the same place shows under DEFAULT.PAL.
 # Usage: palette_window_test.sh BITPAINT DATA_DIR [PICTURE_DIR]
+# shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
 RUN_DIR=$(realpath "$2")
@@ -59,7 +60,8 @@ take_shots() {
 start_xvfb
 make_work_folder "$RUN_DIR" palette
 cp "$WEB" WEB.GPL
-start_editor 120
+start_program 120 "$BITPAINT"
+window=$(wait_for_editor)
 
 echo "== the interface under DEFAULT.PAL ($SECONDS s)"
 take_shots default
@@ -67,7 +69,9 @@ take_shots default
 echo "== Open Palette WEB.GPL ($SECONDS s)"
 xdo key alt+f Down Down Down Down Return
 settle 0.5
-xdo key Home $(printf 'Delete %.0s' {1..30})
+deletes=()
+for _ in {1..30}; do deletes+=(Delete); done
+xdo key Home "${deletes[@]}"
 xdo type WEB.GPL
 xdo key Return
 settle 1

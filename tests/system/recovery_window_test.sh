@@ -11,6 +11,7 @@
 # there, still pressed, for 1.5 s more when the kill comes; the recovered set
 # holds the cell and the whole stroke so far.
 # Usage: recovery_window_test.sh BITPAINT RUN_DIR [PICTURE_DIR] [drag]
+# shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
 RUN_DIR=$(realpath "$2")
@@ -22,12 +23,21 @@ start_xvfb
 make_work_folder "$RUN_DIR" "recovery-$MODE"
 [ -s DEFAULT.PAL ] || fail "no DEFAULT.PAL in the run folder $RUN_DIR"
 
-start_editor 150
+start_program 150 "$BITPAINT"
+window=$(wait_for_editor)
 settle 0.3
-cell() { at $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3)); }
+cell() { at "$window" $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3)); }
+# The name of the first journal in .bitpaint-recovery, or nothing.
+first_journal() {
+  local journal
+  for journal in .bitpaint-recovery/*.journal; do
+    [ -e "$journal" ] && { echo "$journal"; break; }
+  done
+  return 0
+}
 
 echo "== painting ($SECONDS s)"
-at $((158 + 5 * 4 + 2)) $((158 + 2))
+at "$window" $((158 + 5 * 4 + 2)) $((158 + 2))
 xdo click 1
 settle
 painted=()
@@ -44,7 +54,7 @@ if [ "$MODE" = drag ]; then
   for j in $(seq 6 20); do sleep 0.1; cell 23 "$j"; painted+=("23,$j"); done
   echo "== held still, the button pressed ($SECONDS s)"
   sleep 1.5
-  journal=$(ls .bitpaint-recovery/*.journal 2>/dev/null | head -n 1) || true
+  journal=$(first_journal)
   [ -n "$journal" ] || fail "no journal in .bitpaint-recovery during the drag"
   size=$(stat -c %s "$journal")
 else
@@ -66,7 +76,7 @@ else
   # The journal holds every stroke once its size stays the same for a second.
   journal=""
   for ((t = 0; t < 100; t++)); do
-    journal=$(ls .bitpaint-recovery/*.journal 2>/dev/null | head -n 1) || true
+    journal=$(first_journal)
     [ -n "$journal" ] && break
     sleep 0.1
   done
@@ -80,7 +90,7 @@ else
   done
 fi
 echo "== killing the program with its journal of $size bytes ($SECONDS s)"
-kill -KILL "$PROGRAM_PID"
+kill -KILL "$(program_pid)"
 code=$(wait_for_exit 10) || fail "the killed program did not end"
 [ "$code" = 137 ] || fail "the killed program ended with $code, not by SIGKILL"
 # The X server still holds the button of the killed drag.
@@ -89,7 +99,8 @@ wait_for_no_window
 [ -f "$journal" ] || fail "the kill took the journal with it"
 
 echo "== starting again ($SECONDS s)"
-start_editor 150
+start_program 150 "$BITPAINT"
+window=$(wait_for_editor)
 settle 1
 shot=$(screenshot)
 [ -n "$PICTURE_DIR" ] && mkdir -p "$PICTURE_DIR" && cp "$shot" "$PICTURE_DIR/recovery-window-offer${MODE/strokes/}.png"

@@ -10,6 +10,7 @@
 #     and build steps only say they ran, on a run folder holding the built
 #     program and copies of its data files.
 # Usage: run_folder_test.sh SOURCE_DIR RUN_DIR
+# shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 HERE=$(realpath "$(dirname "$0")")
 SOURCE=$(realpath "$1")
@@ -34,7 +35,7 @@ home=$TMP_ROOT/home
 mkdir -p "$home" "$TMP_ROOT/elsewhere"
 cd "$TMP_ROOT/elsewhere"
 BITPAINT=$RUN_DIR/bitpaint
-HOME=$home start_program 120
+HOME=$home start_program 120 "$BITPAINT"
 window=$(wait_for_window)
 skip_startup "$window"
 grep -qxF "bitpaint: created the folder '$home/Bitpaint' with the data files from '$RUN_DIR'" stderr.txt ||
@@ -69,8 +70,7 @@ export PATH=$TMP_ROOT/bin:$PATH
 BITPAINT=../repo/scripts/run.sh
 
 echo "-- scripts/run.sh --skip-intro: the editor, with no key pressed"
-BITPAINT_ARGS=(--skip-intro)
-start_program 120
+start_program 120 "$BITPAINT" --skip-intro
 window=$(wait_for_window)
 editor=no
 for ((i = 0; i < 60; i++)); do
@@ -81,15 +81,15 @@ for ((i = 0; i < 60; i++)); do
   sleep 0.5
 done
 [ "$editor" = yes ] || fail "scripts/run.sh --skip-intro did not go straight to the editor"
-[ "$(readlink "/proc/$PROGRAM_PID/cwd")" = "$repo/build/run" ] ||
-  fail "the program works in $(readlink "/proc/$PROGRAM_PID/cwd"), not in build/run"
-grep -qx "install-deps.sh run" "$TMP_ROOT/steps" && grep -qx "ninja -C build installed" "$TMP_ROOT/steps" ||
+[ "$(readlink "/proc/$(program_pid)/cwd")" = "$repo/build/run" ] ||
+  fail "the program works in $(readlink "/proc/$(program_pid)/cwd"), not in build/run"
+if ! grep -qx "install-deps.sh run" "$TMP_ROOT/steps" || ! grep -qx "ninja -C build installed" "$TMP_ROOT/steps"; then
   fail "run.sh did not install and build first: $(cat "$TMP_ROOT/steps")"
+fi
 end_program "$window"
 
 echo "-- scripts/run.sh examples/HERO.PCX --size 24x24 --count 10 --palette=palettes/MARKED.PAL --skip-intro"
-BITPAINT_ARGS=(examples/HERO.PCX --size 24x24 --count 10 --palette=palettes/MARKED.PAL --skip-intro)
-start_program 120
+start_program 120 "$BITPAINT" examples/HERO.PCX --size 24x24 --count 10 --palette=palettes/MARKED.PAL --skip-intro
 window=$(wait_for_window)
 # The set is named by its whole path, as it lies outside the work folder;
 # the palette loaded after it is a change ("*").
@@ -111,6 +111,6 @@ report=$(check main "$shot" 201 $(((12 * 255 + 31) / 63)) $(((34 * 255 + 31) / 6
   fail "the palette named on run.sh's command line is not loaded: $report"
 cd "$caller"
 end_program "$window"
-left=$(ls | grep -vx -e examples -e palettes -e stdout.txt -e stderr.txt -e exit-code -e program.pid || true)
+left=$(files_other_than examples palettes stdout.txt stderr.txt exit-code program.pid)
 [ -z "$left" ] || fail "files written in the caller's folder: $left"
 echo "run folder tests passed ($SECONDS s)"

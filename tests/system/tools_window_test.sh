@@ -7,6 +7,7 @@
 # read with xprop, names the set and marks changes with "*"; its icon, read
 # with xprop, is the installed 64x64 icon.
 # Usage: tools_window_test.sh BITPAINT RUN_DIR ICON_PNG [PICTURE_DIR]
+# shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
 RUN_DIR=$(realpath "$2")
@@ -15,23 +16,25 @@ PICTURE_DIR=${4:-}
 
 check() { timeout 60 "$PY" "$LIB_DIR/tools_check.py" "$@"; }
 keep() {
-  [ -n "$PICTURE_DIR" ] && mkdir -p "$PICTURE_DIR" && cp "$1" "$PICTURE_DIR/tools-window-$2.png" || true
+  keep_picture "$PICTURE_DIR" "$1" "tools-window-$2"
 }
 
 start_xvfb
 make_work_folder "$RUN_DIR" tools
 [ -s DEFAULT.PAL ] || fail "no DEFAULT.PAL in the run folder $RUN_DIR"
-start_editor 200
+start_program 200 "$BITPAINT"
+window=$(wait_for_editor)
+read -r W H < <(window_size "$window")
 echo "window ${W}x${H} ($SECONDS s)"
 settle 0.3
 
-cell() { at $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3)); }
-away() { at 157 100; }
+cell() { at "$window" $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3)); }
+away() { at "$window" 157 100; }
 click() {
-  xdo click "${1:-1}"
+  xdo click 1
   settle
 }
-colour() { at $((158 + 5 * ($1 % 32) + 2)) $((158 + 5 * ($1 / 32) + 2)) && click; }
+colour() { at "$window" $((158 + 5 * ($1 % 32) + 2)) $((158 + 5 * ($1 / 32) + 2)) && click; }
 alive() {
   [ ! -s exit-code ] || fail "the program ended early (exit code $(cat exit-code)) $1: $(tail -n 20 stderr.txt)"
 }
@@ -56,7 +59,7 @@ echo "== the title and the icon of a new set ($SECONDS s)"
 expect_title "Bitpaint - untitled" "at the start"
 icon=$(timeout 10 xprop -id "$window" -notype 32c _NET_WM_ICON | sed -e 's/^[^=]*=//')
 [ -n "$icon" ] || fail "the window has no icon"
-check icon "$ICON" $icon || fail "the window's icon is not the program's"
+check icon "$ICON" "$icon" || fail "the window's icon is not the program's"
 
 echo "== a cell, then a line to it by Shift+click ($SECONDS s)"
 colour 4
@@ -101,7 +104,7 @@ shot=$(screenshot)
 check cells "$shot" 12 $(coloured 4 "${line[@]}") || fail "F did not fill around the line ($shot)"
 
 echo "== the onion skin by O on the next sprite, and off again ($SECONDS s)"
-at $((169 + 43 + 14)) $((29 + 14))  # thumbnail 2
+at "$window" $((169 + 43 + 14)) $((29 + 14))  # thumbnail 2
 click
 away
 plain=$(screenshot)
@@ -140,9 +143,9 @@ for ending in key click; do
 done
 
 echo "== Save As names the set in the title, a change marks it, Ctrl+Z clears it ($SECONDS s)"
-at 9 8
+at "$window" 9 8
 click
-at 10 56
+at "$window" 10 56
 click
 settle 0.3
 xdo type --delay 60 TOOLS.PCX

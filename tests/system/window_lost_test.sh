@@ -6,6 +6,7 @@
 # and the program ends by its own exit path. Destroyed again while "Save
 # File?" is open, it asks no second time.
 # Usage: window_lost_test.sh BITPAINT RUN_DIR
+# shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
 RUN_DIR=$(realpath "$2")
@@ -31,7 +32,7 @@ for renderer in software accelerated; do
   echo "== $renderer: the window destroyed in the editor ($SECONDS s)"
   make_work_folder "$RUN_DIR" "lost-$renderer"
   export BITPAINT_RENDERER=$renderer
-  start_program 120
+  start_program 120 "$BITPAINT"
   window=$(wait_for_window)
   skip_startup "$window"
   timeout 10 xdotool mousemove --window "$window" 5 5 2>/dev/null || true

@@ -12,6 +12,7 @@
 # DATA_DIR holds the data files (the build's run folder); without it, those
 # installed beside the program (../share/bitpaint): an installed program such
 # as /usr/bin/bitpaint is tested as it is.
+# shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
 RUN_DIR=$(realpath "${2:-$(dirname "$BITPAINT")/../share/bitpaint}")
@@ -20,14 +21,6 @@ HERE=$(realpath "$(dirname "$0")")
 check() { timeout 60 "$PY" "$HERE/picture_check.py" "$@"; }
 
 start_xvfb
-
-# Move the pointer over screen pixel (x, y) of the picture in the window.
-point_at() {
-  local window=$1 x=$2 y=$3 w h
-  read -r w h < <(window_size "$window")
-  xdotool mousemove --window "$window" $(((2 * x + 1) * w / 640)) $(((2 * y + 1) * h / 400))
-  sleep 0.3
-}
 
 echo "== without a display there is no mouse: the refusal and its cause, display untouched ($SECONDS s)"
 make_work_folder "$RUN_DIR" nodisplay
@@ -55,12 +48,12 @@ done
 
 echo "== the start-up: the opening, the title, a key skips each, no key reaches the editor ($SECONDS s)"
 make_work_folder "$RUN_DIR" startup
-start_program 90
+start_program 90 "$BITPAINT"
 window=$(wait_for_window)
 xdotool windowfocus "$window"
 # The pointer over the pixel editor: Enter would paint there and the arrows
 # move its cursor, had they reached the editor.
-point_at "$window" 60 100
+at "$window" 60 100 0.3
 wait_for_phase "$window" 10 opening "the opening did not play"
 xdotool key space
 wait_for_phase "$window" 20 title "a key did not end the opening, or the title did not follow"
@@ -83,27 +76,27 @@ code=$(drive_to_exit "$window") || exit 1
 
 echo "== the close button in the opening, SIGTERM in the title: the program ends at once ($SECONDS s)"
 make_work_folder "$RUN_DIR" startup-close
-start_program 60
+start_program 60 "$BITPAINT"
 window=$(wait_for_window)
 wait_for_phase "$window" 10 opening "the opening did not play"
 close_window "$window"
 code=$(wait_for_exit 5) || fail "closing the window during the opening did not end the program"
 [ "$code" -eq 0 ] || fail "exit code $code after closing the window in the opening, expected 0"
 make_work_folder "$RUN_DIR" startup-term
-start_program 60
+start_program 60 "$BITPAINT"
 window=$(wait_for_window)
 xdotool windowfocus "$window"
 wait_for_phase "$window" 10 opening "the opening did not play"
 xdotool key space
 wait_for_phase "$window" 20 title "the title did not follow the opening"
-kill -TERM "$PROGRAM_PID"
+kill -TERM "$(program_pid)"
 code=$(wait_for_exit 5) || fail "SIGTERM during the title did not end the program"
 [ "$code" -eq 0 ] || fail "exit code $code after SIGTERM in the title, expected 0"
 
 echo "== the window: 4:3 size, screenshots, Alt+Enter, a key, the close button ($SECONDS s)"
 make_work_folder "$RUN_DIR" window
 echo "not a screenshot" >bitpaint-0001.png
-start_program 90
+start_program 90 "$BITPAINT"
 window=$(wait_for_window)
 skip_startup "$window"
 read -r width height < <(window_size "$window")
@@ -119,7 +112,7 @@ done
 grep -q "program specified minimum size: 320 by 240" <<<"$hints" ||
   fail "the window does not ask for a minimum size of 320 by 240: $hints"
 xdotool windowfocus "$window"
-point_at "$window" 240 50
+at "$window" 240 50 0.3
 first=$(screenshot)
 [ "$first" = bitpaint-0002.png ] || fail "screenshot written as $first, expected bitpaint-0002.png"
 grep -qxF "bitpaint: screenshot saved as $first in $(pwd -P)" stderr.txt ||
@@ -161,18 +154,18 @@ for renderer in "" accelerated; do
   make_work_folder "$RUN_DIR" "renderer-${renderer:-automatic}"
   rm -f maps.stop
   timeout 120 "$PY" "$HERE/x11_maps.py" maps.stop 110 >maps.txt &
-  CHILD_PIDS+=($!)
+  end_on_exit $!
   watcher=$!
   for ((i = 0; i < 50; i++)); do grep -q watching maps.txt 2>/dev/null && break; sleep 0.1; done
-  BITPAINT_RENDERER=$renderer start_program 90
+  BITPAINT_RENDERER=$renderer start_program 90 "$BITPAINT"
   window=$(wait_for_window)
   skip_startup "$window"
   xdotool windowfocus "$window"
-  point_at "$window" 100 60
+  at "$window" 100 60 0.3
   shot=$(screenshot)
   timeout 20 import -window "$window" window.png
   check window window.png "$shot" 100 60 || fail "with renderer '${renderer:-automatic}' the window does not show the picture"
-  threads=$(awk '/^Threads:/ {print $2}' "/proc/$PROGRAM_PID/status")
+  threads=$(awk '/^Threads:/ {print $2}' "/proc/$(program_pid)/status")
   if [ -z "$renderer" ]; then
     [ "$threads" -eq 1 ] || fail "the automatic choice on Xvfb runs $threads threads, expected 1 (no OpenGL)"
   fi
@@ -185,17 +178,18 @@ for renderer in "" accelerated; do
   # ask the server; only windows of a picture's size count.
   made=$(awk '$1 == "create" { split($3, size, "x"); if (size[1] >= 320) n++ } END { print n + 0 }' maps.txt)
   mapped=$(grep -c '^map' maps.txt || true)
-  [ "$made" -eq 1 ] && [ "$mapped" -eq 1 ] ||
+  if [ "$made" -ne 1 ] || [ "$mapped" -ne 1 ]; then
     fail "with renderer '${renderer:-automatic}' $made windows were made and $mapped mapped, expected one each"
+  fi
 done
 
 echo "== a click, then SIGTERM ($SECONDS s)"
 make_work_folder "$RUN_DIR" click
-start_program 90
+start_program 90 "$BITPAINT"
 window=$(wait_for_window)
 skip_startup "$window"
 xdotool windowfocus "$window"
-point_at "$window" 12 4
+at "$window" 12 4 0.3
 before=$(screenshot)
 xdotool click 1
 sleep 0.5
@@ -206,7 +200,7 @@ sleep 0.5
 before=$(screenshot)
 # SIGTERM does not end the program; it asks it to exit, which it answers with
 # a question or by ending on its own exit path.
-kill -TERM "$PROGRAM_PID"
+kill -TERM "$(program_pid)"
 sleep 1
 if [ -s exit-code ]; then
   [ "$(cat exit-code)" -eq 0 ] || fail "exit code $(cat exit-code) after SIGTERM, expected 0: $(tail -n 30 stderr.txt)"
@@ -222,7 +216,7 @@ open_save_as() {
   local window=$1 before after
   skip_startup "$window"
   xdotool windowfocus "$window"
-  point_at "$window" 240 50
+  at "$window" 240 50 0.3
   before=$(screenshot)
   xdotool key alt+f
   sleep 0.3
@@ -242,13 +236,13 @@ answer_no_and_expect_exit() {
   xdotool key alt+n
   code=$(wait_for_exit 10) || fail "after $what with a dialog open, No did not end the program"
   [ "$code" -eq 0 ] || fail "exit code $code after $what, expected 0: $(tail -n 30 stderr.txt)"
-  [ ! -e KEPT ] && [ ! -e KEPT.PCX ] || fail "the form cancelled by $what saved a file"
+  if [ -e KEPT ] || [ -e KEPT.PCX ]; then fail "the form cancelled by $what saved a file"; fi
   wait_for_no_window
 }
 
 echo "== a dialog open, then the close button: Save File? ($SECONDS s)"
 make_work_folder "$RUN_DIR" closedialog
-start_program 90
+start_program 90 "$BITPAINT"
 window=$(wait_for_window)
 open_save_as "$window"
 close_window "$window"
@@ -258,11 +252,13 @@ answer_no_and_expect_exit "the close button"
 
 echo "== pointer moves over Save File?: one wakeup a move, the arrow where they end ($SECONDS s)"
 make_work_folder "$RUN_DIR" movesdialog
-start_editor 90
+start_program 90 "$BITPAINT"
+window=$(wait_for_editor)
+read -r W H < <(window_size "$window")
 close_window "$window"
 sleep 1
 # The program's wakeups: the voluntary context switches of all its threads.
-wakeups() { awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }' /proc/"$PROGRAM_PID"/task/*/status; }
+wakeups() { awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }' /proc/"$(program_pid)"/task/*/status; }
 moves=40
 before=$(wakeups)
 for ((i = 0; i < moves; i++)); do
@@ -283,20 +279,20 @@ answer_no_and_expect_exit "the close button"
 
 echo "== a dialog open, then SIGTERM: Save File? ($SECONDS s)"
 make_work_folder "$RUN_DIR" termdialog
-start_program 90
+start_program 90 "$BITPAINT"
 window=$(wait_for_window)
 open_save_as "$window"
-kill -TERM "$PROGRAM_PID"
+kill -TERM "$(program_pid)"
 sleep 1
 [ ! -s exit-code ] || fail "the program ended at once on SIGTERM"
 answer_no_and_expect_exit "SIGTERM"
 
 echo "== standard output closed, a dialog open, then SIGHUP: Save File? ($SECONDS s)"
 make_work_folder "$RUN_DIR" hupdialog
-start_program 90 closed
+start_program --stdout-closed 90 "$BITPAINT"
 window=$(wait_for_window)
 open_save_as "$window"
-kill -HUP "$PROGRAM_PID"
+kill -HUP "$(program_pid)"
 sleep 1
 [ ! -s exit-code ] || fail "the program ended at once on SIGHUP: $(tail -n 30 stderr.txt)"
 answer_no_and_expect_exit "SIGHUP"
@@ -314,7 +310,6 @@ if command -v tmux >/dev/null; then
   xdotool windowfocus "$window"
   sleep 0.3
   xdotool key alt+f
-  PROGRAM_PID=""
   code=$(wait_for_exit 3) || code=$(drive_to_exit "$window") ||
     fail "started from a terminal, the program did not end: $(tmux -L "$socket" capture-pane -p -t 0)"
   [ "$code" -eq 0 ] || fail "exit code $code when started from a terminal, expected 0: $(tail -n 30 stderr.txt)"

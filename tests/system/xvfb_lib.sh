@@ -1,5 +1,9 @@
+# shellcheck shell=bash
 # Shared helpers for the scripts that run the program in a real window on a
-# virtual X display. Source it; it sets TMP_ROOT and cleans up on exit.
+# virtual X display. Source it; it sets TMP_ROOT (a folder removed on exit),
+# LIB_DIR (this folder, with the Python checks), PY (the Python to run them
+# with) and WINDOW_NAME, and ends what it started on exit. The helpers take
+# what they work on as arguments and print what they find.
 set -euo pipefail
 
 LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -10,16 +14,19 @@ PY=/usr/bin/python3
 WINDOW_NAME='^Bitpaint( - .*)?$'
 
 TMP_ROOT=$(mktemp -d /tmp/bitpaint-window.XXXXXX)
-XVFB_PID=""
-CHILD_PIDS=()
+# What the helpers started, for the cleanup: the X server, and the shells
+# that watch the programs.
+_xvfb_pid=""
+_child_pids=()
 
 cleanup() {
-  for pid in "${CHILD_PIDS[@]}"; do
+  local pid
+  for pid in "${_child_pids[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
+  if [ -n "$_xvfb_pid" ]; then
+    kill "$_xvfb_pid" 2>/dev/null || true
+    wait "$_xvfb_pid" 2>/dev/null || true
   fi
   rm -rf "$TMP_ROOT"
 }
@@ -28,6 +35,13 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   exit 1
+}
+
+# keep_picture FOLDER FILE NAME: a copy of FILE as FOLDER/NAME.png for a person
+# to look at, when the build gave a FOLDER; a copy that fails fails nothing.
+keep_picture() {
+  local folder=$1 file=$2 name=$3
+  if [ -n "$folder" ]; then mkdir -p "$folder" && cp "$file" "$folder/$name.png"; fi || true
 }
 
 # In a sanitizer build, the display libraries that SDL loads and unloads
@@ -39,30 +53,44 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 xdo() { timeout 10 xdotool "$@" || fail "xdotool $* did not succeed"; }
 # Give the program time to take in what was sent (seconds, 0.2 unless given).
 settle() { sleep "${1:-0.2}"; }
-# The pointer over the centre of screen pixel (x, y) of the program's window
-# ($window, W x H as window_size gives them).
+# The pointer over the centre of screen pixel (x, y) of the program's window:
+# point_at WINDOW X Y. at WINDOW X Y [SECONDS] also gives the program time to
+# take it in (0.15 s unless given).
+point_at() {
+  local window=$1 x=$2 y=$3 w h
+  read -r w h < <(window_size "$window")
+  xdo mousemove --window "$window" $(((2 * x + 1) * w / 640)) $(((2 * y + 1) * h / 400))
+}
 at() {
-  xdo mousemove --window "$window" $(((2 * $1 + 1) * W / 640)) $(((2 * $2 + 1) * H / 400))
-  settle 0.15
+  point_at "$1" "$2" "$3"
+  settle "${4:-0.15}"
 }
 
 # Start Xvfb on a free display number (it picks one and tells us through a
-# pipe) and export DISPLAY. With "reset", the server resets whenever its last
-# client leaves, as bare X servers and many CI displays do, and writes each
-# client's coming and going to $TMP_ROOT/xvfb.log.
-start_xvfb() {
-  local fifo="$TMP_ROOT/displayfd" keep=-noreset
-  [ "${1:-}" = reset ] && keep="-audit 4"
+# pipe) and export DISPLAY. start_xvfb_resetting starts one that resets
+# whenever its last client leaves, as bare X servers and many CI displays do,
+# and writes each client's coming and going to $TMP_ROOT/xvfb.log.
+start_xvfb() { _start_xvfb -noreset; }
+start_xvfb_resetting() { _start_xvfb -audit 4; }
+_start_xvfb() {
+  local fifo="$TMP_ROOT/displayfd"
   rm -f "$fifo"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp $keep 3>"$fifo" >"$TMP_ROOT/xvfb.log" 2>&1 &
-  XVFB_PID=$!
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$fifo" >"$TMP_ROOT/xvfb.log" 2>&1 &
+  _xvfb_pid=$!
   local number=""
   read -r -t 20 number <"$fifo" || fail "Xvfb did not start: $(cat "$TMP_ROOT/xvfb.log")"
   export DISPLAY=":$number"
   unset WAYLAND_DISPLAY
   export SDL_VIDEODRIVER=x11
 }
+
+# end_on_exit PID: the process is ended (if still running) when the script
+# ends.
+end_on_exit() { _child_pids+=("$1"); }
+
+# The process id of the X server start_xvfb started.
+xvfb_pid() { echo "$_xvfb_pid"; }
 
 # A fresh folder holding copies of the run folder's data files; cd into it.
 make_work_folder() {
@@ -91,15 +119,18 @@ window_size() {  # prints "WIDTH HEIGHT"
   xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w, h}'
 }
 
-# Start the program (ended after $1 seconds at the latest), wait for its
-# window and past the start-up to the editor. Sets window, W and H.
-start_editor() {
-  start_program "$1"
+# Once the program (started by start_program) shows its window, print its
+# id, with the window focused and the start-up skipped to the editor.
+wait_for_editor() {
+  local window w h
   window=$(wait_for_window)
-  read -r W H < <(window_size "$window")
-  [ "${W:-0}" -gt 0 ] && [ "${H:-0}" -gt 0 ] || fail "cannot read the window's size"
+  read -r w h < <(window_size "$window")
+  if [ "${w:-0}" -le 0 ] || [ "${h:-0}" -le 0 ]; then
+    fail "cannot read the window's size"
+  fi
   xdo windowfocus "$window"
   skip_startup "$window"
+  echo "$window"
 }
 
 # Wait up to $2 seconds for the window to show phase $3 (see picture_check.py
@@ -149,21 +180,26 @@ wait_for_file() {
   return 1
 }
 
-# Start the program in the current folder with standard output to
-# ./stdout.txt (or to what $2 names, or closed when $2 is "closed"); a
-# watchdog kills it after $1 seconds.
-# Sets PROGRAM_PID; the exit code lands in ./exit-code. The program's
-# arguments are those in the array BITPAINT_ARGS (none when unset).
+# start_program [--stdout-closed] SECONDS PROGRAM [ARGUMENT...]
+# Start PROGRAM with its arguments in the current folder with standard output
+# to ./stdout.txt (or closed) and standard error to ./stderr.txt; a watchdog
+# kills it after SECONDS. Its process id lands in ./program.pid (program_pid
+# prints it), its exit code in ./exit-code.
 start_program() {
-  local limit=$1 out=${2:-stdout.txt}
-  local -a args=("${BITPAINT_ARGS[@]+"${BITPAINT_ARGS[@]}"}")
+  local out=stdout.txt
+  if [ "$1" = --stdout-closed ]; then
+    out=closed
+    shift
+  fi
+  local limit=$1
+  shift
   # A pid left by an earlier start in this folder must not be read as this one.
   rm -f exit-code program.pid
   (
     if [ "$out" = closed ]; then
-      "$BITPAINT" "${args[@]+"${args[@]}"}" >&- 2>stderr.txt &
+      "$@" >&- 2>stderr.txt &
     else
-      "$BITPAINT" "${args[@]+"${args[@]}"}" >"$out" 2>stderr.txt &
+      "$@" >"$out" 2>stderr.txt &
     fi
     local p=$!
     echo "$p" >program.pid
@@ -179,14 +215,17 @@ start_program() {
     wait "$p" || code=$?
     echo "$code" >exit-code.tmp && mv exit-code.tmp exit-code
   ) &
-  CHILD_PIDS+=($!)
+  _child_pids+=($!)
   local i
   for ((i = 0; i < 50; i++)); do
     [ -s program.pid ] && break
     sleep 0.1
   done
-  PROGRAM_PID=$(cat program.pid)
+  [ -s program.pid ] || fail "the program did not start: $*"
 }
+
+# The process id of the program start_program last started in this folder.
+program_pid() { cat program.pid; }
 
 # Wait up to $1 seconds for the program to end; prints its exit code.
 wait_for_exit() {
@@ -222,15 +261,15 @@ close_window() {
 # No (Alt+N), and press a key on the closing screen, until it has ended.
 # Prints the exit code; fails if it does not end.
 drive_to_exit() {
-  local window=$1 round code step
-  for round in 1 2 3 4; do
-    for step in "key Escape" "close" "key alt+n" "key space"; do
+  local window=$1 code step
+  for _ in 1 2 3 4; do
+    for step in Escape close alt+n space; do
       if code=$(wait_for_exit 1); then echo "$code"; return 0; fi
       timeout 10 xdotool windowfocus "$window" 2>/dev/null || true
       if [ "$step" = close ]; then
         close_window "$window" 2>/dev/null || true
       else
-        timeout 10 xdotool $step 2>/dev/null || true
+        timeout 10 xdotool key "$step" 2>/dev/null || true
       fi
     done
   done
@@ -242,14 +281,36 @@ drive_to_exit() {
 # is there (the program numbers them upwards, so the highest is the newest).
 screenshot() {
   local before after i
-  before=$(ls bitpaint-*.png 2>/dev/null | wc -l)
+  before=$(screenshots | wc -l)
   timeout 10 xdotool key ctrl+F5
   for ((i = 0; i < 50; i++)); do
-    after=$(ls bitpaint-*.png 2>/dev/null | wc -l)
+    after=$(screenshots | wc -l)
     [ "$after" -gt "$before" ] && break
     sleep 0.1
   done
   [ "$after" -gt "$before" ] || fail "Ctrl+F5 wrote no screenshot: $(tail -n 5 stderr.txt 2>/dev/null)"
   sleep 0.2
-  ls bitpaint-*.png | sort | tail -n 1
+  screenshots | sort | tail -n 1
+}
+
+# The screenshots in the current folder, one a line.
+screenshots() {
+  local shot
+  for shot in bitpaint-*.png; do
+    [ -e "$shot" ] && echo "$shot"
+  done
+  return 0
+}
+
+# The names in the current folder other than those given, one a line.
+files_other_than() {
+  local name kept
+  for name in *; do
+    [ -e "$name" ] || continue
+    for kept in "$@"; do
+      [ "$name" = "$kept" ] && continue 2
+    done
+    echo "$name"
+  done
+  return 0
 }
