@@ -39,6 +39,7 @@ test_packages=(
   gimp-data                                          # GIMP's own palettes, read as users' palettes
   xvfb xdotool x11-utils tmux                        # the real-window and terminal tests
   desktop-file-utils man-db                          # the installed tree's checks
+  shellcheck                                         # the shell scripts' check
 )
 # The Debian package: cpack's dependency scan (file, dpkg-shlibdeps).
 package_packages=(

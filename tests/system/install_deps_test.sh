@@ -82,7 +82,7 @@ as_user "$work/bin" "$work/dpkg" test
 [ "$code" -eq 1 ] || fail "exit $code, expected 1"
 # Every set's packages, in whatever order the sets list them.
 for p in cmake libsdl2-image-dev clang libclang-rt-dev imagemagick netpbm python3 python3-pil gimp gimp-data xvfb xdotool \
-         x11-utils tmux desktop-file-utils man-db file dpkg-dev emscripten nodejs chromium firefox-esr npm; do
+         x11-utils tmux desktop-file-utils man-db shellcheck file dpkg-dev emscripten nodejs chromium firefox-esr npm; do
   has_word "$p" err
 done
 has "Run this one command as root" err
