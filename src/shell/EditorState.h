@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "files/SheetSettings.h"
 #include "gfx/Font.h"
 #include "gfx/Surface.h"
 
@@ -40,6 +41,8 @@ struct EditorState {
     int16_t savedVideoMode { 0 };
     gfx::Font font {};
     std::string paletteFileName {};
+    // The named animations of the set in place, kept in its settings file.
+    std::vector<files::NamedAnimation> animations {};
 
     // The editor's objects, made when the main screen is built. Members go in
     // reverse order, so each is destroyed before what it points into: the list

@@ -17,6 +17,7 @@
 #include "shell/MainScreen.h"
 #include "shell/Forms.h"
 #include "shell/Recovery.h"
+#include "shell/SheetSettingsFile.h"
 #include "ui/Colours.h"
 #include "ui/Dialog.h"
 #include "ui/Modal.h"
@@ -72,8 +73,10 @@ files::PcxResult underWaitPanel(EditorState& state, bool suspendPointer, Write w
 }
 
 // Lays the sprites out and writes the sheet under the current name, with the
-// wait panel up meanwhile. The message for a failure comes after the panel
-// has gone, so the pointer is back for it. Done when the sheet was written.
+// wait panel up meanwhile, then its settings file beside it. The message for
+// a failure comes after the panel has gone, so the pointer is back for it.
+// Done when the sheet was written (Closed when a close request ended the
+// message of a settings file that could not be written).
 Outcome writeSheet(EditorState& state, bool suspendPointer)
 {
     doc::Document& document = *state.document;
@@ -86,6 +89,7 @@ Outcome writeSheet(EditorState& state, bool suspendPointer)
         document.history().markSaved();
         // The journal starts again from the set as saved.
         beginJournal(state, false);
+        return saveSettings(state);
     }
     return outcome;
 }

@@ -19,6 +19,7 @@
 #include "shell/MenuEntries.h"
 #include "shell/OpenNewCommands.h"
 #include "shell/Recovery.h"
+#include "shell/SheetSettingsFile.h"
 #include "shell/WindowTitle.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
@@ -141,12 +142,14 @@ namespace {
 Outcome openNamedAtStart(EditorState& state, const StartOptions& start)
 {
     if (!start.sheet.empty()) {
-        // Sizes not given are the Open dialog's: those of the set in place.
+        // Sizes not given are the sheet's settings file's, or without one
+        // the Open dialog's: those of the set in place.
         const doc::Document& current = *state.document;
-        auto orCurrent = [](const std::string& text, int value) { return text.empty() ? std::to_string(value) : text; };
-        const std::string width = orCurrent(start.widthText, current.spriteWidth());
-        const std::string height = orCurrent(start.heightText, current.spriteHeight());
-        const std::string count = orCurrent(start.countText, current.spriteCount());
+        const auto settings = settingsOf(start.sheet);
+        auto orKnown = [](const std::string& text, int value) { return text.empty() ? std::to_string(value) : text; };
+        const std::string width = orKnown(start.widthText, settings ? settings->width : current.spriteWidth());
+        const std::string height = orKnown(start.heightText, settings ? settings->height : current.spriteHeight());
+        const std::string count = orKnown(start.countText, settings ? settings->count : current.spriteCount());
         if (openFromFields(state, start.sheet, width, height, count) == Outcome::Closed)
             return Outcome::Closed;
     }

@@ -19,6 +19,7 @@
 #include "shell/FileCommands.h"
 #include "shell/MainScreen.h"
 #include "shell/Recovery.h"
+#include "shell/SheetSettingsFile.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
 #include "sprite/SpriteList.h"
@@ -205,13 +206,36 @@ Outcome openCommand(EditorState& state)
     std::vector<std::string> texts;
     {
         OneUseForm form(state, kOpenFields, 25, 25, 295, 160, "Open File");
+        ui::FormDialog& dialog = form.dialog();
         const doc::Document& current = *state.document;
-        form.dialog().setFieldText(0, current.fileName());
-        form.dialog().setFieldText(1, std::to_string(current.spriteWidth()));
-        form.dialog().setFieldText(2, std::to_string(current.spriteHeight()));
-        form.dialog().setFieldText(3, std::to_string(current.spriteCount()));
-        if (const ui::DialogResult answer = form.dialog().run(); answer != ui::DialogResult::OK)
+        dialog.setFieldText(0, current.fileName());
+        dialog.setFieldText(1, std::to_string(current.spriteWidth()));
+        dialog.setFieldText(2, std::to_string(current.spriteHeight()));
+        dialog.setFieldText(3, std::to_string(current.spriteCount()));
+        // A name whose sheet has a settings file brings its sizes into the
+        // fields: at the start, and as the name is left changed (Tab, a
+        // click, or Enter, which opens it so cut at once).
+        std::string filledFor = current.fileName();
+        auto fillFromSettings = [&dialog](std::string_view name) {
+            if (const auto settings = settingsOf(name)) {
+                dialog.setFieldText(1, std::to_string(settings->width));
+                dialog.setFieldText(2, std::to_string(settings->height));
+                dialog.setFieldText(3, std::to_string(settings->count));
+            }
+        };
+        fillFromSettings(filledFor);
+        auto nameLeft = [&](int16_t field) {
+            const std::string name = dialog.getTexts()[0];
+            if (field != 0 || name == filledFor)
+                return;
+            filledFor = name;
+            fillFromSettings(name);
+        };
+        dialog.onFieldLeft(nameLeft);
+        if (const ui::DialogResult answer = dialog.run(); answer != ui::DialogResult::OK)
             return declined(answer);
+        if (dialog.getCurrentField() == 0)
+            nameLeft(0);
         texts = form.texts();
     }
     return openFromFields(state, texts[0], texts[1], texts[2], texts[3]);
@@ -239,7 +263,7 @@ Outcome openFromFields(EditorState& state, std::string_view nameText, std::strin
     if (prepared != files::PcxResult::Ok)
         return declined(tellOk(state, "Can't open file"));
     replaceDocument(state, std::move(fresh), false);
-    return Outcome::Done;
+    return takeSettings(state);
 }
 
 Outcome newCommand(EditorState& state)
@@ -271,6 +295,7 @@ Outcome newCommand(EditorState& state)
     if (prepared != files::PcxResult::Ok)
         return declined(tellOk(state, "Not enough memory"));
     replaceDocument(state, std::move(fresh), false);
+    state.animations.clear();
     return Outcome::Done;
 }
 

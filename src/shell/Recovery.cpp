@@ -19,6 +19,7 @@
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
 #include "shell/OpenNewCommands.h"
+#include "shell/SheetSettingsFile.h"
 #include "sprite/PixelEditor.h"
 #include "ui/Colours.h"
 #include "ui/Dialog.h"
@@ -95,6 +96,9 @@ Offer offerOne(EditorState& state, const platform::JournalFolder& folder, const 
     }
     if (!takeDocument(state, std::move(contents.document), true))
         return tellOk(state, "Not enough memory") == ui::DialogResult::Closed ? Offer::Closed : Offer::Passed;
+    // Its named animations, from its settings file as last saved.
+    if (const auto settings = settingsOf(state.document->fileName()))
+        state.animations = settings->animations;
     // The set is in this program's journal now.
     if (damagedEnd)
         closedAfter = setAside(state, folder, path, Offer::Recovered) == Offer::Closed;

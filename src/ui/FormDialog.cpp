@@ -42,6 +42,8 @@ void FormDialog::hideWith(int16_t colour)
 
 void FormDialog::moveFocus(int16_t i)
 {
+    if (m_fieldLeft)
+        m_fieldLeft(m_currentField);
     m_fields[static_cast<std::size_t>(m_currentField)]->unfocus();
     m_currentField = i;
     m_fields[static_cast<std::size_t>(m_currentField)]->focus();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/Dialog.h"
@@ -31,6 +33,11 @@ public:
     std::vector<const char*> getTexts() const;
     void setFieldText(int16_t i, std::string_view text);
 
+    // Called as the focus leaves a field (Tab, Shift+Tab or a click on
+    // another field), with that field's index, before the next one takes it.
+    using FieldLeft = std::function<void(int16_t field)>;
+    void onFieldLeft(FieldLeft listener) { m_fieldLeft = std::move(listener); }
+
     int16_t getFieldCount() const { return static_cast<int16_t>(m_fields.size()); }
     int16_t getCurrentField() const { return m_currentField; }
     EntryField& getField(int16_t i) const { return *m_fields[static_cast<std::size_t>(i)]; }
@@ -40,6 +47,7 @@ private:
 
     std::vector<EntryField*> m_fields {};
     int16_t m_currentField { 0 };
+    FieldLeft m_fieldLeft {};
 };
 
 }  // namespace bp::ui

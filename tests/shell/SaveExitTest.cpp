@@ -329,11 +329,13 @@ TEST_F(SaveExit, BlankNamesAreRefusedAsEmptyOnes)
             EXPECT_EQ(m.stepsLeft(), 0U);
             EXPECT_TRUE(run.toldUser("Can't open file", 4));
             std::vector<std::string> after = before;
+            // The sheet saved at last, with its settings file.
             if (item == 4)
-                after.push_back("NAMED.PCX");
+                after.insert(after.end(), { "NAMED.PCX", "NAMED.PCX.bitpaint" });
             std::sort(after.begin(), after.end());
             EXPECT_EQ(filesHere(), after);
             std::filesystem::remove("NAMED.PCX");
+            std::filesystem::remove("NAMED.PCX.bitpaint");
         }
     }
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "files/SheetSettings.h"
+#include "shell/Command.h"
+
+namespace bp::shell {
+
+struct EditorState;
+
+// The settings file kept beside each sheet (see files::SheetSettings): Save
+// and Save As write it after the sheet, Open and the command line take the
+// sprite size and count from it. A sheet without one opens as before.
+
+// The settings of the sheet the user typed as `sheetName`, read without a
+// word; nothing when there are none that can be used.
+std::optional<files::SheetSettings> settingsOf(std::string_view sheetName);
+
+// After the sheet was saved: writes the settings of the set in place beside
+// it. A failed write leaves the file there before as it was and says so
+// (the sheet is saved all the same). Done, or Closed when a close request
+// ended that message.
+Outcome saveSettings(EditorState& state);
+
+// After a sheet was opened: takes in its settings (the named animations),
+// and tells once of a settings file that is damaged or of a later version,
+// which is then ignored. Done, or Closed when a close request ended that
+// message.
+Outcome takeSettings(EditorState& state);
+
+}  // namespace bp::shell

@@ -1,0 +1,214 @@
+// The settings file beside a sheet through the editor: Save and Save As write
+// it, Open's fields and the command line take the sizes from it, a damaged
+// one is told and ignored, and a failed write says so and keeps the sheet.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "EditorHarness.h"
+#include "doc/Document.h"
+#include "files/PcxImage.h"
+#include "files/SheetSettings.h"
+#include "platform/KeyCodes.h"
+#include "shell/CommandLine.h"
+#include "support/TestSupport.h"
+#include "ui/Colours.h"
+
+namespace bp::shell {
+namespace {
+
+namespace key = platform::key;
+
+using platform::HeadlessMachine;
+using test::chooseByKeys;
+using test::EditorRun;
+
+// A sheet whose every pixel differs from its neighbours, so that any other
+// cut gives other sprites.
+void writeNoiseSheet(const std::string& name)
+{
+    files::PcxImage sheet(nullptr);
+    ASSERT_EQ(sheet.makeBlank(), files::PcxResult::Ok);
+    for (int i = 0; i < 64000; ++i)
+        sheet.pixels()[i] = static_cast<uint8_t>((i * 7 + i / 320 * 13) % 251);
+    ASSERT_EQ(sheet.save(name), files::PcxResult::Ok);
+}
+
+// Whether the editor holds the sheet `name` cut into count sprites of width x height.
+void expectCut(const EditorState& state, const std::string& name, int16_t width, int16_t height, int16_t count)
+{
+    const doc::Document& document = *state.document;
+    ASSERT_EQ(document.spriteWidth(), width);
+    ASSERT_EQ(document.spriteHeight(), height);
+    ASSERT_EQ(document.spriteCount(), count);
+    EXPECT_EQ(document.fileName(), name);
+    doc::Document expected(count, width, height, gfx::Surface(nullptr));
+    ASSERT_EQ(expected.load(name), files::PcxResult::Ok);
+    for (int16_t i = 0; i < count; ++i)
+        EXPECT_EQ(std::memcmp(document.sprites().frame(i), expected.sprites().frame(i), expected.sprites().frameBytes()),
+                  0)
+            << "sprite " << i;
+}
+
+// File > Open with the name typed over the offered one, then `leave` (Enter
+// opens at once; Tab goes on to the width field, and Enter there opens).
+void openTyped(HeadlessMachine& m, const std::string& name, uint16_t leave = key::Enter)
+{
+    chooseByKeys(m, 1, 1);
+    m.key(key::Home);
+    for (int i = 0; i < 30; ++i)
+        m.key(key::Delete);
+    m.type(name).key(leave);
+    if (leave != key::Enter)
+        m.key(key::Enter);
+}
+
+class SheetSettingsFlow : public ::testing::Test {
+protected:
+    void SetUp() override { folder.copyDataFiles(); }
+    bp::test::TempFolder folder;
+    HeadlessMachine machine;
+};
+
+TEST_F(SheetSettingsFlow, SaveAsThenOpenByEnterAloneCutsTheSheetAsSaved)
+{
+    {
+        HeadlessMachine m;
+        EditorRun run(m);
+        chooseByKeys(m, 1, 2);  // New: 16 x 20, 10 sprites
+        m.key(key::Home).type("16").key(key::Tab).key(key::Home).type("20").key(key::Tab).key(key::Home).type("10");
+        m.key(key::Enter);
+        test::pickColour(m, 40);
+        test::paintCell(m, 0, 0, test::Geometry { 16, 20 });
+        chooseByKeys(m, 1, 4);
+        m.type("HERO.PCX").key(key::Enter);
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+        ASSERT_EQ(run.state.document->spriteWidth(), 16);
+    }
+    files::SheetSettings saved;
+    ASSERT_EQ(files::readSheetSettings("HERO.PCX", saved), files::SettingsRead::Ok);
+    EXPECT_EQ(saved, (files::SheetSettings { 16, 20, 10, {} }));
+
+    for (const uint16_t leave : { key::Enter, key::Tab }) {
+        SCOPED_TRACE(leave == key::Enter ? "Enter" : "Tab");
+        HeadlessMachine m;
+        EditorRun run(m);
+        openTyped(m, "hero.pcx", leave);
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+        expectCut(run.state, "hero.pcx", 16, 20, 10);
+        EXPECT_EQ(run.state.document->sprites().frame(0)[0], 40);
+    }
+}
+
+TEST_F(SheetSettingsFlow, OpenOnTheCurrentNameOffersItsSettings)
+{
+    writeNoiseSheet("HERO.PCX");
+    ASSERT_TRUE(files::writeSheetSettings("HERO.PCX", files::SheetSettings { 32, 25, 12, {} }));
+    EditorRun run(machine);
+    chooseByKeys(machine, 1, 1);
+    machine.key(key::Enter);
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(run.runNamed("HERO.PCX"), 0);
+    expectCut(run.state, "HERO.PCX", 32, 25, 12);
+}
+
+TEST_F(SheetSettingsFlow, SizesTypedAfterTheNameWin)
+{
+    writeNoiseSheet("HERO.PCX");
+    ASSERT_TRUE(files::writeSheetSettings("HERO.PCX", files::SheetSettings { 32, 25, 12, {} }));
+    EditorRun run(machine);
+    chooseByKeys(machine, 1, 1);
+    machine.type("HERO.PCX").key(key::Tab);  // fills 32, 25, 12
+    test::typeOver(machine, "16");
+    machine.key(key::Enter);
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(run.run(), 0);
+    expectCut(run.state, "HERO.PCX", 16, 25, 12);
+}
+
+TEST_F(SheetSettingsFlow, CommandLineTakesWhatItDoesNotGiveFromTheSettings)
+{
+    writeNoiseSheet("HERO.PCX");
+    ASSERT_TRUE(files::writeSheetSettings("HERO.PCX", files::SheetSettings { 32, 25, 12, {} }));
+    struct Case {
+        std::string width, height, count;
+        int16_t w, h, n;
+    };
+    for (const Case& c : { Case { "", "", "", 32, 25, 12 }, Case { "", "", "5", 32, 25, 5 },
+                           Case { "10", "8", "", 10, 8, 12 } }) {
+        SCOPED_TRACE(c.width + "x" + c.height + " " + c.count);
+        HeadlessMachine m;
+        EditorRun run(m);
+        test::exitWithoutSaving(m);
+        StartOptions start;
+        start.sheet = "HERO.PCX";
+        start.widthText = c.width;
+        start.heightText = c.height;
+        start.countText = c.count;
+        ASSERT_EQ(run.run(start), 0);
+        expectCut(run.state, "HERO.PCX", c.w, c.h, c.n);
+    }
+}
+
+TEST_F(SheetSettingsFlow, DamagedOrNewerSettingsAreToldOnceAndIgnored)
+{
+    writeNoiseSheet("HERO.PCX");
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case& c : { Case { "[sprites]\nwidth = 16\n", "Bad settings file - ignored" },
+                           Case { "[bitpaint]\nversion = 1\n[sprites]\nwidth = 99\nheight = 16\ncount = 4\n",
+                                  "Bad settings file - ignored" },
+                           Case { "[bitpaint]\nversion = 7\n[sprites]\nwidth = 16\nheight = 16\ncount = 4\n",
+                                  "Newer settings file - ignored" } }) {
+        SCOPED_TRACE(c.text);
+        std::ofstream("HERO.PCX.bitpaint", std::ios::trunc) << c.text;
+        HeadlessMachine m;
+        EditorRun run(m);
+        openTyped(m, "HERO.PCX");  // the offered 24 x 24, 60
+        m.key(key::Enter);         // the message
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+        expectCut(run.state, "HERO.PCX", 24, 24, 60);
+        EXPECT_TRUE(run.toldUser(c.message, ui::kMessageColour));
+    }
+}
+
+TEST_F(SheetSettingsFlow, NoSettingsFileChangesNothing)
+{
+    writeNoiseSheet("HERO.PCX");
+    EditorRun run(machine);
+    openTyped(machine, "HERO.PCX", key::Tab);
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(run.run(), 0);
+    expectCut(run.state, "HERO.PCX", 24, 24, 60);
+    EXPECT_FALSE(run.toldUser("Bad settings file - ignored", ui::kMessageColour));
+    EXPECT_FALSE(std::filesystem::exists("HERO.PCX.bitpaint")) << "opening writes nothing";
+}
+
+TEST_F(SheetSettingsFlow, FailedSettingsWriteIsToldAndTheSheetIsSaved)
+{
+    // Something no file can replace stands where the settings go.
+    std::filesystem::create_directory("HERO.PCX.bitpaint");
+    EditorRun run(machine);
+    test::pickColour(machine, 40);
+    test::paintCell(machine, 0, 0);
+    chooseByKeys(machine, 1, 4);
+    machine.type("HERO.PCX").key(key::Enter);
+    machine.key(key::Enter);  // the message
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_TRUE(run.toldUser("Can't write settings file", ui::kMessageColour));
+    EXPECT_EQ(test::sheetPixel("HERO.PCX", 0, 0), 40);
+    EXPECT_FALSE(run.state.document->history().isModified());
+    EXPECT_TRUE(std::filesystem::is_directory("HERO.PCX.bitpaint"));
+}
+
+}  // namespace
+}  // namespace bp::shell
