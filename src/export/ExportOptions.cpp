@@ -5,6 +5,7 @@
 
 #include "export/OptionValues.h"
 #include "export/OutputFormat.h"
+#include "export/SheetSettingsOptions.h"
 
 namespace bp::exporter {
 
@@ -23,7 +24,7 @@ bool given(const ExportOptions& options, std::string_view option)
 
 std::string exportUsage()
 {
-    return "usage: bitpaint-export SHEET.PCX --size WxH [--count N]\n"
+    return "usage: bitpaint-export SHEET.PCX [--size WxH] [--count N]\n"
            "                       [--frames DIR] [--sheet OUT.png [--columns C] [--spacing S] [--margin M]]\n"
            "                       [--gif OUT.gif [--sequence SEQ] [--delay MICROSECONDS]]\n"
            "                       [--json OUT.json [--tag NAME=SEQ[@MS]]...] [--c OUT.h]\n"
@@ -62,10 +63,8 @@ bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions
         error = "no sheet given";
         return false;
     }
-    if (!sizeGiven) {
-        error = "no sprite size given (--size WxH)";
+    if (!takeSheetSettings(options, sizeGiven, error))
         return false;
-    }
     for (const OutputFormat& format : outputFormats()) {
         if (!format.needs.empty() && !(options.*format.path).empty() && !given(options, format.needs)) {
             error = std::string(format.option) + " belongs to " + std::string(format.needs) + ": "

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "export/OptionValues.h"
+#include "export/SheetSettingsOptions.h"
 
 namespace bp::exporter {
 
@@ -12,7 +13,7 @@ std::string importUsage()
     return "usage: bitpaint-import OUT.PCX --size WxH [--count N]\n"
            "                       (--sheet IN.png [--columns C] [--spacing S] [--margin M] |\n"
            "                        --frames F1.png F2.png ... | --gif IN.gif)\n"
-           "                       [--palette FILE [--nearest] | --whole-palette]\n";
+           "                       [--palette FILE [--nearest] | --whole-palette] [--tag NAME=SEQ[@MS]]...\n";
 }
 
 bool parseImportOptions(const std::vector<std::string>& arguments, ImportOptions& options, std::string& error)
@@ -45,6 +46,10 @@ bool parseImportOptions(const std::vector<std::string>& arguments, ImportOptions
                          options.wholePalette = true;
                          return true;
                      } });
+    known.push_back({ "--tag", OptionTakes::Value, true, [&](const std::string& value, std::string&) {
+                         options.tags.push_back(value);
+                         return true;
+                     } });
     if (!readCommandLine(arguments, known, options.sheetOut, "sheet to write", options.help, error))
         return false;
     if (options.help)
@@ -73,7 +78,8 @@ bool parseImportOptions(const std::vector<std::string>& arguments, ImportOptions
         error = "--whole-palette is for the pictures' own colours, not --palette";
         return false;
     }
-    return true;
+    std::vector<files::NamedAnimation> animations;
+    return animationsFromTags(options.tags, animations, error);
 }
 
 }  // namespace bp::exporter

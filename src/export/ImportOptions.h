@@ -37,6 +37,10 @@ struct ImportOptions {
     // the interface's 16.
     bool wholePalette { false };
 
+    // NAME=SEQUENCE[@MS] for each named animation the settings file beside
+    // the sheet keeps (checked against the sprites once they are counted).
+    std::vector<std::string> tags {};
+
     bool help { false };
 };
 

@@ -11,9 +11,14 @@
 #include "export/ColourMapping.h"
 #include "export/PaletteInput.h"
 #include "export/PictureReader.h"
+#include "export/SheetSettingsOptions.h"
+#include "doc/SequenceParsing.h"
+#include "doc/SequenceSet.h"
+#include "doc/SpriteSet.h"
 #include "files/FieldParsing.h"
 #include "files/PcxImage.h"
 #include "files/SheetLayout.h"
+#include "files/SheetSettings.h"
 
 namespace bp::exporter {
 
@@ -266,6 +271,22 @@ public:
                  + std::to_string(kInterfaceEntries)
                  + ": they take the whole palette, the interface's entries among them");
 
+        // The animations for the settings file, their sequences checked
+        // against the sprites made, before anything is written.
+        const auto count = static_cast<int16_t>(mapped.sprites.size());
+        files::SheetSettings settings { w, h, count, {} };
+        std::string fault;
+        if (!animationsFromTags(m_options.tags, settings.animations, fault))
+            return refuse(ImportExit::BadArguments, fault);
+        const doc::SpriteSet made(count, w, h);
+        for (const files::NamedAnimation& animation : settings.animations) {
+            doc::SequenceSet parsed;
+            if (doc::parseQuickAnimate(animation.sequence, made, parsed) != files::ParseResult::Accepted)
+                return refuse(ImportExit::BadArguments, "bad sequence '" + animation.sequence + "' in the tag "
+                                                            + animation.name + ": give sprites 1 to "
+                                                            + std::to_string(count) + " as for Quick Animate");
+        }
+
         files::PcxImage sheet(nullptr);
         uint8_t* pixels = sheet.pixels();
         for (std::size_t i = 0; i < mapped.sprites.size(); ++i) {
@@ -279,6 +300,9 @@ public:
         std::copy(mapped.palette.begin(), mapped.palette.end(), sheet.palette());
         if (sheet.save(m_options.sheetOut) != files::PcxResult::Ok)
             return refuse(ImportExit::WriteFailed, "cannot write " + m_options.sheetOut);
+        if (!files::writeSheetSettings(m_options.sheetOut, settings))
+            return refuse(ImportExit::WriteFailed, "wrote " + m_options.sheetOut + ", but cannot write its settings file "
+                                                       + files::settingsFileName(m_options.sheetOut));
         out << m_options.sheetOut << ": " << mapped.sprites.size() << " sprites of " << sizeText(w, h)
             << "; open it with Sprite Width: " << w << ", Sprite Height: " << h
             << ", Number of Bitmaps: " << mapped.sprites.size() << '\n';
