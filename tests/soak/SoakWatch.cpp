@@ -189,12 +189,12 @@ void SoakWatch::commandEnded(Command command, Outcome outcome, const shell::Edit
     // A command that a close request ended may have made its change before
     // (a palette read before its message): it is held to what a done one keeps.
     const bool kept = outcome == Outcome::Done || outcome == Outcome::Closed;
+    if (outcome == Outcome::Withdrawn || (kept && keepsScreen(command)))
+        compareScreen(command, outcome, outcome == Outcome::Withdrawn || keepsColours(command), state);
     // A palette opened may give the interface other entries: the main screen
     // is then drawn again in them.
-    const bool sameInterface = ui::interfaceColours() == m_interfaceBefore;
-    if (outcome == Outcome::Withdrawn || (kept && keepsScreen(command) && sameInterface))
-        compareScreen(command, outcome, outcome == Outcome::Withdrawn || keepsColours(command), state);
-    else if (kept && keepsScreen(command) && state.screen[5 * 320 + 300] != ui::shown(ui::kWidgetColours.face))
+    if (kept && keepsScreen(command) && !(ui::interfaceColours() == m_interfaceBefore) &&
+        state.screen[5 * 320 + 300] != ui::shown(ui::kWidgetColours.face))
         throw SoakFailure("the menu bar is not drawn in the interface's new face after " + commandText(command, outcome));
 
     checkSizes(state);
@@ -255,10 +255,21 @@ void SoakWatch::recoveryOffered(bool recovered, const shell::EditorState& state)
 void SoakWatch::compareScreen(Command command, Outcome outcome, bool colours, const shell::EditorState& state)
 {
     ++m_counts.screensCompared;
+    // A palette loaded may draw the interface with other entries: a pixel of
+    // an interface colour may then show that colour's new entry, and nothing
+    // else may change.
+    const auto redrawn = [&](uint8_t before, uint8_t after) {
+        for (int16_t colour = 0; colour < 16; ++colour)
+            if (m_interfaceBefore.shown(colour) == before && ui::shown(colour) == after)
+                return true;
+        return false;
+    };
     int x1 = 320, y1 = 200, x2 = -1, y2 = -1;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x)
-            if (state.screen[y * 320 + x] != m_screenBefore[static_cast<std::size_t>(y * 320 + x)]) {
+            if (const uint8_t before = m_screenBefore[static_cast<std::size_t>(y * 320 + x)],
+                after = state.screen[y * 320 + x];
+                before != after && !redrawn(before, after)) {
                 x1 = std::min(x1, x);
                 y1 = std::min(y1, y);
                 x2 = std::max(x2, x);
