@@ -54,8 +54,8 @@ inline std::array<uint8_t, gfx::kPaletteBytes> testPalette()
 // height with the palette above, on a headless machine in the 320x200 mode.
 // Each polled event goes to the widget it is meant for: a mouse event to the
 // one strictly under the pointer (the editor follows the pointer elsewhere
-// too, to finish a drag's line), the arrows, Enter, Esc and Space to the
-// editor or the picker under the pointer, and the page keys to the list. The
+// too, to finish a drag's line), the page keys to the list, and any other key
+// to the editor or the picker under the pointer. The
 // main screen's own part (the menu bar, the pointer hidden over the editor,
 // the commands' keys) is the shell's, and tested there.
 class WidgetBench {
@@ -92,26 +92,13 @@ public:
         const input::Event event = input::devices().pollInput();
         const bool inEditor = inside(*editor, event);
         if (event.isKey()) {
-            switch (event.keyCode()) {
-            case platform::key::PgUp:
-            case platform::key::PgDn:
+            const uint16_t code = event.keyCode();
+            if (code == platform::key::PgUp || code == platform::key::PgDn)
                 list->handleEvent(event);
-                break;
-            case platform::key::Enter:
-            case platform::key::Esc:
-            case platform::key::Space:
-            case platform::key::Left:
-            case platform::key::Right:
-            case platform::key::Up:
-            case platform::key::Down:
-                if (inEditor)
-                    editor->handleEvent(event);
-                else if (inside(*picker, event))
-                    picker->handleEvent(event);
-                break;
-            default:
-                break;
-            }
+            else if (inEditor)
+                editor->handleEvent(event);
+            else if (inside(*picker, event))
+                picker->handleEvent(event);
             return;
         }
         if (inEditor) {
