@@ -56,11 +56,7 @@ after=$(screenshot)
   "$before" "$after" || fail "the screen is not as it was before the dialog"
 xdotool key alt+f Down Down Down Down Down Return
 sleep 0.5
-deletes=()
-for _ in {1..30}; do deletes+=(Delete); done
-xdotool key Home "${deletes[@]}"
-xdotool type WIN.PAL
-xdotool key Return
+enter_name WIN.PAL
 wait_for_file WIN.PAL 10 || fail "Save Palette wrote no file"
 [ "$(entry WIN.PAL)" = "$red $kept_green $blue" ] ||
   fail "the palette file holds $(entry WIN.PAL) for colour 37, expected $red $kept_green $blue"

@@ -69,11 +69,7 @@ take_shots default
 echo "== Open Palette WEB.GPL ($SECONDS s)"
 xdo key alt+f Down Down Down Down Return
 settle 0.5
-deletes=()
-for _ in {1..30}; do deletes+=(Delete); done
-xdo key Home "${deletes[@]}"
-xdo type WEB.GPL
-xdo key Return
+enter_name WEB.GPL
 settle 1
 told=$(screenshot)
 mv "$told" web-told.png

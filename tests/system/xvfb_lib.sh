@@ -51,6 +51,15 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # xdotool with a time limit: a call that fails or hangs fails the test.
 xdo() { timeout 10 xdotool "$@" || fail "xdotool $* did not succeed"; }
+# enter_name NAME: the text field of the open dialog emptied (Home, then
+# Delete up to 30 times), NAME typed into it and the dialog confirmed (Enter).
+enter_name() {
+  local -a deletes=()
+  for _ in {1..30}; do deletes+=(Delete); done
+  xdo key Home "${deletes[@]}"
+  xdo type "$1"
+  xdo key Return
+}
 # Give the program time to take in what was sent (seconds, 0.2 unless given).
 settle() { sleep "${1:-0.2}"; }
 # The pointer over the centre of screen pixel (x, y) of the program's window:
