@@ -71,6 +71,10 @@ public:
     bool handleKey(uint16_t keyCode);
 
     uint32_t delay() const { return m_delay; }
+    // The wait after each frame, in microseconds, up to kLargestDelay (a
+    // named animation's own speed); + and - step from it, Ctrl+S still
+    // resets to kStartDelay.
+    void setDelay(uint32_t delay) { m_delay = delay < kLargestDelay ? delay : kLargestDelay; }
     int16_t stepX() const { return m_stepX; }
     int16_t stepY() const { return m_stepY; }
     int16_t xStep() const { return m_xStep; }

@@ -1,6 +1,7 @@
 #include "files/SheetSettings.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,8 @@ namespace bp::files {
 namespace {
 
 constexpr std::string_view kSuffix = ".bitpaint";
+// Full Animate's fields as the file names them, in their order.
+constexpr std::array<std::string_view, 5> kFullKeys = { "left", "right", "up", "down", "stop" };
 
 std::string_view trimmed(std::string_view text)
 {
@@ -43,7 +46,7 @@ bool printable(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
 
-enum class Section : uint8_t { None, Header, Sprites, Animation, Other };
+enum class Section : uint8_t { None, Header, Sprites, Animation, Quick, Full, Other };
 
 // The settings as the lines are read, checked once the whole file is.
 struct Reading {
@@ -52,8 +55,15 @@ struct Reading {
     std::optional<int32_t> height {};
     std::optional<int32_t> count {};
     std::vector<NamedAnimation> animations {};
+    std::string quickSequence {};
+    std::array<std::string, 5> fullSequences {};
     bool bad { false };
 };
+
+bool fieldText(std::string_view value)
+{
+    return value.size() <= SheetSettings::kMaxSequenceLength && printable(value);
+}
 
 void takeSetting(Reading& reading, Section section, std::string_view key, std::string_view value)
 {
@@ -84,7 +94,7 @@ void takeSetting(Reading& reading, Section section, std::string_view key, std::s
             reading.bad = reading.bad || !validAnimationName(value);
         } else if (key == "sequence") {
             animation.sequence = value;
-            reading.bad = reading.bad || value.size() > SheetSettings::kMaxSequenceLength || !printable(value);
+            reading.bad = reading.bad || !fieldText(value);
         } else if (key == "milliseconds") {
             const auto ms = numberIn(value, 0, SheetSettings::kMaxMilliseconds);
             reading.bad = reading.bad || !ms;
@@ -92,6 +102,20 @@ void takeSetting(Reading& reading, Section section, std::string_view key, std::s
         }
         break;
     }
+    case Section::Quick:
+        if (key == "sequence") {
+            reading.quickSequence = value;
+            reading.bad = reading.bad || !fieldText(value);
+        }
+        break;
+    case Section::Full:
+        for (std::size_t i = 0; i < kFullKeys.size(); ++i) {
+            if (key == kFullKeys[i]) {
+                reading.fullSequences[i] = value;
+                reading.bad = reading.bad || !fieldText(value);
+            }
+        }
+        break;
     case Section::None:
     case Section::Other: break;
     }
@@ -124,6 +148,14 @@ std::string formatSheetSettings(const SheetSettings& settings)
         text += "sequence = " + animation.sequence + "\n";
         text += "milliseconds = " + std::to_string(animation.milliseconds) + "\n";
     }
+    if (!settings.quickSequence.empty())
+        text += "\n[quick animate]\nsequence = " + settings.quickSequence + "\n";
+    if (std::any_of(settings.fullSequences.begin(), settings.fullSequences.end(),
+                    [](const std::string& field) { return !field.empty(); })) {
+        text += "\n[full animate]\n";
+        for (std::size_t i = 0; i < kFullKeys.size(); ++i)
+            text += std::string(kFullKeys[i]) + " = " + settings.fullSequences[i] + "\n";
+    }
     return text;
 }
 
@@ -151,7 +183,9 @@ SettingsRead parseSheetSettings(std::string_view text, SheetSettings& out)
             section = name == "bitpaint" ? Section::Header
                 : name == "sprites"      ? Section::Sprites
                 : name == "animation"    ? Section::Animation
-                                         : Section::Other;
+                : name == "quick animate" ? Section::Quick
+                : name == "full animate"  ? Section::Full
+                                          : Section::Other;
             if (section == Section::Animation) {
                 if (reading.animations.size() >= static_cast<std::size_t>(SheetSettings::kMaxAnimations))
                     return SettingsRead::Damaged;
@@ -178,6 +212,8 @@ SettingsRead parseSheetSettings(std::string_view text, SheetSettings& out)
     out.height = static_cast<int16_t>(*reading.height);
     out.count = static_cast<int16_t>(*reading.count);
     out.animations = std::move(reading.animations);
+    out.quickSequence = std::move(reading.quickSequence);
+    out.fullSequences = std::move(reading.fullSequences);
     return SettingsRead::Ok;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -38,7 +39,19 @@ struct NamedAnimation {
 //     sequence = 1-4
 //     milliseconds = 120
 //
-// Blank lines and lines starting with '#' or ';' are comments; blanks around
+//     [quick animate]
+//     sequence = walk
+//
+//     [full animate]
+//     left = 1-4
+//     right = 5-8
+//     up = 9
+//     down = 10
+//     stop = 1
+//
+// The two players' sections hold what their fields held when the sheet was
+// saved, so they start with the sequences last used for it; each is left
+// out when all its fields are empty. Blank lines and lines starting with '#' or ';' are comments; blanks around
 // names and values are dropped. Each [animation] section is one animation,
 // in order. A file of a later version than this program knows is refused;
 // unknown sections and keys of a known version are passed over, so a version
@@ -56,6 +69,10 @@ struct SheetSettings {
     int16_t height { 0 };
     int16_t count { 0 };
     std::vector<NamedAnimation> animations {};
+    // Quick Animate's field, and Full Animate's five: left, right, up, down,
+    // stop.
+    std::string quickSequence {};
+    std::array<std::string, 5> fullSequences {};
 
     bool operator==(const SheetSettings&) const = default;
 };

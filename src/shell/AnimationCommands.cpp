@@ -13,6 +13,7 @@
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
 #include "shell/Forms.h"
+#include "shell/SheetSettingsFile.h"
 #include "ui/Colours.h"
 #include "ui/FormDialog.h"
 #include "ui/InterfaceColours.h"
@@ -46,9 +47,10 @@ constexpr HelpLine kSpeedLines[] = {
 // screen in the back buffer. Afterwards the screen is as it was. Done, or
 // Closed when a close request ended the run.
 Outcome play(EditorState& state, const doc::SequenceSet& sequences, anim::AnimationPlayer::Mode mode,
-          const PanelPlace& place, const std::vector<HelpLine>& lines)
+          const PanelPlace& place, const std::vector<HelpLine>& lines, uint32_t delay = anim::AnimationPlayer::kStartDelay)
 {
     anim::AnimationPlayer player(state.document->sprites(), sequences, state.screen, state.backBuffer);
+    player.setDelay(delay);
     input::mouse().hide();
     ui::TextPanel panel(ui::Rect { place.x1, place.y1, place.x2, place.y2 }, ui::kWidgetColours, ui::kBevelWidth, true,
                         ui::DrawContext { state.screen, &state.font },
@@ -72,12 +74,20 @@ Outcome quickAnimateCommand(EditorState& state)
     ui::FormDialog& dialog = state.forms->quickAnimate();
     if (const ui::DialogResult answer = dialog.run(); answer != ui::DialogResult::OK)
         return declined(answer);
+    // The name of one of the set's animations plays it, at its own speed
+    // when it has one (no name is a valid sequence).
+    std::string_view text = dialog.getTexts()[0];
+    uint32_t delay = anim::AnimationPlayer::kStartDelay;
+    if (const files::NamedAnimation* named = animationNamed(state, text)) {
+        text = named->sequence;
+        if (named->milliseconds > 0)
+            delay = static_cast<uint32_t>(named->milliseconds) * 1000U;
+    }
     doc::SequenceSet sequences;
-    if (doc::parseQuickAnimate(dialog.getTexts()[0], state.document->sprites(), sequences) !=
-        files::ParseResult::Accepted)
+    if (doc::parseQuickAnimate(text, state.document->sprites(), sequences) != files::ParseResult::Accepted)
         return declined(tellOk(state, "Bad sequence"));
     return play(state, sequences, anim::AnimationPlayer::Mode::Quick, kQuickPanel,
-                std::vector<HelpLine>(std::begin(kSpeedLines), std::end(kSpeedLines)));
+                std::vector<HelpLine>(std::begin(kSpeedLines), std::end(kSpeedLines)), delay);
 }
 
 Outcome fullAnimateCommand(EditorState& state)

@@ -96,9 +96,10 @@ Offer offerOne(EditorState& state, const platform::JournalFolder& folder, const 
     }
     if (!takeDocument(state, std::move(contents.document), true))
         return tellOk(state, "Not enough memory") == ui::DialogResult::Closed ? Offer::Closed : Offer::Passed;
-    // Its named animations, from its settings file as last saved.
+    // Its named animations and players' fields, from its settings file as
+    // last saved.
     if (const auto settings = settingsOf(state.document->fileName()))
-        state.animations = settings->animations;
+        useSettings(state, *settings);
     // The set is in this program's journal now.
     if (damagedEnd)
         closedAfter = setAside(state, folder, path, Offer::Recovered) == Offer::Closed;

@@ -1,8 +1,12 @@
 #include "shell/SheetSettingsFile.h"
 
+#include <array>
+
 #include "doc/Document.h"
+#include "platform/FileNames.h"
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
+#include "shell/Forms.h"
 #include "ui/Dialog.h"
 
 namespace bp::shell {
@@ -13,6 +17,10 @@ Outcome closedOrDone(ui::DialogResult answer)
 {
     return answer == ui::DialogResult::Closed ? Outcome::Closed : Outcome::Done;
 }
+
+// Full Animate's fields in the settings file's order.
+constexpr std::array<Forms::Field, 5> kFullFields = { Forms::LeftSequence, Forms::RightSequence, Forms::UpSequence,
+                                                      Forms::DownSequence, Forms::StopSprite };
 
 }  // namespace
 
@@ -27,11 +35,39 @@ std::optional<files::SheetSettings> settingsOf(std::string_view sheetName)
 Outcome saveSettings(EditorState& state)
 {
     const doc::Document& document = *state.document;
-    const files::SheetSettings settings { document.spriteWidth(), document.spriteHeight(), document.spriteCount(),
-                                          state.animations };
+    files::SheetSettings settings { document.spriteWidth(), document.spriteHeight(), document.spriteCount(),
+                                    state.animations, {}, {} };
+    if (state.forms) {
+        settings.quickSequence = state.forms->field(Forms::QuickSequence).getText();
+        for (std::size_t i = 0; i < kFullFields.size(); ++i)
+            settings.fullSequences[i] = state.forms->field(kFullFields[i]).getText();
+    }
     if (files::writeSheetSettings(document.fileName(), settings))
         return Outcome::Done;
     return closedOrDone(tellOk(state, "Can't write settings file"));
+}
+
+void useSettings(EditorState& state, const files::SheetSettings& settings)
+{
+    state.animations = settings.animations;
+    if (!state.forms)
+        return;
+    state.forms->field(Forms::QuickSequence).setText(settings.quickSequence);
+    for (std::size_t i = 0; i < kFullFields.size(); ++i)
+        state.forms->field(kFullFields[i]).setText(settings.fullSequences[i]);
+}
+
+const files::NamedAnimation* animationNamed(const EditorState& state, std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return nullptr;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    for (const files::NamedAnimation& animation : state.animations) {
+        if (platform::sameNameIgnoringCase(animation.name, text))
+            return &animation;
+    }
+    return nullptr;
 }
 
 Outcome takeSettings(EditorState& state)
@@ -39,7 +75,7 @@ Outcome takeSettings(EditorState& state)
     state.animations.clear();
     files::SheetSettings settings;
     switch (files::readSheetSettings(state.document->fileName(), settings)) {
-    case files::SettingsRead::Ok: state.animations = std::move(settings.animations); return Outcome::Done;
+    case files::SettingsRead::Ok: useSettings(state, settings); return Outcome::Done;
     case files::SettingsRead::Missing: return Outcome::Done;
     case files::SettingsRead::Damaged: return closedOrDone(tellOk(state, "Bad settings file - ignored"));
     case files::SettingsRead::Newer: return closedOrDone(tellOk(state, "Newer settings file - ignored"));

@@ -24,7 +24,15 @@ std::optional<files::SheetSettings> settingsOf(std::string_view sheetName);
 // ended that message.
 Outcome saveSettings(EditorState& state);
 
-// After a sheet was opened: takes in its settings (the named animations),
+// Puts `settings` in place for the set: its named animations, and the
+// players' fields as they were when it was saved.
+void useSettings(EditorState& state, const files::SheetSettings& settings);
+
+// The named animation of the set in place that `text` names (blanks around
+// it dropped, any case), or none.
+const files::NamedAnimation* animationNamed(const EditorState& state, std::string_view text);
+
+// After a sheet was opened: takes in its settings (see useSettings),
 // and tells once of a settings file that is damaged or of a later version,
 // which is then ignored. Done, or Closed when a close request ended that
 // message.

@@ -38,7 +38,8 @@ std::string readText(const std::filesystem::path& name)
 
 TEST(SheetSettingsTest, RoundTripKeepsEverySetting)
 {
-    SheetSettings settings { 24, 16, 10, { { "walk", "1-4", 120 }, { "jump", "5,6,7,6", 0 }, { "idle-2", "8x3", 500 } } };
+    SheetSettings settings { 24, 16, 10, { { "walk", "1-4", 120 }, { "jump", "5,6,7,6", 0 }, { "idle-2", "8x3", 500 } },
+                             "walk", { "1-4", "", "9 = x", "10", "1" } };
     SheetSettings back;
     ASSERT_EQ(parseSheetSettings(formatSheetSettings(settings), back), SettingsRead::Ok);
     EXPECT_EQ(back, settings);
@@ -103,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase { "sequence too long", headerAnd(kSizes + "[animation]\nname = w\nsequence = " + std::string(61, '1') + "\n"),
                    SettingsRead::Damaged },
         TextCase { "control bytes in a sequence", headerAnd(kSizes + "[animation]\nname = w\nsequence = 1\x1b[2J\n"),
+                   SettingsRead::Damaged },
+        TextCase { "players fields", headerAnd(kSizes + "[quick animate]\nsequence = 1-3\n[full animate]\nleft = 1\nstop =\n"),
+                   SettingsRead::Ok },
+        TextCase { "escape in a players field", headerAnd(kSizes + "[full animate]\nup = \x1b[31m\n"),
                    SettingsRead::Damaged },
         TextCase { "nul byte", headerAnd(kSizes) + std::string(1, '\0'), SettingsRead::Damaged },
         TextCase { "huge", headerAnd(kSizes + std::string(SheetSettings::kMaxFileSize, '#')), SettingsRead::Damaged }),

@@ -3,10 +3,12 @@
 // one is told and ignored, and a failed write says so and keeps the sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "EditorHarness.h"
 #include "doc/Document.h"
@@ -14,6 +16,7 @@
 #include "files/SheetSettings.h"
 #include "platform/KeyCodes.h"
 #include "shell/CommandLine.h"
+#include "shell/Forms.h"
 #include "support/TestSupport.h"
 #include "ui/Colours.h"
 
@@ -208,6 +211,66 @@ TEST_F(SheetSettingsFlow, FailedSettingsWriteIsToldAndTheSheetIsSaved)
     EXPECT_EQ(test::sheetPixel("HERO.PCX", 0, 0), 40);
     EXPECT_FALSE(run.state.document->history().isModified());
     EXPECT_TRUE(std::filesystem::is_directory("HERO.PCX.bitpaint"));
+}
+
+
+// What the two players' fields hold.
+std::vector<std::string> playerFields(const EditorState& state)
+{
+    std::vector<std::string> texts;
+    for (Forms::Field f : { Forms::QuickSequence, Forms::LeftSequence, Forms::RightSequence, Forms::UpSequence,
+                            Forms::DownSequence, Forms::StopSprite })
+        texts.emplace_back(state.forms->field(f).getText());
+    return texts;
+}
+
+TEST_F(SheetSettingsFlow, PlayersStartWithTheSequencesLastUsedForTheSheet)
+{
+    const std::vector<std::string> used { "1-3", "1-2", "3-4", "5", "6", "7" };
+    {
+        HeadlessMachine m;
+        EditorRun run(m);
+        chooseByKeys(m, 4, 1);
+        test::typeOver(m, used[0]);
+        m.key(key::Enter).idle(2).key(key::Esc).idle();
+        chooseByKeys(m, 4, 2);
+        for (std::size_t i = 1; i < used.size(); ++i) {
+            test::typeOver(m, used[i]);
+            m.key(i + 1 < used.size() ? key::Tab : key::Enter);
+        }
+        m.idle(2).key(key::Esc).idle();
+        chooseByKeys(m, 1, 4);
+        m.type("HERO.PCX").key(key::Enter);
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+    }
+    // Another set's fields, then the sheet again, in a new program.
+    HeadlessMachine m;
+    EditorRun run(m);
+    chooseByKeys(m, 4, 1);
+    test::typeOver(m, "9");
+    m.key(key::Esc);
+    openTyped(m, "HERO.PCX");
+    test::exitWithoutSaving(m);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_EQ(playerFields(run.state), used);
+}
+
+TEST_F(SheetSettingsFlow, QuickAnimatePlaysANamedAnimationAtItsSpeed)
+{
+    writeNoiseSheet("HERO.PCX");
+    ASSERT_TRUE(files::writeSheetSettings("HERO.PCX", files::SheetSettings { 24, 24, 10, { { "walk", "2-3", 100 } } }));
+    EditorRun run(machine);
+    std::vector<uint32_t> waits;
+    run.recorder().onWait = [&waits](uint32_t us) { waits.push_back(us); };
+    openTyped(machine, "HERO.PCX");
+    chooseByKeys(machine, 4, 1);
+    test::typeOver(machine, " Walk");
+    machine.key(key::Enter).idle(3).key(key::Esc).idle();
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_FALSE(run.toldUser("Bad sequence", ui::kMessageColour));
+    EXPECT_NE(std::find(waits.begin(), waits.end(), 100000U), waits.end()) << "frames shown 100 ms each";
 }
 
 }  // namespace
