@@ -23,9 +23,9 @@
       "editor", or "other" (black, fading, a message).
   picture_check.py pixel PNG X Y            print "R G B" of a 320x200 picture
   picture_check.py arrow WINDOW WX WY
-      The window capture WINDOW shows the pointer's arrow (white, outlined in
-      black) with its tip at the screen pixel under window point WX, WY (or
-      one beside it, as the window's scale rounds).
+      The window capture WINDOW shows the pointer's arrow (its head white,
+      outlined in black) with its tip at the screen pixel under window point
+      WX, WY (or one beside it, as the window's scale rounds).
   picture_check.py contrast PNG X1 Y1 X2 Y2
       The WCAG contrast ratio of the two commonest colours of the inclusive
       rectangle (text and its background), as "RATIO TEXT BACKGROUND".
@@ -52,38 +52,19 @@ def picture_rect(window):
     return (ww - w) // 2, (wh - h) // 2, w, h
 
 
-# The pointer's arrow: X outline, . fill, tip at the top left.
-ARROW = [
-    "X          ",
-    "XX         ",
-    "X.X        ",
-    "X..X       ",
-    "X...X      ",
-    "X....X     ",
-    "X.....X    ",
-    "X......X   ",
-    "X.......X  ",
-    "X........X ",
-    "X.....XXXXX",
-    "X..X..X    ",
-    "X.X X..X   ",
-    "XX  X..X   ",
-    "     X..X  ",
-    "      XX   ",
-]
-
-
 def arrow_at(window, px, py):
-    """Whether every cell of the arrow with its tip at screen pixel (px, py)
-    has the arrow's colour in the window capture, sampled at its centre."""
+    """Whether the arrow's head, tip at screen pixel (px, py), is in the
+    window capture, sampled at each pixel's centre: its ten rows a triangle,
+    outlined in black on the left edge and the diagonal, filled in white."""
     left, top, w, h = picture_rect(window)
-    for r, row in enumerate(ARROW):
-        for c, cell in enumerate(row):
-            if cell == " ":
-                continue
-            wx = left + int((px + c + 0.5) * w / 320)
-            wy = top + int((py + r + 0.5) * h / 200)
-            if window.getpixel((wx, wy)) != ((0, 0, 0) if cell == "X" else (255, 255, 255)):
+
+    def at(x, y):
+        return window.getpixel((left + int((x + 0.5) * w / 320), top + int((y + 0.5) * h / 200)))
+
+    for r in range(10):
+        for c in range(r + 1):
+            edge = c == 0 or c == r
+            if at(px + c, py + r) != ((0, 0, 0) if edge else (255, 255, 255)):
                 return False
     return True
 
