@@ -143,7 +143,7 @@ void WindowedMachine::pollDevices()
 {
     programRan();
     m_pointer.pressesSeen();
-    int events = serviceDevices();
+    const int events = pollInput();
     if (events > 0 || !m_keys.empty()) {
         m_emptyPolls = 0;
         return;
@@ -167,8 +167,24 @@ void WindowedMachine::pollDevices()
     // What the rest brought in is news the program has not read yet: it
     // gets its polls before the next rest, or a click's release would wait
     // for whatever event came next.
-    if (serviceDevices() > 0 || !m_keys.empty())
+    if (pollInput() > 0 || !m_keys.empty())
         m_emptyPolls = 0;
+}
+
+int WindowedMachine::pollInput()
+{
+    const int events = takeInput();
+    // News is shown with the program's answer to it: the picture waits for
+    // the next poll, once, so that a move that makes the program draw costs
+    // one picture and one wakeup, not a picture now and another at the next
+    // display frame.
+    if (events > 0 && !m_pictureHeld) {
+        m_pictureHeld = true;
+        return events;
+    }
+    m_pictureHeld = false;
+    presentIfDue();
+    return events;
 }
 
 bool WindowedMachine::takeCloseRequest()
@@ -178,12 +194,11 @@ bool WindowedMachine::takeCloseRequest()
     return requested;
 }
 
-int WindowedMachine::serviceDevices()
+int WindowedMachine::takeInput()
 {
     int events = takeEvents();
     while (m_assembler.hasCodes())
         m_keys.push(m_assembler.takeCode());
-    presentIfDue();
     return events;
 }
 
@@ -251,7 +266,8 @@ void WindowedMachine::waitUntil(uint64_t deadline)
         uint64_t now = microsecondsNow();
         if (now >= deadline)
             return;
-        serviceDevices();
+        takeInput();
+        presentIfDue();
         // A close request cuts the wait short: the user who closes the window
         // during a long animation frame is answered at once.
         if (m_closeRequested)

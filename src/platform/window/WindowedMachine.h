@@ -137,9 +137,12 @@ protected:
     bool takeConsoleUnwritten();
 
 private:
-    // Take in events and close requests, fill the keyboard buffer and show a
-    // picture when one is due. Returns the number of events taken in.
-    int serviceDevices();
+    // Take in events and close requests and fill the keyboard buffer.
+    // Returns the number of events taken in.
+    int takeInput();
+    // The same at a poll, and a picture shown when one is due, unless news
+    // came that the program has not yet had a poll to answer.
+    int pollInput();
     bool showsAPicture() const;
     // The arrow is drawn into the picture: the pointer is visible and the
     // display does not show it.
@@ -170,6 +173,8 @@ private:
     KeyBuffer m_keys {};
     bool m_closeRequested { false };
     int m_emptyPolls { 0 };
+    // The last poll took in news and held its picture back for this one.
+    bool m_pictureHeld { false };
     // When the next rest of a poll ends at the latest (wakeWithin).
     std::optional<uint64_t> m_wakeAt {};
     ScreenshotNames m_screenshots { "." };

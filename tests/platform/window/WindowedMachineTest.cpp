@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -169,6 +170,106 @@ TEST_F(Presenting, WhatTheProgramWritesBetweenPollsIsShown)
         w.pollDevices();
     EXPECT_TRUE(shownAfterPolls(20, 30));
     EXPECT_TRUE(shownAfterPolls(21, 30));
+}
+
+// A windowed backend on a clock of its own, whose pointer moves at the times
+// it is given; it counts the program's rests and those that ended on their
+// time limit rather than on an event.
+class PacedWindow final : public WindowedMachine {
+public:
+    PacedWindow()
+        : WindowedMachine(false)
+    {
+    }
+
+    std::vector<uint64_t> moveTimes {};  // microseconds, ascending
+    int rests { 0 };
+    int restsEndedByTime { 0 };
+    int pictures { 0 };
+
+    uint64_t microsecondsNow() const override { return m_now; }
+    void writeStandardOutput(std::string_view) override {}
+    void setWindowTitle(std::string_view) override {}
+
+protected:
+    bool startDisplay() override { return true; }
+    void showWindow() override {}
+    void hideWindow() override {}
+    bool hasWindow() const override { return true; }
+    bool windowVisible() const override { return true; }
+    int takeEvents() override
+    {
+        int count = 0;
+        while (m_next < moveTimes.size() && moveTimes[m_next] <= m_now) {
+            // Each move a few pixels right of the one before.
+            pointerAt(static_cast<int>(40 + 12 * m_next), 300, 1280, 960, 1280, 960);
+            ++m_next;
+            ++count;
+        }
+        return count;
+    }
+    void rest(uint64_t microseconds) override
+    {
+        ++rests;
+        const uint64_t limit = microseconds == kForever ? kForever : m_now + microseconds;
+        const uint64_t event = m_next < moveTimes.size() ? moveTimes[m_next] : kForever;
+        if (limit < event)
+            ++restsEndedByTime;
+        m_now = std::max(m_now, std::min(limit, event));
+    }
+    void showPicture(const uint32_t*, int, int, const Rect*, int, bool) override { ++pictures; }
+
+private:
+    uint64_t m_now { 1000000 };
+    std::size_t m_next { 0 };
+};
+
+// A program that answers each pointer move by drawing (as the editor shows
+// where the pointer is): each move wakes it once and is shown in one picture
+// with the program's answer, however soon after the last picture it comes.
+TEST(Pacing, APointerMoveThatTheProgramAnswersWakesItOnceAndShowsOnePicture)
+{
+    PacedWindow w;
+    w.setVideoMode(Machine::kGraphicsMode);
+    ASSERT_TRUE(w.mouseReset());
+    w.mouseShowPointer();
+    // Moves 16.7 ms apart (60 a second); the display frame is 1/70 s.
+    constexpr int kMoves = 24;
+    uint64_t at = 2000000;
+    for (int i = 0; i < kMoves; ++i) {
+        at += 16700;
+        w.moveTimes.push_back(at);
+    }
+    // The first picture, with nothing moved yet. Then one rest before each
+    // move and one after the last.
+    while (w.pictures == 0)
+        w.pollDevices();
+    w.rests = 0;
+    w.restsEndedByTime = 0;
+    w.pictures = 0;
+    uint16_t lastX = 0;
+    uint16_t y = 0;
+    uint16_t buttons = 0;
+    w.mouseState(lastX, y, buttons);
+    int answered = 0;
+    while (answered < kMoves) {
+        w.pollDevices();
+        uint16_t x = 0;
+        w.mouseState(x, y, buttons);
+        if (x != lastX) {
+            lastX = x;
+            ++answered;
+            // The program's answer: a mark at the pointer's column.
+            w.screenMemory()[x / 2] = static_cast<uint8_t>(answered);
+        }
+    }
+    // The polls after the last move, until the program rests.
+    const int restsBefore = w.rests;
+    while (w.rests == restsBefore)
+        w.pollDevices();
+    EXPECT_EQ(w.rests, kMoves + 1);
+    EXPECT_EQ(w.restsEndedByTime, 0);
+    EXPECT_EQ(w.pictures, kMoves);
 }
 
 }  // namespace
