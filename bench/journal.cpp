@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "RatioReporter.h"
 #include "doc/Document.h"
@@ -43,7 +42,7 @@ uint64_t microsecondsNow()
 
 class Set {
 public:
-    Set() : document(4, kSize, kSize, screen.data()) {}
+    Set() : document(4, kSize, kSize) {}
 
     // One stroke: 64 cells, then the step closed as the release closes it.
     void stroke(bool diagonal, uint8_t colour)
@@ -59,7 +58,6 @@ public:
         history.close(document.sprites(), document.palette());
     }
 
-    std::vector<uint8_t> screen = std::vector<uint8_t>(64000);
     bp::doc::Document document;
 };
 

@@ -59,8 +59,7 @@ bool prepareSheets()
     std::filesystem::create_directories(g_folder);
     const std::pair<const char*, Bytes> kinds[] = {
         { "typical", test::spritePixels() }, { "noisy", test::noisePixels(11) }, { "uniform", test::uniformPixels(0x2A) } };
-    Bytes display(kPixels);
-    files::PcxImage image(display.data());
+    files::PcxImage image;
     std::mt19937 random(3);
     for (int i = 0; i < bp::gfx::kPaletteBytes; ++i)
         image.palette()[i] = static_cast<uint8_t>(random() & 0x3F);
@@ -119,8 +118,7 @@ void decodeMemory(benchmark::State& state, const Sheet* sheet)
 
 void loadFile(benchmark::State& state, const Sheet* sheet)
 {
-    Bytes display(kPixels);
-    files::PcxImage image(display.data());
+    files::PcxImage image;
     for (auto _ : state) {
         if (image.load(sheet->file) != files::PcxResult::Ok)
             state.SkipWithError("load failed");

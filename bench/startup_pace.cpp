@@ -69,8 +69,8 @@ int main()
     std::vector<uint8_t> back(gfx::kSurfaceBytes);
     gfx::Surface screen = gfx::screenSurface();
 
-    files::PcxImage opening(nullptr);
-    files::PcxImage title(nullptr);
+    files::PcxImage opening;
+    files::PcxImage title;
     if (opening.load("MELBAX.DAT") != files::PcxResult::Ok || title.load("VORLUNE.DAT") != files::PcxResult::Ok) {
         std::fprintf(stderr, "startup_pace: MELBAX.DAT and VORLUNE.DAT must be in the current folder\n");
         return 1;

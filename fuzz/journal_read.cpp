@@ -34,8 +34,7 @@ std::vector<uint8_t> spritesOf(const bp::doc::Document& d)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     using namespace bp;
-    std::vector<uint8_t> screen(gfx::kSurfaceBytes);
-    doc::journal::Contents contents = doc::journal::read({ data, size }, screen.data());
+    doc::journal::Contents contents = doc::journal::read({ data, size });
     if (!contents.document) {
         check(!contents.problem.empty());
         return 0;
@@ -48,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     // Written again and read back: the same set.
     const std::vector<uint8_t> again = doc::journal::start(d);
-    std::vector<uint8_t> otherScreen(gfx::kSurfaceBytes);
-    doc::journal::Contents back = doc::journal::read(again, otherScreen.data());
+    doc::journal::Contents back = doc::journal::read(again);
     check(back.document != nullptr && back.records == 0);
     check(spritesOf(*back.document) == spritesOf(d));
     check(std::memcmp(back.document->palette(), d.palette(), gfx::kPaletteBytes) == 0);

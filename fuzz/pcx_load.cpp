@@ -49,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         ::close(fd);
     }
     const std::size_t fileSize = size * copies;
-    std::vector<uint8_t> target(gfx::kSurfaceBytes);
-    files::PcxImage image(target.data());
+    files::PcxImage image;
     const files::PcxResult result = image.load(inputName());
     check(result == files::PcxResult::Ok || result == files::PcxResult::CannotOpen);
     check((result == files::PcxResult::Ok) == (fileSize >= static_cast<std::size_t>(gfx::kPaletteBytes)));

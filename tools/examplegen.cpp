@@ -213,8 +213,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    std::vector<uint8_t> screen(bp::gfx::kSurfaceBytes);
-    bp::files::PcxImage sheet(screen.data());
+    bp::files::PcxImage sheet;
     uint8_t* palette = sheet.palette();
     for (std::size_t i = 0; i < kTextColours.size(); ++i)
         for (std::size_t k = 0; k < 3; ++k)

@@ -759,7 +759,7 @@ bool giveCheckValue(std::vector<uint8_t>& bytes)
 int writeSheet(const std::filesystem::path& folder, const char* name, void (*draw)(PcxImage&))
 {
     const std::filesystem::path path = folder / name;
-    PcxImage image(nullptr);
+    PcxImage image;
     draw(image);
     if (image.save(path.string()) != bp::files::PcxResult::Ok) {
         std::cerr << "startupgen: cannot write " << path << "\n";

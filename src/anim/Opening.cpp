@@ -83,7 +83,7 @@ StartupResult playOpening(gfx::Surface screen, gfx::Surface backBuffer, const gf
     std::unique_ptr<Figure> letters;
     std::unique_ptr<Figure> runners;
     try {
-        image = std::make_unique<files::PcxImage>(screen);
+        image = std::make_unique<files::PcxImage>();
         letters = std::make_unique<Figure>(kLetters, kLetterSize, kLetterSize, screen, backBuffer);
     } catch (const std::bad_alloc&) {
         tellUser("Not enough memory", screen, font, messageColour);

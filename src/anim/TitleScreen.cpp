@@ -117,7 +117,7 @@ StartupResult TitleScreen::prepare(bool& skip, Intro intro)
     };
     std::unique_ptr<files::PcxImage> image;
     try {
-        image = std::make_unique<files::PcxImage>(m_screen);
+        image = std::make_unique<files::PcxImage>();
         m_walker = std::make_unique<Figure>(kWalkerFrames, kWalkerWidth, kWalkerHeight, m_screen, m_back);
     } catch (const std::bad_alloc&) {
         return noMemory();

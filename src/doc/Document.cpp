@@ -4,9 +4,8 @@
 
 namespace bp::doc {
 
-Document::Document(int16_t count, int16_t width, int16_t height, gfx::Surface screen)
-    : m_sheet(screen)
-    , m_sprites(count, width, height)
+Document::Document(int16_t count, int16_t width, int16_t height)
+    : m_sprites(count, width, height)
 {
 }
 
@@ -45,7 +44,5 @@ void Document::layoutSheet()
         m_sprites.putFrame(i, x, y, m_sheet.pixels());
     }
 }
-
-void Document::applyPalette() const { gfx::setDacBlock(m_sheet.palette(), 0, 256); }
 
 }  // namespace bp::doc

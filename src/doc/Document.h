@@ -9,7 +9,6 @@
 #include "doc/SpriteSet.h"
 #include "files/PcxImage.h"
 #include "gfx/Palette.h"
-#include "gfx/Surface.h"
 
 namespace bp::doc {
 
@@ -25,9 +24,9 @@ public:
     static constexpr int16_t kStartWidth = 24;
     static constexpr int16_t kStartHeight = 24;
 
-    // An all-zero sheet shown on `screen` (see PcxImage::show), and `count`
-    // sprites of width x height. Throws std::bad_alloc.
-    Document(int16_t count, int16_t width, int16_t height, gfx::Surface screen);
+    // An all-zero sheet, and `count` sprites of width x height. Throws
+    // std::bad_alloc.
+    Document(int16_t count, int16_t width, int16_t height);
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
@@ -41,9 +40,6 @@ public:
     // Draws every sprite onto the sheet's pixels in the sheet layout, as the
     // sheet is before it is saved or viewed.
     void layoutSheet();
-
-    // Loads the whole colour table from the palette.
-    void applyPalette() const;
 
     files::PcxImage& sheet() { return m_sheet; }
     const files::PcxImage& sheet() const { return m_sheet; }

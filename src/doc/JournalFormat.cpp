@@ -216,7 +216,7 @@ Contents damaged(std::string problem)
 }
 
 // The snapshot record's payload (after its kind) as a document.
-std::unique_ptr<Document> getSnapshot(Cursor& in, gfx::Surface screen, std::string& problem)
+std::unique_ptr<Document> getSnapshot(Cursor& in, std::string& problem)
 {
     const uint16_t nameLength = in.u16();
     const auto name = in.take(nameLength);
@@ -265,7 +265,7 @@ std::unique_ptr<Document> getSnapshot(Cursor& in, gfx::Surface screen, std::stri
         problem = "the snapshot is longer than its parts";
         return nullptr;
     }
-    auto document = std::make_unique<Document>(sizes.count, sizes.width, sizes.height, screen);
+    auto document = std::make_unique<Document>(sizes.count, sizes.width, sizes.height);
     std::array<uint8_t, files::kPcxHeaderBytes> headerBytes {};
     std::copy(header.begin(), header.end(), headerBytes.begin());
     document->sheet().assign(headerBytes, pixels.data(), palette.data());
@@ -454,7 +454,7 @@ void addName(std::vector<uint8_t>& out, std::string_view fileName)
     closeRecord(out, begin);
 }
 
-Contents read(const ReadBytes& source, gfx::Surface screen)
+Contents read(const ReadBytes& source)
 {
     Stream in(source);
     std::array<uint8_t, kMark.size()> mark {};
@@ -494,7 +494,7 @@ Contents read(const ReadBytes& source, gfx::Surface screen)
             if (kind != RecordKind::Snapshot)
                 return damaged("the journal does not begin with a snapshot");
             std::string problem;
-            contents.document = getSnapshot(record, screen, problem);
+            contents.document = getSnapshot(record, problem);
             if (contents.document == nullptr)
                 return damaged(problem);
             continue;
@@ -526,7 +526,7 @@ Contents read(const ReadBytes& source, gfx::Surface screen)
     return contents;
 }
 
-Contents read(std::span<const uint8_t> bytes, gfx::Surface screen)
+Contents read(std::span<const uint8_t> bytes)
 {
     std::size_t at = 0;
     const ReadBytes source = [&](std::span<uint8_t> into) {
@@ -535,7 +535,7 @@ Contents read(std::span<const uint8_t> bytes, gfx::Surface screen)
         at += n;
         return n;
     };
-    return read(source, screen);
+    return read(source);
 }
 
 }  // namespace bp::doc::journal

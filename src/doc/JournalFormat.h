@@ -74,7 +74,7 @@ void addName(std::vector<uint8_t>& out, std::string_view fileName);
 struct Contents {
     // The set after the last whole record, with its history (a stroke so far
     // at the end as one step); none when the bytes are not a journal or its
-    // snapshot is damaged. Its sheet is shown on the screen given to read().
+    // snapshot is damaged.
     std::unique_ptr<Document> document {};
     // Whole records after the snapshot that the document holds.
     std::size_t records { 0 };
@@ -91,8 +91,8 @@ using ReadBytes = std::function<std::size_t(std::span<uint8_t> into)>;
 // Reads and replays a journal record by record, holding one record at a time
 // besides the set: a journal longer than kLongestJournal is damaged. Never
 // throws for anything in the bytes; std::bad_alloc when memory runs out.
-Contents read(const ReadBytes& source, gfx::Surface screen);
-Contents read(std::span<const uint8_t> bytes, gfx::Surface screen);
+Contents read(const ReadBytes& source);
+Contents read(std::span<const uint8_t> bytes);
 
 }  // namespace journal
 }  // namespace bp::doc

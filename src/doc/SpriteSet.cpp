@@ -26,7 +26,7 @@ void SpriteSet::grabFrame(const uint8_t* source, int16_t i, int16_t x, int16_t y
     gfx::copyRectToBuffer(frame(i), x, y, m_width, m_height, source);
 }
 
-void SpriteSet::putFrame(int16_t i, int16_t x, int16_t y, gfx::Surface target) const
+void SpriteSet::putFrame(int16_t i, int16_t x, int16_t y, uint8_t* target) const
 {
     gfx::copyBufferToRect(frame(i), x, y, m_width, m_height, target);
 }

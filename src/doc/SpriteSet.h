@@ -4,8 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "gfx/Surface.h"
-
 namespace bp::doc {
 
 // The sprites of the document: `count` frames of width x height palette
@@ -39,7 +37,7 @@ public:
     // `source` into frame i.
     void grabFrame(const uint8_t* source, int16_t i, int16_t x, int16_t y);
     // Copy frame i into the rectangle at (x, y) of the 320x200 picture `target`.
-    void putFrame(int16_t i, int16_t x, int16_t y, gfx::Surface target) const;
+    void putFrame(int16_t i, int16_t x, int16_t y, uint8_t* target) const;
     // Copy frame `source` over frame `destination`; out-of-range indexes do nothing.
     void copyFrame(int16_t destination, int16_t source);
 

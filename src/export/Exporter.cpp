@@ -91,8 +91,7 @@ ExitCode runExport(const ExportOptions& options, std::ostream& errors)
     }
     const auto count = static_cast<int16_t>(options.count != 0 ? options.count : std::min(fit, kLargestCount));
 
-    std::vector<uint8_t> screen(gfx::kSurfaceBytes);
-    doc::Document document(count, options.width, options.height, screen.data());
+    doc::Document document(count, options.width, options.height);
     if (document.load(options.sheet) != files::PcxResult::Ok) {
         errors << kProgram << "cannot read the sheet " << options.sheet << '\n';
         return ExitCode::BadSheet;

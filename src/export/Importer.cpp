@@ -287,7 +287,7 @@ public:
                                                             + std::to_string(count) + " as for Quick Animate");
         }
 
-        files::PcxImage sheet(nullptr);
+        files::PcxImage sheet;
         uint8_t* pixels = sheet.pixels();
         for (std::size_t i = 0; i < mapped.sprites.size(); ++i) {
             int16_t x = 0;

@@ -15,6 +15,7 @@
 #include "files/PcxHeader.h"
 #include "files/PaletteFormats.h"
 #include "files/ReadHandle.h"
+#include "gfx/Surface.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFile.h"
 
@@ -65,16 +66,7 @@ PcxResult commitResult(platform::SafeFile& file)
 
 }  // namespace
 
-PcxImage::PcxImage(gfx::Surface target)
-    : m_target(target)
-{
-    m_data->header = blankHeader();
-}
-
-PcxImage::~PcxImage()
-{
-    restore();
-}
+PcxImage::PcxImage() { m_data->header = blankHeader(); }
 
 PcxResult PcxImage::load(std::string_view fileName)
 {
@@ -284,29 +276,6 @@ std::vector<uint8_t> paletteFileBytes(gfx::ConstPalette palette, std::string_vie
     }
     }
     return { text.begin(), text.end() };
-}
-
-PcxResult PcxImage::show()
-{
-    if (m_shown)
-        return PcxResult::Ok;
-    try {
-        m_savedScreen.assign(m_target, m_target + gfx::kSurfaceBytes);
-    } catch (const std::bad_alloc&) {
-        return PcxResult::NoMemory;
-    }
-    std::memcpy(m_target, m_data->pixels.data(), gfx::kSurfaceBytes);
-    m_shown = true;
-    return PcxResult::Ok;
-}
-
-void PcxImage::restore()
-{
-    if (!m_shown)
-        return;
-    std::memcpy(m_target, m_savedScreen.data(), gfx::kSurfaceBytes);
-    m_savedScreen = {};
-    m_shown = false;
 }
 
 }  // namespace bp::files

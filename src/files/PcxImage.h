@@ -10,7 +10,6 @@
 #include "files/PaletteFormats.h"
 #include "files/PcxData.h"
 #include "gfx/Palette.h"
-#include "gfx/Surface.h"
 
 namespace bp::files {
 
@@ -38,8 +37,7 @@ class PcxImage {
 public:
     // A fresh image has 64,000 pixels of 0, the header of a new sheet and an
     // all-zero palette until a load or makeBlank succeeds.
-    explicit PcxImage(gfx::Surface target);
-    ~PcxImage();
+    PcxImage();
     PcxImage(const PcxImage&) = delete;
     PcxImage& operator=(const PcxImage&) = delete;
 
@@ -88,30 +86,20 @@ public:
     // other load.
     const std::optional<PaletteTextProblem>& paletteProblem() const { return m_paletteProblem; }
 
-    // Puts the sheet on the target surface, keeping what was there; a second
-    // show does nothing. Ok or NoMemory.
-    PcxResult show();
-    // Puts the kept contents back on the target; nothing without show.
-    void restore();
-
-    gfx::Surface pixels() { return m_data->pixels.data(); }
+    uint8_t* pixels() { return m_data->pixels.data(); }
     const uint8_t* pixels() const { return m_data->pixels.data(); }
     gfx::Palette palette() { return m_data->palette.data(); }
     gfx::ConstPalette palette() const { return m_data->palette.data(); }
     // The header as read (or of a new sheet).
     const std::array<uint8_t, kPcxHeaderBytes>& header() const { return m_data->header; }
-    bool shown() const { return m_shown; }
     // Bytes of encoded body written by the last save.
     uint32_t encodedLength() const { return m_data->encodedLength; }
 
 private:
-    std::vector<uint8_t> m_savedScreen {};
-    bool m_shown { false };
     int16_t m_paletteEntries { 256 };
     std::size_t m_paletteHeld { 256 };
     std::optional<PaletteTextProblem> m_paletteProblem {};
     std::unique_ptr<PcxData> m_data { std::make_unique<PcxData>() };
-    gfx::Surface m_target { nullptr };
 };
 
 // A palette file read, as Open Palette and the command-line tools take it.

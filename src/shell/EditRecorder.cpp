@@ -12,6 +12,7 @@
 #include "shell/EditorState.h"
 #include "shell/MainScreen.h"
 #include "sprite/PixelEditor.h"
+#include "sprite/SheetView.h"
 #include "sprite/SpriteList.h"
 
 namespace bp::shell {
@@ -46,7 +47,7 @@ bool replacedPalette(const PaletteBytes& before, gfx::ConstPalette after)
 void showTouched(EditorState& state, const doc::EditHistory::Touched& touched, const PaletteBytes& before)
 {
     if (touched.palette) {
-        state.document->applyPalette();
+        sprite::SheetView::applyPalette(*state.document);
         if (replacedPalette(before, state.document->palette()) && chooseInterfaceColours(state))
             redrawMainScreen(state);
     }

@@ -5,6 +5,7 @@
 #include "shell/Forms.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
+#include "sprite/SheetView.h"
 #include "sprite/SpriteList.h"
 #include "ui/MenuBar.h"
 #include "ui/TextPanel.h"

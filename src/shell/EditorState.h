@@ -16,6 +16,7 @@ class JournalWriter;
 namespace bp::sprite {
 class PalettePicker;
 class PixelEditor;
+class SheetView;
 class SpriteList;
 }  // namespace bp::sprite
 namespace bp::ui {
@@ -28,7 +29,7 @@ namespace bp::shell {
 class Forms;
 
 // Everything the running editor holds, from start-up to exit: the screen and
-// its resources, the document and the widgets that show it.
+// its resources, the document and the widgets and views that show it.
 struct EditorState {
     EditorState();
     ~EditorState();
@@ -59,6 +60,8 @@ struct EditorState {
     std::unique_ptr<sprite::PixelEditor> editor {};
     std::unique_ptr<sprite::SpriteList> spriteList {};
     std::unique_ptr<ui::TextPanel> waitPanel {};
+    // The whole sheet on the screen, as View shows it.
+    std::unique_ptr<sprite::SheetView> sheetView {};
     // The eleven entry fields and the six form dialogs over them.
     std::unique_ptr<Forms> forms {};
 };

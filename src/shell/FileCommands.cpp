@@ -18,6 +18,7 @@
 #include "shell/Forms.h"
 #include "shell/Recovery.h"
 #include "shell/SheetSettingsFile.h"
+#include "sprite/SheetView.h"
 #include "ui/Colours.h"
 #include "ui/Dialog.h"
 #include "ui/Modal.h"
@@ -213,7 +214,7 @@ Outcome openPaletteNamed(EditorState& state, const std::string& text)
             // The widgets hold palette indexes: loading the colour table
             // recolours them all, and the interface takes the entries nearest
             // to its colours.
-            state.document->applyPalette();
+            sprite::SheetView::applyPalette(*state.document);
             if (chooseInterfaceColours(state))
                 redrawMainScreen(state);
         }
@@ -261,7 +262,7 @@ Outcome viewCommand(EditorState& state)
 {
     state.document->layoutSheet();
     input::mouse().hide();
-    if (state.document->sheet().show() != files::PcxResult::Ok)
+    if (state.sheetView->show(*state.document) != files::PcxResult::Ok)
         return declined(tellOk(state, "Not enough memory"));
     // A key, or a release of either button that comes alone (without a
     // movement in the same poll), ends the view.
@@ -271,7 +272,7 @@ Outcome viewCommand(EditorState& state)
             && (event.buttons() == input::mouse_bits::LeftReleased || event.buttons() == input::mouse_bits::RightReleased);
         return event.isKey() || releasedAlone ? ui::EventResult::ended() : ui::EventResult::ignored();
     });
-    state.document->sheet().restore();
+    state.sheetView->restore();
     input::mouse().show();
     return viewed.closed() ? Outcome::Closed : Outcome::Done;
 }

@@ -23,6 +23,7 @@
 #include "shell/WindowTitle.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
+#include "sprite/SheetView.h"
 #include "sprite/SpriteList.h"
 #include "ui/Colours.h"
 #include "ui/InterfaceColours.h"
@@ -60,7 +61,7 @@ bool buildWidgets(EditorState& state)
     state.forms->buildDialogs(state.screen, &state.font, ui::kTextColour);
 
     state.document = std::make_unique<doc::Document>(doc::Document::kStartCount, doc::Document::kStartWidth,
-                                                     doc::Document::kStartHeight, state.screen);
+                                                     doc::Document::kStartHeight);
     const files::PcxResult blank = state.document->makeBlank();
     if (blank == files::PcxResult::NoDefaultPalette) {
         (void)tellOk(state, "Cannot find 'DEFAULT.PAL'");
@@ -73,6 +74,7 @@ bool buildWidgets(EditorState& state)
 
     showMainScreen(state);
     state.waitPanel = makeWaitPanel(state.screen, &state.font);
+    state.sheetView = std::make_unique<sprite::SheetView>(state.screen);
     return true;
 }
 
@@ -114,7 +116,7 @@ void showMainScreen(EditorState& state)
     state.menuBar->show();
 
     state.picker = makePicker(state, *state.document);
-    state.document->applyPalette();
+    sprite::SheetView::applyPalette(*state.document);
     state.picker->show();
 
     state.editor = makeEditor(state, *state.document, *state.picker);

@@ -22,6 +22,7 @@
 #include "shell/SheetSettingsFile.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
+#include "sprite/SheetView.h"
 #include "sprite/SpriteList.h"
 #include "ui/Colours.h"
 #include "ui/Dialog.h"
@@ -156,7 +157,7 @@ void replaceDocument(EditorState& state, NewDocument fresh, bool changed)
     state.menuBar->hide();
     input::mouse().hide();
     clearScreen(state);
-    state.document->applyPalette();
+    sprite::SheetView::applyPalette(*state.document);
     state.menuBar->show();
     state.picker->show();
     state.editor->show();
@@ -171,7 +172,7 @@ files::PcxResult prepareDocument(EditorState& state, const std::string* fileName
                                  int16_t height, NewDocument& fresh)
 {
     try {
-        fresh.document = std::make_unique<doc::Document>(count, width, height, state.screen);
+        fresh.document = std::make_unique<doc::Document>(count, width, height);
         const files::PcxResult result = fileName ? fresh.document->load(*fileName) : fresh.document->makeBlank();
         if (result != files::PcxResult::Ok)
             return result;

@@ -63,8 +63,7 @@ Offer offerOne(EditorState& state, const platform::JournalFolder& folder, const 
             contents.problem = "longer than any journal";
         } else {
             try {
-                contents = doc::journal::read([&held](std::span<uint8_t> into) { return held.readSome(into); },
-                                              state.screen);
+                contents = doc::journal::read([&held](std::span<uint8_t> into) { return held.readSome(into); });
             } catch (const std::bad_alloc&) {
                 return Offer::Passed;
             }

@@ -65,7 +65,7 @@ TEST(DataFileCheck, FoldersAndPipesCannotBeOpened)
     ASSERT_EQ(::mkfifo("PIPE.DAT", 0600), 0);
     EXPECT_EQ(checkDataFile("FOLDER.DAT"), CheckResult::CannotOpen);
     EXPECT_EQ(checkDataFile("PIPE.DAT"), CheckResult::CannotOpen);
-    files::PcxImage image(nullptr);
+    files::PcxImage image;
     EXPECT_EQ(loadDataSheet(image, "FOLDER.DAT"), DataSheetResult::CannotOpen);
     EXPECT_EQ(loadDataSheet(image, "PIPE.DAT"), DataSheetResult::CannotOpen);
 }
@@ -111,7 +111,7 @@ TEST(GeneratedDataFiles, PassLoadAndEveryFrameHoldsInk)
         EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0x0D), 0);
         EXPECT_EQ(checkDataFile(file.name), CheckResult::Good);
 
-        files::PcxImage image(nullptr);
+        files::PcxImage image;
         ASSERT_EQ(loadDataSheet(image, file.name), DataSheetResult::Ok);
         std::vector<bool> covered(64000);
         for (const auto& set : file.sets)
@@ -143,8 +143,8 @@ TEST(GeneratedDataFiles, ColoursFitTheAnimations)
 {
     bp::test::TempFolder folder;
     folder.copyDataFiles();
-    files::PcxImage opening(nullptr);
-    files::PcxImage title(nullptr);
+    files::PcxImage opening;
+    files::PcxImage title;
     ASSERT_EQ(loadDataSheet(opening, "MELBAX.DAT"), DataSheetResult::Ok);
     ASSERT_EQ(loadDataSheet(title, "VORLUNE.DAT"), DataSheetResult::Ok);
 
@@ -194,7 +194,7 @@ TEST(GeneratedDataFiles, ShortFileThatPassesIsCorrupt)
     bp::test::TempFolder folder;
     test::placeFlawed("MELBAX.DAT", test::Flaw::ShortButPassing);
     EXPECT_EQ(checkDataFile("MELBAX.DAT"), CheckResult::Good);
-    files::PcxImage image(nullptr);
+    files::PcxImage image;
     EXPECT_EQ(image.load("MELBAX.DAT"), files::PcxResult::Ok) << "the sheet reader takes short bodies";
     EXPECT_EQ(loadDataSheet(image, "MELBAX.DAT"), DataSheetResult::Corrupt);
 }
@@ -213,7 +213,7 @@ TEST(GeneratedDataFiles, FilesLargerThanAnySheetAreCorrupt)
     ASSERT_EQ(largest.size(), kLargestDataFile);
     test::repairCheck(largest);
     test::writeBytes("LARGEST.DAT", largest);
-    files::PcxImage image(nullptr);
+    files::PcxImage image;
     EXPECT_EQ(checkDataFile("LARGEST.DAT"), CheckResult::Good);
     ASSERT_EQ(loadDataSheet(image, "LARGEST.DAT"), DataSheetResult::Ok);
     EXPECT_EQ(image.pixels()[63999], 0xC0 + 63999 % 64);

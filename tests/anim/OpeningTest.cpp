@@ -65,7 +65,7 @@ protected:
     }
 
     bp::test::TempFolder folder;
-    files::PcxImage sheet { nullptr };
+    files::PcxImage sheet;
     HeadlessMachine machine;
     test::GuardedSurface screen;
     test::GuardedSurface back;

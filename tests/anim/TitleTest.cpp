@@ -51,7 +51,7 @@ protected:
     }
 
     bp::test::TempFolder folder;
-    files::PcxImage sheet { nullptr };
+    files::PcxImage sheet;
     HeadlessMachine machine;
     platform::MachineScope scope { machine };
     test::GuardedSurface screen;

@@ -1,16 +1,13 @@
-// The document: the sheet, the sprites cut from it in the sheet layout, the
-// one palette the colour table is loaded from, the current colour and name.
+// The document: the sheet, the sprites cut from it in the sheet layout, its
+// palette, the current colour and name.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "doc/Document.h"
 #include "files/SheetFiles.h"
 #include "files/SheetLayout.h"
-#include "platform/headless/HeadlessMachine.h"
 #include "support/TestSupport.h"
 
 namespace bp::doc {
@@ -41,8 +38,7 @@ protected:
     // A sheet file of noise, written by the file layer on its own.
     static Bytes writeNoiseSheet(const std::string& name, uint32_t seed)
     {
-        std::vector<uint8_t> target(gfx::kSurfaceBytes);
-        files::PcxImage image(target.data());
+        files::PcxImage image;
         EXPECT_EQ(image.makeBlank(), PcxResult::Ok);
         const Bytes pixels = files::test::noisePixels(seed);
         files::test::setPixels(image, pixels);
@@ -51,8 +47,6 @@ protected:
     }
 
     bp::test::TempFolder folder;
-    platform::HeadlessMachine machine;
-    platform::MachineScope scope { machine };
 };
 
 TEST_F(DocumentTest, SizesAreTheSpriteSetsAndAFreshDocumentIsUnnamedWithColourZero)
@@ -61,7 +55,7 @@ TEST_F(DocumentTest, SizesAreTheSpriteSetsAndAFreshDocumentIsUnnamedWithColourZe
         int16_t count, width, height;
     };
     for (const Case c : { Case { 60, 24, 24 }, Case { 1, 2, 64 }, Case { 99, 16, 8 } }) {
-        Document document(c.count, c.width, c.height, machine.screenMemory());
+        Document document(c.count, c.width, c.height);
         EXPECT_EQ(document.spriteCount(), c.count);
         EXPECT_EQ(document.spriteWidth(), c.width);
         EXPECT_EQ(document.spriteHeight(), c.height);
@@ -74,7 +68,7 @@ TEST_F(DocumentTest, SizesAreTheSpriteSetsAndAFreshDocumentIsUnnamedWithColourZe
 TEST_F(DocumentTest, LoadCutsTheSpritesAndAFailedLoadChangesNothing)
 {
     const Bytes pixels = writeNoiseSheet("NOISE.PCX", 3);
-    Document document(60, 24, 24, machine.screenMemory());
+    Document document(60, 24, 24);
     ASSERT_EQ(document.load("noise.pcx"), PcxResult::Ok);
     expectCutFrom(document, pixels);
 
@@ -89,13 +83,12 @@ TEST_F(DocumentTest, LoadCutsTheSpritesAndAFailedLoadChangesNothing)
 TEST_F(DocumentTest, MakeBlankClearsTheSpritesAndTakesTheDefaultPalette)
 {
     writeNoiseSheet("NOISE.PCX", 5);
-    Document document(20, 32, 32, machine.screenMemory());
+    Document document(20, 32, 32);
     ASSERT_EQ(document.load("NOISE.PCX"), PcxResult::Ok);
     ASSERT_EQ(document.makeBlank(), PcxResult::Ok);
     expectCutFrom(document, Bytes(gfx::kSurfaceBytes, 0));
 
-    std::vector<uint8_t> target(gfx::kSurfaceBytes);
-    files::PcxImage blank(target.data());
+    files::PcxImage blank;
     ASSERT_EQ(blank.makeBlank(), PcxResult::Ok);
     EXPECT_EQ(files::test::paletteOf(document.sheet()), files::test::paletteOf(blank));
 }
@@ -107,7 +100,7 @@ TEST_F(DocumentTest, LayoutPutsEverySpriteAtItsSheetPlace)
     };
     for (const Case c : { Case { 60, 24, 24 }, Case { 15, 64, 64 }, Case { 99, 30, 20 } }) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        Document document(c.count, c.width, c.height, machine.screenMemory());
+        Document document(c.count, c.width, c.height);
         ASSERT_EQ(document.makeBlank(), PcxResult::Ok);
         doc::SpriteSet& sprites = document.sprites();
         for (int16_t i = 0; i < c.count; ++i)
@@ -127,30 +120,9 @@ TEST_F(DocumentTest, LayoutPutsEverySpriteAtItsSheetPlace)
     }
 }
 
-TEST_F(DocumentTest, TheColourTableIsLoadedFromTheDocumentsPalette)
-{
-    Document document(60, 24, 24, machine.screenMemory());
-    ASSERT_EQ(document.makeBlank(), PcxResult::Ok);
-    document.applyPalette();
-    const Bytes blank = files::test::paletteOf(document.sheet());
-    EXPECT_TRUE(std::equal(blank.begin(), blank.end(), machine.colours().begin()));
-
-    // A palette read from another file, and one written in place, reach the
-    // table through the same palette.
-    files::test::writeBytes("OTHER.PAL", files::test::paletteRecord());
-    ASSERT_EQ(document.sheet().loadPalette("OTHER.PAL"), PcxResult::Ok);
-    document.palette()[3 * 9 + 1] = 63;
-    document.applyPalette();
-    const Bytes other = files::test::paletteOf(document.sheet());
-    EXPECT_NE(other, blank);
-    EXPECT_EQ(other[3 * 9 + 1], 63);
-    EXPECT_EQ(other[3 * 10 + 1], (255 - 10) / 4);
-    EXPECT_TRUE(std::equal(other.begin(), other.end(), machine.colours().begin()));
-}
-
 TEST_F(DocumentTest, KeepsTheNameItIsGiven)
 {
-    Document document(60, 24, 24, machine.screenMemory());
+    Document document(60, 24, 24);
     document.setFileName("Art.pcx");
     EXPECT_EQ(document.fileName(), "Art.pcx");
     document.setFileName("");

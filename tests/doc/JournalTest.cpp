@@ -103,13 +103,11 @@ protected:
 
     journal::Contents readBack(const Bytes& bytes)
     {
-        return journal::read(bytes, readScreen.data());
+        return journal::read(bytes);
     }
 
     test::TempFolder folder;
-    Bytes screen = Bytes(gfx::kSurfaceBytes);
-    Bytes readScreen = Bytes(gfx::kSurfaceBytes);
-    Document document { kCount, kWidth, kHeight, screen.data() };
+    Document document { kCount, kWidth, kHeight };
     JournalWriter writer { "JOURNAL" };
     uint64_t clock { 0 };
 };
@@ -372,12 +370,12 @@ TEST_F(JournalTest, ZerosAfterTheRecordsAreACutUpToTheLongestJournal)
     writer.write(++clock);
     const Bytes good = fileBytes("JOURNAL");
     {
-        const journal::Contents back = journal::read(withZeros(good, 1U << 20), readScreen.data());
+        const journal::Contents back = journal::read(withZeros(good, 1U << 20));
         ASSERT_TRUE(back.document) << back.problem;
         EXPECT_EQ(back.records, 1U);
         EXPECT_TRUE(SetState::of(*back.document) == SetState::of(document));
     }
-    const journal::Contents beyond = journal::read(withZeros(good, journal::kLongestJournal), readScreen.data());
+    const journal::Contents beyond = journal::read(withZeros(good, journal::kLongestJournal));
     EXPECT_FALSE(beyond.document);
     EXPECT_EQ(beyond.problem, "longer than any journal");
 }

@@ -13,7 +13,6 @@
 #include "doc/Document.h"
 #include "export/Commands.h"
 #include "files/SheetFiles.h"
-#include "platform/headless/HeadlessMachine.h"
 #include "support/TestSupport.h"
 
 namespace bp::exporter {
@@ -86,10 +85,7 @@ protected:
     }
 
     bp::test::TempFolder folder;
-    platform::HeadlessMachine machine;
-    platform::MachineScope scope { machine };
-    std::vector<uint8_t> screen = std::vector<uint8_t>(gfx::kSurfaceBytes, 0);
-    doc::Document document { kCount, kWidth, kHeight, screen.data() };
+    doc::Document document { kCount, kWidth, kHeight };
 };
 
 TEST_F(EngineFilesTest, TheJsonAtlasNamesEveryRectangleOfThePictureAndEachTagARangeOfFrames)

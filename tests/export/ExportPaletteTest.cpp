@@ -12,7 +12,6 @@
 #include "export/Commands.h"
 #include "files/SheetFiles.h"
 #include "platform/ColourTable.h"
-#include "platform/headless/HeadlessMachine.h"
 #include "support/TestSupport.h"
 
 namespace bp::exporter {
@@ -29,10 +28,7 @@ TEST(ExportPaletteTest, ThePaletteIsWrittenInTheFormatItsNameAsksFor)
     folder.copyDataFiles();
     if (pillowPython().empty())
         GTEST_SKIP() << "Pillow is not installed";
-    platform::HeadlessMachine machine;
-    platform::MachineScope scope { machine };
-    std::vector<uint8_t> screen(gfx::kSurfaceBytes, 0);
-    doc::Document document(20, 16, 16, screen.data());
+    doc::Document document(20, 16, 16);
     ASSERT_EQ(document.makeBlank(), files::PcxResult::Ok);
     for (std::size_t i = 0; i < 768; ++i)
         document.palette()[i] = static_cast<uint8_t>((i * 5 + i / 7) % 64);

@@ -17,7 +17,6 @@
 #include "export/Exporter.h"
 #include "files/PaletteFormats.h"
 #include "files/SheetFiles.h"
-#include "platform/headless/HeadlessMachine.h"
 #include "support/TestSupport.h"
 #include "support/TextPalettes.h"
 
@@ -43,7 +42,7 @@ protected:
     // colours, a quarter of the pixels colour 0, on a blank sheet.
     std::unique_ptr<doc::Document> saveSheet(const std::string& name, int16_t width, int16_t height, int16_t count)
     {
-        auto document = std::make_unique<doc::Document>(count, width, height, screen.data());
+        auto document = std::make_unique<doc::Document>(count, width, height);
         EXPECT_EQ(document->makeBlank(), files::PcxResult::Ok);
         std::mt19937 random(static_cast<unsigned>(width * 1000 + height * 10 + count));
         std::uniform_int_distribution<int> colour(1, 255);
@@ -62,7 +61,7 @@ protected:
 
     std::unique_ptr<doc::Document> loadSheet(const std::string& name, int16_t width, int16_t height, int16_t count)
     {
-        auto document = std::make_unique<doc::Document>(count, width, height, screen.data());
+        auto document = std::make_unique<doc::Document>(count, width, height);
         EXPECT_EQ(document->load(name), files::PcxResult::Ok);
         return document;
     }
@@ -85,9 +84,6 @@ protected:
     }
 
     bp::test::TempFolder folder;
-    platform::HeadlessMachine machine;
-    platform::MachineScope scope { machine };
-    std::vector<uint8_t> screen = std::vector<uint8_t>(gfx::kSurfaceBytes, 0);
 };
 
 TEST_F(ImportTest, ExportedSheetsFramesAndGifsImportToTheSameSheetByteForByte)

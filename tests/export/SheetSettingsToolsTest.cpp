@@ -7,13 +7,11 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "doc/Document.h"
 #include "export/Commands.h"
 #include "files/SheetFiles.h"
 #include "files/SheetSettings.h"
-#include "platform/headless/HeadlessMachine.h"
 #include "support/TestSupport.h"
 
 namespace bp::exporter {
@@ -60,10 +58,7 @@ protected:
     }
 
     bp::test::TempFolder folder;
-    platform::HeadlessMachine machine;
-    platform::MachineScope scope { machine };
-    std::vector<uint8_t> screen = std::vector<uint8_t>(gfx::kSurfaceBytes, 0);
-    doc::Document document { 20, 16, 12, screen.data() };
+    doc::Document document { 20, 16, 12 };
 };
 
 TEST_F(SheetSettingsTools, ExportWithoutOptionsIsExportWithTheSavedOnes)

@@ -108,8 +108,7 @@ protected:
     void SetUp() override { std::filesystem::copy_file(bp::test::runFolder() / "DEFAULT.PAL", "DEFAULT.PAL"); }
 
     bp::test::TempFolder folder;
-    std::vector<uint8_t> target = std::vector<uint8_t>(gfx::kSurfaceBytes, 0);
-    PcxImage image { target.data() };
+    PcxImage image;
 };
 
 // --- What save writes ---------------------------------------------------------
@@ -370,8 +369,7 @@ TEST_F(SheetFile, SavedHeaderDescribesTheSheetAndKeepsTheRest)
         }
         EXPECT_EQ(Bytes(copy.end() - 769, copy.end()), test::paletteRecord());
 
-        std::vector<uint8_t> otherTarget(gfx::kSurfaceBytes);
-        PcxImage other(otherTarget.data());
+        PcxImage other;
         ASSERT_EQ(other.load("COPY.PCX"), PcxResult::Ok);
         EXPECT_EQ(firstDifference(test::pixelsOf(other), sheetSized ? picture : test::atTopLeft(picture, 64, 40)), -1);
     }
@@ -393,8 +391,7 @@ TEST_F(SheetFile, SavedSheetsLoadBackUnchanged)
         std::copy_n(palette.begin(), 768, image.palette());
         ASSERT_EQ(image.save("ROUND.PCX"), PcxResult::Ok) << what;
 
-        std::vector<uint8_t> otherTarget(gfx::kSurfaceBytes);
-        PcxImage other(otherTarget.data());
+        PcxImage other;
         ASSERT_EQ(other.load("ROUND.PCX"), PcxResult::Ok) << what;
         EXPECT_EQ(firstDifference(test::pixelsOf(other), pixels), -1) << what;
         EXPECT_EQ(Bytes(other.palette(), other.palette() + 768), Bytes(palette.begin(), palette.begin() + 768));
@@ -477,8 +474,7 @@ TEST_F(SheetFile, PaletteFileRoundTrip)
         ASSERT_EQ(file[i + 1], palette[i] * 4) << i;
     EXPECT_EQ(test::paletteOf(image), palette);  // memory untouched
 
-    std::vector<uint8_t> otherTarget(gfx::kSurfaceBytes);
-    PcxImage other(otherTarget.data());
+    PcxImage other;
     ASSERT_EQ(other.loadPalette("mine.pal"), PcxResult::Ok);
     EXPECT_EQ(test::paletteOf(other), palette);
 
@@ -656,45 +652,6 @@ TEST_F(SheetFile, KilledSavesLeaveTheOldFileOrTheNewSheet)
     }
     EXPECT_GT(window.before(), 0);
     EXPECT_GT(window.after(), 0);
-}
-
-// --- View ------------------------------------------------------------------------
-
-TEST(SheetView, ShowKeepsTheScreenAndRestorePutsItBack)
-{
-    platform::HeadlessMachine machine;
-    platform::MachineScope scope(machine);
-    machine.setVideoMode(0x13);
-    bp::test::TempFolder folder;
-    folder.copyDataFiles();
-    gfx::Surface screen = gfx::screenSurface();
-    std::fill_n(screen, gfx::kSurfaceBytes, uint8_t { 7 });
-    const Bytes before(screen, screen + gfx::kSurfaceBytes);
-    {
-        PcxImage image(screen);
-        image.restore();  // without show: nothing
-        EXPECT_EQ(firstDifference(Bytes(screen, screen + gfx::kSurfaceBytes), before), -1);
-
-        ASSERT_EQ(image.makeBlank(), PcxResult::Ok);
-        test::setPixels(image, test::spritePixels());
-        machine.loadColours(image.palette(), 0, 256);
-        ASSERT_EQ(image.show(), PcxResult::Ok);
-        EXPECT_TRUE(image.shown());
-        EXPECT_EQ(firstDifference(Bytes(screen, screen + gfx::kSurfaceBytes), test::spritePixels()), -1);
-        bp::test::savePicture(machine, "files_view_sheet");
-
-        // A second show must not take the sheet for the screen to put back.
-        screen[0] = 99;
-        ASSERT_EQ(image.show(), PcxResult::Ok);
-        EXPECT_EQ(screen[0], 99);
-        image.restore();
-        EXPECT_FALSE(image.shown());
-        EXPECT_EQ(firstDifference(Bytes(screen, screen + gfx::kSurfaceBytes), before), -1);
-
-        ASSERT_EQ(image.show(), PcxResult::Ok);
-    }
-    // Destroyed while shown: the screen comes back.
-    EXPECT_EQ(firstDifference(Bytes(screen, screen + gfx::kSurfaceBytes), before), -1);
 }
 
 }  // namespace

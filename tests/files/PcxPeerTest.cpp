@@ -186,8 +186,7 @@ protected:
     }
 
     bp::test::TempFolder folder;
-    std::vector<uint8_t> target = std::vector<uint8_t>(gfx::kSurfaceBytes, 0);
-    PcxImage image { target.data() };
+    PcxImage image;
 };
 
 struct Kind {

@@ -205,7 +205,7 @@ TEST(CloseRequestInACommand, AbandonsItBeforeTheSetChanges)
         SCOPED_TRACE(c.name);
         bp::test::TempFolder folder;
         folder.copyDataFiles();
-        files::PcxImage sheet(nullptr);
+        files::PcxImage sheet;
         ASSERT_EQ(sheet.makeBlank(), files::PcxResult::Ok);
         ASSERT_EQ(sheet.save("BIG.PCX"), files::PcxResult::Ok);
         HeadlessMachine machine;

@@ -250,7 +250,7 @@ inline void exitWithoutSaving(platform::HeadlessMachine& m)
 // cannot be read.
 inline int sheetPixel(const std::string& name, int x, int y)
 {
-    files::PcxImage image(nullptr);
+    files::PcxImage image;
     if (image.load(name) != files::PcxResult::Ok)
         return -1;
     return image.pixels()[y * 320 + x];

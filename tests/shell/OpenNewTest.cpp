@@ -72,7 +72,7 @@ void newSprites(HeadlessMachine& m, const std::string& w, const std::string& h, 
 // A 320 x 200 sheet whose 64 x 64 places hold their number + 1 at the top left.
 void writeBigSheet(const std::string& name)
 {
-    files::PcxImage sheet(nullptr);
+    files::PcxImage sheet;
     ASSERT_EQ(sheet.makeBlank(), files::PcxResult::Ok);
     for (int i = 0; i < 15; ++i)
         sheet.pixels()[(i / 5) * 64 * 320 + (i % 5) * 64] = static_cast<uint8_t>(i + 1);

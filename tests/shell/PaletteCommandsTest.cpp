@@ -329,7 +329,7 @@ TEST_F(PaletteCommands, TheInterfaceTakesTheEntriesNearestToItsColours)
     }
     // A sheet of that palette, as a sheet imported from elsewhere has its own.
     {
-        files::PcxImage sheet(nullptr);
+        files::PcxImage sheet;
         ASSERT_EQ(sheet.makeBlank(), files::PcxResult::Ok);
         ASSERT_EQ(sheet.loadPalette("WEB.GPL"), files::PcxResult::Ok);
         ASSERT_EQ(sheet.save("WEB.PCX"), files::PcxResult::Ok);
@@ -397,7 +397,7 @@ TEST_F(PaletteCommands, SavePaletteAsWritesTheFormatTheNameAsksFor)
         const std::string text(bytes.begin(), bytes.end());
         EXPECT_TRUE(text.starts_with(c.begins)) << text.substr(0, 40);
         const uint8_t* palette = run.state.document->sheet().palette();
-        files::PcxImage again(nullptr);
+        files::PcxImage again;
         ASSERT_EQ(again.loadPalette(c.name), files::PcxResult::Ok);
         EXPECT_EQ(again.paletteEntries(), 256);
         for (std::size_t i = 0; i < 768; ++i)

@@ -401,9 +401,8 @@ TEST_F(Recovery, DamageInTheMiddleOffersTheSetAsBeforeIt)
         ASSERT_GE(starts.size(), 6U);
         // The second record after the snapshot (Invert, which the end keeps).
         const std::size_t damaged = starts[2];
-        std::vector<uint8_t> screen(gfx::kSurfaceBytes);
-        const doc::journal::Contents before = doc::journal::read(
-            std::span<const uint8_t>(bytes.data(), damaged), screen.data());
+        const doc::journal::Contents before =
+            doc::journal::read(std::span<const uint8_t>(bytes.data(), damaged));
         ASSERT_TRUE(before.document);
         const SetState expected = SetState::of(*before.document);
         ASSERT_FALSE(expected == died);

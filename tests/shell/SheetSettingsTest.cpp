@@ -33,7 +33,7 @@ using test::EditorRun;
 // cut gives other sprites.
 void writeNoiseSheet(const std::string& name)
 {
-    files::PcxImage sheet(nullptr);
+    files::PcxImage sheet;
     ASSERT_EQ(sheet.makeBlank(), files::PcxResult::Ok);
     for (int i = 0; i < 64000; ++i)
         sheet.pixels()[i] = static_cast<uint8_t>((i * 7 + i / 320 * 13) % 251);
@@ -48,7 +48,7 @@ void expectCut(const EditorState& state, const std::string& name, int16_t width,
     ASSERT_EQ(document.spriteHeight(), height);
     ASSERT_EQ(document.spriteCount(), count);
     EXPECT_EQ(document.fileName(), name);
-    doc::Document expected(count, width, height, gfx::Surface(nullptr));
+    doc::Document expected(count, width, height);
     ASSERT_EQ(expected.load(name), files::PcxResult::Ok);
     for (int16_t i = 0; i < count; ++i)
         EXPECT_EQ(std::memcmp(document.sprites().frame(i), expected.sprites().frame(i), expected.sprites().frameBytes()),

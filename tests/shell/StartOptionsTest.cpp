@@ -141,7 +141,7 @@ TEST(CommandLine, NamesLeadToTheSameFileFromTheWorkFolder)
 // palette whose entry 1 is (1, 2, 3).
 void writeSheet(const std::string& name)
 {
-    files::PcxImage sheet(nullptr);
+    files::PcxImage sheet;
     ASSERT_EQ(sheet.makeBlank(), files::PcxResult::Ok);
     for (int i = 0; i < 12; ++i)
         sheet.pixels()[(i / 10) * 16 * 320 + (i % 10) * 32] = static_cast<uint8_t>(i + 1);

@@ -68,7 +68,7 @@ protected:
     void SetUp() override
     {
         folder.copyDataFiles();
-        files::PcxImage sheet(nullptr);
+        files::PcxImage sheet;
         ASSERT_EQ(sheet.makeBlank(), files::PcxResult::Ok);
         sheet.pixels()[0] = 7;
         ASSERT_EQ(sheet.save("OTHER.PCX"), files::PcxResult::Ok);

@@ -344,8 +344,7 @@ void SoakWatch::checkSavedSheet(const shell::EditorState& state)
 {
     ++m_counts.sheetsVerified;
     const doc::Document& document = *state.document;
-    std::vector<uint8_t> screen(gfx::kSurfaceBytes);
-    doc::Document copy(document.spriteCount(), document.spriteWidth(), document.spriteHeight(), screen.data());
+    doc::Document copy(document.spriteCount(), document.spriteWidth(), document.spriteHeight());
     const std::string& name = document.fileName();
     if (copy.load(name) != files::PcxResult::Ok)
         throw SoakFailure("the sheet saved as " + name + " does not load");
@@ -361,8 +360,7 @@ void SoakWatch::checkSavedSheet(const shell::EditorState& state)
 void SoakWatch::checkSavedPalette(const shell::EditorState& state, const std::string& name)
 {
     ++m_counts.palettesVerified;
-    std::vector<uint8_t> target(gfx::kSurfaceBytes);
-    files::PcxImage image(target.data());
+    files::PcxImage image;
     if (image.loadPalette(name) != files::PcxResult::Ok)
         throw SoakFailure("the palette saved as " + name + " does not load");
     if (std::memcmp(image.palette(), state.document->palette(), 768) != 0)

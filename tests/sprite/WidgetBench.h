@@ -18,6 +18,7 @@
 #include "platform/headless/HeadlessMachine.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"
+#include "sprite/SheetView.h"
 #include "sprite/SpriteList.h"
 #include "ui/Colours.h"
 #include "ui/Region.h"
@@ -65,14 +66,14 @@ public:
         machine.setVideoMode(0x13);
         gfx::initFont(font);
         const gfx::Surface screen = machine.screenMemory();
-        document = std::make_unique<doc::Document>(count, width, height, screen);
+        document = std::make_unique<doc::Document>(count, width, height);
         const std::array<uint8_t, gfx::kPaletteBytes> palette = testPalette();
         std::copy(palette.begin(), palette.end(), document->palette());
         sprites = &document->sprites();
 
         picker = std::make_unique<PalettePicker>(32, 8, ui::Rect { 158, 158, 319, 199 }, 0, ui::kCursorColour,
                                                  document->currentColour(), screen);
-        document->applyPalette();
+        SheetView::applyPalette(*document);
         picker->show();
         editor = std::make_unique<PixelEditor>(width, height, ui::Rect { 5, 19, 155, 195 }, ui::kGridColour,
                                                ui::kCursorColour, sprites->frame(0), picker.get(),
