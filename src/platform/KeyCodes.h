@@ -59,6 +59,8 @@ constexpr uint16_t AltMinus = 0x8200;
 constexpr uint16_t AltEquals = 0x8300;
 
 // Letters the main screen acts on, without and with Shift.
+constexpr uint16_t LowerA = 0x1E61;
+constexpr uint16_t UpperA = 0x1E41;
 constexpr uint16_t LowerF = 0x2166;
 constexpr uint16_t UpperF = 0x2146;
 constexpr uint16_t LowerO = 0x186F;

@@ -37,6 +37,8 @@ enum class Command : int16_t {
     CloseRequest,
     // Not on the menus either: F1, the keys and mouse actions.
     Help,
+    // Nor this: A, the set's named animations.
+    Animations,
 };
 
 // How a command ended: carried out; withdrawn (cancelled, refused or failed,

@@ -1,5 +1,6 @@
 #include "shell/Commands.h"
 
+#include "shell/AnimationsDialog.h"
 #include "shell/CommandObserver.h"
 #include "shell/HelpScreen.h"
 #include "shell/MenuEntries.h"
@@ -14,8 +15,10 @@ Outcome carryOutCommand(EditorState& state, Command command)
     Outcome outcome = Outcome::Done;
     if (const MenuEntry* entry = entryOf(command))
         outcome = entry->run(state);
-    else if (command == Command::Help)  // the one command only a key gives
+    else if (command == Command::Help)  // the commands only a key gives
         outcome = helpCommand(state);
+    else if (command == Command::Animations)
+        outcome = animationsCommand(state);
     if (observer != nullptr)
         observer->commandEnded(command, outcome, state);
     return outcome;

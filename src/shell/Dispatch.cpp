@@ -116,6 +116,8 @@ Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, 
         break;
     case KeyAction::Help:
         return Command::Help;
+    case KeyAction::Animations:
+        return Command::Animations;
     // Neither is a key the program reads.
     case KeyAction::Line:
     case KeyAction::Machine:

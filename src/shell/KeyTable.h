@@ -25,6 +25,7 @@ enum class KeyAction : uint8_t {
     Undo,           // with a Shift key held: Redo
     Redo,
     Help,           // the F1 panel
+    Animations,     // the form of the set's named animations
     Machine,        // the machine's own (full screen, screenshot): the program never sees it
 };
 

@@ -318,6 +318,7 @@ TEST_P(TableKeys, DoesWhatItsRowSays)
     EXPECT_EQ(after.undos < before.undos, row.action == KeyAction::Undo);
     EXPECT_EQ(after.redos < before.redos, row.action == KeyAction::Redo);
     EXPECT_EQ(after.command == Command::Help, row.action == KeyAction::Help);
+    EXPECT_EQ(after.command == Command::Animations, row.action == KeyAction::Animations);
     const bool edits = row.action == KeyAction::ReplaceColour || row.action == KeyAction::Fill ||
                        row.action == KeyAction::Undo || row.action == KeyAction::Redo;
     if (edits) {

@@ -28,6 +28,7 @@ namespace key = platform::key;
 using platform::HeadlessMachine;
 using test::chooseByKeys;
 using test::EditorRun;
+using test::ScreenMarks;
 
 // A sheet whose every pixel differs from its neighbours, so that any other
 // cut gives other sprites.
@@ -271,6 +272,82 @@ TEST_F(SheetSettingsFlow, QuickAnimatePlaysANamedAnimationAtItsSpeed)
     ASSERT_EQ(run.run(), 0);
     EXPECT_FALSE(run.toldUser("Bad sequence", ui::kMessageColour));
     EXPECT_NE(std::find(waits.begin(), waits.end(), 100000U), waits.end()) << "frames shown 100 ms each";
+}
+
+TEST_F(SheetSettingsFlow, TheAnimationsFormEditsTheNamedAnimationsThatSaveKeeps)
+{
+    writeNoiseSheet("HERO.PCX");
+    ASSERT_TRUE(files::writeSheetSettings("HERO.PCX", files::SheetSettings { 24, 24, 10, {} }));
+    EditorRun run(machine);
+    std::vector<uint32_t> waits;
+    run.recorder().onWait = [&waits](uint32_t us) { waits.push_back(us); };
+    openTyped(machine, "HERO.PCX");
+    machine.key(platform::key::LowerA);
+    machine.type("walk").key(key::Tab).type("1-4").key(key::Tab).type("120").key(key::Tab);
+    machine.type("jump").key(key::Tab).type("5-8,7").idle();
+    ScreenMarks marks(machine);
+    std::vector<uint8_t>& form = marks.mark();
+    machine.key(key::Enter);
+    machine.key(key::CtrlS);
+    chooseByKeys(machine, 4, 1);
+    test::typeOver(machine, "walk");
+    machine.key(key::Enter).idle(3).key(key::Esc).idle();
+    test::exitWithoutSaving(machine);
+    marks.watch(run);
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(form.size(), 64000U);
+    EXPECT_TRUE(platform::writeIndexedPng(std::string(BITPAINT_PICTURE_DIR) + "/shell_animations_form.png", form.data(),
+                                          320, 200, machine.colours().data()));
+
+    const std::vector<files::NamedAnimation> made { { "walk", "1-4", 120 }, { "jump", "5-8,7", 0 } };
+    EXPECT_EQ(run.state.animations, made);
+    files::SheetSettings saved;
+    ASSERT_EQ(files::readSheetSettings("HERO.PCX", saved), files::SettingsRead::Ok);
+    EXPECT_EQ(saved.animations, made);
+    EXPECT_NE(std::find(waits.begin(), waits.end(), 120000U), waits.end());
+}
+
+TEST_F(SheetSettingsFlow, TheAnimationsFormTellsABadRowAndComesBackAsTyped)
+{
+    writeNoiseSheet("HERO.PCX");
+    const files::SheetSettings kept { 24, 24, 10, { { "a-rather-long-na", "1,2,3,4,5,6,7,8,9,10,9,8,7", 0 } } };
+    ASSERT_TRUE(files::writeSheetSettings("HERO.PCX", kept));
+    struct Case {
+        const char* name;
+        const char* sequence;
+        const char* speed;
+        const char* told;
+    };
+    for (const Case& c : { Case { "w a", "1", "", "Bad animation name" }, Case { "w@lk", "1", "", "Bad animation name" },
+                           Case { "walk", "1-11", "", "Bad sequence" }, Case { "walk", "", "", "Bad sequence" },
+                           Case { "walk", "1-2", "60001", "Bad speed" }, Case { "walk", "1-2", "1x", "Bad speed" } }) {
+        SCOPED_TRACE(c.told);
+        HeadlessMachine m;
+        EditorRun run(m);
+        openTyped(m, "HERO.PCX");
+        m.key(platform::key::UpperA);
+        for (int i = 0; i < 3; ++i)
+            m.key(key::Tab);  // the second row
+        m.type(c.name).key(key::Tab).type(c.sequence).key(key::Tab).type(c.speed);
+        m.key(key::Enter);
+        m.key(key::Enter);  // the message
+        m.key(key::Enter);  // the form again, as typed: refused again
+        m.key(key::Enter);  // the message
+        m.key(key::Esc);    // Cancel
+        test::exitWithoutSaving(m);
+        ASSERT_EQ(run.run(), 0);
+        EXPECT_TRUE(run.toldUser(c.told, ui::kMessageColour));
+        EXPECT_EQ(m.stepsLeft(), 0U);
+        EXPECT_EQ(run.state.animations, kept.animations) << "the name and sequence longer than their fields stay whole";
+    }
+    // OK on the form as it came keeps the long ones whole.
+    HeadlessMachine m;
+    EditorRun run(m);
+    openTyped(m, "HERO.PCX");
+    m.key(platform::key::LowerA).key(key::Enter);
+    test::exitWithoutSaving(m);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_EQ(run.state.animations, kept.animations);
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ bool keepsScreen(Command command)
     case Command::QuickAnimate:
     case Command::FullAnimate:
     case Command::View:
-    case Command::Help: return true;
+    case Command::Help:
+    case Command::Animations: return true;
     default: return false;
     }
 }

@@ -1,0 +1,173 @@
+#include "shell/AnimationsDialog.h"
+
+#include <array>
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "doc/Document.h"
+#include "doc/SequenceParsing.h"
+#include "doc/SequenceSet.h"
+#include "files/SheetSettings.h"
+#include "input/Mouse.h"
+#include "platform/FileNames.h"
+#include "shell/CommandSupport.h"
+#include "shell/EditorState.h"
+#include "ui/Colours.h"
+#include "ui/Dialog.h"
+#include "ui/EntryField.h"
+#include "ui/FormDialog.h"
+
+namespace bp::shell {
+
+namespace {
+
+constexpr std::size_t kRows = 8;
+
+struct Column {
+    std::string_view label;
+    int16_t x;
+    int16_t maxLength;
+};
+constexpr std::array<Column, 3> kColumns = { {
+    { "Name", 12, 10 },
+    { "Sequence", 104, 19 },
+    { "ms", 268, 5 },
+} };
+constexpr int16_t kLabelY = 19;
+constexpr int16_t kFirstRowY = 36;
+constexpr int16_t kRowStep = 16;
+
+std::string_view trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The field's text, or the whole of `kept` when the field shows it cut to
+// its length (a name or sequence from the file longer than the field).
+std::string fullText(std::string_view shown, const std::string& kept, int16_t maxLength)
+{
+    if (!kept.empty() && shown == std::string_view(kept).substr(0, static_cast<std::size_t>(maxLength)))
+        return kept;
+    return std::string(trimmed(shown));
+}
+
+// The eight rows: 24 fields, row after row, then the form over them.
+class AnimationsForm {
+public:
+    explicit AnimationsForm(const EditorState& state)
+    {
+        std::vector<ui::EntryField*> pointers;
+        for (std::size_t row = 0; row < kRows; ++row) {
+            const auto y = static_cast<int16_t>(kFirstRowY + kRowStep * static_cast<int16_t>(row));
+            for (const Column& column : kColumns) {
+                // The column's heading is the label of its first row.
+                m_fields.push_back(std::make_unique<ui::EntryField>(
+                    ui::kWidgetColours, ui::DrawContext { state.screen, &state.font },
+                    ui::Caption { row == 0 ? column.label : std::string_view {}, ui::kTextColour },
+                    ui::Point { column.x, kLabelY }, ui::Point { column.x, y }, ui::kEntryTextColour, column.maxLength));
+                pointers.push_back(m_fields.back().get());
+            }
+        }
+        m_dialog = std::make_unique<ui::FormDialog>(ui::Rect { 3, 5, 317, 195 }, ui::kWidgetColours, ui::kBevelWidth,
+                                                    ui::DrawContext { state.screen, &state.font },
+                                                    ui::Caption { "Animations", ui::kTextColour },
+                                                    ui::Button::OK | ui::Button::Cancel, 3, std::move(pointers));
+    }
+
+    ui::FormDialog& dialog() { return *m_dialog; }
+    std::string_view text(std::size_t row, std::size_t column) const
+    {
+        return m_fields[row * kColumns.size() + column]->getText();
+    }
+    void setText(std::size_t row, std::size_t column, std::string_view text)
+    {
+        m_fields[row * kColumns.size() + column]->setText(text);
+    }
+
+private:
+    std::vector<std::unique_ptr<ui::EntryField>> m_fields {};
+    std::unique_ptr<ui::FormDialog> m_dialog {};
+};
+
+// The animations the form holds, or the message for the first row that is
+// not right.
+struct Taken {
+    std::vector<files::NamedAnimation> animations {};
+    std::string_view fault {};
+};
+
+Taken takeRows(const AnimationsForm& form, const EditorState& state)
+{
+    Taken taken;
+    for (std::size_t row = 0; row < kRows; ++row) {
+        const files::NamedAnimation* before = row < state.animations.size() ? &state.animations[row] : nullptr;
+        files::NamedAnimation animation;
+        animation.name = fullText(form.text(row, 0), before ? before->name : std::string(), kColumns[0].maxLength);
+        animation.sequence =
+            fullText(form.text(row, 1), before ? before->sequence : std::string(), kColumns[1].maxLength);
+        const std::string_view speed = trimmed(form.text(row, 2));
+        if (animation.name.empty() && animation.sequence.empty() && speed.empty())
+            continue;
+        bool named = files::validAnimationName(animation.name);
+        for (const files::NamedAnimation& other : taken.animations)
+            named = named && !platform::sameNameIgnoringCase(other.name, animation.name);
+        if (!named) {
+            taken.fault = "Bad animation name";
+            return taken;
+        }
+        doc::SequenceSet parsed;
+        if (animation.sequence.size() > files::SheetSettings::kMaxSequenceLength
+            || doc::parseQuickAnimate(animation.sequence, state.document->sprites(), parsed)
+                   != files::ParseResult::Accepted) {
+            taken.fault = "Bad sequence";
+            return taken;
+        }
+        if (!speed.empty()) {
+            const auto [end, error] = std::from_chars(speed.data(), speed.data() + speed.size(), animation.milliseconds);
+            if (error != std::errc {} || end != speed.data() + speed.size() || animation.milliseconds < 0
+                || animation.milliseconds > files::SheetSettings::kMaxMilliseconds) {
+                taken.fault = "Bad speed";
+                return taken;
+            }
+        }
+        taken.animations.push_back(std::move(animation));
+    }
+    return taken;
+}
+
+}  // namespace
+
+Outcome animationsCommand(EditorState& state)
+{
+    AnimationsForm form(state);
+    for (std::size_t row = 0; row < kRows && row < state.animations.size(); ++row) {
+        const files::NamedAnimation& animation = state.animations[row];
+        form.setText(row, 0, animation.name);
+        form.setText(row, 1, animation.sequence);
+        form.setText(row, 2, animation.milliseconds > 0 ? std::to_string(animation.milliseconds) : std::string());
+    }
+    for (;;) {
+        input::mouse().show();
+        if (const ui::DialogResult answer = form.dialog().run(); answer != ui::DialogResult::OK)
+            return declined(answer);
+        Taken taken = takeRows(form, state);
+        if (taken.fault.empty()) {
+            // Those past the form's rows (from a file) stay after them.
+            for (std::size_t i = kRows; i < state.animations.size(); ++i)
+                taken.animations.push_back(state.animations[i]);
+            state.animations = std::move(taken.animations);
+            return Outcome::Done;
+        }
+        if (tellOk(state, taken.fault) == ui::DialogResult::Closed)
+            return Outcome::Closed;
+    }
+}
+
+}  // namespace bp::shell
