@@ -42,7 +42,7 @@ struct KeyRow {
     // The panel's lines: the first beside the keys, the others under it.
     std::array<std::string_view, 3> help {};
 
-    bool takes(uint16_t code) const { return code != 0 && std::ranges::find(codes, code) != codes.end(); }
+    bool takes(uint16_t code) const { return code != 0 && std::find(codes.begin(), codes.end(), code) != codes.end(); }
 };
 
 // Every row once, place by place (Anywhere, Editor, Picker), in the order
