@@ -311,6 +311,7 @@ bool replay(Cursor& in, RecordKind kind, Document& document)
     }
     case RecordKind::Snapshot:
     case RecordKind::Stroke:
+    case RecordKind::Settings:
         return false;
     }
     return false;
@@ -454,6 +455,13 @@ void addName(std::vector<uint8_t>& out, std::string_view fileName)
     closeRecord(out, begin);
 }
 
+void addSettings(std::vector<uint8_t>& out, std::string_view text)
+{
+    const std::size_t begin = openRecord(out, RecordKind::Settings);
+    putName(out, text);
+    closeRecord(out, begin);
+}
+
 Contents read(const ReadBytes& source)
 {
     Stream in(source);
@@ -507,6 +515,12 @@ Contents read(const ReadBytes& source)
                                 contents.document->spriteHeight() };
             stroke = getStep(record, sizes);
             fitted = stroke.has_value() && record.atEnd();
+        } else if (kind == RecordKind::Settings) {
+            const uint16_t textLength = record.u16();
+            const auto text = record.take(textLength);
+            fitted = record.ok() && record.atEnd();
+            if (fitted)
+                contents.settings.assign(reinterpret_cast<const char*>(text.data()), text.size());
         } else {
             fitted = replay(record, kind, *contents.document);
         }

@@ -52,6 +52,9 @@ enum class RecordKind : uint8_t {
     Redo = 4,
     Name = 5,
     Stroke = 6,
+    // The sheet's settings (animations, players' fields) as the settings
+    // file holds them, changed since the set was saved.
+    Settings = 7,
 };
 
 uint32_t checksum(std::span<const uint8_t> bytes);
@@ -69,6 +72,8 @@ void addStroke(std::vector<uint8_t>& out, const EditHistory::Step& soFar);
 void addUndo(std::vector<uint8_t>& out);
 void addRedo(std::vector<uint8_t>& out);
 void addName(std::vector<uint8_t>& out, std::string_view fileName);
+// The text of a settings file, at most 65,535 bytes (a longer one is cut).
+void addSettings(std::vector<uint8_t>& out, std::string_view text);
 
 // What a journal read back holds.
 struct Contents {
@@ -78,6 +83,8 @@ struct Contents {
     std::unique_ptr<Document> document {};
     // Whole records after the snapshot that the document holds.
     std::size_t records { 0 };
+    // The text of the last settings record; empty for none.
+    std::string settings {};
     // What is wrong: without a document, why there is none; with one, the
     // damage in the middle (a record that is not whole with more after it, or
     // one that does not fit the set) before which the document stops.

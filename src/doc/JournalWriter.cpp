@@ -34,6 +34,7 @@ void JournalWriter::begin(Document& document, bool changed, uint64_t now)
     m_strokeAt.reset();
     m_strokeTime.reset();
     m_changedAtBegin = changed;
+    m_settings.clear();
     if (changed)
         writeSnapshot(now);
 }
@@ -44,7 +45,10 @@ void JournalWriter::writeSnapshot(uint64_t now, const EditHistory::Step* open)
     m_name = m_document->fileName();
     m_snapshotDue = false;
     m_strokeAt.reset();
-    m_broken = !m_file.begin(journal::start(*m_document, open));
+    std::vector<uint8_t> bytes = journal::start(*m_document, open);
+    if (!m_settings.empty())
+        journal::addSettings(bytes, m_settings);
+    m_broken = !m_file.begin(bytes);
     m_unsynced = false;
     m_syncedAt = now;
     if (m_broken)
@@ -88,7 +92,7 @@ void JournalWriter::write(uint64_t now)
     if (m_document == nullptr)
         return;
     m_strokeTime.reset();
-    if (!m_changedAtBegin && !m_document->history().isModified()) {
+    if (!m_changedAtBegin && m_settings.empty() && !m_document->history().isModified()) {
         // Undo brought the set back to its file (or nothing changed yet):
         // there is nothing to lose, and the next change begins afresh.
         if (!m_snapshotDue)
@@ -176,6 +180,15 @@ void JournalWriter::stepRecorded(const EditHistory::Step& step)
 {
     if (!m_broken)
         journal::addStep(m_pending, step);
+}
+
+void JournalWriter::settingsChanged(std::string text)
+{
+    if (text.empty() || text == m_settings)
+        return;
+    m_settings = std::move(text);
+    if (!m_broken)
+        journal::addSettings(m_pending, m_settings);
 }
 
 void JournalWriter::undone()

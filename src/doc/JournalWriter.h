@@ -65,6 +65,12 @@ public:
     std::size_t pendingBytes() const { return m_pending.size(); }
     bool working() const { return m_file.isOpen(); }
 
+    // The sheet's settings (the text of its settings file) changed since the
+    // set was saved: they go into the journal, and into every fresh snapshot
+    // after, until the next begin. A set whose settings changed has
+    // something to lose even while its history is as saved.
+    void settingsChanged(std::string text);
+
     void stepRecorded(const EditHistory::Step& step) override;
     void undone() override;
     void redone() override;
@@ -85,6 +91,8 @@ private:
     bool m_snapshotDue { false };
     // Begun as not as its file: no undo brings the set back to its file.
     bool m_changedAtBegin { false };
+    // The settings changed since begin; empty while they have not.
+    std::string m_settings {};
     bool m_unsynced { false };
     // Where the stroke so far begins in the file, while it is there.
     std::optional<uint64_t> m_strokeAt {};

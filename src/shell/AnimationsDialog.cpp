@@ -16,6 +16,7 @@
 #include "platform/FileNames.h"
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
+#include "shell/SheetSettingsFile.h"
 #include "ui/Colours.h"
 #include "ui/Dialog.h"
 #include "ui/EntryField.h"
@@ -163,6 +164,7 @@ Outcome animationsCommand(EditorState& state)
             for (std::size_t i = kRows; i < state.animations.size(); ++i)
                 taken.animations.push_back(state.animations[i]);
             state.animations = std::move(taken.animations);
+            journalSettings(state);
             return Outcome::Done;
         }
         if (tellOk(state, taken.fault) == ui::DialogResult::Closed)

@@ -95,10 +95,17 @@ Offer offerOne(EditorState& state, const platform::JournalFolder& folder, const 
     }
     if (!takeDocument(state, std::move(contents.document), true))
         return tellOk(state, "Not enough memory") == ui::DialogResult::Closed ? Offer::Closed : Offer::Passed;
-    // Its named animations and players' fields, from its settings file as
-    // last saved.
-    if (const auto settings = settingsOf(state.document->fileName()))
+    // Its named animations and players' fields: as the journal last had
+    // them, or else from its settings file as last saved; the new journal
+    // keeps those of the old.
+    files::SheetSettings journalled;
+    if (!contents.settings.empty()
+        && files::parseSheetSettings(contents.settings, journalled) == files::SettingsRead::Ok) {
+        useSettings(state, journalled);
+        journalSettings(state);
+    } else if (const auto settings = settingsOf(state.document->fileName())) {
         useSettings(state, *settings);
+    }
     // The set is in this program's journal now.
     if (damagedEnd)
         closedAfter = setAside(state, folder, path, Offer::Recovered) == Offer::Closed;

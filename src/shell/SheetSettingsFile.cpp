@@ -3,6 +3,7 @@
 #include <array>
 
 #include "doc/Document.h"
+#include "doc/JournalWriter.h"
 #include "platform/FileNames.h"
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
@@ -32,7 +33,7 @@ std::optional<files::SheetSettings> settingsOf(std::string_view sheetName)
     return settings;
 }
 
-Outcome saveSettings(EditorState& state)
+files::SheetSettings currentSettings(const EditorState& state)
 {
     const doc::Document& document = *state.document;
     files::SheetSettings settings { document.spriteWidth(), document.spriteHeight(), document.spriteCount(),
@@ -42,7 +43,19 @@ Outcome saveSettings(EditorState& state)
         for (std::size_t i = 0; i < kFullFields.size(); ++i)
             settings.fullSequences[i] = state.forms->field(kFullFields[i]).getText();
     }
-    if (files::writeSheetSettings(document.fileName(), settings))
+    return settings;
+}
+
+void journalSettings(EditorState& state)
+{
+    if (state.journal)
+        state.journal->settingsChanged(files::formatSheetSettings(currentSettings(state)));
+}
+
+Outcome saveSettings(EditorState& state)
+{
+    const doc::Document& document = *state.document;
+    if (files::writeSheetSettings(document.fileName(), currentSettings(state)))
         return Outcome::Done;
     return closedOrDone(tellOk(state, "Can't write settings file"));
 }

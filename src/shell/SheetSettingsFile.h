@@ -18,6 +18,13 @@ struct EditorState;
 // word; nothing when there are none that can be used.
 std::optional<files::SheetSettings> settingsOf(std::string_view sheetName);
 
+// The settings of the set in place, as Save writes them.
+files::SheetSettings currentSettings(const EditorState& state);
+
+// After the settings changed (the named animations): they go into the
+// journal, so that a crash before the next save loses nothing of them.
+void journalSettings(EditorState& state);
+
 // After the sheet was saved: writes the settings of the set in place beside
 // it. A failed write leaves the file there before as it was and says so
 // (the sheet is saved all the same). Done, or Closed when a close request

@@ -15,6 +15,7 @@
 #include "files/PcxImage.h"
 #include "files/SheetSettings.h"
 #include "platform/KeyCodes.h"
+#include "platform/headless/HeadlessMachine.h"
 #include "shell/CommandLine.h"
 #include "shell/Forms.h"
 #include "support/TestSupport.h"
@@ -348,6 +349,53 @@ TEST_F(SheetSettingsFlow, TheAnimationsFormTellsABadRowAndComesBackAsTyped)
     test::exitWithoutSaving(m);
     ASSERT_EQ(run.run(), 0);
     EXPECT_EQ(run.state.animations, kept.animations);
+}
+
+// A program that dies after making an animation (and, with `paint`, painting
+// a cell) since its last save leaves both in its journal; the one that
+// recovers it journals them again, so they outlive its death too.
+TEST_F(SheetSettingsFlow, AnAnimationMadeAfterTheLastSaveIsRecovered)
+{
+    const std::vector<files::NamedAnimation> made { { "walk", "1-3", 90 } };
+    for (const bool paint : { false, true }) {
+        SCOPED_TRACE(paint ? "with a painted cell" : "the animation alone");
+        std::filesystem::remove("HERO.PCX");
+        std::filesystem::remove("HERO.PCX.bitpaint");
+        {
+            HeadlessMachine m;
+            EditorRun run(m);
+            run.keepJournal = true;
+            chooseByKeys(m, 1, 4);
+            m.type("HERO.PCX").key(key::Enter);
+            if (paint) {
+                test::pickColour(m, 40);
+                test::paintCell(m, 2, 2);
+            }
+            m.key(platform::key::LowerA);
+            m.type("walk").key(key::Tab).type("1-3").key(key::Tab).type("90").key(key::Enter);
+            m.idle(3);
+            EXPECT_THROW(run.run(), platform::ScriptExhausted);
+        }
+        files::SheetSettings saved;
+        ASSERT_EQ(files::readSheetSettings("HERO.PCX", saved), files::SettingsRead::Ok);
+        EXPECT_TRUE(saved.animations.empty()) << "made after the save";
+        for (const bool last : { false, true }) {
+            HeadlessMachine m;
+            EditorRun run(m);
+            run.keepJournal = !last;
+            m.key(key::Enter);  // "Recover unsaved work?": Yes
+            if (last) {
+                test::exitWithoutSaving(m);
+                ASSERT_EQ(run.run(), 0);
+            } else {
+                m.idle(3);
+                EXPECT_THROW(run.run(), platform::ScriptExhausted);
+            }
+            EXPECT_TRUE(run.toldUser("Recover unsaved work? HERO.PCX", 1));
+            EXPECT_EQ(run.state.animations, made);
+            EXPECT_EQ(run.state.document->sprites().frame(0)[2 * 24 + 2], paint ? 40 : 0);
+        }
+    }
 }
 
 }  // namespace
