@@ -163,7 +163,12 @@ Outcome animationsCommand(EditorState& state)
             // Those past the form's rows (from a file) stay after them.
             for (std::size_t i = kRows; i < state.animations.size(); ++i)
                 taken.animations.push_back(state.animations[i]);
+            if (taken.animations == state.animations)
+                return Outcome::Done;
             state.animations = std::move(taken.animations);
+            // Unsaved work now, which no undo takes back: the set asks to be
+            // saved, and the journal keeps them meanwhile.
+            state.document->history().markUnsaved();
             journalSettings(state);
             return Outcome::Done;
         }

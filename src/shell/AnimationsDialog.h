@@ -11,7 +11,9 @@ struct EditorState;
 // OK keeps the rows filled in, in order, once each is right; a row that is
 // not is told ("Bad animation name", "Bad sequence", "Bad speed") and the
 // form comes back as it was typed. A row left blank removes its animation.
-// Save keeps them in the settings file beside the sheet. Done when they were
+// Changed animations leave the set unsaved (the title's "*", "Save File?"
+// before Open, New and Exit) until Save keeps them in the settings file
+// beside the sheet. Done when they were
 // taken, Withdrawn for Cancel, Closed when a close request ended the form or
 // a message.
 Outcome animationsCommand(EditorState& state);

@@ -5,26 +5,20 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "doc/Document.h"
 #include "doc/JournalFormat.h"
 #include "doc/JournalWriter.h"
+#include "support/FileBytes.h"
 #include "support/TestSupport.h"
 
 namespace bp::doc {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes fileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::Bytes;
+using test::readBytes;
 
 class JournalSettings : public ::testing::Test {
 protected:
@@ -72,15 +66,15 @@ TEST_F(JournalSettings, TheWriterKeepsThemAcrossSnapshotsUntilTheNextBegin)
     writer.settingsChanged("walk");
     writer.write(2);
     ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(journal::read(fileBytes(path)).settings, "walk");
+    EXPECT_EQ(journal::read(readBytes(path)).settings, "walk");
     // Later steps leave them as they were; a begin (a save) lets them go.
     document.history().keepFrame(document.sprites(), 0);
     document.sprites().frame(0)[0] = 9;
     document.history().close(document.sprites(), document.palette());
     writer.write(3);
-    EXPECT_EQ(journal::read(fileBytes(path)).settings, "walk");
+    EXPECT_EQ(journal::read(readBytes(path)).settings, "walk");
     writer.begin(document, true, 4);
-    EXPECT_EQ(journal::read(fileBytes(path)).settings, "");
+    EXPECT_EQ(journal::read(readBytes(path)).settings, "");
     writer.remove();
 }
 

@@ -398,5 +398,23 @@ TEST_F(SheetSettingsFlow, AnAnimationMadeAfterTheLastSaveIsRecovered)
     }
 }
 
+TEST_F(SheetSettingsFlow, ChangedAnimationsLeaveTheSetUnsaved)
+{
+    writeNoiseSheet("HERO.PCX");
+    for (const bool change : { false, true }) {
+        SCOPED_TRACE(change ? "changed" : "as they were");
+        HeadlessMachine m;
+        EditorRun run(m);
+        openTyped(m, "HERO.PCX");
+        m.key(platform::key::LowerA);
+        if (change)
+            m.type("walk").key(key::Tab).type("1-2");
+        m.key(key::Enter);
+        test::exitWithoutSaving(m);  // No at "Save File?"
+        ASSERT_EQ(run.run(), 0);
+        EXPECT_EQ(run.state.document->history().isModified(), change);
+    }
+}
+
 }  // namespace
 }  // namespace bp::shell
