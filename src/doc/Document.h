@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "doc/BitmapOperations.h"
 #include "doc/CurrentColour.h"
+#include "doc/DocumentObserver.h"
 #include "doc/EditHistory.h"
+#include "doc/LineCells.h"
 #include "doc/SpriteSet.h"
 #include "files/PcxImage.h"
 #include "gfx/Palette.h"
@@ -59,9 +63,53 @@ public:
     // new one, start a fresh history with no changes to save.
     EditHistory& history() { return m_history; }
     const EditHistory& history() const { return m_history; }
-    // Undo or redo the last step on the document's sprites and palette.
-    std::optional<EditHistory::Touched> undo() { return m_history.undo(m_sprites, palette()); }
-    std::optional<EditHistory::Touched> redo() { return m_history.redo(m_sprites, palette()); }
+    // Undo or redo the last step on the document's sprites and palette, and
+    // report what it changed (every row of each frame it touched).
+    std::optional<EditHistory::Touched> undo();
+    std::optional<EditHistory::Touched> redo();
+
+    // The sprite the pixel editor edits, by its number in the set (from 0).
+    int16_t currentSprite() const { return m_currentSprite; }
+    // Makes sprite i current and reports it; nothing when it is already
+    // current or not in the set.
+    void selectSprite(int16_t i);
+
+    // Whoever shows the document: told of every change below, in the order
+    // they were added. An observer must be removed before it goes.
+    void addObserver(DocumentObserver& observer);
+    void removeObserver(DocumentObserver& observer);
+
+    // The edits. Each is one step of the history, reported as it is made,
+    // except a paint stroke: its cells are painted one call at a time into
+    // one step that finishEdit() closes (the first cell opens it, on
+    // whichever sprite is current then, and a stroke may go on over another).
+    void paintCell(Cell cell, uint8_t colour);
+    // Closes the open step, if any (a step that changed nothing is dropped).
+    void finishEdit();
+    // A step is open: a stroke goes on, or a colour is being edited.
+    bool editing() const { return m_history.isOpen(); }
+    // Fills, in the current sprite, the area of the colour of `start` (cells
+    // that meet by an edge) with `colour`; the cells changed.
+    int fillArea(Cell start, uint8_t colour);
+    // Paints the cells of the straight line from `from` to `to` in the
+    // current sprite.
+    void paintLine(Cell from, Cell to, uint8_t colour);
+    // A whole-sprite operation of the Bit-Map menu on the current sprite.
+    void operateOnSprite(void (*operation)(FrameBlock));
+    void fillSprite(uint8_t colour);
+    // Every pixel of the current sprite equal to `from` becomes `to`.
+    void replaceColour(uint8_t from, uint8_t to);
+    // Sprite `source` copied over sprite `destination`.
+    void copySprite(int16_t destination, int16_t source);
+    // A colour edited in place: begin keeps the palette as it is, and the
+    // colours are then changed in the palette itself; keep ends the step
+    // and reports it, withdraw forgets it (the caller puts the colours back).
+    void beginColourEdit();
+    void keepColourEdit();
+    void withdrawColourEdit() { m_history.cancel(); }
+    // Reads a palette from a file in place of the sheet's, as one step; the
+    // sheet's palette is unchanged and nothing is reported unless Ok.
+    files::PcxResult loadPalette(std::string_view fileName);
 
     // The name the sheet is saved under; empty for a sheet never named.
     const std::string& fileName() const { return m_fileName; }
@@ -73,6 +121,17 @@ private:
     CurrentColour m_currentColour {};
     std::string m_fileName {};
     EditHistory m_history {};
+    int16_t m_currentSprite { 0 };
+    std::vector<DocumentObserver*> m_observers {};
+
+    FrameBlock currentBlock();
+    // Runs `edit` on the current sprite as one step, then reports its rows.
+    template <typename Edit>
+    void editCurrent(Edit edit);
+    void reportFrame(int16_t frame, int16_t firstRow, int16_t lastRow);
+    void reportWholeFrame(int16_t frame);
+    void reportPalette();
+    void reportTouched(const EditHistory::Touched& touched);
 };
 
 }  // namespace bp::doc

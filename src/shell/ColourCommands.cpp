@@ -3,7 +3,6 @@
 #include "doc/Document.h"
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
-#include "shell/EditRecorder.h"
 #include "shell/EditorState.h"
 #include "sprite/ColourEditor.h"
 #include "ui/Colours.h"
@@ -23,13 +22,12 @@ Outcome editColourCommand(EditorState& state)
     input::mouse().show();
     // A colour kept with OK is one step of the history; the colour table
     // follows the palette when it is undone.
-    EditRecorder recorder(state);
-    recorder.keepPalette();
+    document.beginColourEdit();
     if (const ui::DialogResult answer = editor.run(); answer != ui::DialogResult::OK) {
-        recorder.withdraw();
+        document.withdrawColourEdit();
         return declined(answer);
     }
-    recorder.finish();
+    document.keepColourEdit();
     return Outcome::Done;
 }
 

@@ -40,7 +40,7 @@ std::unique_ptr<ui::TextPanel> makeWaitPanel(gfx::Surface screen, const gfx::Fon
 std::unique_ptr<sprite::PalettePicker> makePicker(const EditorState& state, doc::Document& document)
 {
     return std::make_unique<sprite::PalettePicker>(32, 8, ui::Rect { 158, 158, 319, 199 }, 0, ui::kCursorColour,
-                                                   document.currentColour(), state.screen);
+                                                   document, state.screen);
 }
 
 std::unique_ptr<sprite::PixelEditor> makeEditor(const EditorState& state, doc::Document& document,
@@ -48,16 +48,14 @@ std::unique_ptr<sprite::PixelEditor> makeEditor(const EditorState& state, doc::D
 {
     doc::SpriteSet& sprites = document.sprites();
     return std::make_unique<sprite::PixelEditor>(sprites.width(), sprites.height(), ui::Rect { 5, 19, 155, 195 },
-                                                 ui::kGridColour, ui::kCursorColour, sprites.frame(0), &picker,
-                                                 document.currentColour(), state.screen);
+                                                 ui::kGridColour, ui::kCursorColour, document, &picker, state.screen);
 }
 
-std::unique_ptr<sprite::SpriteList> makeSpriteList(const EditorState& state, doc::Document& document,
-                                                   sprite::PixelEditor& editor)
+std::unique_ptr<sprite::SpriteList> makeSpriteList(const EditorState& state, doc::Document& document)
 {
     return std::make_unique<sprite::SpriteList>(ui::Rect { 160, 20, 314, 155 }, ui::kWidgetColours, ui::kBevelWidth,
                                                 ui::DrawContext { state.screen, &state.font }, ui::kTextColour,
-                                                &document.sprites(), &editor);
+                                                document);
 }
 
 bool namesProtectedFile(std::string_view typed, std::string_view name)

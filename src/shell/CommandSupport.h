@@ -45,13 +45,12 @@ std::unique_ptr<ui::TextPanel> makeWaitPanel(gfx::Surface screen, const gfx::Fon
 
 // The editing widgets of the main screen at their places, built but not drawn,
 // over `document` (which may not yet be the state's): the picker choosing its
-// current colour, the editor on frame 0 of its sprites, the list of its
-// sprites. Whoever builds them links the editor to the list.
+// current colour, the editor on its current sprite, the list of its sprites;
+// each follows the document's reports.
 std::unique_ptr<sprite::PalettePicker> makePicker(const EditorState& state, doc::Document& document);
 std::unique_ptr<sprite::PixelEditor> makeEditor(const EditorState& state, doc::Document& document,
                                                 sprite::PalettePicker& picker);
-std::unique_ptr<sprite::SpriteList> makeSpriteList(const EditorState& state, doc::Document& document,
-                                                   sprite::PixelEditor& editor);
+std::unique_ptr<sprite::SpriteList> makeSpriteList(const EditorState& state, doc::Document& document);
 
 // True when a typed name denotes the protected file `name` in the current
 // folder: the same name ignoring case, or a path that leads to that file.

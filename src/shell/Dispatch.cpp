@@ -2,7 +2,9 @@
 
 #include "input/Input.h"
 #include "input/Mouse.h"
-#include "shell/EditRecorder.h"
+#include "doc/Document.h"
+#include "shell/EditingCommands.h"
+#include "shell/EditorState.h"
 #include "shell/KeyTable.h"
 #include "shell/MenuEntries.h"
 #include "sprite/PalettePicker.h"
@@ -26,46 +28,35 @@ bool menuBarActive(const ui::MenuBar& menuBar, const input::Event& event)
     return menuBar.getOpenMenu() != 0 || pointerInside(menuBar, event);
 }
 
-// Runs an edit of the current sprite as one step of the history.
-template <typename Edit>
-void recordEdit(EditRecorder* recorder, Edit edit)
-{
-    if (recorder != nullptr)
-        recorder->keepCurrentSprite();
-    edit();
-    if (recorder != nullptr)
-        recorder->finish();
-}
-
 // A Ctrl+click (fill) or Shift+click (line) in the editor: the cursor goes to
 // the cell under the pointer, the tool paints from it as one step, and the
 // rest of the press paints nothing.
-void toolClick(sprite::PixelEditor& editor, const input::Event& event, EditRecorder* recorder)
+void toolClick(sprite::PixelEditor& editor, const input::Event& event)
 {
     editor.handleEvent(input::Event::mouse(0, event.x(), event.y()));
     input::devices().spendPress();
-    recordEdit(recorder, [&] {
-        if (event.ctrlHeld())
-            editor.fillFromCursor();
-        else
-            editor.lineToCursor();
-    });
+    if (event.ctrlHeld())
+        editor.fillFromCursor();
+    else
+        editor.lineToCursor();
 }
 
 // O and Shift+O: the neighbour shown under the current sprite on or off.
-void toggleOnionSkin(sprite::SpriteList& spriteList, sprite::OnionSkin onion)
+void toggleOnionSkin(sprite::PixelEditor& editor, sprite::OnionSkin onion)
 {
-    spriteList.setOnionSkin(spriteList.onionSkin() == onion ? sprite::OnionSkin::Off : onion);
+    editor.setOnionSkin(editor.onionSkin() == onion ? sprite::OnionSkin::Off : onion);
 }
 
 // A key goes to an open menu; otherwise it is the key of a menu item, or a
 // row of the key table at the place under the pointer.
-Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
-                    ui::MenuBar& menuBar, const input::Event& event, EditRecorder* recorder)
+Command dispatchKey(EditorState& state, const input::Event& event)
 {
+    sprite::PixelEditor& editor = *state.editor;
+    sprite::PalettePicker& picker = *state.picker;
+    ui::MenuBar& menuBar = *state.menuBar;
+    doc::Document& document = *state.document;
     // A key ends a stroke whose release has not come yet.
-    if (recorder != nullptr && recorder->editing())
-        recorder->finish();
+    document.finishEdit();
     if (menuBar.getOpenMenu() != 0)
         return askMenuBar(menuBar, event);
     if (const MenuEntry* entry = entryForKey(event.keyCode()))
@@ -81,38 +72,37 @@ Command dispatchKey(sprite::PixelEditor& editor, sprite::PalettePicker& picker, 
     case KeyAction::OpenMenu:
         return askMenuBar(menuBar, event);
     case KeyAction::ToWidget:
-        if (place == KeyPlace::Editor)
-            recordEdit(recorder, [&] { editor.handleEvent(event); });
-        else
+        if (place == KeyPlace::Editor) {
+            editor.handleEvent(event);
+            document.finishEdit();
+        } else {
             picker.handleEvent(event);
+        }
         break;
     case KeyAction::TurnPage:
-        spriteList.handleEvent(event);
+        state.spriteList->handleEvent(event);
         break;
     case KeyAction::ReplaceColour:
-        recordEdit(recorder, [&] { editor.replaceColour(editor.paintColour()); });
+        editor.replaceColour(editor.paintColour());
         break;
     case KeyAction::Fill:
-        recordEdit(recorder, [&] { editor.fillFromCursor(); });
+        editor.fillFromCursor();
         break;
     case KeyAction::OnionBefore:
-        toggleOnionSkin(spriteList, sprite::OnionSkin::Previous);
+        toggleOnionSkin(editor, sprite::OnionSkin::Previous);
         break;
     case KeyAction::OnionAfter:
-        toggleOnionSkin(spriteList, sprite::OnionSkin::Next);
+        toggleOnionSkin(editor, sprite::OnionSkin::Next);
         break;
     // Ctrl+Shift+Z comes as Ctrl+Z with a Shift key held.
     case KeyAction::Undo:
-        if (recorder != nullptr) {
-            if (event.shifted())
-                recorder->redo();
-            else
-                recorder->undo();
-        }
+        if (event.shifted())
+            redoStep(state);
+        else
+            undoStep(state);
         break;
     case KeyAction::Redo:
-        if (recorder != nullptr)
-            recorder->redo();
+        redoStep(state);
         break;
     case KeyAction::Help:
         return Command::Help;
@@ -134,11 +124,15 @@ bool pointerInside(const ui::Region& widget, const input::Event& event)
     return r.x1 < event.x() && event.x() < r.x2 && r.y1 < event.y() && event.y() < r.y2;
 }
 
-Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker, sprite::SpriteList& spriteList,
-                      ui::MenuBar& menuBar, const input::Event& event, EditRecorder* recorder)
+Command dispatchEvent(EditorState& state, const input::Event& event)
 {
     if (event.isKey())
-        return dispatchKey(editor, picker, spriteList, menuBar, event, recorder);
+        return dispatchKey(state, event);
+    sprite::PixelEditor& editor = *state.editor;
+    sprite::PalettePicker& picker = *state.picker;
+    sprite::SpriteList& spriteList = *state.spriteList;
+    ui::MenuBar& menuBar = *state.menuBar;
+    doc::Document& document = *state.document;
 
     const bool barActive = menuBarActive(menuBar, event);
     if (pointerInside(editor, event) && !barActive)
@@ -148,16 +142,13 @@ Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker
 
     // A stroke is one step from the first cell it paints until the left
     // button is up, wherever the pointer goes meanwhile (a drag over the
-    // sprite list may change the sprite: that one is kept too).
+    // sprite list may change the sprite: that one is kept too). What the
+    // drag paints on its way out belongs to its stroke, also when a key
+    // ended the stroke's step meanwhile: the next cell painted opens it again.
     Command command = Command::None;
     const bool toEditor = !barActive && pointerInside(editor, event);
-    if (!toEditor) {
-        // What the drag paints on its way out belongs to its stroke, also
-        // when a key ended the stroke's step meanwhile.
-        if (recorder != nullptr && editor.isDragging() && event.leftDown())
-            recorder->keepCurrentSprite();
+    if (!toEditor)
         editor.followPointer(event);
-    }
     if (barActive) {
         const bool menuWasOpen = menuBar.getOpenMenu() != 0;
         command = askMenuBar(menuBar, event);
@@ -168,10 +159,8 @@ Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker
             input::devices().spendPress();
     } else if (pointerInside(editor, event)) {
         if (event.isMouse() && event.leftPressed() && (event.ctrlHeld() || event.shifted())) {
-            toolClick(editor, event, recorder);
+            toolClick(editor, event);
         } else {
-            if (recorder != nullptr && event.isMouse() && event.leftDown())
-                recorder->keepCurrentSprite();
             editor.handleEvent(event);
         }
     } else if (pointerInside(picker, event)) {
@@ -179,8 +168,8 @@ Command dispatchEvent(sprite::PixelEditor& editor, sprite::PalettePicker& picker
     } else if (pointerInside(spriteList, event)) {
         spriteList.handleEvent(event);
     }
-    if (recorder != nullptr && recorder->editing() && !event.leftDown())
-        recorder->finish();
+    if (!event.leftDown())
+        document.finishEdit();
     return command;
 }
 

@@ -1,5 +1,9 @@
 #include "shell/EditingCommands.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "doc/Document.h"
@@ -7,15 +11,69 @@
 #include "files/FieldParsing.h"
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
-#include "shell/EditRecorder.h"
 #include "shell/EditorState.h"
 #include "shell/Forms.h"
+#include "shell/MainScreen.h"
 #include "sprite/PixelEditor.h"
-#include "sprite/SpriteList.h"
 #include "ui/Dialog.h"
 #include "ui/MenuBar.h"
 
 namespace bp::shell {
+
+namespace {
+
+using PaletteBytes = doc::EditHistory::PaletteBytes;
+
+PaletteBytes paletteOf(const doc::Document& document)
+{
+    PaletteBytes bytes {};
+    std::copy_n(document.palette(), bytes.size(), bytes.begin());
+    return bytes;
+}
+
+// Whether a step changed more than one colour of the palette: a palette
+// opened, not one colour edited.
+bool replacedPalette(const PaletteBytes& before, gfx::ConstPalette after)
+{
+    int changed = 0;
+    for (std::size_t i = 0; i < before.size(); i += 3)
+        changed += !std::equal(before.begin() + static_cast<std::ptrdiff_t>(i),
+                               before.begin() + static_cast<std::ptrdiff_t>(i + 3), after + i);
+    return changed > 1;
+}
+
+// What the views cannot tell from the document's reports: the sprite to
+// bring in sight, the interface's colours.
+void showStep(EditorState& state, const doc::EditHistory::Touched& touched, const PaletteBytes& before)
+{
+    doc::Document& document = *state.document;
+    if (touched.palette && replacedPalette(before, document.palette()) && chooseInterfaceColours(state))
+        redrawMainScreen(state);
+    const bool currentTouched =
+        std::find(touched.frames.begin(), touched.frames.end(), document.currentSprite()) != touched.frames.end();
+    if (touched.frames.empty() || currentTouched)
+        return;
+    document.selectSprite(*std::min_element(touched.frames.begin(), touched.frames.end()));
+    // Without grid lines the cells cover the cursor's box.
+    input::PointerSuspended hidden;
+    state.editor->drawCellCursor();
+}
+
+}  // namespace
+
+void undoStep(EditorState& state)
+{
+    const PaletteBytes before = paletteOf(*state.document);
+    if (const std::optional<doc::EditHistory::Touched> touched = state.document->undo())
+        showStep(state, *touched, before);
+}
+
+void redoStep(EditorState& state)
+{
+    const PaletteBytes before = paletteOf(*state.document);
+    if (const std::optional<doc::EditHistory::Touched> touched = state.document->redo())
+        showStep(state, *touched, before);
+}
 
 Outcome copyCommand(EditorState& state)
 {
@@ -31,13 +89,7 @@ Outcome copyCommand(EditorState& state)
         files::ParseResult::Accepted) {
         outcome = declined(tellOk(state, "Bad sprite number"));
     } else {
-        EditRecorder recorder(state);
-        recorder.keepSprite(destination);
-        sprites.copyFrame(destination, source);
-        recorder.finish();
-        state.spriteList->show();
-        if (state.spriteList->editorShows(destination))
-            state.spriteList->refreshEditor();
+        state.document->copySprite(destination, source);
     }
     input::mouse().show();
     return outcome;
@@ -46,11 +98,7 @@ Outcome copyCommand(EditorState& state)
 Outcome spriteCommand(EditorState& state, SpriteOperation operation)
 {
     state.menuBar->closeMenu();
-    EditRecorder recorder(state);
-    recorder.keepCurrentSprite();
-    operation(*state.editor, state.document->currentColour().index());
-    recorder.finish();
-    state.spriteList->refreshCurrent();
+    operation(*state.document, state.document->currentColour().index());
     return Outcome::Done;
 }
 

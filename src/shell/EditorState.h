@@ -46,13 +46,11 @@ struct EditorState {
     std::vector<files::NamedAnimation> animations {};
 
     // The editor's objects, made when the main screen is built. Members go in
-    // reverse order, so each is destroyed before what it points into: the list
-    // before the editor and the document's sprites, the editor before the
-    // picker and the document (its sprites and current colour), the picker
-    // before the document's current colour, and all of them before the font
-    // and the back buffer above. (The editor's link back to the list is never
-    // followed once destruction has begun.) The journal goes before the
-    // document whose history it follows.
+    // reverse order, so each is destroyed before what it points into: the
+    // widgets (which follow the document's reports) before the document, the
+    // editor before the picker, and all of them before the font and the back
+    // buffer above. The journal goes before the document whose history it
+    // follows.
     std::unique_ptr<doc::Document> document {};
     std::unique_ptr<doc::JournalWriter> journal {};
     std::unique_ptr<ui::MenuBar> menuBar {};

@@ -12,7 +12,6 @@
 #include "input/Mouse.h"
 #include "platform/FileNames.h"
 #include "shell/CommandSupport.h"
-#include "shell/EditRecorder.h"
 #include "shell/EditorState.h"
 #include "shell/MainScreen.h"
 #include "shell/Forms.h"
@@ -203,21 +202,13 @@ Outcome openPaletteNamed(EditorState& state, const std::string& text)
     {
         input::PointerSuspended suspended;
         state.waitPanel->show();
-        // One step of the history too, so that undoing an older colour edit
-        // never brings back colours from before the load.
-        EditRecorder recorder(state);
-        recorder.keepPalette();
-        result = state.document->sheet().loadPalette(text);
-        recorder.finish();
+        // The widgets hold palette indexes: the colour table loaded from the
+        // new palette recolours them all, and the interface takes the entries
+        // nearest to its colours.
+        result = state.document->loadPalette(text);
         state.waitPanel->hide();
-        if (result == files::PcxResult::Ok) {
-            // The widgets hold palette indexes: loading the colour table
-            // recolours them all, and the interface takes the entries nearest
-            // to its colours.
-            sprite::SheetView::applyPalette(*state.document);
-            if (chooseInterfaceColours(state))
-                redrawMainScreen(state);
-        }
+        if (result == files::PcxResult::Ok && chooseInterfaceColours(state))
+            redrawMainScreen(state);
     }
     if (result != files::PcxResult::Ok)
         return declined(tellOk(state, paletteRefusal(state.document->sheet().paletteProblem())));

@@ -12,7 +12,6 @@
 #include "shell/CommandSupport.h"
 #include "shell/Commands.h"
 #include "shell/Dispatch.h"
-#include "shell/EditRecorder.h"
 #include "shell/EditorState.h"
 #include "shell/FileCommands.h"
 #include "shell/Forms.h"
@@ -122,8 +121,7 @@ void showMainScreen(EditorState& state)
     state.editor = makeEditor(state, *state.document, *state.picker);
     state.editor->show();
 
-    state.spriteList = makeSpriteList(state, *state.document, *state.editor);
-    state.editor->linkList(state.spriteList.get());
+    state.spriteList = makeSpriteList(state, *state.document);
     state.spriteList->show();
 }
 
@@ -184,14 +182,13 @@ EditorEnd editUntilExit(EditorState& state, const StartOptions& start)
 EditorEnd commandLoop(EditorState& state, Command first)
 {
     const LoopWatched watched(state);
-    EditRecorder recorder(state);
     WindowTitle title;
     Command next = first;
     for (;;) {
         title.show(*state.document);
         if (writeJournal(state) && next == Command::None)
             next = Command::CloseRequest;
-        const Command command = next != Command::None ? next : pollCommand(state, &recorder);
+        const Command command = next != Command::None ? next : pollCommand(state);
         next = Command::None;
         if (command == Command::None)
             continue;
@@ -209,7 +206,7 @@ EditorEnd commandLoop(EditorState& state, Command first)
     }
 }
 
-Command pollCommand(EditorState& state, EditRecorder* recorder)
+Command pollCommand(EditorState& state)
 {
     const input::Event event = input::devices().pollInput();
     if (event.isClose()) {
@@ -217,7 +214,7 @@ Command pollCommand(EditorState& state, EditRecorder* recorder)
         state.menuBar->closeMenu();
         return Command::CloseRequest;
     }
-    return dispatchEvent(*state.editor, *state.picker, *state.spriteList, *state.menuBar, event, recorder);
+    return dispatchEvent(state, event);
 }
 
 }  // namespace bp::shell

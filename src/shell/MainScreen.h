@@ -7,7 +7,6 @@
 
 namespace bp::shell {
 
-class EditRecorder;
 struct EditorState;
 
 // Builds the main screen (menus, dialogs, a blank sheet with the default
@@ -52,9 +51,8 @@ EditorEnd editUntilExit(EditorState& state, const StartOptions& start = {});
 EditorEnd commandLoop(EditorState& state, Command first = Command::None);
 
 // One step of that loop before its command is carried out: polls once and
-// routes the event (with `recorder`, edits are recorded and undo and redo
-// keys work). A close request is Command::CloseRequest, with any open menu
-// closed. Returns the command chosen, Command::None for none.
-Command pollCommand(EditorState& state, EditRecorder* recorder = nullptr);
+// routes the event. A close request is Command::CloseRequest, with any open
+// menu closed. Returns the command chosen, Command::None for none.
+Command pollCommand(EditorState& state);
 
 }  // namespace bp::shell

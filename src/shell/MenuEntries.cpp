@@ -8,30 +8,28 @@
 #include "shell/EditingCommands.h"
 #include "shell/FileCommands.h"
 #include "shell/OpenNewCommands.h"
-#include "sprite/PixelEditor.h"
+#include "doc/BitmapOperations.h"
+#include "doc/Document.h"
 
 namespace bp::shell {
 
 namespace {
 
-using sprite::PixelEditor;
-
-// A Bit-Map command: one of the pixel editor's whole-sprite operations on the
-// current sprite.
-template <void (PixelEditor::*Operation)()>
+// A Bit-Map command: one of the whole-sprite operations on the current sprite.
+template <void (*Operation)(doc::FrameBlock)>
 Outcome onSprite(EditorState& state)
 {
-    return spriteCommand(state, [](PixelEditor& editor, uint8_t) { (editor.*Operation)(); });
+    return spriteCommand(state, [](doc::Document& document, uint8_t) { document.operateOnSprite(Operation); });
 }
 
 Outcome clearCommand(EditorState& state)
 {
-    return spriteCommand(state, [](PixelEditor& editor, uint8_t) { editor.fillAll(0); });
+    return spriteCommand(state, [](doc::Document& document, uint8_t) { document.fillSprite(0); });
 }
 
 Outcome colourFillCommand(EditorState& state)
 {
-    return spriteCommand(state, [](PixelEditor& editor, uint8_t colour) { editor.fillAll(colour); });
+    return spriteCommand(state, [](doc::Document& document, uint8_t colour) { document.fillSprite(colour); });
 }
 
 constexpr std::array kEntries = {
@@ -46,13 +44,13 @@ constexpr std::array kEntries = {
     MenuEntry { "Bit-Map", "Copy", Command::Copy, copyCommand },
     MenuEntry { "Bit-Map", "Clear", Command::Clear, clearCommand },
     MenuEntry { "Bit-Map", "Color Fill", Command::ColourFill, colourFillCommand },
-    MenuEntry { "Bit-Map", "Scroll Left", Command::ScrollLeft, onSprite<&PixelEditor::scrollLeft> },
-    MenuEntry { "Bit-Map", "Scroll Right", Command::ScrollRight, onSprite<&PixelEditor::scrollRight> },
-    MenuEntry { "Bit-Map", "Scroll Up", Command::ScrollUp, onSprite<&PixelEditor::scrollUp> },
-    MenuEntry { "Bit-Map", "Scroll Down", Command::ScrollDown, onSprite<&PixelEditor::scrollDown> },
-    MenuEntry { "Bit-Map", "Flip Horizontal ", Command::FlipHorizontal, onSprite<&PixelEditor::flipHorizontal> },
-    MenuEntry { "Bit-Map", "Flip Vertical", Command::FlipVertical, onSprite<&PixelEditor::flipVertical> },
-    MenuEntry { "Bit-Map", "Invert", Command::Invert, onSprite<&PixelEditor::invert> },
+    MenuEntry { "Bit-Map", "Scroll Left", Command::ScrollLeft, onSprite<&doc::scrollLeft> },
+    MenuEntry { "Bit-Map", "Scroll Right", Command::ScrollRight, onSprite<&doc::scrollRight> },
+    MenuEntry { "Bit-Map", "Scroll Up", Command::ScrollUp, onSprite<&doc::scrollUp> },
+    MenuEntry { "Bit-Map", "Scroll Down", Command::ScrollDown, onSprite<&doc::scrollDown> },
+    MenuEntry { "Bit-Map", "Flip Horizontal ", Command::FlipHorizontal, onSprite<&doc::flipHorizontal> },
+    MenuEntry { "Bit-Map", "Flip Vertical", Command::FlipVertical, onSprite<&doc::flipVertical> },
+    MenuEntry { "Bit-Map", "Invert", Command::Invert, onSprite<&doc::invertFrame> },
     MenuEntry { "Colors", "Edit Color", Command::EditColour, editColourCommand },
     MenuEntry { "Animation", "Quick Animate ", Command::QuickAnimate, quickAnimateCommand },
     MenuEntry { "Animation", "Full Animate", Command::FullAnimate, fullAnimateCommand },

@@ -134,8 +134,7 @@ void buildWidgets(const EditorState& state, NewDocument& fresh)
 {
     fresh.picker = makePicker(state, *fresh.document);
     fresh.editor = makeEditor(state, *fresh.document, *fresh.picker);
-    fresh.spriteList = makeSpriteList(state, *fresh.document, *fresh.editor);
-    fresh.editor->linkList(fresh.spriteList.get());
+    fresh.spriteList = makeSpriteList(state, *fresh.document);
 }
 
 // Puts the new document in place of the current one, begins its journal and

@@ -1,16 +1,25 @@
 #include "sprite/PalettePicker.h"
 
+#include "doc/Document.h"
 #include "platform/KeyCodes.h"
 #include "ui/InterfaceColours.h"
 #include "input/Mouse.h"
+#include "sprite/SheetView.h"
 
 namespace bp::sprite {
 
 PalettePicker::PalettePicker(int16_t columns, int16_t rows, const ui::Rect& rect, int16_t gridColour,
-                             int16_t cursorColour, doc::CurrentColour& currentColour, gfx::Surface surface)
-    : SelectGrid(columns, rows, rect, gridColour, cursorColour, surface), m_currentColour(currentColour)
+                             int16_t cursorColour, doc::Document& document, gfx::Surface surface)
+    : SelectGrid(columns, rows, rect, gridColour, cursorColour, surface)
+    , m_document(document)
+    , m_currentColour(document.currentColour())
 {
+    m_document.addObserver(*this);
 }
+
+PalettePicker::~PalettePicker() { m_document.removeObserver(*this); }
+
+void PalettePicker::onPaletteChanged() { SheetView::applyPalette(m_document); }
 
 void PalettePicker::show()
 {

@@ -3,29 +3,72 @@
 #include <algorithm>
 #include <vector>
 
-#include "doc/BitmapOperations.h"
-#include "doc/FloodFill.h"
 #include "gfx/Primitives.h"
 #include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 #include "sprite/PalettePicker.h"
-#include "sprite/SpriteList.h"
 #include "ui/InterfaceColours.h"
 
 namespace bp::sprite {
 
 PixelEditor::PixelEditor(int16_t columns, int16_t rows, const ui::Rect& rect, int16_t gridColour,
-                         int16_t cursorColour, uint8_t* framePixels, PalettePicker* picker,
-                         doc::CurrentColour& currentColour, gfx::Surface surface)
+                         int16_t cursorColour, doc::Document& document, PalettePicker* picker,
+                         gfx::Surface surface)
     : SelectGrid(columns, rows, rect, gridColour, cursorColour, surface)
-    , m_framePixels(framePixels)
+    , m_document(document)
     , m_picker(picker)
-    , m_currentColour(currentColour)
     , m_savedGridColour(gridColour)
 {
+    m_document.addObserver(*this);
 }
 
-void PixelEditor::linkList(SpriteList* list) { m_spriteList = list; }
+PixelEditor::~PixelEditor() { m_document.removeObserver(*this); }
+
+const uint8_t* PixelEditor::framePixels() const { return m_document.sprites().frame(m_document.currentSprite()); }
+
+int16_t PixelEditor::onionIndex() const
+{
+    const int16_t current = m_document.currentSprite();
+    switch (m_onion) {
+    case OnionSkin::Previous: return current > 0 ? static_cast<int16_t>(current - 1) : int16_t { -1 };
+    case OnionSkin::Next:
+        return current + 1 < m_document.spriteCount() ? static_cast<int16_t>(current + 1) : int16_t { -1 };
+    case OnionSkin::Off: break;
+    }
+    return -1;
+}
+
+const uint8_t* PixelEditor::onionPixels() const
+{
+    const int16_t under = onionIndex();
+    return under < 0 ? nullptr : m_document.sprites().frame(under);
+}
+
+void PixelEditor::setOnionSkin(OnionSkin onion)
+{
+    if (onion == m_onion)
+        return;
+    m_onion = onion;
+    drawPixels();
+}
+
+void PixelEditor::onFrameChanged(int16_t frame, int16_t firstRow, int16_t lastRow)
+{
+    if (frame != m_document.currentSprite() && frame != onionIndex())
+        return;
+    input::PointerSuspended hidden;
+    for (int16_t j = firstRow; j <= lastRow; ++j)
+        for (int16_t k = 0; k < getColumns(); ++k)
+            drawCell(k, j);
+    // Without grid lines the cells cover the cursor's box.
+    drawCellCursor();
+}
+
+void PixelEditor::onCurrentSpriteChanged(int16_t /*previous*/)
+{
+    m_lastPainted.reset();
+    drawPixels();
+}
 
 void PixelEditor::show()
 {
@@ -51,9 +94,10 @@ void PixelEditor::drawCell(int16_t k, int16_t j)
 
 void PixelEditor::drawOnionMark(int16_t k, int16_t j)
 {
-    if (m_onionPixels == nullptr || pixel(k, j) != 0)
+    const uint8_t* onion = onionPixels();
+    if (onion == nullptr || pixel(k, j) != 0)
         return;
-    const uint8_t under = m_onionPixels[j * getColumns() + k];
+    const uint8_t under = onion[j * getColumns() + k];
     if (under == 0)
         return;
     // A third of the cell's face each way (at least a pixel), in its middle.
@@ -68,42 +112,17 @@ void PixelEditor::drawOnionMark(int16_t k, int16_t j)
                   under, getSurface());
 }
 
-void PixelEditor::setPixels(uint8_t* framePixels)
-{
-    if (framePixels != m_framePixels)
-        m_lastPainted.reset();
-    m_framePixels = framePixels;
-    drawPixels();
-}
-
 void PixelEditor::fillFromCursor()
 {
     const doc::Cell start { getCol(), getRow() };
-    if (doc::floodFill(block(), start.k, start.j, m_currentColour.index()) == 0)
-        return;
-    drawPixels();
-    {
-        input::PointerSuspended hidden;
-        drawCellCursor();
-    }
-    if (m_spriteList != nullptr)
-        m_spriteList->refreshCurrent();
-    m_lastPainted = start;
+    if (m_document.fillArea(start, paintColour()) > 0)
+        m_lastPainted = start;
 }
 
 void PixelEditor::lineToCursor()
 {
     const doc::Cell to { getCol(), getRow() };
-    {
-        input::PointerSuspended hidden;
-        for (const doc::Cell& cell : doc::lineCells(m_lastPainted.value_or(to), to)) {
-            pixel(cell.k, cell.j) = m_currentColour.index();
-            drawCell(cell.k, cell.j);
-            if (m_spriteList != nullptr)
-                m_spriteList->plotPixel(cell.k, cell.j, m_currentColour.index());
-        }
-        drawCellCursor();
-    }
+    m_document.paintLine(m_lastPainted.value_or(to), to, paintColour());
     m_lastPainted = to;
 }
 
@@ -158,7 +177,7 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
     ui::EventResult result = followEvent(event, erase);
     // The cursor's box lies over the cell's edge: a mark that small cells
     // bring out to it is drawn again.
-    if (!m_gridVisible && m_onionPixels != nullptr && (was.k != getCol() || was.j != getRow())) {
+    if (!m_gridVisible && onionPixels() != nullptr && (was.k != getCol() || was.j != getRow())) {
         input::PointerSuspended hidden;
         drawOnionMark(was.k, was.j);
     }
@@ -166,26 +185,14 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
     const uint16_t code = event.keyCode();
     if ((event.isMouse() && event.leftDown())
         || (event.isKey() && (code == platform::key::Enter || code == platform::key::Space))) {
-        const ui::Rect cursor = cursorRect();
-        {
-            input::PointerSuspended hidden;
-            gfx::fillRect(static_cast<int16_t>(cursor.x1 + 1), static_cast<int16_t>(cursor.y1 + 1),
-                          static_cast<int16_t>(cursor.x2 - 1), static_cast<int16_t>(cursor.y2 - 1), m_currentColour.index(), getSurface());
-        }
-        pixel(getCol(), getRow()) = m_currentColour.index();
-        if (m_onionPixels != nullptr) {
-            input::PointerSuspended hidden;
-            drawOnionMark(getCol(), getRow());
-            drawCellCursor();
-        }
-        if (m_spriteList != nullptr)
-            m_spriteList->plotPixel(getCol(), getRow(), m_currentColour.index());
-        m_lastPainted = doc::Cell { getCol(), getRow() };
+        const doc::Cell cell { getCol(), getRow() };
+        m_document.paintCell(cell, paintColour());
+        m_lastPainted = cell;
         result = ui::EventResult::handled();
     }
     if ((event.isMouse() && (event.rightPressed() || event.rightReleased())) || event.isKey(platform::key::Esc)) {
         const uint8_t picked = pixel(getCol(), getRow());
-        m_currentColour.set(picked);
+        m_document.currentColour().set(picked);
         const int16_t columns = m_picker->getColumns();
         m_picker->selectCell(static_cast<int16_t>(picked % columns), static_cast<int16_t>(picked / columns));
         result = ui::EventResult::handled();
@@ -215,60 +222,9 @@ void PixelEditor::hideGrid()
     show();
 }
 
-void PixelEditor::fillAll(uint8_t value)
-{
-    doc::fillFrame(block(), value);
-    drawPixels();
-}
-
-void PixelEditor::scrollLeft()
-{
-    doc::scrollLeft(block());
-    drawPixels();
-}
-
-void PixelEditor::scrollRight()
-{
-    doc::scrollRight(block());
-    drawPixels();
-}
-
-void PixelEditor::scrollUp()
-{
-    doc::scrollUp(block());
-    drawPixels();
-}
-
-void PixelEditor::scrollDown()
-{
-    doc::scrollDown(block());
-    drawPixels();
-}
-
-void PixelEditor::flipHorizontal()
-{
-    doc::flipHorizontal(block());
-    drawPixels();
-}
-
-void PixelEditor::flipVertical()
-{
-    doc::flipVertical(block());
-    drawPixels();
-}
-
-void PixelEditor::invert()
-{
-    doc::invertFrame(block());
-    drawPixels();
-}
-
 void PixelEditor::replaceColour(uint8_t value)
 {
-    doc::replaceColour(block(), pixel(getCol(), getRow()), value);
-    drawPixels();
-    if (m_spriteList != nullptr)
-        m_spriteList->refreshCurrent();
+    m_document.replaceColour(pixel(getCol(), getRow()), value);
 }
 
 }  // namespace bp::sprite

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "doc/BitmapOperations.h"
-#include "doc/CurrentColour.h"
+#include "doc/Document.h"
+#include "doc/DocumentObserver.h"
 #include "doc/LineCells.h"
 #include "gfx/Surface.h"
 #include "sprite/SelectGrid.h"
@@ -12,33 +12,40 @@
 namespace bp::sprite {
 
 class PalettePicker;
-class SpriteList;
 
-// The magnified view of the current sprite: one cell per pixel of a frame
-// block it edits in place (the block belongs to the sprite set). The left
-// button, Enter and Space paint the current colour; the right button and Esc
-// pick the colour under the cursor. Grid lines can be switched off, which
-// makes the cells touch as one enlarged picture. Another sprite can be shown
-// faintly under the one edited (an onion skin): in each cell of colour 0, a
-// small mark in the other sprite's colour there.
-class PixelEditor : public SelectGrid {
+// Which neighbour of the current sprite the pixel editor shows faintly under
+// it: none, the one before it in the set, or the one after it.
+enum class OnionSkin : uint8_t { Off, Previous, Next };
+
+// The magnified view of the document's current sprite: one cell per pixel.
+// The left button, Enter and Space paint the current colour; the right
+// button and Esc pick the colour under the cursor. Every change is made by
+// the document, and the cells are drawn again from its reports. Grid lines
+// can be switched off, which makes the cells touch as one enlarged picture.
+// Another sprite can be shown faintly under the one edited (an onion skin):
+// in each cell of colour 0, a small mark in the other sprite's colour there.
+class PixelEditor : public SelectGrid, private doc::DocumentObserver {
 public:
     PixelEditor(int16_t columns, int16_t rows, const ui::Rect& rect, int16_t gridColour, int16_t cursorColour,
-                uint8_t* framePixels, PalettePicker* picker, doc::CurrentColour& currentColour, gfx::Surface surface);
-
-    // Mirror every painted pixel into the list's current thumbnail.
-    void linkList(SpriteList* list);
+                doc::Document& document, PalettePicker* picker, gfx::Surface surface);
+    ~PixelEditor() override;
+    PixelEditor(const PixelEditor&) = delete;
+    PixelEditor& operator=(const PixelEditor&) = delete;
 
     // Grid lines and cursor, every cell, then the cursor again.
     void show() override;
     // Redraw every cell from the frame (the cursor is not redrawn).
     void drawPixels();
-    // Edit another frame block, and draw it.
-    void setPixels(uint8_t* framePixels);
-    // The frame block shown under the cells of colour 0 (none: nullptr); set
-    // before the next drawPixels, which shows it.
-    void setOnionPixels(const uint8_t* pixels) { m_onionPixels = pixels; }
-    const uint8_t* getOnionPixels() const { return m_onionPixels; }
+
+    // The neighbour shown under the current sprite; the cells are drawn
+    // again when it changes. The first sprite has none before it, the last
+    // none after it.
+    void setOnionSkin(OnionSkin onion);
+    OnionSkin onionSkin() const { return m_onion; }
+    // The sprite shown under the current one; -1 for none.
+    int16_t onionIndex() const;
+    // Its frame block; none: nullptr.
+    const uint8_t* onionPixels() const;
 
     // The cell the last painting ended on (a click, a stroke, Enter or Space,
     // a line, a fill) in the frame edited; none before the first, and once
@@ -65,26 +72,19 @@ public:
     void showGrid();
     void hideGrid();
 
-    // Whole-frame operations; each ends with drawPixels.
-    void fillAll(uint8_t value);
-    void scrollLeft();
-    void scrollRight();
-    void scrollUp();
-    void scrollDown();
-    void flipHorizontal();
-    void flipVertical();
-    void invert();
-    // Every pixel equal to the one under the cursor becomes `value`; also
-    // refreshes the linked list's current thumbnail.
+    // Every pixel equal to the one under the cursor becomes `value`.
     void replaceColour(uint8_t value);
 
-    uint8_t* getFramePixels() const { return m_framePixels; }
+    // The frame block of the current sprite, the one shown.
+    const uint8_t* framePixels() const;
     bool isGridVisible() const { return m_gridVisible; }
-    bool isLinked() const { return m_spriteList != nullptr; }
     // The index the editor paints with.
-    uint8_t paintColour() const { return m_currentColour.index(); }
+    uint8_t paintColour() const { return m_document.currentColour().index(); }
 
 private:
+    void onFrameChanged(int16_t frame, int16_t firstRow, int16_t lastRow) override;
+    void onCurrentSpriteChanged(int16_t previous) override;
+
     // One event as the mouse reported it: selection, paint, pick.
     ui::EventResult handleOne(const input::Event& event);
     // Cell (k, j) filled with its pixel and, where that is 0, the onion
@@ -97,16 +97,13 @@ private:
     // `withLast`.
     void paintLine(int16_t x, int16_t y, bool withLast);
 
-    uint8_t& pixel(int16_t k, int16_t j) { return m_framePixels[j * getColumns() + k]; }
     // The frame block is columns x rows pixels, row after row.
-    doc::FrameBlock block() const { return doc::FrameBlock { m_framePixels, getColumns(), getRows() }; }
+    uint8_t pixel(int16_t k, int16_t j) const { return framePixels()[j * getColumns() + k]; }
 
-    SpriteList* m_spriteList { nullptr };
-    uint8_t* m_framePixels { nullptr };
-    const uint8_t* m_onionPixels { nullptr };
+    doc::Document& m_document;
+    OnionSkin m_onion { OnionSkin::Off };
     std::optional<doc::Cell> m_lastPainted {};
     PalettePicker* m_picker { nullptr };
-    doc::CurrentColour& m_currentColour;
     bool m_gridVisible { true };
     int16_t m_savedGridColour { 0 };
     // The last position of a drag that painted here, while its button is down.

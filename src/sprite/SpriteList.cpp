@@ -1,11 +1,11 @@
 #include "sprite/SpriteList.h"
 
+#include <algorithm>
 #include <string>
 
-#include "doc/SpriteSet.h"
+#include "doc/Document.h"
 #include "platform/KeyCodes.h"
 #include "input/Mouse.h"
-#include "sprite/PixelEditor.h"
 #include "ui/InterfaceColours.h"
 
 namespace bp::sprite {
@@ -19,12 +19,12 @@ constexpr char kDownArrow = 25;
 }  // namespace
 
 SpriteList::SpriteList(const ui::Rect& rect, const ui::Colours& colours, int16_t bevelWidth,
-                       const ui::DrawContext& context, int16_t textColour, doc::SpriteSet* sprites, PixelEditor* editor)
+                       const ui::DrawContext& context, int16_t textColour, doc::Document& document)
     : TextPanel(rect, colours, bevelWidth, false, context, ui::Caption { "", textColour })
-    , m_spriteCount(sprites->frameCount())
-    , m_sprites(sprites)
-    , m_editor(editor)
+    , m_spriteCount(document.spriteCount())
+    , m_document(document)
 {
+    const doc::SpriteSet* sprites = &document.sprites();
     const int16_t x1 = rect.x1;
     const int16_t y1 = rect.y1;
     const int16_t x2 = rect.x2;
@@ -89,7 +89,13 @@ SpriteList::SpriteList(const ui::Rect& rect, const ui::Colours& colours, int16_t
             ++m_pageColumns;
     }
     m_perPage = static_cast<int16_t>(m_pageColumns * m_pageRows);
+    m_currentPage = static_cast<int16_t>(currentSprite() / m_perPage);
+    m_document.addObserver(*this);
 }
+
+SpriteList::~SpriteList() { m_document.removeObserver(*this); }
+
+int16_t SpriteList::currentSprite() const { return m_document.currentSprite(); }
 
 void SpriteList::framePosition(int16_t i, int16_t& x, int16_t& y) const
 {
@@ -108,12 +114,12 @@ void SpriteList::show()
         panel.show();
         int16_t x = 0, y = 0;
         framePosition(i, x, y);
-        m_sprites->putFrame(i, x, y, getSurface());
+        m_document.sprites().putFrame(i, x, y, getSurface());
         const ui::Rect& place = panel.getRect();
         gfx::drawText(*getFont(), place.x1, static_cast<int16_t>(place.y2 + 2), static_cast<uint8_t>(ui::shown(getTextColour())),
                       std::to_string(i + 1).c_str(), getSurface());
     }
-    m_thumbnails[static_cast<std::size_t>(m_currentSprite)]->sink();
+    m_thumbnails[static_cast<std::size_t>(currentSprite())]->sink();
     m_upButton->hide();
     m_downButton->hide();
     if (m_currentPage > 0)
@@ -131,8 +137,7 @@ ui::EventResult SpriteList::handleEvent(const input::Event& event)
         for (int16_t i = first; i < first + m_perPage && i < m_spriteCount; ++i) {
             if (!m_thumbnails[static_cast<std::size_t>(i)]->contains(x, y))
                 continue;
-            if (i != m_currentSprite)
-                makeCurrent(i);
+            m_document.selectSprite(i);
             break;
         }
 
@@ -165,71 +170,29 @@ ui::EventResult SpriteList::handleEvent(const input::Event& event)
     return ui::EventResult::ignored();
 }
 
-void SpriteList::makeCurrent(int16_t i)
+void SpriteList::onCurrentSpriteChanged(int16_t previous)
 {
+    const auto page = static_cast<int16_t>(currentSprite() / m_perPage);
+    if (page != m_currentPage) {
+        m_currentPage = page;
+        turnedPage();
+        return;
+    }
     input::PointerSuspended hidden;
-    m_thumbnails[static_cast<std::size_t>(m_currentSprite)]->raise();
-    m_thumbnails[static_cast<std::size_t>(i)]->sink();
-    m_currentSprite = i;
-    refreshEditor();
+    if (previous / m_perPage == m_currentPage)
+        m_thumbnails[static_cast<std::size_t>(previous)]->raise();
+    m_thumbnails[static_cast<std::size_t>(currentSprite())]->sink();
 }
 
-void SpriteList::select(int16_t i)
-{
-    if (i < 0 || i >= m_spriteCount || i == m_currentSprite)
-        return;
-    const auto page = static_cast<int16_t>(i / m_perPage);
-    if (page == m_currentPage) {
-        makeCurrent(i);
-        return;
-    }
-    m_currentPage = page;
-    m_currentSprite = i;
-    turnedPage();
-}
-
-int16_t SpriteList::onionIndex() const
-{
-    switch (m_onion) {
-    case OnionSkin::Previous: return m_currentSprite > 0 ? static_cast<int16_t>(m_currentSprite - 1) : int16_t { -1 };
-    case OnionSkin::Next:
-        return m_currentSprite + 1 < m_spriteCount ? static_cast<int16_t>(m_currentSprite + 1) : int16_t { -1 };
-    case OnionSkin::Off: break;
-    }
-    return -1;
-}
-
-void SpriteList::setOnionSkin(OnionSkin onion)
-{
-    if (onion == m_onion)
-        return;
-    m_onion = onion;
-    refreshEditor();
-}
-
-bool SpriteList::editorShows(int16_t i) const { return i == m_currentSprite || (i >= 0 && i == onionIndex()); }
-
-void SpriteList::refreshEditor()
-{
-    const int16_t under = onionIndex();
-    m_editor->setOnionPixels(under < 0 ? nullptr : m_sprites->frame(under));
-    m_editor->setPixels(m_sprites->frame(m_currentSprite));
-}
-
-void SpriteList::previousPage()
-{
-    --m_currentPage;
-    m_currentSprite = static_cast<int16_t>(m_currentSprite - m_perPage);
-    turnedPage();
-}
+// The sprite in the same place of the page before or after becomes current,
+// which turns the page.
+void SpriteList::previousPage() { m_document.selectSprite(static_cast<int16_t>(currentSprite() - m_perPage)); }
 
 void SpriteList::nextPage()
 {
-    ++m_currentPage;
-    m_currentSprite = static_cast<int16_t>(m_currentSprite + m_perPage);
-    if (m_currentSprite > m_spriteCount - 1)
-        m_currentSprite = static_cast<int16_t>(m_spriteCount - 1);  // the last page may be shorter
-    turnedPage();
+    // The last page may be shorter.
+    const int next = currentSprite() + m_perPage;
+    m_document.selectSprite(static_cast<int16_t>(next < m_spriteCount ? next : m_spriteCount - 1));
 }
 
 void SpriteList::turnedPage()
@@ -237,24 +200,21 @@ void SpriteList::turnedPage()
     input::PointerSuspended hidden;
     m_upButton->hide();
     m_downButton->hide();
-    refreshEditor();
     hideWith(getColour());
     show();
 }
 
-void SpriteList::refreshCurrent()
+void SpriteList::onFrameChanged(int16_t frame, int16_t firstRow, int16_t lastRow)
 {
+    if (frame / m_perPage != m_currentPage)
+        return;
     int16_t x = 0, y = 0;
-    framePosition(m_currentSprite, x, y);
+    framePosition(frame, x, y);
+    const int16_t width = m_document.spriteWidth();
+    const uint8_t* pixels = m_document.sprites().frame(frame);
     input::PointerSuspended hidden;
-    m_sprites->putFrame(m_currentSprite, x, y, getSurface());
-}
-
-void SpriteList::plotPixel(int16_t k, int16_t j, uint8_t colour)
-{
-    int16_t x = 0, y = 0;
-    framePosition(m_currentSprite, x, y);
-    getSurface()[(y + j) * gfx::kSurfaceWidth + x + k] = colour;
+    for (int16_t j = firstRow; j <= lastRow; ++j)
+        std::copy_n(pixels + j * width, width, getSurface() + (y + j) * gfx::kSurfaceWidth + x);
 }
 
 }  // namespace bp::sprite

@@ -11,7 +11,6 @@
 #include "doc/SpriteSet.h"
 #include "input/Input.h"
 #include "platform/KeyCodes.h"
-#include "shell/EditRecorder.h"
 #include "shell/KeyTable.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuEntries.h"
@@ -82,7 +81,7 @@ TEST_F(Dispatching, WidgetsGetEventsOnlyStrictlyInsideTheirRectangles)
     for (const HitCase& c : kHitCases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         run.state.document->currentColour().set(5);
-        run.state.editor->fillAll(0);
+        run.state.document->fillSprite(0);
         machine.moveTo(c.x, c.y).idle();
         steps();
         EXPECT_EQ(machine.pointerVisible(), c.pointerShown);
@@ -167,8 +166,8 @@ TEST_F(Dispatching, PageKeysTurnTheListWhereverThePointerIs)
     machine.moveTo(80, 100).idle().key(key::PgDn);
     steps();
     EXPECT_EQ(list.getCurrentPage(), 1);
-    EXPECT_EQ(list.currentIndex(), 9);
-    EXPECT_EQ(run.state.editor->getFramePixels(), run.state.document->sprites().frame(9));
+    EXPECT_EQ(run.state.document->currentSprite(), 9);
+    EXPECT_EQ(run.state.editor->framePixels(), run.state.document->sprites().frame(9));
     machine.moveTo(200, 180).idle().key(key::PgDn);
     steps();
     EXPECT_EQ(list.getCurrentPage(), 2);
@@ -261,7 +260,7 @@ protected:
         return Seen { command,
                       run.state.menuBar->getOpenMenu(),
                       run.state.spriteList->getCurrentPage(),
-                      run.state.spriteList->onionSkin(),
+                      run.state.editor->onionSkin(),
                       document.history().undoCount(),
                       document.history().redoCount(),
                       document.currentColour().index(),
@@ -273,7 +272,7 @@ protected:
     {
         Command last = Command::None;
         while (machine.stepsLeft() > 0)
-            if (const Command c = pollCommand(run.state, &recorder); c != Command::None)
+            if (const Command c = pollCommand(run.state); c != Command::None)
                 last = c;
         return last;
     }
@@ -290,8 +289,6 @@ protected:
         machine.moveTo(x, y).idle();
         stepsRecorded();
     }
-
-    EditRecorder recorder { run.state };
 };
 
 TEST_P(TableKeys, DoesWhatItsRowSays)
@@ -398,7 +395,7 @@ TEST_F(Dispatching, APressThatClosesAMenuIsSpentUntilReleased)
     for (const SpentCase& c : kSpentCases) {
         SCOPED_TRACE(c.name);
         run.state.document->currentColour().set(12);
-        run.state.editor->fillAll(0);
+        run.state.document->fillSprite(0);
         int x = 0, y = 0;
         test::Geometry {}.cellCentre(6, 14, x, y);  // below the File menu
         c.script(machine, x, y);
@@ -420,7 +417,7 @@ TEST_F(Dispatching, APressThatClosesAMenuIsSpentUntilReleased)
 TEST_F(Dispatching, APressOfBothButtonsThatClosesAMenuIsSpent)
 {
     run.state.document->currentColour().set(12);
-    run.state.editor->fillAll(0);
+    run.state.document->fillSprite(0);
     int x = 0, y = 0;
     test::Geometry {}.cellCentre(6, 14, x, y);
     machine.key(key::AltF).idle().moveTo(x, y).press(3).idle(3).release(2).idle(2).release(1).idle();

@@ -78,8 +78,8 @@ TEST_F(Editing, CopyOntoAnotherSpriteChangesOnlyItsThumbnail)
     const EditorState& s = run.state;
     EXPECT_EQ(pixelOf(s, 4, 2, 2), 30);
     EXPECT_EQ(thumbnailPixel(machine, 4, 2, 2), 30);
-    EXPECT_EQ(s.spriteList->currentIndex(), 0);
-    EXPECT_EQ(s.editor->getFramePixels(), s.document->sprites().frame(0));
+    EXPECT_EQ(s.document->currentSprite(), 0);
+    EXPECT_EQ(s.editor->framePixels(), s.document->sprites().frame(0));
 }
 
 TEST_F(Editing, CopyOntoTheCurrentSpriteShowsItInTheEditor)

@@ -143,8 +143,8 @@ TEST(FileFlow, PaintedSpritesSurviveSaveAsExitAndOpen)
         EXPECT_EQ(s.document->spriteHeight(), 24);
         EXPECT_EQ(framesOf(s), savedFrames);
         EXPECT_EQ(paletteOf(s), savedPalette);
-        EXPECT_EQ(s.spriteList->currentIndex(), 0);
-        EXPECT_EQ(s.editor->getFramePixels(), s.document->sprites().frame(0));
+        EXPECT_EQ(s.document->currentSprite(), 0);
+        EXPECT_EQ(s.editor->framePixels(), s.document->sprites().frame(0));
         // The opened sprite 0 is on the screen: its painted cell in colour 9.
         int x = 0, y = 0;
         Geometry {}.cellCentre(5, 3, x, y);

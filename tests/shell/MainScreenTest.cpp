@@ -60,8 +60,8 @@ TEST(MainScreen, AfterStartUpMatchesTheLayout)
     EXPECT_EQ(s.document->spriteCount(), 60);
     EXPECT_EQ(s.document->sprites().frameCount(), 60);
     EXPECT_EQ(s.spriteList->getSpriteCount(), 60);
-    EXPECT_EQ(s.spriteList->currentIndex(), 0);
-    EXPECT_EQ(s.editor->getFramePixels(), s.document->sprites().frame(0));
+    EXPECT_EQ(s.document->currentSprite(), 0);
+    EXPECT_EQ(s.editor->framePixels(), s.document->sprites().frame(0));
     EXPECT_EQ(s.document->currentColour().index(), 0);
     EXPECT_TRUE(s.document->fileName().empty());
     for (int16_t i = 0; i < 60; ++i)

@@ -107,7 +107,7 @@ TEST_F(OpenNew, BigSpritesAreFittedToTheSheet)
         EXPECT_EQ(s.document->sprites().frame(i)[0], i + 1) << "sprite " << i;
     EXPECT_EQ(s.spriteList->getSpriteCount(), 15);
     EXPECT_EQ(s.spriteList->getPerPage(), 1);
-    EXPECT_EQ(s.editor->getFramePixels(), s.document->sprites().frame(0));
+    EXPECT_EQ(s.editor->framePixels(), s.document->sprites().frame(0));
     auto [x1, y1, x2, y2] = s.editor->getRect();
     EXPECT_EQ(x1, 16);
     EXPECT_EQ(y1, 43);
@@ -156,7 +156,7 @@ TEST_F(OpenNew, RefusedOpenTellsWhyAndChangesNothing)
         EXPECT_EQ(s.document->spriteCount(), 60);
         EXPECT_EQ(s.document->sprites().frameCount(), 60);
         EXPECT_EQ(s.document->sprites().frame(0)[3 * 24 + 3], 21);
-        EXPECT_EQ(s.editor->getFramePixels(), s.document->sprites().frame(0));
+        EXPECT_EQ(s.editor->framePixels(), s.document->sprites().frame(0));
     }
 }
 
@@ -219,7 +219,7 @@ TEST_F(OpenNew, NewGivesBlankSpritesAndNoName)
     for (int p = 0; p < 16 * 16; ++p)
         ASSERT_EQ(s.document->sprites().frame(0)[p], 0);
     EXPECT_EQ(s.document->currentColour().index(), 0);
-    EXPECT_EQ(s.editor->getFramePixels(), s.document->sprites().frame(0));
+    EXPECT_EQ(s.editor->framePixels(), s.document->sprites().frame(0));
     auto [x1, y1, x2, y2] = s.editor->getRect();
     EXPECT_EQ(x1, 8);
     EXPECT_EQ(y1, 19);

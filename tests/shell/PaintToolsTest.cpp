@@ -424,7 +424,7 @@ TEST_F(Tools, OnionSkinShowsTheNeighbourUnderColourZeroAndKeepsItRight)
     EXPECT_FALSE(offAtLast == off) << "another sprite's state, with the grid drawn again";
     // Never in the sprite's data.
     EXPECT_EQ(frameOf(run.state, 1)[2 * kSize + 2], 0);
-    EXPECT_EQ(run.state.spriteList->onionSkin(), sprite::OnionSkin::Off);
+    EXPECT_EQ(run.state.editor->onionSkin(), sprite::OnionSkin::Off);
 }
 
 // ---- Undo shows what it changed ------------------------------------------------
@@ -434,7 +434,7 @@ TEST_F(Tools, UndoOfAnotherSpriteMakesItCurrentOnItsPage)
     std::vector<std::pair<int, int>> seen;  // current sprite, page
     auto look = [&] {
         machine.idle();
-        marks.at([&] { seen.emplace_back(run.state.spriteList->currentIndex(), run.state.spriteList->getCurrentPage()); });
+        marks.at([&] { seen.emplace_back(run.state.document->currentSprite(), run.state.spriteList->getCurrentPage()); });
     };
     std::vector<std::string> editor;
     auto lookAtEditor = [&] { marks.at([&] { editor.push_back(editorPicture(machine)); }); };

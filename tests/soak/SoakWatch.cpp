@@ -147,7 +147,7 @@ SoakWatch::EditingState SoakWatch::EditingState::of(const shell::EditorState& st
     for (int16_t i = 0; i < sprites.frameCount(); ++i)
         editing.pixels.insert(editing.pixels.end(), sprites.frame(i), sprites.frame(i) + frameBytes);
     editing.colour = state.document->currentColour().index();
-    editing.sprite = state.spriteList->currentIndex();
+    editing.sprite = state.document->currentSprite();
     editing.page = state.spriteList->getCurrentPage();
     return editing;
 }
@@ -300,11 +300,11 @@ void SoakWatch::checkSizes(const shell::EditorState& state) const
     else if (state.spriteList->getSpriteCount() != sprites.frameCount())
         what << "the sprite list shows " << state.spriteList->getSpriteCount() << " sprites of "
              << sprites.frameCount();
-    else if (state.spriteList->currentIndex() < 0 || state.spriteList->currentIndex() >= sprites.frameCount())
-        what << "the current sprite " << state.spriteList->currentIndex() << " is not one of "
+    else if (state.document->currentSprite() < 0 || state.document->currentSprite() >= sprites.frameCount())
+        what << "the current sprite " << state.document->currentSprite() << " is not one of "
              << sprites.frameCount();
-    else if (state.editor->getFramePixels() != sprites.frame(state.spriteList->currentIndex()))
-        what << "the pixel editor edits another frame than the current sprite " << state.spriteList->currentIndex();
+    else if (state.editor->framePixels() != sprites.frame(state.document->currentSprite()))
+        what << "the pixel editor edits another frame than the current sprite " << state.document->currentSprite();
     if (!what.str().empty())
         throw SoakFailure(what.str());
 }
@@ -322,8 +322,8 @@ void SoakWatch::checkEditorShowsSprite(const shell::EditorState& state)
     ++m_counts.editorsCompared;
     const int x1 = editor.getRect().x1;
     const int y1 = editor.getRect().y1;
-    const uint8_t* frame = editor.getFramePixels();
-    const uint8_t* onion = editor.getOnionPixels();
+    const uint8_t* frame = editor.framePixels();
+    const uint8_t* onion = editor.onionPixels();
     for (int16_t j = 0; j < editor.getRows(); ++j)
         for (int16_t k = 0; k < editor.getColumns(); ++k) {
             if (k == editor.getCol() && j == editor.getRow())

@@ -25,34 +25,35 @@ void setFrame(WidgetBench& b, int16_t i, const Frame& f)
 {
     std::copy(f.begin(), f.end(), b.sprites->frame(i));
     b.editor->drawPixels();
-    b.list->refreshCurrent();
+    b.list->show();
 }
 
 // The editor's cells and the current thumbnail both show the frame.
 void expectShown(const WidgetBench& b)
 {
     const int16_t w = b.sprites->width(), h = b.sprites->height();
-    const uint8_t* f = b.sprites->frame(b.list->currentIndex());
+    const uint8_t* f = b.sprites->frame(b.document->currentSprite());
     for (int16_t j = 0; j < h; ++j)
         for (int16_t k = 0; k < w; ++k) {
             int x = 0, y = 0;
             b.cellInterior(k, j, x, y);
             ASSERT_EQ(b.machine.pixel(x, y), f[j * w + k]) << "cell " << k << "," << j;
-            b.thumbnailPixel(b.list->currentIndex(), k, j, x, y);
+            b.thumbnailPixel(b.document->currentSprite(), k, j, x, y);
             ASSERT_EQ(b.machine.pixel(x, y), f[j * w + k]) << "thumbnail " << k << "," << j;
         }
 }
 
 struct EditorCase {
     std::string name;
-    std::function<void(PixelEditor&)> onEditor;
+    std::function<void(doc::Document&)> onDocument;
     std::function<void(doc::FrameBlock)> onFrame;
 };
 
 class BitmapOperationOnEditor : public ::testing::TestWithParam<EditorCase> {};
 
-// The editor changes the frame it edits as the document's operation does,
-// leaves the other frames alone and draws the result.
+// The document changes its current frame as the operation on a frame block
+// does and leaves the other frames alone; the editor and the thumbnail draw
+// the result from its report.
 TEST_P(BitmapOperationOnEditor, ChangesTheCurrentFrameOnlyAndRedrawsIt)
 {
     const EditorCase& c = GetParam();
@@ -63,8 +64,7 @@ TEST_P(BitmapOperationOnEditor, ChangesTheCurrentFrameOnlyAndRedrawsIt)
     Frame want = numbered;
     c.onFrame(doc::FrameBlock { want.data(), 5, 3 });
     ASSERT_NE(want, numbered);
-    c.onEditor(*b.editor);
-    b.list->refreshCurrent();  // as the command handlers do
+    c.onDocument(*b.document);
     EXPECT_EQ(frameOf(b, 0), want);
     EXPECT_EQ(frameOf(b, 1), other);
     expectShown(b);
@@ -73,16 +73,16 @@ TEST_P(BitmapOperationOnEditor, ChangesTheCurrentFrameOnlyAndRedrawsIt)
 INSTANTIATE_TEST_SUITE_P(
     Table, BitmapOperationOnEditor,
     ::testing::Values(
-        EditorCase { "Clear", [](PixelEditor& e) { e.fillAll(0); }, [](doc::FrameBlock f) { doc::fillFrame(f, 0); } },
-        EditorCase { "ColourFill", [](PixelEditor& e) { e.fillAll(201); },
+        EditorCase { "Clear", [](doc::Document& d) { d.fillSprite(0); }, [](doc::FrameBlock f) { doc::fillFrame(f, 0); } },
+        EditorCase { "ColourFill", [](doc::Document& d) { d.fillSprite(201); },
                      [](doc::FrameBlock f) { doc::fillFrame(f, 201); } },
-        EditorCase { "ScrollLeft", [](PixelEditor& e) { e.scrollLeft(); }, &doc::scrollLeft },
-        EditorCase { "ScrollRight", [](PixelEditor& e) { e.scrollRight(); }, &doc::scrollRight },
-        EditorCase { "ScrollUp", [](PixelEditor& e) { e.scrollUp(); }, &doc::scrollUp },
-        EditorCase { "ScrollDown", [](PixelEditor& e) { e.scrollDown(); }, &doc::scrollDown },
-        EditorCase { "FlipHorizontal", [](PixelEditor& e) { e.flipHorizontal(); }, &doc::flipHorizontal },
-        EditorCase { "FlipVertical", [](PixelEditor& e) { e.flipVertical(); }, &doc::flipVertical },
-        EditorCase { "Invert", [](PixelEditor& e) { e.invert(); }, &doc::invertFrame }),
+        EditorCase { "ScrollLeft", [](doc::Document& d) { d.operateOnSprite(&doc::scrollLeft); }, &doc::scrollLeft },
+        EditorCase { "ScrollRight", [](doc::Document& d) { d.operateOnSprite(&doc::scrollRight); }, &doc::scrollRight },
+        EditorCase { "ScrollUp", [](doc::Document& d) { d.operateOnSprite(&doc::scrollUp); }, &doc::scrollUp },
+        EditorCase { "ScrollDown", [](doc::Document& d) { d.operateOnSprite(&doc::scrollDown); }, &doc::scrollDown },
+        EditorCase { "FlipHorizontal", [](doc::Document& d) { d.operateOnSprite(&doc::flipHorizontal); }, &doc::flipHorizontal },
+        EditorCase { "FlipVertical", [](doc::Document& d) { d.operateOnSprite(&doc::flipVertical); }, &doc::flipVertical },
+        EditorCase { "Invert", [](doc::Document& d) { d.operateOnSprite(&doc::invertFrame); }, &doc::invertFrame }),
     [](const ::testing::TestParamInfo<EditorCase>& p) { return p.param.name; });
 
 TEST(BitmapOperations, ReplaceColourChangesEveryMatchingPixelAndRefreshesTheThumbnail)
@@ -94,7 +94,7 @@ TEST(BitmapOperations, ReplaceColourChangesEveryMatchingPixelAndRefreshesTheThum
     b.editor->handleEvent(input::Event::key(platform::key::Down));
     b.editor->replaceColour(99);
     EXPECT_EQ(frameOf(b, 0), Frame({ 99, 1, 99, 2, 99, 3, 99, 4, 99, 5, 99, 99, 7, 99, 8 }));
-    expectShown(b);  // no refreshCurrent here: the editor does it itself
+    expectShown(b);
 
     // The current colour equal to the one under the cursor: nothing changes,
     // yet cells and thumbnail are still drawn again from the frame.

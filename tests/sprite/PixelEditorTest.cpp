@@ -87,7 +87,7 @@ protected:
     int thumbnailPixel(int k, int j)
     {
         int x = 0, y = 0;
-        b.thumbnailPixel(b.list->currentIndex(), static_cast<int16_t>(k), static_cast<int16_t>(j), x, y);
+        b.thumbnailPixel(b.document->currentSprite(), static_cast<int16_t>(k), static_cast<int16_t>(j), x, y);
         return b.machine.pixel(x, y);
     }
 
@@ -487,12 +487,12 @@ TEST(PixelEditorSmallCells, SixtyFourSquareCellsPaintOnePixelWithLinesAndTheWhol
     EXPECT_EQ(b.machine.pixel(41, 66), 0);
 }
 
-TEST_F(PixelEditorTest, SetPixelsShowsAnotherFrame)
+TEST_F(PixelEditorTest, AnotherCurrentSpriteShowsItsFrame)
 {
     for (int i = 0; i < 24 * 24; ++i)
         b.sprites->frame(7)[i] = static_cast<uint8_t>(i % 200 + 20);
-    b.editor->setPixels(b.sprites->frame(7));
-    EXPECT_EQ(b.editor->getFramePixels(), b.sprites->frame(7));
+    b.document->selectSprite(7);
+    EXPECT_EQ(b.editor->framePixels(), b.sprites->frame(7));
     for (int j = 0; j < 24; ++j)
         for (int k = 0; k < 24; ++k)
             ASSERT_EQ(b.machine.pixel(8 + k * 6 + 2, 23 + j * 7 + 2), (j * 24 + k) % 200 + 20);

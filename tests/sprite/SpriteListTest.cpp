@@ -125,7 +125,7 @@ protected:
 TEST_F(SpriteListTest, StartsOnPageZeroWithSpriteZeroSunkenAndOnlyTheDownButton)
 {
     EXPECT_EQ(b.list->getCurrentPage(), 0);
-    EXPECT_EQ(b.list->currentIndex(), 0);
+    EXPECT_EQ(b.document->currentSprite(), 0);
     EXPECT_TRUE(b.list->thumbnail(0).isSunken());
     EXPECT_FALSE(b.list->thumbnail(1).isSunken());
     EXPECT_FALSE(b.list->upButton().isVisible());
@@ -183,19 +183,19 @@ TEST_F(SpriteListTest, TheCurrentSpriteKeepsItsPlaceAndIsClampedOnTheShortLastPa
         press(key::PgDn);
     b.machine.click(169 + 2 * 43 + 5, 29 + 2 * 43 + 5);
     b.run();
-    EXPECT_EQ(b.list->currentIndex(), 53);
+    EXPECT_EQ(b.document->currentSprite(), 53);
     press(key::PgDn);
-    EXPECT_EQ(b.list->currentIndex(), 59);  // there is no sprite 63
-    EXPECT_EQ(b.editor->getFramePixels(), b.sprites->frame(59));
+    EXPECT_EQ(b.document->currentSprite(), 59);  // there is no sprite 63
+    EXPECT_EQ(b.editor->framePixels(), b.sprites->frame(59));
     EXPECT_TRUE(b.list->thumbnail(59).isSunken());
 
     // Sprite 58 (index 57, place 3 of the last page) current: PgUp makes sprite 49 current.
     b.machine.click(169 + 5, 29 + 43 + 5);
     b.run();
-    ASSERT_EQ(b.list->currentIndex(), 57);
+    ASSERT_EQ(b.document->currentSprite(), 57);
     press(key::PgUp);
-    EXPECT_EQ(b.list->currentIndex(), 48);
-    EXPECT_EQ(b.editor->getFramePixels(), b.sprites->frame(48));
+    EXPECT_EQ(b.document->currentSprite(), 48);
+    EXPECT_EQ(b.editor->framePixels(), b.sprites->frame(48));
 }
 
 TEST_F(SpriteListTest, ClickingAThumbnailMakesItCurrentAndClickingTheCurrentOneChangesNothing)
@@ -204,10 +204,10 @@ TEST_F(SpriteListTest, ClickingAThumbnailMakesItCurrentAndClickingTheCurrentOneC
     b.sprites->frame(4)[5 * 24 + 6] = 44;
     b.machine.click(212 + 10, 72 + 10);  // place 4: sprite index 4
     b.run();
-    EXPECT_EQ(b.list->currentIndex(), 4);
+    EXPECT_EQ(b.document->currentSprite(), 4);
     EXPECT_TRUE(b.list->thumbnail(4).isSunken());
     EXPECT_FALSE(b.list->thumbnail(0).isSunken());
-    EXPECT_EQ(b.editor->getFramePixels(), b.sprites->frame(4));
+    EXPECT_EQ(b.editor->framePixels(), b.sprites->frame(4));
     EXPECT_EQ(b.machine.pixel(8 + 6 * 6 + 2, 23 + 5 * 7 + 2), 44);  // the editor shows frame 4
 
     // Marks on the sunken border and on an editor cell would be wiped by a
@@ -218,12 +218,12 @@ TEST_F(SpriteListTest, ClickingAThumbnailMakesItCurrentAndClickingTheCurrentOneC
     b.machine.click(212 + 3, 72 + 20);
     b.run();
     EXPECT_EQ(screen(), before);
-    EXPECT_EQ(b.list->currentIndex(), 4);
+    EXPECT_EQ(b.document->currentSprite(), 4);
 
     // Between thumbnails nothing is hit.
     b.machine.click(205, 60);
     b.run();
-    EXPECT_EQ(b.list->currentIndex(), 4);
+    EXPECT_EQ(b.document->currentSprite(), 4);
 }
 
 TEST_F(SpriteListTest, DraggingOverThumbnailsMakesEachOneTouchedCurrent)
@@ -232,7 +232,7 @@ TEST_F(SpriteListTest, DraggingOverThumbnailsMakesEachOneTouchedCurrent)
     std::vector<int> seen;
     while (b.machine.stepsLeft() > 0) {
         b.step();
-        seen.push_back(b.list->currentIndex());
+        seen.push_back(b.document->currentSprite());
     }
     EXPECT_EQ(seen, (std::vector<int> { 0, 0, 1, 2, 5, 5 }));
     for (int16_t i = 0; i < 9; ++i)
@@ -256,7 +256,7 @@ TEST_F(SpriteListTest, AnArrowButtonSinksWhileHeldAndTurnsThePageOnRelease)
     b.machine.moveTo(306, 147).release();  // the move already sinks it again; the release turns
     b.run();
     EXPECT_EQ(b.list->getCurrentPage(), 1);
-    EXPECT_EQ(b.list->currentIndex(), 9);
+    EXPECT_EQ(b.document->currentSprite(), 9);
     EXPECT_EQ(shownMarks(), (std::vector<int> { 109, 110, 111, 112, 113, 114, 115, 116, 117 }));
     EXPECT_TRUE(b.list->upButton().isVisible());
     EXPECT_TRUE(b.list->downButton().isVisible());
@@ -269,7 +269,7 @@ TEST_F(SpriteListTest, AnArrowButtonSinksWhileHeldAndTurnsThePageOnRelease)
     b.machine.click(306, 28);
     b.run();
     EXPECT_EQ(b.list->getCurrentPage(), 0);
-    EXPECT_EQ(b.list->currentIndex(), 0);
+    EXPECT_EQ(b.document->currentSprite(), 0);
     EXPECT_FALSE(b.list->upButton().isVisible());
     EXPECT_EQ(b.machine.pixel(306, 28), 7);  // the hidden button left the list's face
 }
@@ -285,8 +285,7 @@ TEST_F(SpriteListTest, PaintingAndClearReachTheCurrentThumbnail)
     EXPECT_EQ(b.machine.pixel(212 + 2 + 7, 29 + 2 + 2), 30);
     EXPECT_EQ(b.machine.pixel(169 + 2 + 7, 29 + 2 + 2), 0);  // sprite 0's thumbnail untouched
 
-    b.editor->fillAll(0);
-    b.list->refreshCurrent();
+    b.document->fillSprite(0);
     EXPECT_EQ(b.machine.pixel(212 + 2 + 7, 29 + 2 + 2), 0);
 }
 
@@ -312,7 +311,7 @@ TEST(SpriteListPicture, MainScreenWithAPaintedSprite)
     for (const auto& [k, j] : face)
         b.sprites->frame(0)[j * 24 + k] = 14;
     b.editor->drawPixels();
-    b.list->refreshCurrent();
+    b.list->show();
     paint(1, { { 8, 8 }, { 9, 8 }, { 14, 8 }, { 15, 8 }, { 8, 9 }, { 9, 9 }, { 14, 9 }, { 15, 9 } });
     paint(4, { { 7, 15 }, { 8, 16 }, { 9, 17 }, { 10, 17 }, { 11, 17 }, { 12, 17 }, { 13, 17 }, { 14, 17 },
                { 15, 16 }, { 16, 15 } });

@@ -50,15 +50,16 @@ inline std::array<uint8_t, gfx::kPaletteBytes> testPalette()
     return p;
 }
 
-// The three sprite-editing widgets where the main screen puts them, linked to
-// each other as it links them, over a document of `count` sprites of width x
+// The three sprite-editing widgets where the main screen puts them, each
+// following the reports of one document of `count` sprites of width x
 // height with the palette above, on a headless machine in the 320x200 mode.
 // Each polled event goes to the widget it is meant for: a mouse event to the
 // one strictly under the pointer (the editor follows the pointer elsewhere
 // too, to finish a drag's line), the page keys to the list, and any other key
 // to the editor or the picker under the pointer. The
 // main screen's own part (the menu bar, the pointer hidden over the editor,
-// the commands' keys) is the shell's, and tested there.
+// the commands' keys) is the shell's, and tested there; as there, an event
+// without the left button down ends the paint stroke's step.
 class WidgetBench {
 public:
     WidgetBench(int16_t count, int16_t width, int16_t height)
@@ -72,17 +73,14 @@ public:
         sprites = &document->sprites();
 
         picker = std::make_unique<PalettePicker>(32, 8, ui::Rect { 158, 158, 319, 199 }, 0, ui::kCursorColour,
-                                                 document->currentColour(), screen);
+                                                 *document, screen);
         SheetView::applyPalette(*document);
         picker->show();
         editor = std::make_unique<PixelEditor>(width, height, ui::Rect { 5, 19, 155, 195 }, ui::kGridColour,
-                                               ui::kCursorColour, sprites->frame(0), picker.get(),
-                                               document->currentColour(), screen);
+                                               ui::kCursorColour, *document, picker.get(), screen);
         editor->show();
         list = std::make_unique<SpriteList>(ui::Rect { 160, 20, 314, 155 }, ui::kWidgetColours, ui::kBevelWidth,
-                                            ui::DrawContext { screen, &font }, ui::kTextColour, sprites,
-                                            editor.get());
-        editor->linkList(list.get());
+                                            ui::DrawContext { screen, &font }, ui::kTextColour, *document);
         list->show();
         input::mouse().show();
     }
@@ -91,6 +89,13 @@ public:
     void step()
     {
         const input::Event event = input::devices().pollInput();
+        route(event);
+        if (!event.leftDown())
+            document->finishEdit();
+    }
+
+    void route(const input::Event& event)
+    {
         const bool inEditor = inside(*editor, event);
         if (event.isKey()) {
             const uint16_t code = event.keyCode();

@@ -1,0 +1,144 @@
+// The document's edits and the reports of what they change.
+#include <algorithm>
+#include <utility>
+
+#include "doc/Document.h"
+#include "doc/FloodFill.h"
+
+namespace bp::doc {
+
+void Document::addObserver(DocumentObserver& observer) { m_observers.push_back(&observer); }
+
+void Document::removeObserver(DocumentObserver& observer) { std::erase(m_observers, &observer); }
+
+void Document::reportFrame(int16_t frame, int16_t firstRow, int16_t lastRow)
+{
+    for (DocumentObserver* observer : m_observers)
+        observer->onFrameChanged(frame, firstRow, lastRow);
+}
+
+void Document::reportWholeFrame(int16_t frame)
+{
+    reportFrame(frame, 0, static_cast<int16_t>(spriteHeight() - 1));
+}
+
+void Document::reportPalette()
+{
+    for (DocumentObserver* observer : m_observers)
+        observer->onPaletteChanged();
+}
+
+void Document::selectSprite(int16_t i)
+{
+    if (i < 0 || i >= spriteCount() || i == m_currentSprite)
+        return;
+    const int16_t previous = std::exchange(m_currentSprite, i);
+    for (DocumentObserver* observer : m_observers)
+        observer->onCurrentSpriteChanged(previous);
+}
+
+FrameBlock Document::currentBlock()
+{
+    return FrameBlock { m_sprites.frame(m_currentSprite), spriteWidth(), spriteHeight() };
+}
+
+template <typename Edit>
+void Document::editCurrent(Edit edit)
+{
+    m_history.keepFrame(m_sprites, m_currentSprite);
+    edit(currentBlock());
+    finishEdit();
+    reportWholeFrame(m_currentSprite);
+}
+
+void Document::paintCell(Cell cell, uint8_t colour)
+{
+    m_history.keepFrame(m_sprites, m_currentSprite);
+    m_sprites.frame(m_currentSprite)[cell.j * spriteWidth() + cell.k] = colour;
+    reportFrame(m_currentSprite, cell.j, cell.j);
+}
+
+void Document::finishEdit() { m_history.close(m_sprites, palette()); }
+
+int Document::fillArea(Cell start, uint8_t colour)
+{
+    int changed = 0;
+    editCurrent([&](FrameBlock block) { changed = floodFill(block, start.k, start.j, colour); });
+    return changed;
+}
+
+void Document::paintLine(Cell from, Cell to, uint8_t colour)
+{
+    m_history.keepFrame(m_sprites, m_currentSprite);
+    uint8_t* pixels = m_sprites.frame(m_currentSprite);
+    for (const Cell& cell : lineCells(from, to))
+        pixels[cell.j * spriteWidth() + cell.k] = colour;
+    finishEdit();
+    reportFrame(m_currentSprite, std::min(from.j, to.j), std::max(from.j, to.j));
+}
+
+void Document::operateOnSprite(void (*operation)(FrameBlock)) { editCurrent(operation); }
+
+void Document::fillSprite(uint8_t colour)
+{
+    editCurrent([colour](FrameBlock block) { fillFrame(block, colour); });
+}
+
+void Document::replaceColour(uint8_t from, uint8_t to)
+{
+    editCurrent([from, to](FrameBlock block) { doc::replaceColour(block, from, to); });
+}
+
+void Document::copySprite(int16_t destination, int16_t source)
+{
+    m_history.keepFrame(m_sprites, destination);
+    m_sprites.copyFrame(destination, source);
+    finishEdit();
+    reportWholeFrame(destination);
+}
+
+void Document::beginColourEdit() { m_history.keepPalette(palette()); }
+
+void Document::keepColourEdit()
+{
+    if (m_history.close(m_sprites, palette()))
+        reportPalette();
+}
+
+files::PcxResult Document::loadPalette(std::string_view fileName)
+{
+    // One step even when it changes nothing, so that undoing an older colour
+    // edit never brings back colours from before the load.
+    m_history.keepPalette(palette());
+    const files::PcxResult result = m_sheet.loadPalette(fileName);
+    finishEdit();
+    if (result == files::PcxResult::Ok)
+        reportPalette();
+    return result;
+}
+
+void Document::reportTouched(const EditHistory::Touched& touched)
+{
+    if (touched.palette)
+        reportPalette();
+    for (const int16_t frame : touched.frames)
+        reportWholeFrame(frame);
+}
+
+std::optional<EditHistory::Touched> Document::undo()
+{
+    std::optional<EditHistory::Touched> touched = m_history.undo(m_sprites, palette());
+    if (touched)
+        reportTouched(*touched);
+    return touched;
+}
+
+std::optional<EditHistory::Touched> Document::redo()
+{
+    std::optional<EditHistory::Touched> touched = m_history.redo(m_sprites, palette());
+    if (touched)
+        reportTouched(*touched);
+    return touched;
+}
+
+}  // namespace bp::doc

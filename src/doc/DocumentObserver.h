@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+namespace bp::doc {
+
+// Told by the document of what each of its edits changed, as the edit is
+// made, undone or redone: whatever shows the document draws again from these
+// reports only. Every report has an empty default, so a view takes only the
+// ones it shows.
+class DocumentObserver {
+public:
+    virtual ~DocumentObserver() = default;
+
+    // Rows firstRow to lastRow (both included) of frame i changed.
+    virtual void onFrameChanged(int16_t /*frame*/, int16_t /*firstRow*/, int16_t /*lastRow*/) {}
+    // The palette changed (a colour edited, a palette opened, either undone
+    // or redone).
+    virtual void onPaletteChanged() {}
+    // Another sprite became the current one; `previous` was current before.
+    virtual void onCurrentSpriteChanged(int16_t /*previous*/) {}
+
+protected:
+    DocumentObserver() = default;
+    DocumentObserver(const DocumentObserver&) = default;
+    DocumentObserver& operator=(const DocumentObserver&) = default;
+};
+
+}  // namespace bp::doc
