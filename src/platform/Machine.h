@@ -93,6 +93,10 @@ public:
     // a machine that asks before its window goes (told when it changes; none
     // until told).
     virtual void setUnsavedChanges(bool /*unsaved*/) {}
+    // Whether an entry field has the keyboard's focus, for a machine whose
+    // keyboard comes only while text is asked for (an on-screen keyboard);
+    // told when it changes.
+    virtual void setTextEntryActive(bool /*active*/) {}
 
     // --- Time ------------------------------------------------------------------
     virtual void wait(uint32_t microseconds) = 0;

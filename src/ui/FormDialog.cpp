@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/KeyCodes.h"
+#include "platform/Machine.h"
 
 namespace bp::ui {
 
@@ -27,14 +28,18 @@ void FormDialog::show()
     for (EntryField* field : m_fields)
         field->show();
     m_currentField = 0;
-    if (!m_fields.empty())
+    if (!m_fields.empty()) {
         m_fields[0]->focus();
+        platform::machine().setTextEntryActive(true);
+    }
 }
 
 void FormDialog::hideWith(int16_t colour)
 {
     if (!isVisible())
         return;
+    if (!m_fields.empty())
+        platform::machine().setTextEntryActive(false);
     for (EntryField* field : m_fields)
         field->hideWith(getColour());
     Dialog::hideWith(colour);

@@ -22,7 +22,8 @@ public:
                const Caption& caption, Buttons buttons, int16_t margin, std::vector<EntryField*> fields);
     ~FormDialog() override;
 
-    // The dialog, every field, then the focus on field 0.
+    // The dialog, every field, then the focus on field 0; the machine is
+    // told that an entry field has the focus until the form hides.
     void show() override;
     // The fields go with the form, then the dialog.
     void hideWith(int16_t colour) override;

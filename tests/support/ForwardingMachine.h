@@ -29,6 +29,7 @@ public:
     uint8_t shiftFlags() const override { return m_inner.shiftFlags(); }
     void setWindowTitle(std::string_view title) override { m_inner.setWindowTitle(title); }
     void setUnsavedChanges(bool unsaved) override { m_inner.setUnsavedChanges(unsaved); }
+    void setTextEntryActive(bool active) override { m_inner.setTextEntryActive(active); }
     void wait(uint32_t microseconds) override { m_inner.wait(microseconds); }
     uint64_t microsecondsNow() const override { return m_inner.microsecondsNow(); }
     platform::TextConsole& console() override { return m_inner.console(); }

@@ -230,6 +230,27 @@ TEST_F(FormTest, TabAndShiftTabWrapAround)
     EXPECT_EQ(copyScreen(), before);
 }
 
+// The machine hears that text is asked for from the form's showing to its
+// hiding, once each however the focus moves among the fields; a dialog
+// without fields tells it nothing.
+TEST_F(FormTest, TheMachineKnowsWhileAnEntryFieldHasTheFocus)
+{
+    std::vector<std::vector<bool>> told;
+    watched.beforePoll = [&](uint64_t) { told.push_back(machine.textEntryTold()); };
+    machine.key(key::Tab).key(key::ShiftTab).key(key::Esc);
+    EXPECT_EQ(form.run(), DialogResult::Cancel);
+    for (const std::vector<bool>& during : told)
+        EXPECT_EQ(during, std::vector<bool> { true });
+    EXPECT_FALSE(told.empty());
+    EXPECT_EQ(machine.textEntryTold(), (std::vector<bool> { true, false }));
+
+    Dialog plain(ui::Rect { 60, 60, 260, 140 }, ui::Colours { 7, 15, 8 }, 2, ui::DrawContext { screen, &font },
+                 ui::Caption { "Plain", 1 }, kOk, 3);
+    machine.key(key::Enter);
+    EXPECT_EQ(plain.run(), DialogResult::OK);
+    EXPECT_EQ(machine.textEntryTold(), (std::vector<bool> { true, false }));
+}
+
 TEST_F(FormTest, ClickMovesTheFocusAndClickOnTheFocusedFieldChangesNothing)
 {
     recordScreens();

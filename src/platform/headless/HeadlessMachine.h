@@ -121,6 +121,8 @@ public:
     // was told, in order.
     bool unsavedChanges() const { return m_unsaved; }
     const std::vector<bool>& unsavedChangesTold() const { return m_unsavedTold; }
+    // Every time the machine was told whether an entry field has the focus, in order.
+    const std::vector<bool>& textEntryTold() const { return m_textEntryTold; }
     // Write the screen through the colour table as a 320x200 PNG.
     bool savePicture(const std::string& path) const;
 
@@ -148,6 +150,7 @@ public:
         m_unsaved = unsaved;
         m_unsavedTold.push_back(unsaved);
     }
+    void setTextEntryActive(bool active) override { m_textEntryTold.push_back(active); }
     void wait(uint32_t microseconds) override;
     uint64_t microsecondsNow() const override { return m_clock; }
     TextConsole& console() override { return m_video.console(); }
@@ -172,6 +175,7 @@ private:
     std::vector<std::string> m_titles {};
     bool m_unsaved { false };
     std::vector<bool> m_unsavedTold {};
+    std::vector<bool> m_textEntryTold {};
 
     std::deque<InputStep> m_script {};
     bool m_idleWhenExhausted { false };
