@@ -193,7 +193,7 @@ sys.stdout.buffer.write(Image.open(sys.argv[1]).convert("RGB").tobytes())
   console.log("== the sheet downloaded from the side page, read with Pillow beside the desktop save");
   const [download] = await Promise.all([
     page.waitForEvent("download"),
-    page.locator("#files a", { hasText: "ART.PCX" }).click(),
+    page.locator("#files a", { hasText: /^ART\.PCX$/ }).click(),
   ]);
   const downloaded = join(work, "downloaded-ART.PCX");
   await download.saveAs(downloaded);
