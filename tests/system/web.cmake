@@ -30,6 +30,11 @@ if(NOT BITPAINT_SANITIZE)
                      $<TARGET_FILE:web_reference_session> ${CMAKE_CURRENT_BINARY_DIR}/web_${name})
     set_tests_properties(web_${name} PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
   endforeach()
+  # Phones and tablets in Chromium's device emulation, touch only.
+  add_test(NAME web_touch
+           COMMAND ${BITPAINT_NODE} ${web_tests}/touch_test.mjs ${web_tree}/site
+                   $<TARGET_FILE:web_reference_session> ${CMAKE_CURRENT_BINARY_DIR}/web_touch ${BITPAINT_PICTURE_DIR})
+  set_tests_properties(web_touch PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
   add_test(NAME web_random COMMAND ${BITPAINT_NODE} ${web_tests}/random_test.mjs ${web_tree}/site "" 40)
   set_tests_properties(web_random PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
 endif()

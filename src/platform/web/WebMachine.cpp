@@ -79,12 +79,17 @@ EM_JS(void, page_write_output, (const char* text, int length), {
     BitpaintPage.writeOutput(UTF8ToString(text, length));
 });
 
+// The tab's title; the first one comes as the editor starts.
 EM_JS(void, page_set_title, (const char* title), {
-    document.title = UTF8ToString(title);
+    BitpaintPage.setTitle(UTF8ToString(title));
 });
 
 EM_JS(void, page_set_unsaved, (int unsaved), {
     BitpaintPage.setUnsaved(unsaved !== 0);
+});
+
+EM_JS(void, page_set_text_entry, (int active), {
+    BitpaintPage.setTextEntry(active !== 0);
 });
 
 EM_JS(void, page_program_ended, (int exitCode), {
@@ -330,6 +335,8 @@ void WebMachine::setWindowTitle(std::string_view title)
 }
 
 void WebMachine::setUnsavedChanges(bool unsaved) { page_set_unsaved(unsaved ? 1 : 0); }
+
+void WebMachine::setTextEntryActive(bool active) { page_set_text_entry(active ? 1 : 0); }
 
 void WebMachine::ended(int exitCode)
 {

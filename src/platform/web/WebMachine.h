@@ -30,6 +30,9 @@ public:
     // While the set has unsaved changes, the browser asks before the tab is
     // left.
     void setUnsavedChanges(bool unsaved) override;
+    // While an entry field has the focus, a touch device's page offers a
+    // text input that brings up the device's keyboard.
+    void setTextEntryActive(bool active) override;
 
     // The program has ended: the closing screen stays in the canvas, and the
     // page offers to start again.

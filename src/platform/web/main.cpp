@@ -11,6 +11,8 @@
 // every tab runs as the same process id.
 EM_JS(int, page_tab_id, (), { return Module.workFolder.tab(); });
 EM_JS(int, page_tab_gone, (int id), { return Module.workFolder.gone(id) ? 1 : 0; });
+// Whether the address asks for ?skip-intro or the side page's setting is on.
+EM_JS(int, page_skip_intro, (), { return BitpaintPage.skipIntro() ? 1 : 0; });
 
 namespace {
 
@@ -28,7 +30,9 @@ int main()
     // already there is never replaced.
     bp::platform::WorkFolder("/work", { "/data" }).enter(std::cerr);
     bp::platform::WebMachine machine;
-    const int code = bp::shell::runProgram(machine);
+    bp::shell::StartOptions start;
+    start.skipIntro = page_skip_intro() != 0;
+    const int code = bp::shell::runProgram(machine, start);
     machine.ended(code);
     return code;
 }

@@ -147,7 +147,11 @@ const BitpaintPage = (function () {
     push(e);
   }
   canvas.addEventListener("pointerdown", (event) => {
-    canvas.focus();
+    if (event.pointerType !== "mouse")
+      useTouch();
+    // While the program asks for text on a touch device, the text input keeps
+    // the focus (and the device's keyboard stays).
+    (typingShown() ? typing : canvas).focus({ preventScroll: true });
     // A drag out of the canvas keeps reporting until the release.
     canvas.setPointerCapture(event.pointerId);
     pointerEvent(kind.down, event);
@@ -193,6 +197,11 @@ const BitpaintPage = (function () {
   window.addEventListener("keydown", (event) => {
     if (!programKey(event))
       return;
+    // What a device's own keyboard types into the text input comes as its
+    // input (below), not as keys.
+    if (event.target === typing && (event.isComposing || event.keyCode === 229 ||
+                                    event.key === "Unidentified" || event.key === "Process"))
+      return;
     event.preventDefault();
     readLayout();
     if ((event.code === "Enter" || event.code === "NumpadEnter") && event.altKey && !event.ctrlKey) {
@@ -212,6 +221,88 @@ const BitpaintPage = (function () {
     push({ kind: kind.keyUp, code: event.code, key: event.key, modifiers: modifiers(event) });
   });
   window.addEventListener("blur", () => push({ kind: kind.blur }));
+
+  // --- Touch: the keys a touch device lacks, below the picture, and while
+  // an entry field of the program has the focus, a text input whose text
+  // goes to the program as keys. Shown on a device whose main pointer is
+  // coarse, and from the first touch on the canvas.
+  const typing = document.getElementById("typing");
+  let textEntry = false;
+  let typed = [];
+
+  function useTouch() {
+    if (document.body.classList.contains("touch"))
+      return;
+    document.body.classList.add("touch");
+    showTyping();
+  }
+  function typingShown() { return textEntry && document.body.classList.contains("touch"); }
+
+  // One press and release of the key at `code`, as the physical key gives them.
+  function pressKey(code, key, typedCharacter, modifierBits) {
+    push({ kind: kind.keyDown, code: code, key: key, typed: typedCharacter,
+           mapped: code && layout ? single(layout.get(code)) : 0, modifiers: modifierBits, repeat: false });
+    push({ kind: kind.keyUp, code: code, key: key, modifiers: 0 });
+  }
+
+  // A character from the text input: a letter, a digit and a few signs at
+  // their keys' places (as a US keyboard has them), any other character as
+  // the text of an on-screen keyboard's key.
+  function typeCharacter(character) {
+    const c = character.codePointAt(0);
+    let code = "";
+    let shift = 0;
+    if (/^[a-z]$/i.test(character)) {
+      code = "Key" + character.toUpperCase();
+      shift = character === character.toUpperCase() ? 1 : 0;
+    } else if (/^[0-9]$/.test(character)) {
+      code = "Digit" + character;
+    } else {
+      code = { ".": "Period", " ": "Space", "-": "Minus", ",": "Comma", "/": "Slash" }[character] || "";
+    }
+    pressKey(code, character, c, shift);
+  }
+
+  // The text input's text is what was typed since the field took the
+  // focus: what went from its end goes as Backspace, what came as keys.
+  typing.addEventListener("input", () => {
+    const now = Array.from(typing.value);
+    let same = 0;
+    while (same < typed.length && same < now.length && typed[same] === now[same])
+      ++same;
+    for (let i = typed.length; i > same; --i)
+      pressKey("Backspace", "Backspace", 0, 0);
+    for (const character of now.slice(same))
+      typeCharacter(character);
+    typed = now;
+  });
+
+  function showTyping() {
+    const shown = typingShown();
+    document.body.classList.toggle("typing", shown);
+    if (shown) {
+      typing.value = "";
+      typed = [];
+      typing.focus({ preventScroll: true });
+    } else if (document.activeElement === typing) {
+      canvas.focus({ preventScroll: true });
+    }
+  }
+
+  for (const button of document.querySelectorAll("#touch-keys button")) {
+    // Pressed at the touch, without taking the focus from the canvas or the
+    // text input (the device's keyboard stays up).
+    button.addEventListener("pointerdown", (event) => {
+      event.preventDefault();
+      // Ctrl+letter as the keyboard gives it, with the letter typed.
+      const letter = button.dataset.key ? button.dataset.key.codePointAt(0) : 0;
+      pressKey(button.dataset.code, button.dataset.key || button.dataset.code, letter,
+               "ctrl" in button.dataset ? 2 : 0);
+    });
+    button.addEventListener("click", (event) => event.preventDefault());
+  }
+  if (window.matchMedia && matchMedia("(pointer: coarse)").matches)
+    useTouch();
 
   function toggleFullScreen() {
     if (document.fullscreenElement)
@@ -315,6 +406,32 @@ const BitpaintPage = (function () {
   });
   document.getElementById("again").addEventListener("click", () => location.reload());
 
+  // --- Straight to the editor: ?skip-intro in the address, or the side
+  // page's setting, kept in the browser for the site.
+  const kSkipIntro = "bitpaint.skipIntro";
+  const skipSetting = document.getElementById("skip-intro");
+  function stored(name) {
+    try {
+      return localStorage.getItem(name);
+    } catch {
+      return null;
+    }
+  }
+  skipSetting.checked = stored(kSkipIntro) === "1";
+  skipSetting.addEventListener("change", () => {
+    try {
+      if (skipSetting.checked)
+        localStorage.setItem(kSkipIntro, "1");
+      else
+        localStorage.removeItem(kSkipIntro);
+    } catch {
+      // A browser that keeps nothing for the site: the setting lasts for this page.
+    }
+  });
+  const skippingIntro = new URLSearchParams(location.search).has("skip-intro") || skipSetting.checked;
+  let editorStarted = false;
+  const kGoOn = "Press a key or click the picture to go on.";
+
   // --- What the web machine calls (WebMachine.cpp).
   const page = {
     pictures: 0,
@@ -355,7 +472,8 @@ const BitpaintPage = (function () {
       context.putImageData(image, 0, 0, x, y, w, h);
       if (page.pictures++ === 0) {
         page.firstPictureAt = performance.now();
-        status.textContent = "";
+        // The start-up waits for a key or a click.
+        status.textContent = skippingIntro || editorStarted ? "" : kGoOn;
       }
     },
 
@@ -402,7 +520,25 @@ const BitpaintPage = (function () {
       showCursor();
     },
 
+    skipIntro() { return skippingIntro; },
+
+    // The editor sets the first title as it starts: the start-up is over.
+    setTitle(title) {
+      document.title = title;
+      if (!editorStarted) {
+        editorStarted = true;
+        if (status.textContent === kGoOn)
+          status.textContent = "";
+      }
+    },
+
     setUnsaved(flag) { unsaved = flag; },
+
+    // An entry field of the program took the focus (true) or the form holding it went (false).
+    setTextEntry(active) {
+      textEntry = active;
+      showTyping();
+    },
     hasUnsaved() { return unsaved; },
 
     writeOutput(text) { console.log(text); },
@@ -416,6 +552,8 @@ const BitpaintPage = (function () {
       running = false;
       unsaved = false;
       queue.length = 0;
+      textEntry = false;
+      showTyping();
       document.getElementById("ended").hidden = false;
       document.getElementById("again").focus();
       console.log("bitpaint: ended with exit code " + code);
