@@ -114,6 +114,13 @@ async function editorAlone(page, milliseconds, why) {
     fail(`${why}: the editor did not come within ${milliseconds / 1000} s without a key`);
 }
 
+// The editor's cells hold colour 4 in `painted` alone (within 5 s), else `why` fails.
+async function expectCells(page, painted, why) {
+  const wrong = await untilRight(async () => wrongCells(await canvasRgb(page), painted));
+  if (wrong.length > 0)
+    fail(why + ": " + wrong.slice(0, 4).join("; "));
+}
+
 const statusText = (page) => page.evaluate(() => document.getElementById("status").textContent);
 
 async function tap(page, x, y) {
@@ -245,17 +252,11 @@ try {
   console.log("== a painted cell, the on-screen Undo and Redo");
   await tap(page, ...colour4At);
   await tap(page, ...cellCentre(...cells[1]));
-  let wrong = await untilRight(async () => wrongCells(await canvasRgb(page), [cells[1]]));
-  if (wrong.length > 0)
-    fail("the tapped cell is not painted: " + wrong.slice(0, 4).join("; "));
+  await expectCells(page, [cells[1]], "the tapped cell is not painted");
   await tapKey(page, "KeyZ");
-  wrong = await untilRight(async () => wrongCells(await canvasRgb(page), []));
-  if (wrong.length > 0)
-    fail("the on-screen Undo left the cell: " + wrong.slice(0, 4).join("; "));
+  await expectCells(page, [], "the on-screen Undo left the cell");
   await tapKey(page, "KeyY");
-  wrong = await untilRight(async () => wrongCells(await canvasRgb(page), [cells[1]]));
-  if (wrong.length > 0)
-    fail("the on-screen Redo did not paint the cell again: " + wrong.slice(0, 4).join("; "));
+  await expectCells(page, [cells[1]], "the on-screen Redo did not paint the cell again");
 
   console.log("== Quick Animate by taps, ended by the on-screen Esc");
   // Animation, then its first item.
@@ -271,9 +272,7 @@ try {
   await tapKey(page, "Escape");
   if (!await waitFor(async () => !helpShown(await canvasRgb(page)), 5000))
     fail("the on-screen Esc did not end Quick Animate");
-  wrong = await untilRight(async () => wrongCells(await canvasRgb(page), [cells[1]]));
-  if (wrong.length > 0)
-    fail("after Quick Animate the editor is not as it was: " + wrong.slice(0, 4).join("; "));
+  await expectCells(page, [cells[1]], "after Quick Animate the editor is not as it was");
 
   if (session.problems.length > 0)
     fail("the page reported: " + session.problems.slice(0, 5).join("; "));
