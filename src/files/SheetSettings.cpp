@@ -46,7 +46,7 @@ bool printable(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
 
-enum class Section : uint8_t { None, Header, Sprites, Animation, Quick, Full, Other };
+enum class Section : uint8_t { None, Header, Sprites, Animation, Quick, Full, Cycle, Other };
 
 // The settings as the lines are read, checked once the whole file is.
 struct Reading {
@@ -57,6 +57,9 @@ struct Reading {
     std::vector<NamedAnimation> animations {};
     std::string quickSequence {};
     std::array<std::string, 5> fullSequences {};
+    std::vector<gfx::CycleRange> cycles {};
+    // Each cycle section's range line was there.
+    std::vector<bool> cycleRead {};
     bool bad { false };
 };
 
@@ -116,6 +119,19 @@ void takeSetting(Reading& reading, Section section, std::string_view key, std::s
             }
         }
         break;
+    case Section::Cycle:
+        if (key == "range") {
+            const gfx::ParsedCycleRange parsed = gfx::parseCycleRange(value);
+            reading.bad = reading.bad || !parsed.range;
+            const bool on = reading.cycles.back().on;
+            reading.cycles.back() = parsed.range.value_or(gfx::CycleRange {});
+            reading.cycles.back().on = on;
+            reading.cycleRead.back() = true;
+        } else if (key == "on") {
+            reading.bad = reading.bad || (value != "yes" && value != "no");
+            reading.cycles.back().on = value == "yes";
+        }
+        break;
     case Section::None:
     case Section::Other: break;
     }
@@ -156,6 +172,10 @@ std::string formatSheetSettings(const SheetSettings& settings)
         for (std::size_t i = 0; i < kFullKeys.size(); ++i)
             text += std::string(kFullKeys[i]) + " = " + settings.fullSequences[i] + "\n";
     }
+    for (const gfx::CycleRange& range : settings.cycles) {
+        text += "\n[cycle]\nrange = " + gfx::formatCycleRange(range) + "\n";
+        text += std::string("on = ") + (range.on ? "yes" : "no") + "\n";
+    }
     return text;
 }
 
@@ -185,11 +205,18 @@ SettingsRead parseSheetSettings(std::string_view text, SheetSettings& out)
                 : name == "animation"    ? Section::Animation
                 : name == "quick animate" ? Section::Quick
                 : name == "full animate"  ? Section::Full
+                : name == "cycle"         ? Section::Cycle
                                           : Section::Other;
             if (section == Section::Animation) {
                 if (reading.animations.size() >= static_cast<std::size_t>(SheetSettings::kMaxAnimations))
                     return SettingsRead::Damaged;
                 reading.animations.emplace_back();
+            }
+            if (section == Section::Cycle) {
+                if (reading.cycles.size() >= static_cast<std::size_t>(gfx::kMaxCycleRanges))
+                    return SettingsRead::Damaged;
+                reading.cycles.emplace_back();
+                reading.cycleRead.push_back(false);
             }
             continue;
         }
@@ -206,7 +233,7 @@ SettingsRead parseSheetSettings(std::string_view text, SheetSettings& out)
         return SettingsRead::Damaged;
     const bool unnamed = std::any_of(reading.animations.begin(), reading.animations.end(),
                                      [](const NamedAnimation& a) { return a.name.empty() || a.sequence.empty(); });
-    if (unnamed)
+    if (unnamed || std::find(reading.cycleRead.begin(), reading.cycleRead.end(), false) != reading.cycleRead.end())
         return SettingsRead::Damaged;
     out.width = static_cast<int16_t>(*reading.width);
     out.height = static_cast<int16_t>(*reading.height);
@@ -214,6 +241,7 @@ SettingsRead parseSheetSettings(std::string_view text, SheetSettings& out)
     out.animations = std::move(reading.animations);
     out.quickSequence = std::move(reading.quickSequence);
     out.fullSequences = std::move(reading.fullSequences);
+    out.cycles = std::move(reading.cycles);
     return SettingsRead::Ok;
 }
 

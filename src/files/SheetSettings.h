@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/ColourCycles.h"
+
 namespace bp::files {
 
 // One named animation of a sheet: a sequence in the Quick Animate syntax and
@@ -49,9 +51,15 @@ struct NamedAnimation {
 //     down = 10
 //     stop = 1
 //
+//     [cycle]
+//     range = 16-31@2.5:pingpong
+//     on = yes
+//
 // The two players' sections hold what their fields held when the sheet was
 // saved, so they start with the sequences last used for it; each is left
-// out when all its fields are empty. Blank lines and lines starting with '#' or ';' are comments; blanks around
+// out when all its fields are empty. Each [cycle] section is one colour cycle
+// range (gfx/ColourCycles.h: FROM-TO@STEPS_PER_SECOND[:reverse|:pingpong]), in
+// order, at most eight; "on = no" keeps it without cycling it. Blank lines and lines starting with '#' or ';' are comments; blanks around
 // names and values are dropped. Each [animation] section is one animation,
 // in order. A file of a later version than this program knows is refused;
 // unknown sections and keys of a known version are passed over, so a version
@@ -73,6 +81,7 @@ struct SheetSettings {
     // stop.
     std::string quickSequence {};
     std::array<std::string, 5> fullSequences {};
+    std::vector<gfx::CycleRange> cycles {};
 
     bool operator==(const SheetSettings&) const = default;
 };

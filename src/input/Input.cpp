@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "gfx/ColourCycler.h"
 #include "input/Keyboard.h"
 #include "platform/Machine.h"
 
@@ -43,6 +44,8 @@ Event Input::pollInput(uint16_t mask)
 {
     platform::Machine& machine = platform::machine();
     machine.pollDevices();
+    // Colours that cycle move on whatever the program is doing between polls.
+    gfx::colourCycler().tick();
     int16_t x = 0;
     int16_t y = 0;
     m_mouse.position(x, y);

@@ -63,6 +63,8 @@ constexpr uint16_t LowerA = 0x1E61;
 constexpr uint16_t UpperA = 0x1E41;
 constexpr uint16_t LowerF = 0x2166;
 constexpr uint16_t UpperF = 0x2146;
+constexpr uint16_t LowerK = 0x256B;
+constexpr uint16_t UpperK = 0x254B;
 constexpr uint16_t LowerO = 0x186F;
 constexpr uint16_t UpperO = 0x184F;
 

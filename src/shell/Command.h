@@ -39,6 +39,8 @@ enum class Command : int16_t {
     Help,
     // Nor this: A, the set's named animations.
     Animations,
+    // Nor this: K, colour cycling on the screen on or off.
+    CycleColours,
 };
 
 // How a command ended: carried out; withdrawn (cancelled, refused or failed,

@@ -1,6 +1,7 @@
 #include "shell/Commands.h"
 
 #include "shell/AnimationsDialog.h"
+#include "shell/ColourCycling.h"
 #include "shell/CommandObserver.h"
 #include "shell/HelpScreen.h"
 #include "shell/MenuEntries.h"
@@ -19,6 +20,8 @@ Outcome carryOutCommand(EditorState& state, Command command)
         outcome = helpCommand(state);
     else if (command == Command::Animations)
         outcome = animationsCommand(state);
+    else if (command == Command::CycleColours)
+        outcome = cycleColoursCommand(state);
     if (observer != nullptr)
         observer->commandEnded(command, outcome, state);
     return outcome;

@@ -108,6 +108,8 @@ Command dispatchKey(EditorState& state, const input::Event& event)
         return Command::Help;
     case KeyAction::Animations:
         return Command::Animations;
+    case KeyAction::CycleColours:
+        return Command::CycleColours;
     // Neither is a key the program reads.
     case KeyAction::Line:
     case KeyAction::Machine:

@@ -2,6 +2,7 @@
 
 #include "doc/Document.h"
 #include "doc/JournalWriter.h"
+#include "shell/ColourCycling.h"
 #include "shell/Forms.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/PixelEditor.h"

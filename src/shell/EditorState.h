@@ -27,6 +27,7 @@ class TextPanel;
 namespace bp::shell {
 
 class Forms;
+class CyclingSource;
 
 // Everything the running editor holds, from start-up to exit: the screen and
 // its resources, the document and the widgets and views that show it.
@@ -44,6 +45,8 @@ struct EditorState {
     std::string paletteFileName {};
     // The named animations of the set in place, kept in its settings file.
     std::vector<files::NamedAnimation> animations {};
+    // The set's colour cycle ranges, kept in its settings file too.
+    std::vector<gfx::CycleRange> cycles {};
 
     // The editor's objects, made when the main screen is built. Members go in
     // reverse order, so each is destroyed before what it points into: the
@@ -62,6 +65,9 @@ struct EditorState {
     std::unique_ptr<sprite::SheetView> sheetView {};
     // The eleven entry fields and the six form dialogs over them.
     std::unique_ptr<Forms> forms {};
+    // Colour cycling on the screen while it runs: gone first, so the cycling
+    // stops before anything it reads goes.
+    std::unique_ptr<CyclingSource> cycling {};
 };
 
 }  // namespace bp::shell

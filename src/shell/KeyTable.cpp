@@ -24,6 +24,8 @@ constexpr std::array kRows = {
     KeyRow { KeyPlace::Anywhere, "Shift+O", KeyAction::OnionAfter, { key::UpperO }, { "... the sprite after" } },
     KeyRow { KeyPlace::Anywhere, "A", KeyAction::Animations, { key::LowerA, key::UpperA },
              { "the named animations" } },
+    KeyRow { KeyPlace::Anywhere, "K", KeyAction::CycleColours, { key::LowerK, key::UpperK },
+             { "colour cycling on/off" } },
     KeyRow { KeyPlace::Anywhere, "F1", KeyAction::Help, { key::F1 }, { "this help" } },
     KeyRow { KeyPlace::Anywhere, "Alt+Enter", KeyAction::Machine, {}, { "full screen" } },
     KeyRow { KeyPlace::Anywhere, "Ctrl+F5", KeyAction::Machine, {}, { "screenshot (PNG)" } },

@@ -26,6 +26,7 @@ enum class KeyAction : uint8_t {
     Redo,
     Help,           // the F1 panel
     Animations,     // the form of the set's named animations
+    CycleColours,   // colour cycling on the screen on or off
     Machine,        // the machine's own (full screen, screenshot): the program never sees it
 };
 

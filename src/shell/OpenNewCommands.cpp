@@ -14,6 +14,7 @@
 #include "gfx/Primitives.h"
 #include "gfx/Surface.h"
 #include "input/Mouse.h"
+#include "shell/ColourCycling.h"
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
 #include "shell/FileCommands.h"
@@ -296,6 +297,8 @@ Outcome newCommand(EditorState& state)
         return declined(tellOk(state, "Not enough memory"));
     replaceDocument(state, std::move(fresh), false);
     state.animations.clear();
+    stopCycling(state);
+    state.cycles.clear();
     return Outcome::Done;
 }
 

@@ -5,6 +5,7 @@
 #include "doc/Document.h"
 #include "doc/JournalWriter.h"
 #include "platform/FileNames.h"
+#include "shell/ColourCycling.h"
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
 #include "shell/Forms.h"
@@ -37,7 +38,7 @@ files::SheetSettings currentSettings(const EditorState& state)
 {
     const doc::Document& document = *state.document;
     files::SheetSettings settings { document.spriteWidth(), document.spriteHeight(), document.spriteCount(),
-                                    state.animations, {}, {} };
+                                    state.animations, {}, {}, state.cycles };
     if (state.forms) {
         settings.quickSequence = state.forms->field(Forms::QuickSequence).getText();
         for (std::size_t i = 0; i < kFullFields.size(); ++i)
@@ -63,6 +64,7 @@ Outcome saveSettings(EditorState& state)
 void useSettings(EditorState& state, const files::SheetSettings& settings)
 {
     state.animations = settings.animations;
+    state.cycles = settings.cycles;
     if (!state.forms)
         return;
     state.forms->field(Forms::QuickSequence).setText(settings.quickSequence);
@@ -86,6 +88,8 @@ const files::NamedAnimation* animationNamed(const EditorState& state, std::strin
 Outcome takeSettings(EditorState& state)
 {
     state.animations.clear();
+    stopCycling(state);
+    state.cycles.clear();
     files::SheetSettings settings;
     switch (files::readSheetSettings(state.document->fileName(), settings)) {
     case files::SettingsRead::Ok: useSettings(state, settings); return Outcome::Done;

@@ -114,6 +114,12 @@ void InterfaceColours::highlight(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
         gfx::mapRect(x1, y1, x2, y2, m_highlight.data(), surface);
 }
 
+bool InterfaceColours::drawsWith(int entry) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [this, entry](uint8_t e) { return e == entry || m_highlight[e] == entry; });
+}
+
 InterfaceColours& interfaceColours()
 {
     static InterfaceColours colours;

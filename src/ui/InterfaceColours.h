@@ -37,6 +37,9 @@ public:
     // Highlights the rectangle, or takes its highlight away: done twice it
     // leaves every pixel as it was.
     void highlight(int16_t x1, int16_t y1, int16_t x2, int16_t y2, gfx::Surface surface) const;
+    // Whether the interface draws with palette entry `entry`: one of its
+    // colours, or one of them highlighted.
+    bool drawsWith(int entry) const;
     // Whether every colour is its own entry.
     bool plain() const { return m_plain; }
 

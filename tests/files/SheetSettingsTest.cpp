@@ -45,6 +45,21 @@ TEST(SheetSettingsTest, RoundTripKeepsEverySetting)
     EXPECT_EQ(back, settings);
 }
 
+TEST(SheetSettingsTest, RoundTripKeepsTheColourCycles)
+{
+    using gfx::CycleDirection;
+    SheetSettings settings { 24, 16, 10, {}, "", {} };
+    settings.cycles = { { 16, 31, 2500, CycleDirection::PingPong, true },
+                        { 32, 32, 1, CycleDirection::Forward, false },
+                        { 200, 240, 60'000, CycleDirection::Backward, true } };
+    SheetSettings back;
+    ASSERT_EQ(parseSheetSettings(formatSheetSettings(settings), back), SettingsRead::Ok);
+    EXPECT_EQ(back, settings);
+    // Nine are more than a set keeps.
+    settings.cycles.resize(gfx::kMaxCycleRanges + 1, gfx::CycleRange { 1, 2, 1000 });
+    EXPECT_EQ(parseSheetSettings(formatSheetSettings(settings), back), SettingsRead::Damaged);
+}
+
 TEST(SheetSettingsTest, TheNameIsTheSheetsWithASuffix)
 {
     EXPECT_EQ(settingsFileName("HERO.PCX"), "HERO.PCX.bitpaint");
@@ -108,6 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase { "players fields", headerAnd(kSizes + "[quick animate]\nsequence = 1-3\n[full animate]\nleft = 1\nstop =\n"),
                    SettingsRead::Ok },
         TextCase { "escape in a players field", headerAnd(kSizes + "[full animate]\nup = \x1b[31m\n"),
+                   SettingsRead::Damaged },
+        TextCase { "colour cycles", headerAnd(kSizes + "[cycle]\nrange = 16-31@2.5:pingpong\n[cycle]\non = no\nrange = 1-2@1\n"),
+                   SettingsRead::Ok },
+        TextCase { "cycle without range", headerAnd(kSizes + "[cycle]\non = yes\n"), SettingsRead::Damaged },
+        TextCase { "cycle range backwards", headerAnd(kSizes + "[cycle]\nrange = 31-16@2\n"), SettingsRead::Damaged },
+        TextCase { "cycle past the palette", headerAnd(kSizes + "[cycle]\nrange = 16-256@2\n"), SettingsRead::Damaged },
+        TextCase { "cycle on neither yes nor no", headerAnd(kSizes + "[cycle]\nrange = 1-2@1\non = maybe\n"),
                    SettingsRead::Damaged },
         TextCase { "nul byte", headerAnd(kSizes) + std::string(1, '\0'), SettingsRead::Damaged },
         TextCase { "huge", headerAnd(kSizes + std::string(SheetSettings::kMaxFileSize, '#')), SettingsRead::Damaged }),

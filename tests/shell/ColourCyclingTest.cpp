@@ -1,0 +1,167 @@
+// K in the editor: the colour table cycles the set's ranges while the program
+// goes on, Save keeps the unrotated palette byte for byte, K again puts the
+// colours back exactly, and a range over the interface's entries is refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "EditorHarness.h"
+#include "doc/Document.h"
+#include "files/PcxImage.h"
+#include "files/SheetSettings.h"
+#include "platform/KeyCodes.h"
+#include "support/CaseNames.h"
+#include "support/FileBytes.h"
+#include "support/TestSupport.h"
+#include "ui/Colours.h"
+
+namespace bp::shell {
+namespace {
+
+namespace key = platform::key;
+using platform::HeadlessMachine;
+using test::EditorRun;
+using Table = std::array<uint8_t, 768>;
+
+// A sheet whose entries 16 to 31 are sixteen colours of their own.
+void writeSheet(const std::vector<gfx::CycleRange>& cycles)
+{
+    files::PcxImage sheet;
+    ASSERT_EQ(sheet.makeBlank(), files::PcxResult::Ok);
+    for (int i = 0; i < 64000; ++i)
+        sheet.pixels()[i] = static_cast<uint8_t>(16 + i % 16);
+    for (int e = 16; e < 32; ++e) {
+        sheet.palette()[e * 3] = static_cast<uint8_t>(e * 2);
+        sheet.palette()[e * 3 + 1] = static_cast<uint8_t>(63 - e);
+        sheet.palette()[e * 3 + 2] = static_cast<uint8_t>(e);
+    }
+    ASSERT_EQ(sheet.save("HERO.PCX"), files::PcxResult::Ok);
+    files::SheetSettings settings { 24, 24, 10, {} };
+    settings.cycles = cycles;
+    ASSERT_TRUE(files::writeSheetSettings("HERO.PCX", settings));
+}
+
+// How far entries 16..31 of `shown` are turned from `palette` (forward), or -1
+// for no turn of it.
+int turnOf(const Table& shown, const uint8_t* palette)
+{
+    for (int offset = 0; offset < 16; ++offset) {
+        bool all = true;
+        for (int k = 0; k < 16 && all; ++k)
+            all = std::memcmp(&shown[static_cast<std::size_t>(16 + k) * 3], palette + (16 + (k - offset + 16) % 16) * 3, 3) == 0;
+        if (all)
+            return offset;
+    }
+    return -1;
+}
+
+// File > Open of HERO.PCX, which takes its settings.
+void openHero(HeadlessMachine& m)
+{
+    test::chooseByKeys(m, 1, 1);
+    m.key(key::Home);
+    for (int i = 0; i < 30; ++i)
+        m.key(key::Delete);
+    m.type("HERO.PCX").key(key::Enter);
+}
+
+class ColourCyclingFlow : public ::testing::Test {
+protected:
+    void SetUp() override { folder.copyDataFiles(); }
+    bp::test::TempFolder folder;
+    HeadlessMachine machine;
+};
+
+TEST_F(ColourCyclingFlow, CyclesWhileTheProgramGoesOnSavesUnrotatedAndStopsExactly)
+{
+    writeSheet({ { 16, 31, 4000, gfx::CycleDirection::Forward, true } });
+    const bp::test::Bytes before = bp::test::readBytes("HERO.PCX");
+    EditorRun run(machine);
+    test::ScreenMarks marks(machine);
+    std::vector<Table> shown;
+    openHero(machine);
+    machine.key(key::LowerK);
+    // A quarter of a second between looks: four steps a second, one step each.
+    for (int i = 0; i < 5; ++i) {
+        machine.idle();
+        marks.at([&] {
+            shown.push_back(machine.colours());
+            machine.wait(250'000);
+        });
+    }
+    machine.key(key::CtrlS).idle();
+    machine.key(key::UpperK).idle();
+    Table stopped {};
+    marks.at([&] { stopped = machine.colours(); });
+    test::exitWithoutSaving(machine);
+    marks.watch(run);
+    ASSERT_EQ(run.run(), 0);
+
+    const uint8_t* palette = run.state.document->palette();
+    ASSERT_EQ(shown.size(), 5U);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE("look " + std::to_string(i));
+        EXPECT_EQ(std::memcmp(shown[i].data(), palette, 16 * 3), 0) << "entries below the range stay";
+        EXPECT_EQ(std::memcmp(shown[i].data() + 32 * 3, palette + 32 * 3, (256 - 32) * 3), 0) << "entries above stay";
+        const int turn = turnOf(shown[i], palette);
+        ASSERT_GE(turn, 0);
+        if (i > 0) {
+            EXPECT_EQ(turn, (turnOf(shown[i - 1], palette) + 1) % 16);
+        }
+    }
+    EXPECT_EQ(std::memcmp(stopped.data(), palette, 768), 0) << "K again puts the palette back";
+    const bp::test::Bytes after = bp::test::readBytes("HERO.PCX");
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_TRUE(std::equal(after.end() - 769, after.end(), before.end() - 769)) << "the saved palette is unrotated";
+    files::SheetSettings saved;
+    ASSERT_EQ(files::readSheetSettings("HERO.PCX", saved), files::SettingsRead::Ok);
+    EXPECT_EQ(saved.cycles, (std::vector<gfx::CycleRange> { { 16, 31, 4000, gfx::CycleDirection::Forward, true } }));
+}
+
+struct Refusal {
+    const char* what;
+    std::vector<gfx::CycleRange> cycles;
+    const char* message;
+};
+
+class CyclingRefused : public ColourCyclingFlow, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(CyclingRefused, TellsWhyAndLeavesTheColoursAlone)
+{
+    writeSheet(GetParam().cycles);
+    EditorRun run(machine);
+    openHero(machine);
+    machine.key(key::LowerK).idle(2).key(key::Enter).idle();
+    test::ScreenMarks marks(machine);
+    Table after {};
+    marks.at([&] { machine.wait(2'000'000); });
+    machine.idle(2);
+    marks.at([&] { after = machine.colours(); });
+    test::exitWithoutSaving(machine);
+    marks.watch(run);
+    ASSERT_EQ(run.run(), 0);
+    bool told = false;
+    for (const auto& screen : run.recorder().screens())
+        for (int y = 0; y < 200 && !told; ++y)
+            told = test::ScreenRecorder::holdsText(screen.data(), run.state.font, GetParam().message, ui::kMessageColour, y);
+    EXPECT_TRUE(told) << GetParam().message;
+    EXPECT_EQ(std::memcmp(after.data(), run.state.document->palette(), 768), 0);
+    EXPECT_FALSE(run.state.cycling);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, CyclingRefused,
+    ::testing::Values(Refusal { "none", {}, "No colour cycles" },
+                      Refusal { "only off", { { 16, 31, 4000, gfx::CycleDirection::Forward, false } }, "No colour cycles" },
+                      Refusal { "over the text colours", { { 10, 31, 4000, gfx::CycleDirection::Forward, true } },
+                                "Cycle range on interface colours" },
+                      Refusal { "over the highlight", { { 240, 250, 1000, gfx::CycleDirection::PingPong, true } },
+                                "Cycle range on interface colours" }),
+    [](const auto& param) { return bp::test::namePart(param.param.what); });
+
+}  // namespace
+}  // namespace bp::shell
