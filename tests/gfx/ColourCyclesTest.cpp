@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gfx/ColourCycles.h"
@@ -169,6 +170,22 @@ struct TextCase {
 
 class CycleText : public ::testing::TestWithParam<TextCase> {};
 
+// A case's name spells its text: "16-31@2.5" is 16To31At2Point5.
+std::string textCaseName(const ::testing::TestParamInfo<TextCase>& info)
+{
+    std::string name;
+    for (const char* c = info.param.text; *c != '\0'; ++c) {
+        switch (*c) {
+        case '-': name += "To"; break;
+        case '@': name += "At"; break;
+        case '.': name += "Point"; break;
+        case ':': name += '_'; break;
+        default: name += *c;
+        }
+    }
+    return name.empty() ? "Empty" : name;
+}
+
 TEST_P(CycleText, ReadsRangesAndRefusesTheRest)
 {
     const TextCase& c = GetParam();
@@ -192,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase { "16-256@2", std::nullopt }, TextCase { "16-31@0", std::nullopt },
                       TextCase { "16-31@1000.001", std::nullopt }, TextCase { "16-31@2.5555", std::nullopt },
                       TextCase { "16-31@2:sideways", std::nullopt }, TextCase { "a-31@2", std::nullopt },
-                      TextCase { "16-31@", std::nullopt }, TextCase { "-16-31@2", std::nullopt }));
+                      TextCase { "16-31@", std::nullopt }, TextCase { "-16-31@2", std::nullopt }),
+    textCaseName);
 
 TEST(ColourCycles, SpeedsReadAndWriteAsTheUserTypesThem)
 {
