@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,9 +92,8 @@ public:
     // Fills, in the current sprite, the area of the colour of `start` (cells
     // that meet by an edge) with `colour`; the cells changed.
     int fillArea(Cell start, uint8_t colour);
-    // Paints the cells of the straight line from `from` to `to` in the
-    // current sprite.
-    void paintLine(Cell from, Cell to, uint8_t colour);
+    // Paints the cells (a line, a shape's outline) in the current sprite.
+    void paintCells(std::span<const Cell> cells, uint8_t colour);
     // A whole-sprite operation of the Bit-Map menu on the current sprite.
     void operateOnSprite(void (*operation)(FrameBlock));
     void fillSprite(uint8_t colour);

@@ -67,14 +67,21 @@ int Document::fillArea(Cell start, uint8_t colour)
     return changed;
 }
 
-void Document::paintLine(Cell from, Cell to, uint8_t colour)
+void Document::paintCells(std::span<const Cell> cells, uint8_t colour)
 {
+    if (cells.empty())
+        return;
     m_history.keepFrame(m_sprites, m_currentSprite);
     uint8_t* pixels = m_sprites.frame(m_currentSprite);
-    for (const Cell& cell : lineCells(from, to))
+    int16_t firstRow = cells.front().j;
+    int16_t lastRow = firstRow;
+    for (const Cell& cell : cells) {
         pixels[cell.j * spriteWidth() + cell.k] = colour;
+        firstRow = std::min(firstRow, cell.j);
+        lastRow = std::max(lastRow, cell.j);
+    }
     finishEdit();
-    reportFrame(m_currentSprite, std::min(from.j, to.j), std::max(from.j, to.j));
+    reportFrame(m_currentSprite, firstRow, lastRow);
 }
 
 void Document::operateOnSprite(void (*operation)(FrameBlock)) { editCurrent(operation); }

@@ -28,19 +28,6 @@ bool menuBarActive(const ui::MenuBar& menuBar, const input::Event& event)
     return menuBar.getOpenMenu() != 0 || pointerInside(menuBar, event);
 }
 
-// A Ctrl+click (fill) or Shift+click (line) in the editor: the cursor goes to
-// the cell under the pointer, the tool paints from it as one step, and the
-// rest of the press paints nothing.
-void toolClick(sprite::PixelEditor& editor, const input::Event& event)
-{
-    editor.handleEvent(input::Event::mouse(0, event.x(), event.y()));
-    input::devices().spendPress();
-    if (event.ctrlHeld())
-        editor.fillFromCursor();
-    else
-        editor.lineToCursor();
-}
-
 // O and Shift+O: the neighbour shown under the current sprite on or off.
 void toggleOnionSkin(sprite::PixelEditor& editor, sprite::OnionSkin onion)
 {
@@ -71,6 +58,8 @@ Command dispatchKey(EditorState& state, const input::Event& event)
     switch (row->action) {
     case KeyAction::OpenMenu:
         return askMenuBar(menuBar, event);
+    // A tool's key is the editor's: its tool table tells which tool it uses.
+    case KeyAction::Fill:
     case KeyAction::ToWidget:
         if (place == KeyPlace::Editor) {
             editor.handleEvent(event);
@@ -84,9 +73,6 @@ Command dispatchKey(EditorState& state, const input::Event& event)
         break;
     case KeyAction::ReplaceColour:
         editor.replaceColour(editor.paintColour());
-        break;
-    case KeyAction::Fill:
-        editor.fillFromCursor();
         break;
     case KeyAction::OnionBefore:
         toggleOnionSkin(editor, sprite::OnionSkin::Previous);
@@ -160,11 +146,7 @@ Command dispatchEvent(EditorState& state, const input::Event& event)
         if (menuWasOpen && menuBar.getOpenMenu() == 0 && event.leftDown())
             input::devices().spendPress();
     } else if (pointerInside(editor, event)) {
-        if (event.isMouse() && event.leftPressed() && (event.ctrlHeld() || event.shifted())) {
-            toolClick(editor, event);
-        } else {
-            editor.handleEvent(event);
-        }
+        editor.handleEvent(event);
     } else if (pointerInside(picker, event)) {
         picker.handleEvent(event);
     } else if (pointerInside(spriteList, event)) {

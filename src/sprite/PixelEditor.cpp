@@ -6,6 +6,7 @@
 #include "gfx/Primitives.h"
 #include "platform/KeyCodes.h"
 #include "input/Mouse.h"
+#include "input/Input.h"
 #include "sprite/PalettePicker.h"
 #include "ui/InterfaceColours.h"
 
@@ -19,7 +20,17 @@ PixelEditor::PixelEditor(int16_t columns, int16_t rows, const ui::Rect& rect, in
     , m_picker(picker)
     , m_savedGridColour(gridColour)
 {
+    setTools(toolRows());
     m_document.addObserver(*this);
+}
+
+void PixelEditor::setTools(std::span<const ToolRow> rows)
+{
+    m_tool = nullptr;
+    m_toolRows = rows;
+    m_tools.clear();
+    for (const ToolRow& row : rows)
+        m_tools.push_back(row.make());
 }
 
 PixelEditor::~PixelEditor() { m_document.removeObserver(*this); }
@@ -112,27 +123,15 @@ void PixelEditor::drawOnionMark(int16_t k, int16_t j)
                   under, getSurface());
 }
 
-void PixelEditor::fillFromCursor()
-{
-    const doc::Cell start { getCol(), getRow() };
-    if (m_document.fillArea(start, paintColour()) > 0)
-        m_lastPainted = start;
-}
-
-void PixelEditor::lineToCursor()
-{
-    const doc::Cell to { getCol(), getRow() };
-    m_document.paintLine(m_lastPainted.value_or(to), to, paintColour());
-    m_lastPainted = to;
-}
-
 ui::EventResult PixelEditor::handleEvent(const input::Event& event)
 {
     if (event.isMouse() && event.leftHeld() && !event.leftPressed() && m_dragging)
         paintLine(event.x(), event.y(), false);
     const ui::EventResult result = handleOne(event);
     if (event.isMouse() || event.kind() == input::EventKind::None) {
-        m_dragging = event.leftDown();
+        if (!event.leftDown())
+            releaseTool();
+        m_dragging = event.leftDown() && (m_tool == nullptr || m_tool->drags());
         m_dragX = event.x();
         m_dragY = event.y();
     }
@@ -144,6 +143,7 @@ void PixelEditor::followPointer(const input::Event& event)
     if (event.isKey())
         return;
     if (!event.leftDown()) {
+        releaseTool();
         m_dragging = false;
         return;
     }
@@ -182,12 +182,25 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
         drawOnionMark(was.k, was.j);
     }
 
-    const uint16_t code = event.keyCode();
-    if ((event.isMouse() && event.leftDown())
-        || (event.isKey() && (code == platform::key::Enter || code == platform::key::Space))) {
-        const doc::Cell cell { getCol(), getRow() };
-        m_document.paintCell(cell, paintColour());
-        m_lastPainted = cell;
+    const doc::Cell cell { getCol(), getRow() };
+    if (event.isMouse() && event.leftPressed()) {
+        // The press chooses the tool; a tool that works on the press alone
+        // spends the rest of it.
+        m_tool = m_tools[toolForClick(m_toolRows, event.ctrlHeld(), event.shifted())].get();
+        useTool([&](Tool& tool, ToolContext& context) { tool.press(context, cell); });
+        if (!m_tool->drags())
+            input::devices().spendPress();
+        result = ui::EventResult::handled();
+    } else if (event.isMouse() && event.leftDown()) {
+        // A drag that came in from elsewhere paints as a plain press would.
+        if (m_tool == nullptr)
+            m_tool = m_tools[toolForClick(m_toolRows, false, false)].get();
+        useTool([&](Tool& tool, ToolContext& context) { tool.drag(context, cell); });
+        result = ui::EventResult::handled();
+    } else if (const std::size_t row = toolForKey(m_toolRows, event.keyCode()); event.isKey() && row < m_tools.size()) {
+        m_tool = m_tools[row].get();
+        useTool([&](Tool& tool, ToolContext& context) { tool.press(context, cell); });
+        releaseTool();
         result = ui::EventResult::handled();
     }
     if ((event.isMouse() && (event.rightPressed() || event.rightReleased())) || event.isKey(platform::key::Esc)) {
@@ -198,6 +211,37 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
         result = ui::EventResult::handled();
     }
     return result;
+}
+
+template <typename Use>
+void PixelEditor::useTool(Use use)
+{
+    ToolContext context { m_document, paintColour(), m_lastPainted };
+    use(*m_tool, context);
+    showPreview();
+}
+
+void PixelEditor::releaseTool()
+{
+    if (m_tool == nullptr)
+        return;
+    useTool([this](Tool& tool, ToolContext& context) { tool.release(context, doc::Cell { getCol(), getRow() }); });
+    m_tool = nullptr;
+}
+
+void PixelEditor::showPreview()
+{
+    const std::vector<doc::Cell> cells = m_tool == nullptr ? std::vector<doc::Cell> {} : m_tool->preview();
+    if (cells.empty() && m_preview.empty())
+        return;
+    input::PointerSuspended hidden;
+    for (const doc::Cell& cell : m_preview)
+        drawCell(cell.k, cell.j);
+    const int16_t g = m_gridVisible ? 1 : 0;
+    for (const doc::Cell& cell : cells)
+        fillCell(cell.k, cell.j, g, paintColour());
+    drawCellCursor();
+    m_preview = cells;
 }
 
 void PixelEditor::showGrid()

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "doc/Document.h"
 #include "doc/DocumentObserver.h"
 #include "doc/LineCells.h"
 #include "gfx/Surface.h"
 #include "sprite/SelectGrid.h"
+#include "sprite/tools/Tool.h"
+#include "sprite/tools/ToolTable.h"
 
 namespace bp::sprite {
 
@@ -18,9 +22,12 @@ class PalettePicker;
 enum class OnionSkin : uint8_t { Off, Previous, Next };
 
 // The magnified view of the document's current sprite: one cell per pixel.
-// The left button, Enter and Space paint the current colour; the right
-// button and Esc pick the colour under the cursor. Every change is made by
-// the document, and the cells are drawn again from its reports. Grid lines
+// The left button works with a tool (chosen by the modifier held with the
+// press: see ToolTable.h), a tool's key uses it on the cell under the
+// cursor (Enter and Space paint it); the right button and Esc pick the
+// colour under the cursor. Every change is made by the document, and the
+// cells are drawn again from its reports; a tool's preview is drawn over
+// them. Grid lines
 // can be switched off, which makes the cells touch as one enlarged picture.
 // Another sprite can be shown faintly under the one edited (an onion skin):
 // in each cell of colour 0, a small mark in the other sprite's colour there.
@@ -51,23 +58,21 @@ public:
     // a line, a fill) in the frame edited; none before the first, and once
     // another frame is edited.
     std::optional<doc::Cell> lastPainted() const { return m_lastPainted; }
-    // Fill, from the cell under the cursor, the area of its colour (cells
-    // that meet by an edge) with the current colour, in the thumbnail too.
-    void fillFromCursor();
-    // Paint the straight line from the last cell painted to the cell under
-    // the cursor (only that cell when none was painted yet).
-    void lineToCursor();
-    // A drag paints every cell on the line between two successive pointer
-    // positions, as if the mouse had reported each pixel of it: a slow drag
-    // paints the cells under its positions, a fast one leaves no gaps.
+    // A drag reaches the tool at every cell on the line between two
+    // successive pointer positions, as if the mouse had reported each pixel
+    // of it: a slow drag paints the cells under its positions, a fast one
+    // leaves no gaps.
     ui::EventResult handleEvent(const input::Event& event) override;
     // A mouse event (or an empty poll) that went elsewhere: during a drag
     // that has painted here, the part of the line to the new position that
-    // lies inside the editor is painted, so leaving and coming back in
-    // leave no gaps either.
+    // lies inside the editor reaches the tool, so leaving and coming back in
+    // leave no gaps either; the button let go there releases the tool.
     void followPointer(const input::Event& event);
     // A drag that painted here still has its button down.
     bool isDragging() const { return m_dragging; }
+    // Works with the tools of `rows` (which must stay) in place of those of
+    // toolRows(), which it starts with; the rows need one without a modifier.
+    void setTools(std::span<const ToolRow> rows);
     // Grid On / Grid Off; nothing when already in the asked state.
     void showGrid();
     void hideGrid();
@@ -96,6 +101,14 @@ private:
     // to (x, y) that lie strictly inside the editor, the last one only when
     // `withLast`.
     void paintLine(int16_t x, int16_t y, bool withLast);
+    // Runs `use` on the tool at work, then draws its preview.
+    template <typename Use>
+    void useTool(Use use);
+    // The tool at work, if any, is released on the cursor's cell.
+    void releaseTool();
+    // The cells of the last preview drawn again from the frame, then the
+    // tool's preview now in the painting colour.
+    void showPreview();
 
     // The frame block is columns x rows pixels, row after row.
     uint8_t pixel(int16_t k, int16_t j) const { return framePixels()[j * getColumns() + k]; }
@@ -104,6 +117,12 @@ private:
     OnionSkin m_onion { OnionSkin::Off };
     std::optional<doc::Cell> m_lastPainted {};
     PalettePicker* m_picker { nullptr };
+    // One of each tool of the table, in its order; the one at work from a
+    // press (or a key) to its release.
+    std::span<const ToolRow> m_toolRows {};
+    std::vector<std::unique_ptr<Tool>> m_tools {};
+    Tool* m_tool { nullptr };
+    std::vector<doc::Cell> m_preview {};
     bool m_gridVisible { true };
     int16_t m_savedGridColour { 0 };
     // The last position of a drag that painted here, while its button is down.

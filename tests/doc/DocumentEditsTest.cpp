@@ -11,6 +11,7 @@
 #include "doc/BitmapOperations.h"
 #include "doc/Document.h"
 #include "doc/DocumentObserver.h"
+#include "doc/LineCells.h"
 
 namespace bp::doc {
 namespace {
@@ -71,14 +72,14 @@ TEST_F(DocumentEdits, AStrokeIsOneStepOverItsSpritesAndReportsEachCell)
     EXPECT_EQ(undone, (Texts { "frame 0 rows 0-4", "frame 3 rows 0-4" }));
 }
 
-TEST_F(DocumentEdits, FillLineOperationsAndCopyAreOneStepEach)
+TEST_F(DocumentEdits, CellsFillOperationsAndCopyAreOneStepEach)
 {
-    document.paintLine(Cell { 1, 1 }, Cell { 4, 3 }, 4);
+    document.paintCells(lineCells(Cell { 1, 1 }, Cell { 4, 3 }), 4);
     EXPECT_EQ(reports.take(), (Texts { "frame 0 rows 1-3" }));
     EXPECT_EQ(at(0, 1, 1), 4);
     EXPECT_EQ(at(0, 4, 3), 4);
     // Across the sprite, the line parts the rows above it from those below.
-    document.paintLine(Cell { 0, 2 }, Cell { 5, 2 }, 4);
+    document.paintCells(lineCells(Cell { 0, 2 }, Cell { 5, 2 }), 4);
     EXPECT_EQ(document.fillArea(Cell { 0, 0 }, 2), 6 * 2 - 1);
     EXPECT_EQ(reports.take(), (Texts { "frame 0 rows 2-2", "frame 0 rows 0-4" }));
     EXPECT_EQ(at(0, 0, 3), 0);

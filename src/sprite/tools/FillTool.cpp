@@ -1,0 +1,13 @@
+#include "sprite/tools/FillTool.h"
+
+#include "doc/Document.h"
+
+namespace bp::sprite {
+
+void FillTool::press(ToolContext& context, doc::Cell cell)
+{
+    if (context.document.fillArea(cell, context.colour) > 0)
+        context.lastPainted = cell;
+}
+
+}  // namespace bp::sprite

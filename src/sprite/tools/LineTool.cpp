@@ -1,0 +1,13 @@
+#include "sprite/tools/LineTool.h"
+
+#include "doc/Document.h"
+
+namespace bp::sprite {
+
+void LineTool::press(ToolContext& context, doc::Cell cell)
+{
+    context.document.paintCells(doc::lineCells(context.lastPainted.value_or(cell), cell), context.colour);
+    context.lastPainted = cell;
+}
+
+}  // namespace bp::sprite

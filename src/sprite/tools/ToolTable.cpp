@@ -1,0 +1,58 @@
+#include "sprite/tools/ToolTable.h"
+
+#include <algorithm>
+
+#include "platform/KeyCodes.h"
+#include "sprite/tools/FillTool.h"
+#include "sprite/tools/LineTool.h"
+#include "sprite/tools/PencilTool.h"
+
+namespace bp::sprite {
+
+namespace {
+
+namespace key = platform::key;
+
+template <typename T>
+std::unique_ptr<Tool> make()
+{
+    return std::make_unique<T>();
+}
+
+constexpr std::array kRows = {
+    ToolRow { ToolModifier::Ctrl, { key::LowerF, key::UpperF }, &make<FillTool> },
+    ToolRow { ToolModifier::Shift, {}, &make<LineTool> },
+    ToolRow { ToolModifier::None, { key::Enter, key::Space }, &make<PencilTool> },
+};
+
+bool held(ToolModifier modifier, bool ctrlHeld, bool shiftHeld)
+{
+    switch (modifier) {
+    case ToolModifier::Ctrl: return ctrlHeld;
+    case ToolModifier::Shift: return shiftHeld;
+    case ToolModifier::None: break;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::span<const ToolRow> toolRows() { return kRows; }
+
+std::size_t toolForClick(std::span<const ToolRow> rows, bool ctrlHeld, bool shiftHeld)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (held(rows[i].click, ctrlHeld, shiftHeld))
+            return i;
+    return rows.size();
+}
+
+std::size_t toolForKey(std::span<const ToolRow> rows, uint16_t code)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (code != 0 && std::find(rows[i].keys.begin(), rows[i].keys.end(), code) != rows[i].keys.end())
+            return i;
+    return rows.size();
+}
+
+}  // namespace bp::sprite
