@@ -9,7 +9,7 @@ bool makeCHeader(const ExportJob& job, const std::string& path, std::vector<Outp
 {
     const std::filesystem::path file(path);
     const std::string header = cHeader(job.sprites, job.count, job.palette, file.stem().string(),
-                                       std::filesystem::path(job.options.sheet).filename().string());
+                                       std::filesystem::path(job.options.sheet).filename().string(), job.options.cycles);
     outputs.push_back(Output { file, std::vector<uint8_t>(header.begin(), header.end()) });
     return true;
 }

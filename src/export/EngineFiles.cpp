@@ -7,6 +7,7 @@
 
 #include "doc/SequenceParsing.h"
 #include "doc/SpriteSet.h"
+#include "export/CycleOutput.h"
 #include "export/OptionValues.h"
 
 namespace bp::exporter {
@@ -156,7 +157,7 @@ std::string pathFrom(const std::string& from, const std::string& picture)
     return error ? picture : target.lexically_proximate(base).generic_string();
 }
 
-std::string atlasJson(const AtlasLayout& layout, const std::vector<AtlasTag>& tags)
+std::string atlasJson(const AtlasLayout& layout, const std::vector<AtlasTag>& tags, std::span<const gfx::CycleRange> cycles)
 {
     std::vector<std::string> frames;
     for (int i = 0; i < layout.count; ++i)
@@ -197,12 +198,13 @@ std::string atlasJson(const AtlasLayout& layout, const std::vector<AtlasTag>& ta
         + ",\n    \"format\": \"I8\",\n    \"size\": { \"w\": " + std::to_string(layout.imageWidth)
         + ", \"h\": " + std::to_string(layout.imageHeight) + " },\n    \"scale\": \"1\",\n    \"frameTags\": ["
         + list(tagEntries, "    ") + "],\n";
+    json += cyclesJson(cycles, "    ");
     json += "    \"layers\": [],\n    \"slices\": []\n  }\n}\n";
     return json;
 }
 
 std::string cHeader(const doc::SpriteSet& sprites, int16_t count, gfx::ConstPalette palette, const std::string& name,
-                    const std::string& sheet)
+                    const std::string& sheet, std::span<const gfx::CycleRange> cycles)
 {
     const std::string id = identifier(name);
     const std::string macro = upper(id);
@@ -216,6 +218,7 @@ std::string cHeader(const doc::SpriteSet& sprites, int16_t count, gfx::ConstPale
     text += "#define " + macro + "_COUNT " + std::to_string(count) + "\n\n";
     text += "/* Red, green and blue of each of the 256 colours, 0 to 63 as the VGA colour table takes them. */\n";
     text += "static const uint8_t " + id + "_palette[768] = {\n" + values(palette, 768, 12, "    ") + "};\n\n";
+    text += cyclesC(cycles, id, macro);
     text += "/* Each sprite's palette indexes, row after row; colour 0 is the background. */\n";
     text += "static const uint8_t " + id + "_sprites[" + macro + "_COUNT][" + macro + "_WIDTH * " + macro
         + "_HEIGHT] = {\n";

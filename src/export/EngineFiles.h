@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "gfx/ColourCycles.h"
 #include "gfx/Palette.h"
 
 namespace bp::doc {
@@ -55,13 +57,15 @@ struct AtlasLayout {
 // and back (1-8,7-2), at their duration is that range played "forward",
 // "reverse" or "pingpong"; any other gets frames of its own after them (the
 // same rectangles, in its order, at its duration), played "forward".
-std::string atlasJson(const AtlasLayout& layout, const std::vector<AtlasTag>& tags);
+// With colour cycles that are on, "meta" holds them too (export/CycleOutput.h).
+std::string atlasJson(const AtlasLayout& layout, const std::vector<AtlasTag>& tags,
+                      std::span<const gfx::CycleRange> cycles = {});
 
 // A C header for programs that draw into a 320x200 256-colour picture
 // themselves: the palette as the colour table takes it (768 values of 0-63)
 // and each sprite's palette indexes, row after row, as uint8_t arrays named
 // after `name` (made into a C identifier).
 std::string cHeader(const doc::SpriteSet& sprites, int16_t count, gfx::ConstPalette palette, const std::string& name,
-                    const std::string& sheet);
+                    const std::string& sheet, std::span<const gfx::CycleRange> cycles = {});
 
 }  // namespace bp::exporter

@@ -26,7 +26,8 @@ std::string exportUsage()
 {
     return "usage: bitpaint-export SHEET.PCX [--size WxH] [--count N]\n"
            "                       [--frames DIR] [--sheet OUT.png [--columns C] [--spacing S] [--margin M]]\n"
-           "                       [--gif OUT.gif [--sequence SEQ] [--delay MICROSECONDS]]\n"
+           "                       [--gif OUT.gif [--sequence SEQ] [--delay MICROSECONDS] [--cycle-frames N]]\n"
+           "                       [--cycle FROM-TO@STEPS_PER_SECOND[:reverse|:pingpong]]...\n"
            "                       [--json OUT.json [--tag NAME=SEQ[@MS]]...] [--c OUT.h]\n"
            "                       [--palette OUT.PAL|OUT.gpl|OUT.hex]\n";
 }
@@ -42,6 +43,29 @@ bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions
     known.push_back({ "--sequence", OptionTakes::Value, false, storeIn(options.sequence) });
     known.push_back({ "--tag", OptionTakes::Value, true, [&](const std::string& value, std::string&) {
                          options.tags.push_back(value);
+                         return true;
+                     } });
+    known.push_back({ "--cycle", OptionTakes::Value, true, [&](const std::string& value, std::string& fault) {
+                         const gfx::ParsedCycleRange parsed = gfx::parseCycleRange(value);
+                         if (!parsed.range) {
+                             fault = "bad cycle '" + value + "': " + parsed.fault;
+                             return false;
+                         }
+                         if (options.cycles.size() >= static_cast<std::size_t>(gfx::kMaxCycleRanges)) {
+                             fault = "at most " + std::to_string(gfx::kMaxCycleRanges) + " cycles";
+                             return false;
+                         }
+                         options.cycles.push_back(*parsed.range);
+                         options.cyclesGiven = true;
+                         return true;
+                     } });
+    known.push_back({ "--cycle-frames", OptionTakes::Value, false, [&](const std::string& value, std::string& fault) {
+                         const std::optional<uint32_t> frames = wholeNumber(value);
+                         if (!frames || *frames < 1 || *frames > kMaxCycleFrames) {
+                             fault = "bad cycle frames '" + value + "': give 1 to " + std::to_string(kMaxCycleFrames);
+                             return false;
+                         }
+                         options.cycleFrames = *frames;
                          return true;
                      } });
     known.push_back({ "--delay", OptionTakes::Value, false, [&](const std::string& value, std::string& fault) {
@@ -79,6 +103,10 @@ bool parseExportOptions(const std::vector<std::string>& arguments, ExportOptions
     if (std::none_of(outputFormats().begin(), outputFormats().end(),
                      [&](const OutputFormat& format) { return !(options.*format.path).empty(); })) {
         error = kNothingToWrite;
+        return false;
+    }
+    if (options.gifOut.empty() && options.cycleFrames != 0) {
+        error = "--cycle-frames belongs to --gif";
         return false;
     }
     if (options.gifOut.empty() && !options.sequence.empty()) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/ColourCycles.h"
+
 namespace bp::exporter {
 
 // What one run of the exporter is asked to do.
@@ -39,8 +41,18 @@ struct ExportOptions {
     // The palette and sprites as a C header.
     std::string cOut {};
 
+    // Colour cycle ranges: the settings file's, or those of --cycle, which
+    // replace them. The GIF shows each frame's colours as cycled at its time;
+    // --cycle-frames makes it that many frames long (the sequence over again).
+    std::vector<gfx::CycleRange> cycles {};
+    bool cyclesGiven { false };
+    uint32_t cycleFrames { 0 };
+
     bool help { false };
 };
+
+// The longest GIF --cycle-frames asks for.
+constexpr uint32_t kMaxCycleFrames = 10000;
 
 // Reads the command line (program name first). False, with a message that
 // names the fault, on anything it cannot take.

@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -32,9 +33,7 @@ struct MapFreer {
     void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
 };
 
-// Writes the whole file; false at the first call that fails.
-bool writeGif(GifFileType* gif, const doc::SpriteSet& sprites, const std::vector<int16_t>& frames,
-              gfx::ConstPalette palette, uint16_t delay)
+std::unique_ptr<ColorMapObject, MapFreer> colourMap(gfx::ConstPalette palette)
 {
     std::array<GifColorType, 256> colours {};
     for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -42,9 +41,17 @@ bool writeGif(GifFileType* gif, const doc::SpriteSet& sprites, const std::vector
         colours[i].Green = platform::ColourTable::eightBit(palette[3 * i + 1]);
         colours[i].Blue = platform::ColourTable::eightBit(palette[3 * i + 2]);
     }
-    const std::unique_ptr<ColorMapObject, MapFreer> map(GifMakeMapObject(256, colours.data()));
+    return std::unique_ptr<ColorMapObject, MapFreer>(GifMakeMapObject(256, colours.data()));
+}
+
+// Writes the whole file; false at the first call that fails.
+bool writeGif(GifFileType* gif, const doc::SpriteSet& sprites, const std::vector<int16_t>& frames,
+              gfx::ConstPalette palette, uint16_t delay, std::span<const gfx::CycleRange> cycles)
+{
+    const std::unique_ptr<ColorMapObject, MapFreer> map = colourMap(palette);
     if (!map)
         return false;
+    const bool cycling = std::any_of(cycles.begin(), cycles.end(), [](const gfx::CycleRange& r) { return r.on; });
     const int width = sprites.width();
     const int height = sprites.height();
     EGifSetGifVersion(gif, true);
@@ -61,7 +68,9 @@ bool writeGif(GifFileType* gif, const doc::SpriteSet& sprites, const std::vector
         return false;
 
     std::vector<GifPixelType> line(static_cast<std::size_t>(width));
-    for (int16_t frame : frames) {
+    std::array<uint8_t, gfx::kPaletteBytes> turned {};
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        const int16_t frame = frames[f];
         // Each frame is cleared away before the next, so transparent pixels
         // show what lies under the animation, not the frame before.
         GraphicsControlBlock control {};
@@ -73,7 +82,14 @@ bool writeGif(GifFileType* gif, const doc::SpriteSet& sprites, const std::vector
         const std::size_t length = EGifGCBToExtension(&control, extension.data());
         if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension.data()) != GIF_OK)
             return false;
-        if (EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) != GIF_OK)
+        std::unique_ptr<ColorMapObject, MapFreer> own;
+        if (cycling) {
+            gfx::cycledColours(palette, cycles, static_cast<uint64_t>(f) * delay * 10'000U, turned.data());
+            own = colourMap(turned.data());
+            if (!own)
+                return false;
+        }
+        if (EGifPutImageDesc(gif, 0, 0, width, height, false, own.get()) != GIF_OK)
             return false;
         const uint8_t* pixels = sprites.frame(frame);
         for (int y = 0; y < height; ++y) {
@@ -90,14 +106,15 @@ bool writeGif(GifFileType* gif, const doc::SpriteSet& sprites, const std::vector
 uint16_t gifDelay(uint32_t microseconds) { return static_cast<uint16_t>((microseconds + 5000U) / 10000U); }
 
 std::vector<uint8_t> encodeAnimatedGif(const doc::SpriteSet& sprites, const std::vector<int16_t>& frames,
-                                       gfx::ConstPalette palette, uint32_t microseconds)
+                                       gfx::ConstPalette palette, uint32_t microseconds,
+                                       std::span<const gfx::CycleRange> cycles)
 {
     std::vector<uint8_t> bytes;
     int error = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&bytes, appendBytes, &error));
     if (!gif || frames.empty())
         return {};
-    const bool written = writeGif(gif.get(), sprites, frames, palette, gifDelay(microseconds));
+    const bool written = writeGif(gif.get(), sprites, frames, palette, gifDelay(microseconds), cycles);
     // Closing writes the trailer.
     GifFileType* open = gif.release();
     if (EGifCloseFile(open, &error) != GIF_OK || !written)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "gfx/ColourCycles.h"
 
 #include "gfx/Palette.h"
 
@@ -18,8 +21,11 @@ uint16_t gifDelay(uint32_t microseconds);
 // indexes), each shown for `microseconds` (to the nearest hundredth of a
 // second), looping for ever. One colour table of 256 entries from `palette`;
 // colour 0 is transparent and each frame replaces the one before.
-// Empty on failure.
+// With colour cycles that are on, each frame carries its own colour table:
+// the palette as the cycles turn it at that frame's time (its number times
+// the delay the GIF stores). Empty on failure.
 std::vector<uint8_t> encodeAnimatedGif(const doc::SpriteSet& sprites, const std::vector<int16_t>& frames,
-                                       gfx::ConstPalette palette, uint32_t microseconds);
+                                       gfx::ConstPalette palette, uint32_t microseconds,
+                                       std::span<const gfx::CycleRange> cycles = {});
 
 }  // namespace bp::exporter

@@ -11,7 +11,7 @@ bool makeJson(const ExportJob& job, const std::string& path, std::vector<Output>
     const AtlasLayout layout { pathFrom(path, options.sheetOut), job.grid->width(), job.grid->height(),
                                job.sprites.width(), job.sprites.height(), job.count, job.columns, options.spacing,
                                options.margin, milliseconds(job.delay) };
-    const std::string json = atlasJson(layout, job.tags);
+    const std::string json = atlasJson(layout, job.tags, job.options.cycles);
     outputs.push_back(Output { path, std::vector<uint8_t>(json.begin(), json.end()) });
     return true;
 }

@@ -25,6 +25,9 @@ bool takeSheetSettings(ExportOptions& options, bool sizeGiven, std::string& erro
         options.width = settings.width;
         options.height = settings.height;
     }
+    // The cycles belong to the palette, whatever the cut.
+    if (read == files::SettingsRead::Ok && !options.cyclesGiven)
+        options.cycles = settings.cycles;
     // The count and the animations belong to the sheet cut as the file says.
     if (read != files::SettingsRead::Ok || options.width != settings.width || options.height != settings.height)
         return true;

@@ -112,15 +112,26 @@ struct Pages {
     Pages()
     {
         addPlace(anywhere, KeyPlace::Anywhere);
+        // What does not fit the first page goes on under its heading on the next.
+        const auto rows = static_cast<std::size_t>(HelpPanel::kRows);
+        if (anywhere.size() > rows) {
+            more.push_back(HelpLine { heading(KeyPlace::Anywhere), {} });
+            more.insert(more.end(), anywhere.begin() + static_cast<std::ptrdiff_t>(rows), anywhere.end());
+            anywhere.resize(rows);
+        }
         addPlace(widgets, KeyPlace::Editor);
         widgets.push_back(HelpLine {});
         addPlace(widgets, KeyPlace::Picker);
-        pages = { anywhere, widgets, kMenus, kColours };
+        pages.push_back(anywhere);
+        if (!more.empty())
+            pages.push_back(more);
+        pages.insert(pages.end(), { widgets, kMenus, kColours });
     }
 
     std::vector<HelpLine> anywhere;
+    std::vector<HelpLine> more;
     std::vector<HelpLine> widgets;
-    std::array<std::span<const HelpLine>, 4> pages;
+    std::vector<std::span<const HelpLine>> pages;
 };
 
 // The panel nearly fills the screen; text stands in 37 columns of 17 rows
