@@ -36,37 +36,44 @@ const [site, secondsText, roundsText] = process.argv.slice(2);
 const seconds = Number(secondsText || 5);
 const rounds = Number(roundsText || 3);
 const desktop = JSON.parse(process.env.BITPAINT_DESKTOP || "null");
-const ticksPerSecond = 100;  // USER_HZ on Linux
+const cpuPerSecond = 1e9;  // nanoseconds
 const movesPerSecond = 60;
 
-// utime + stime in clock ticks from a /proc/PID/stat text.
-function statTicks(stat) {
-  const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-  return { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) };
+// The parent of a process from a /proc/PID/stat text.
+function parentOf(stat) {
+  return Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
 }
 
-// utime + stime in clock ticks of process `pid`.
-function ticksOf(pid) {
+// Processor time of every thread of process `pid` in nanoseconds, from the
+// scheduler's own count (the clock ticks of /proc/PID/stat, 10 ms each,
+// would leave a few ticks for a stretch of a process that uses 1% of a core).
+function cpuOf(pid) {
+  let sum = 0;
   try {
-    return statTicks(readFileSync(`/proc/${pid}/stat`, "utf8")).ticks;
+    for (const task of readdirSync(`/proc/${pid}/task`)) {
+      try {
+        sum += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, "utf8").split(" ")[0]);
+      } catch {
+        // a thread that ended meanwhile
+      }
+    }
   } catch {
-    return 0;  // gone
+    // gone
   }
+  return sum;
 }
 
-// Every process below `pid` (not itself) with its clock ticks.
+// Every process below `pid` (not itself) with its processor time.
 function descendants(pid) {
   const children = new Map();
-  const ticks = new Map();
   for (const entry of readdirSync("/proc")) {
     if (!/^\d+$/.test(entry))
       continue;
     try {
-      const stat = statTicks(readFileSync(`/proc/${entry}/stat`, "utf8"));
-      ticks.set(Number(entry), stat.ticks);
-      if (!children.has(stat.parent))
-        children.set(stat.parent, []);
-      children.get(stat.parent).push(Number(entry));
+      const parent = parentOf(readFileSync(`/proc/${entry}/stat`, "utf8"));
+      if (!children.has(parent))
+        children.set(parent, []);
+      children.get(parent).push(Number(entry));
     } catch {
       // gone meanwhile
     }
@@ -75,27 +82,27 @@ function descendants(pid) {
   const todo = [...(children.get(pid) || [])];
   while (todo.length > 0) {
     const p = todo.pop();
-    below.set(p, ticks.get(p) || 0);
+    below.set(p, cpuOf(p));
     todo.push(...(children.get(p) || []));
   }
   return below;
 }
 
-// The clock ticks of every process below `pid`, summed.
-function treeTicks(pid) {
+// The processor time of every process below `pid`, summed.
+function treeCpu(pid) {
   let sum = 0;
-  for (const ticks of descendants(pid).values())
-    sum += ticks;
+  for (const time of descendants(pid).values())
+    sum += time;
   return sum;
 }
 
-// The clock ticks of each renderer process below `pid`.
-function ticksOfRenderers(pid) {
+// The processor time of each renderer process below `pid`.
+function cpuOfRenderers(pid) {
   const result = new Map();
-  for (const [p, ticks] of descendants(pid)) {
+  for (const [p, time] of descendants(pid)) {
     try {
       if (readFileSync(`/proc/${p}/cmdline`, "utf8").includes("--type=renderer"))
-        result.set(p, ticks);
+        result.set(p, time);
     } catch {
       // gone meanwhile
     }
@@ -112,7 +119,7 @@ async function shares(counters, during = null) {
   const c0 = counters.map((count) => count());
   const moves = during ? await during(seconds * 1000) : (await sleep(seconds * 1000), 0);
   const elapsed = (performance.now() - t0) / 1000;
-  const result = counters.map((count, i) => (100 * (count() - c0[i])) / ticksPerSecond / elapsed);
+  const result = counters.map((count, i) => (100 * (count() - c0[i])) / cpuPerSecond / elapsed);
   result.movesPerSecond = moves / elapsed;
   return result;
 }
@@ -166,7 +173,7 @@ const served = await serve(site);
 const browser = await chromium.launch({ executablePath: process.env.BITPAINT_CHROMIUM || "/usr/bin/chromium",
                                         args: ["--no-sandbox", "--disable-gpu"] });
 // The browser's processes are this program's children: its own time is left out.
-const browserTicks = () => treeTicks(process.pid);
+const browserCpu = () => treeCpu(process.pid);
 const viewport = { width: 1280, height: 800 };
 const empty = await browser.newPage({ viewport });
 const page = await browser.newPage({ viewport });
@@ -206,7 +213,7 @@ try {
   // At rest on the main screen, the pointer over the sprite list.
   await page.mouse.move(...at(200, 120));
   await sleep(2000);
-  const idle = (await shares([browserTicks]))[0];
+  const idle = (await shares([browserCpu]))[0];
 
   // From a click that paints a cell of the pixel editor (in colour 4) to the
   // canvas that shows it, beside the browser's next frame after the same click.
@@ -250,12 +257,12 @@ try {
   }
   await page.mouse.move(...at(60, 80));
   await sleep(1000);
-  const emptyIdle = (await shares([browserTicks]))[0];
+  const emptyIdle = (await shares([browserCpu]))[0];
 
   // The pointer over the dialog's row 80 from x 60 to 260, in rounds.
   // Each page has a renderer process of its own: found by keeping one page
   // busy for a moment and seeing whose time grows.
-  const renderers = () => ticksOfRenderers(process.pid);
+  const renderers = () => cpuOfRenderers(process.pid);
   async function rendererOf(p) {
     const before = renderers();
     await p.evaluate(() => {
@@ -264,8 +271,8 @@ try {
     });
     const after = renderers();
     let best = null;
-    for (const [pid, ticks] of after)
-      if (best === null || ticks - (before.get(pid) || 0) > after.get(best) - (before.get(best) || 0))
+    for (const [pid, time] of after)
+      if (best === null || time - (before.get(pid) || 0) > after.get(best) - (before.get(best) || 0))
         best = pid;
     return best;
   }
@@ -280,18 +287,18 @@ try {
     // At rest first: the browser may still be compiling the program's hot
     // code (its faster tier) in the first round.
     await page.mouse.move(...at(60, 80));
-    r.dialogIdle = (await shares([browserTicks]))[0];
-    const tab = await shares([browserTicks], (ms) => paced(ms, (x, y) => page.mouse.move(x, y),
+    r.dialogIdle = (await shares([browserCpu]))[0];
+    const tab = await shares([browserCpu], (ms) => paced(ms, (x, y) => page.mouse.move(x, y),
                                                             track(60, 260, 80, box.x, box.y, box.width, box.height)));
     r.tab = tab[0];
     r.tabMoves = tab.movesPerSecond;
-    const blank = await shares([browserTicks], (ms) => paced(ms, (x, y) => empty.mouse.move(x, y),
+    const blank = await shares([browserCpu], (ms) => paced(ms, (x, y) => empty.mouse.move(x, y),
                                                               track(60, 260, 80, box.x, box.y, box.width, box.height)));
     r.empty = blank[0];
     r.emptyMoves = blank.movesPerSecond;
     // The same moves in both pages at once: the two renderers side by side
     // under the same load (the browser's shared processes left out).
-    const both = await shares([() => ticksOf(tabRenderer), () => ticksOf(emptyRenderer)], async (ms) => {
+    const both = await shares([() => cpuOf(tabRenderer), () => cpuOf(emptyRenderer)], async (ms) => {
       const points = track(60, 260, 80, box.x, box.y, box.width, box.height);
       const [moves] = await Promise.all([paced(ms, (x, y) => page.mouse.move(x, y), points),
                                          paced(ms, (x, y) => empty.mouse.move(x, y), points)]);
@@ -300,7 +307,7 @@ try {
     [r.tabRenderer, r.emptyRenderer] = both;
     r.bothMoves = both.movesPerSecond;
     if (desktop) {
-      const counters = [() => ticksOf(desktop.pid), () => ticksOf(desktop.xvfb)];
+      const counters = [() => cpuOf(desktop.pid), () => cpuOf(desktop.xvfb)];
       const w = await shares(counters, (ms) => desktopMoves(ms, track(60, 260, 80, 0, 0, desktop.width, desktop.height),
                                                             desktop.window));
       [r.program, r.xServer] = w;
@@ -317,7 +324,7 @@ try {
   const sizes = JSON.parse(process.env.BITPAINT_WEB_SIZES || "{}");
   console.log(JSON.stringify({
     idle, emptyIdle, moving, canvas: box, desktop,
-    putMs: median(latency.put), frameMs: median(latency.frame), clicks: latency.put.length,
+    putMs: median(latency.put), frameMs: median(latency.frame), clicks: latency.put.length, latency,
     firstPictureMs: start.picture, loadedMs: start.loaded, sizes,
   }));
 } finally {

@@ -21,22 +21,23 @@ BITPAINT=$(realpath "${2:-$here/../build/run/bitpaint}")
 RUN_DIR=$(dirname "$BITPAINT")
 SPAN=${3:-5}
 ROUNDS=${4:-6}
-TICKS=$(getconf CLK_TCK)
 [ -s "$SITE/bitpaint.wasm" ] || fail "no site in $SITE: scripts/web.sh builds one"
 
-cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+# Processor time of all threads of process $1 in nanoseconds (the scheduler's
+# own count, finer than the clock ticks of /proc/PID/stat).
+cpu_ns() { awk '{ n += $1 } END { printf "%.0f\n", n }' /proc/"$1"/task/*/schedstat; }
 # The share of one core process $1 uses over $SPAN seconds.
 core_share() {
   local pid=$1 c0 c1 t0 t1
-  c0=$(cpu_ticks "$pid")
+  c0=$(cpu_ns "$pid")
   t0=$(date +%s%N)
   sleep "$SPAN"
-  c1=$(cpu_ticks "$pid")
+  c1=$(cpu_ns "$pid")
   t1=$(date +%s%N)
-  awk -v c=$((c1 - c0)) -v hz="$TICKS" -v ns=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * c / hz / (ns / 1e9) }'
+  awk -v c=$((c1 - c0)) -v ns=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * c / ns }'
 }
 
-echo "== the desktop window at rest"
+echo "== the desktop window at rest (load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores)"
 start_xvfb
 make_work_folder "$RUN_DIR" web-load
 start_program $((SPAN * (ROUNDS * 8 + 8) + 300)) "$BITPAINT"
@@ -69,4 +70,5 @@ desktop="{\"window\":$window,\"pid\":$(program_pid),\"xvfb\":$(xvfb_pid),\"width
 web=$(BITPAINT_WEB_SIZES=$sizes BITPAINT_DESKTOP=$desktop timeout $((SPAN * ROUNDS * 8 + 180)) \
   node "$here/web_load.mjs" "$SITE" "$SPAN" "$ROUNDS") || fail "the browser's measurement failed: $web"
 
+echo "== done (load average $(cut -d' ' -f1-3 /proc/loadavg))"
 "$PY" "$here/web_load_report.py" "$desktop_idle" "$desktop_dialog" "$web"

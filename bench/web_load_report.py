@@ -53,6 +53,15 @@ print(f"the canvas {w['canvas']['width']:.0f}x{w['canvas']['height']:.0f} CSS pi
       f"the window {w['desktop']['width']}x{w['desktop']['height']}")
 print(f"\nclick to changed canvas: {w['putMs']:.2f} ms, the browser's next frame {w['frameMs']:.2f} ms "
       f"(median of {w['clicks']} clicks): ratio {w['putMs'] / w['frameMs']:.2f}")
+# Click by click (each click's canvas beside its own next frame): how the
+# ratio scatters, and how many pictures came after that frame.
+pairs = [p / f for p, f in zip(w["latency"]["put"], w["latency"]["frame"]) if f > 0]
+if len(pairs) >= 10:
+    deciles = statistics.quantiles(pairs, n=10)
+    late = sum(1 for r in pairs if r > 1.05)
+    print(f"click by click, canvas / next frame: median {statistics.median(pairs):.2f} "
+          f"[{deciles[0]:.2f}-{deciles[-1]:.2f}, the tenth and ninetieth of {len(pairs)}]; "
+          f"{late} of {len(pairs)} canvases more than 5% after their frame")
 print(f"start to first picture: {w['firstPictureMs']:.0f} ms, the page's own load {w['loadedMs']:.0f} ms: "
       f"ratio {w['firstPictureMs'] / w['loadedMs']:.2f}")
 code = s["wasm"] + s["js"]

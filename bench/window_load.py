@@ -43,7 +43,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "system"))
 import x11_lib  # noqa: E402  (found beside the window tests)
 
-TICKS = os.sysconf("SC_CLK_TCK")
 DAMAGE_REPORT_NON_EMPTY = 3
 WIDTH, HEIGHT = 960, 720
 
@@ -162,10 +161,18 @@ def proc_status(pid):
     return fields
 
 
-def cpu_ticks(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        after = f.read().rsplit(")", 1)[1].split()
-    return int(after[11]) + int(after[12])
+def cpu_seconds(pid):
+    """Processor time of every thread of the process, from the scheduler's
+    own count in nanoseconds (/proc/PID/stat's clock ticks of 10 ms would
+    leave a few ticks for a stretch of a program that uses 1% of a core)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that ended meanwhile
+    return total / 1e9
 
 
 def wakeups(pid):
@@ -181,22 +188,25 @@ def wakeups(pid):
 
 
 def sample(pid, seconds, during=None):
-    """Share of one core (%) and voluntary wakeups a second over `seconds`,
-    calling during(elapsed) about 60 times a second meanwhile if given."""
-    c0, v0, t0 = cpu_ticks(pid), wakeups(pid), time.monotonic()
+    """Share of one core (%), voluntary wakeups a second and the calls of
+    during a second over `seconds`, calling during(elapsed) about 60 times a
+    second meanwhile if given (each call one pointer move)."""
+    c0, v0, t0 = cpu_seconds(pid), wakeups(pid), time.monotonic()
     step = 1 / 60
     n = 0
+    calls = 0
     while True:
         now = time.monotonic() - t0
         if now >= seconds:
             break
         if during:
             during(now)
+            calls += 1
         n += 1
         time.sleep(max(0.0, t0 + n * step - time.monotonic()))
-    c1, v1, t1 = cpu_ticks(pid), wakeups(pid), time.monotonic()
+    c1, v1, t1 = cpu_seconds(pid), wakeups(pid), time.monotonic()
     span = t1 - t0
-    return 100.0 * (c1 - c0) / TICKS / span, (v1 - v0) / span
+    return 100.0 * (c1 - c0) / span, (v1 - v0) / span, calls / span
 
 
 def xdotool(*args):
@@ -319,7 +329,7 @@ def measure(x, seconds, data_dir, shots_dir, tag, kind, env_text, command):
         result["threads"] = int(status["Threads"])
         result["size"] = f"{w}x{h}"
         before = shots.take(window, "1-idle-start")
-        result["idle"], result["idle_wakeups"] = sample(program.pid, seconds)
+        result["idle"], result["idle_wakeups"], _ = sample(program.pid, seconds)
         idle_end = shots.take(window, "1-idle-end")
         shots.expect(main_screen(before) and main_screen(idle_end), "the idle stretch is not at the main screen")
 
@@ -327,7 +337,8 @@ def measure(x, seconds, data_dir, shots_dir, tag, kind, env_text, command):
             angle = now * math.pi
             x.warp(cx + 0.15 * w * math.cos(angle), cy + 0.05 * h * math.sin(angle))
 
-        result["moving"], result["moving_wakeups"] = sample(program.pid, seconds, move)
+        result["moving"], result["moving_wakeups"], result["moves"] = sample(program.pid, seconds, move)
+        result["moving_per_move"] = result["moving_wakeups"] / result["moves"]
         moving_end = shots.take(window, "2-pointer-end")
         shots.expect(main_screen(moving_end), "the pointer stretch left the main screen")
         if kind == "peer":
@@ -342,7 +353,8 @@ def measure(x, seconds, data_dir, shots_dir, tag, kind, env_text, command):
         x.warp(cx, cy)
         time.sleep(0.5)
         dialog_start = shots.take(window, "3-dialog-start")
-        result["dialog"], result["dialog_wakeups"] = sample(program.pid, seconds, move)
+        result["dialog"], result["dialog_wakeups"], result["dialog_moves"] = sample(program.pid, seconds, move)
+        result["dialog_per_move"] = result["dialog_wakeups"] / result["dialog_moves"]
         dialog_end = shots.take(window, "3-dialog-end")
         shots.expect(all(p is not None and idle_end is not None and Shots.differ(idle_end, p)
                          for p in (dialog_start, dialog_end)), "the dialog stretch shows no dialog")
@@ -393,9 +405,12 @@ def main():
     # results[label] = one result a round
     results = {label: [] for label, *_ in subjects}
     firsts = {label: [] for label, *_ in subjects}
+    loads = []
     for round_number in range(1, rounds + 1):
         for index, (label, kind, env_text, command) in enumerate(subjects):
-            print(f"round {round_number}: measuring {label} ...", file=sys.stderr, flush=True)
+            loads.append(os.getloadavg()[0])
+            print(f"round {round_number}: measuring {label} (load average {loads[-1]:.1f}) ...", file=sys.stderr,
+                  flush=True)
             result = measure(x, seconds, data_dir, shots_dir, f"r{round_number}-s{index + 1}", kind, env_text,
                              command)
             if "error" in result:
@@ -408,16 +423,18 @@ def main():
         return [r[key] if r else None for r in results[label]]
 
     print(f"\n{rounds} rounds of {seconds:.0f} s stretches; CPU as % of one core; wakeups = voluntary context "
-          "switches a second of all threads; each cell: median [lowest–highest] over the rounds")
-    header = ("subject", "idle %", "idle wakeups/s", "pointer 60/s %", "pointer wakeups/s", "dialog+pointer %",
-              "VmRSS MB", "threads", "first picture ms", "rounds counted")
+          "switches a second of all threads, a move one pointer move sent; each cell: median [lowest–highest] over "
+          f"the rounds; the machine's load average {min(loads):.1f} to {max(loads):.1f} on {os.cpu_count()} cores")
+    header = ("subject", "idle %", "idle wakeups/s", "pointer 60/s %", "pointer wakeups/move", "dialog+pointer %",
+              "dialog wakeups/s", "dialog wakeups/move", "VmRSS MB", "threads", "first picture ms", "rounds counted")
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))
     for label, *_ in subjects:
         counted = sum(1 for r in results[label] if r)
         print(f"| {label} | {spread(column(label, 'idle'))} | {spread(column(label, 'idle_wakeups'), '{:.1f}')} | "
-              f"{spread(column(label, 'moving'))} | {spread(column(label, 'moving_wakeups'), '{:.1f}')} | "
-              f"{spread(column(label, 'dialog'))} | {spread(column(label, 'rss'), '{:.1f}')} | "
+              f"{spread(column(label, 'moving'))} | {spread(column(label, 'moving_per_move'))} | "
+              f"{spread(column(label, 'dialog'))} | {spread(column(label, 'dialog_wakeups'), '{:.1f}')} | "
+              f"{spread(column(label, 'dialog_per_move'))} | {spread(column(label, 'rss'), '{:.1f}')} | "
               f"{spread(column(label, 'threads'), '{:.0f}')} | {spread(firsts[label], '{:.0f}')} | "
               f"{counted} of {rounds} |")
 

@@ -2,10 +2,11 @@
 # What the window costs, measured side by side in one run on one virtual X
 # display (see window_load.py for what is measured): this build with the
 # automatic renderer choice (the goals: at most 30 MB, 40 ms to the first
-# picture, one wakeup a second idle) and with the accelerated renderer asked
-# for; an earlier build given as BEFORE=path/to/bitpaint, with SDL's default
-# renderer and with its software framebuffer; and, when installed, the peer
-# 256-colour editor grafx2 in its own clean home folder, both ways too.
+# picture, one wakeup a second idle, one wakeup a pointer move) and with the
+# accelerated renderer asked for; an earlier build given as
+# BEFORE=path/to/bitpaint with its automatic choice; and, when installed, the
+# peer 256-colour editor grafx2 in its own clean home folder, with SDL's
+# default renderer and with its software framebuffer.
 # Each subject is measured ROUNDS times (3 unless set), the pictures of every
 # stretch kept in SHOTS (a folder of the run unless set).
 # Usage: [ROUNDS=N] [SHOTS=DIR] bench/window_load.sh [BITPAINT [RUN_DIR [SECONDS]]]
@@ -20,8 +21,7 @@ framebuffer="SDL_RENDER_DRIVER=software,SDL_FRAMEBUFFER_ACCELERATION=0"
 start_xvfb
 subjects=()
 if [ -n "${BEFORE:-}" ]; then
-  subjects+=("Bitpaint before, SDL default renderer|bitpaint||$(realpath "$BEFORE")")
-  subjects+=("Bitpaint before, SDL software framebuffer|bitpaint|$framebuffer|$(realpath "$BEFORE")")
+  subjects+=("Bitpaint before, automatic choice|bitpaint||$(realpath "$BEFORE")")
 fi
 subjects+=("Bitpaint, automatic choice (goals)|bitpaint||$BITPAINT")
 subjects+=("Bitpaint --skip-intro, automatic choice|bitpaint||$BITPAINT --skip-intro")
