@@ -7,6 +7,7 @@ namespace bp::doc {
 Document::Document(int16_t count, int16_t width, int16_t height)
     : m_sprites(count, width, height)
 {
+    m_history.setListener(this);
 }
 
 files::PcxResult Document::makeBlank()

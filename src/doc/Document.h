@@ -22,7 +22,7 @@ namespace bp::doc {
 // program's one palette: the colour table is loaded from it, and whatever
 // changes colours writes it. The sprite size and count are the sprite set's,
 // kept nowhere else.
-class Document {
+class Document : private EditHistory::Listener {
 public:
     // The sprites of the editor at start-up.
     static constexpr int16_t kStartCount = 60;
@@ -32,6 +32,7 @@ public:
     // An all-zero sheet, and `count` sprites of width x height. Throws
     // std::bad_alloc.
     Document(int16_t count, int16_t width, int16_t height);
+    ~Document() override;
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
@@ -131,6 +132,10 @@ private:
     void reportFrame(int16_t frame, int16_t firstRow, int16_t lastRow);
     void reportWholeFrame(int16_t frame);
     void reportPalette();
+    // The history's steps, passed on to the observers.
+    void stepRecorded(const EditHistory::Step& step) override;
+    void undone() override;
+    void redone() override;
     void reportTouched(const EditHistory::Touched& touched);
 };
 

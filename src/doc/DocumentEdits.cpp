@@ -7,6 +7,26 @@
 
 namespace bp::doc {
 
+Document::~Document() { m_history.setListener(nullptr); }
+
+void Document::stepRecorded(const EditHistory::Step& step)
+{
+    for (DocumentObserver* observer : m_observers)
+        observer->onStepRecorded(step);
+}
+
+void Document::undone()
+{
+    for (DocumentObserver* observer : m_observers)
+        observer->onUndone();
+}
+
+void Document::redone()
+{
+    for (DocumentObserver* observer : m_observers)
+        observer->onRedone();
+}
+
 void Document::addObserver(DocumentObserver& observer) { m_observers.push_back(&observer); }
 
 void Document::removeObserver(DocumentObserver& observer) { std::erase(m_observers, &observer); }

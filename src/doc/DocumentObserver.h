@@ -2,12 +2,15 @@
 
 #include <cstdint>
 
+#include "doc/EditHistory.h"
+
 namespace bp::doc {
 
 // Told by the document of what each of its edits changed, as the edit is
 // made, undone or redone: whatever shows the document draws again from these
-// reports only. Every report has an empty default, so a view takes only the
-// ones it shows.
+// reports only, and whoever keeps a copy of its history elsewhere (the
+// journal) follows the steps. Every report has an empty default, so an
+// observer takes only the ones it needs.
 class DocumentObserver {
 public:
     virtual ~DocumentObserver() = default;
@@ -19,6 +22,11 @@ public:
     virtual void onPaletteChanged() {}
     // Another sprite became the current one; `previous` was current before.
     virtual void onCurrentSpriteChanged(int16_t /*previous*/) {}
+    // A step of the history was recorded (an edit closed, or a step read
+    // back), undone or redone.
+    virtual void onStepRecorded(const EditHistory::Step& /*step*/) {}
+    virtual void onUndone() {}
+    virtual void onRedone() {}
 
 protected:
     DocumentObserver() = default;

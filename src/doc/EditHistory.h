@@ -48,7 +48,8 @@ public:
     };
 
     // Told of every change to the recorded steps, in order, as it is made:
-    // whoever keeps a copy of the history elsewhere (the journal).
+    // the document, which passes them on to its observers (the journal keeps
+    // a copy of the history).
     class Listener {
     public:
         virtual ~Listener() = default;

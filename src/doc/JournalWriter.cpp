@@ -17,7 +17,7 @@ JournalWriter::~JournalWriter() { detach(); }
 void JournalWriter::detach()
 {
     if (m_document != nullptr)
-        m_document->history().setListener(nullptr);
+        m_document->removeObserver(*this);
     m_document = nullptr;
 }
 
@@ -25,7 +25,7 @@ void JournalWriter::begin(Document& document, bool changed, uint64_t now)
 {
     detach();
     m_document = &document;
-    document.history().setListener(this);
+    document.addObserver(*this);
     m_pending.clear();
     m_name = document.fileName();
     m_broken = false;
@@ -176,7 +176,7 @@ void JournalWriter::remove()
 
 bool JournalWriter::takeFailure() { return std::exchange(m_failureNew, false); }
 
-void JournalWriter::stepRecorded(const EditHistory::Step& step)
+void JournalWriter::onStepRecorded(const EditHistory::Step& step)
 {
     if (!m_broken)
         journal::addStep(m_pending, step);
@@ -191,13 +191,13 @@ void JournalWriter::settingsChanged(std::string text)
         journal::addSettings(m_pending, m_settings);
 }
 
-void JournalWriter::undone()
+void JournalWriter::onUndone()
 {
     if (!m_broken)
         journal::addUndo(m_pending);
 }
 
-void JournalWriter::redone()
+void JournalWriter::onRedone()
 {
     if (!m_broken)
         journal::addRedo(m_pending);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "doc/DocumentObserver.h"
 #include "doc/EditHistory.h"
 #include "platform/JournalFiles.h"
 
@@ -29,7 +30,7 @@ class Document;
 // the whole stroke takes its place at its end. A journal that cannot be
 // written is said once (takeFailure) and then begun again from a new
 // snapshot, tried every few seconds, while editing goes on.
-class JournalWriter final : public EditHistory::Listener {
+class JournalWriter final : public DocumentObserver {
 public:
     static constexpr uint64_t kSyncInterval = 1000000;   // microseconds
     static constexpr uint64_t kRetryInterval = 5000000;  // microseconds
@@ -71,9 +72,9 @@ public:
     // something to lose even while its history is as saved.
     void settingsChanged(std::string text);
 
-    void stepRecorded(const EditHistory::Step& step) override;
-    void undone() override;
-    void redone() override;
+    void onStepRecorded(const EditHistory::Step& step) override;
+    void onUndone() override;
+    void onRedone() override;
 
 private:
     void detach();

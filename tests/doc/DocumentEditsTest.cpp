@@ -29,9 +29,15 @@ public:
     {
         seen.push_back("current from " + std::to_string(previous));
     }
+    void onStepRecorded(const EditHistory::Step& step) override { steps.push_back(step); }
+    void onUndone() override { ++undos; }
+    void onRedone() override { ++redos; }
     std::vector<std::string> take() { return std::exchange(seen, {}); }
 
     std::vector<std::string> seen {};
+    std::vector<EditHistory::Step> steps {};
+    int undos { 0 };
+    int redos { 0 };
 };
 
 using Texts = std::vector<std::string>;
@@ -116,6 +122,27 @@ TEST_F(DocumentEdits, AColourEditKeptIsOneReportedStepAndAWithdrawnOneNone)
     ASSERT_TRUE(document.redo());
     EXPECT_EQ(document.palette()[3 * 5], 40);
     EXPECT_EQ(reports.take(), (Texts { "palette" }));
+}
+
+// As the journal follows them.
+TEST_F(DocumentEdits, TheHistorysStepsReachTheObserversAsTheyAreRecordedUndoneAndRedone)
+{
+    document.paintCell(Cell { 1, 1 }, 3);
+    EXPECT_TRUE(reports.steps.empty()) << "a stroke is recorded when it ends";
+    document.finishEdit();
+    ASSERT_EQ(reports.steps.size(), 1u);
+    EXPECT_EQ(reports.steps[0], document.history().steps().back());
+    document.beginColourEdit();
+    document.withdrawColourEdit();
+    document.fillSprite(0);
+    document.fillSprite(0);  // changes nothing: no step
+    EXPECT_EQ(reports.steps.size(), 2u);
+    ASSERT_TRUE(document.undo());
+    ASSERT_TRUE(document.undo());
+    ASSERT_TRUE(document.redo());
+    EXPECT_EQ(reports.undos, 2);
+    EXPECT_EQ(reports.redos, 1);
+    EXPECT_EQ(reports.steps.size(), 2u);
 }
 
 TEST_F(DocumentEdits, SelectingTheCurrentSpriteOrOneOutsideReportsNothing)
