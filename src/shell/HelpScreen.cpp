@@ -105,32 +105,54 @@ void addPlace(std::vector<HelpLine>& page, KeyPlace place)
     }
 }
 
-// The first two pages from the key table and the menu items' keys; the
-// others are the keys of the menus, dialogs and commands, which those read
+// Lines onto pages of at most the panel's rows. A key's lines stay on one
+// page; a page that goes on from the one before starts with the heading it
+// was under.
+void addPaged(std::vector<std::vector<HelpLine>>& pages, std::span<const HelpLine> lines)
+{
+    pages.emplace_back();
+    std::string_view heading;
+    for (std::size_t first = 0; first < lines.size();) {
+        std::size_t end = first + 1;
+        while (end < lines.size() && lines[end].keys.empty() && !lines[end].does.empty())
+            ++end;
+        const bool isHeading = lines[first].does.empty() && !lines[first].keys.empty();
+        const bool isBlank = lines[first].does.empty() && lines[first].keys.empty();
+        if (pages.back().size() + (end - first) > static_cast<std::size_t>(HelpPanel::kRows)) {
+            pages.emplace_back();
+            if (!isHeading && !heading.empty())
+                pages.back().push_back(HelpLine { heading, {} });
+        }
+        if (isHeading)
+            heading = lines[first].keys;
+        if (!(isBlank && pages.back().empty()))
+            pages.back().insert(pages.back().end(), lines.begin() + static_cast<std::ptrdiff_t>(first),
+                                lines.begin() + static_cast<std::ptrdiff_t>(end));
+        first = end;
+    }
+}
+
+// The first pages from the key table and the menu items' keys; the others
+// are the keys of the menus, dialogs and commands, which those read
 // themselves.
 struct Pages {
     Pages()
     {
+        std::vector<HelpLine> anywhere;
         addPlace(anywhere, KeyPlace::Anywhere);
-        // What does not fit the first page goes on under its heading on the next.
-        const auto rows = static_cast<std::size_t>(HelpPanel::kRows);
-        if (anywhere.size() > rows) {
-            more.push_back(HelpLine { heading(KeyPlace::Anywhere), {} });
-            more.insert(more.end(), anywhere.begin() + static_cast<std::ptrdiff_t>(rows), anywhere.end());
-            anywhere.resize(rows);
-        }
+        std::vector<HelpLine> widgets;
         addPlace(widgets, KeyPlace::Editor);
         widgets.push_back(HelpLine {});
         addPlace(widgets, KeyPlace::Picker);
-        pages.push_back(anywhere);
-        if (!more.empty())
-            pages.push_back(more);
-        pages.insert(pages.end(), { widgets, kMenus, kColours });
+        addPaged(built, anywhere);
+        addPaged(built, widgets);
+        for (const std::vector<HelpLine>& page : built)
+            pages.emplace_back(page);
+        pages.emplace_back(kMenus);
+        pages.emplace_back(kColours);
     }
 
-    std::vector<HelpLine> anywhere;
-    std::vector<HelpLine> more;
-    std::vector<HelpLine> widgets;
+    std::vector<std::vector<HelpLine>> built;
     std::vector<std::span<const HelpLine>> pages;
 };
 
