@@ -12,7 +12,15 @@ namespace {
 
 using Table = std::array<uint8_t, kPaletteBytes>;
 
-// Microseconds from `elapsed` to the next step of any range that is on.
+// A program at rest wakes for the steps on a grid of this many microseconds
+// since the start, 25 times a second at most: steps of several ranges that
+// fall between two points of it show in one picture, at most a point late,
+// which keeps the window's cost of cycling low. A poll for anything else
+// shows the steps due by then at once.
+constexpr double kWakeGrid = 40'000;
+
+// Microseconds from `elapsed` to the point of the grid at or after the next
+// step of any range that is on.
 uint64_t untilNextStep(std::span<const CycleRange> ranges, uint64_t elapsed)
 {
     double soonest = std::numeric_limits<double>::infinity();
@@ -20,7 +28,7 @@ uint64_t untilNextStep(std::span<const CycleRange> ranges, uint64_t elapsed)
         if (!range.on || cycleRangeFault(range) || cyclePeriodSteps(range) == 1)
             continue;
         const auto next = static_cast<double>(cycleSteps(range, elapsed) + 1);
-        const double at = std::ceil(next * 1e9 / static_cast<double>(range.speed));
+        const double at = std::ceil(std::ceil(next * 1e9 / static_cast<double>(range.speed)) / kWakeGrid) * kWakeGrid;
         soonest = std::min(soonest, at - static_cast<double>(elapsed));
     }
     if (!std::isfinite(soonest))

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Colour cycling in a real window on a virtual X display, driven by xdotool:
+# a new set saved as HERO.PCX gets four cycle ranges in its settings file and
+# is opened again; K starts the cycling, and screenshots a third of a second
+# apart differ (the palette picker shows every entry); Ctrl+S while it cycles
+# writes the sheet with the palette exactly as before; K again gives the
+# picture from before the cycling, pixel for pixel.
+# Usage: cycling_window_test.sh BITPAINT RUN_DIR
+# shellcheck source=xvfb_lib.sh
+source "$(dirname "$0")/xvfb_lib.sh"
+BITPAINT=$(realpath "$1")
+RUN_DIR=$(realpath "$2")
+
+start_xvfb
+make_work_folder "$RUN_DIR" cycling
+[ -s DEFAULT.PAL ] || fail "no DEFAULT.PAL in the run folder $RUN_DIR"
+start_program 200 "$BITPAINT"
+window=$(wait_for_editor)
+settle 0.3
+
+file_item() {  # File menu item N by its keys
+  local i
+  xdo key alt+f
+  settle
+  for ((i = 1; i < $1; i++)); do xdo key Down; done
+  xdo key Return
+  settle 0.4
+}
+# same A.png B.png: whether the two pictures show the same pixels.
+same() {
+  "$PY" -c 'import sys
+from PIL import Image
+a, b = (Image.open(n).convert("RGB").tobytes() for n in sys.argv[1:3])
+sys.exit(0 if a == b else 1)' "$1" "$2"
+}
+
+echo "== HERO.PCX saved, four cycle ranges beside it, opened again ($SECONDS s)"
+file_item 4
+enter_name HERO.PCX
+wait_for_file HERO.PCX.bitpaint 10 || fail "HERO.PCX.bitpaint was not written: $(ls)"
+for range in 16-31@10 32-47@8 48-63@12.5:pingpong 64-95@5:reverse; do
+  printf '\n[cycle]\nrange = %s\non = yes\n' "$range" >>HERO.PCX.bitpaint
+done
+cp HERO.PCX before.pcx
+file_item 1
+enter_name HERO.PCX
+settle 0.6
+[ ! -s exit-code ] || fail "the program ended early: $(tail -n 20 stderr.txt)"
+still=$(screenshot)
+
+echo "== K: the colours cycle ($SECONDS s)"
+xdo key k
+settle 0.3
+first=$(screenshot)
+settle 0.35
+second=$(screenshot)
+same "$still" "$first" && fail "K changed nothing on the screen"
+same "$first" "$second" && fail "the colours stood still while cycling"
+
+echo "== Ctrl+S while cycling keeps the palette ($SECONDS s)"
+saved_at=$(stat -c %y HERO.PCX)
+xdo key ctrl+s
+for _ in {1..30}; do [ "$(stat -c %y HERO.PCX)" != "$saved_at" ] && break; settle 0.1; done
+[ "$(stat -c %y HERO.PCX)" != "$saved_at" ] || fail "Ctrl+S wrote nothing"
+cmp -s <(tail -c 769 HERO.PCX) <(tail -c 769 before.pcx) || fail "the saved palette is not the unrotated one"
+
+echo "== K again: the picture from before the cycling ($SECONDS s)"
+xdo key k
+settle 0.3
+back=$(screenshot)
+same "$still" "$back" || fail "K again did not put the colours back"
+
+xdo key alt+x
+settle 0.5
+xdo key alt+n
+settle 0.8
+xdo key space
+code=$(wait_for_exit 10) || code=$(drive_to_exit "$window")
+[ "$code" -eq 0 ] || fail "exit code $code, expected 0: $(tail -n 30 stderr.txt)"
+echo "cycling window test passed ($SECONDS s)"
