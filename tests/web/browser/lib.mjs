@@ -103,8 +103,16 @@ export async function openSite(siteFolder) {
     // Root in CI: chromium's sandbox needs a user of its own.
     args: ["--no-sandbox", "--disable-gpu"],
   });
-  const context = await browser.newContext({ viewport: kViewport, acceptDownloads: true });
-  return sessionOf(site, browser, () => context.newPage());
+  const newContext = () => browser.newContext({ viewport: kViewport, acceptDownloads: true });
+  let context = await newContext();
+  const session = sessionOf(site, browser, () => context.newPage());
+  // The next pages in a context of their own: the site's storage empty, as
+  // in a fresh profile.
+  session.clearStorage = async () => {
+    await context.close();
+    context = await newContext();
+  };
+  return session;
 }
 
 // Chromium started here on the profile folder `profile` (kept from one start

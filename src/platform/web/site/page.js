@@ -322,23 +322,48 @@ const BitpaintPage = (function () {
   // --- The work folder beside the canvas.
   function workFolder() { return Module.workFolder; }
 
+  // A sheet's settings file is its whole name and this: listed on the
+  // sheet's row, and downloaded with it.
+  const kSettings = ".bitpaint";
+  function fileLink(name, title, names) {
+    const link = document.createElement("a");
+    link.href = "#";
+    link.textContent = name;
+    link.title = title;
+    link.addEventListener("click", (event) => {
+      event.preventDefault();
+      for (const each of names)
+        download(new Blob([workFolder().read(each)], { type: "application/octet-stream" }), each);
+    });
+    return link;
+  }
+  function sizeOf(file) {
+    const size = document.createElement("span");
+    size.className = "size";
+    size.textContent = file.size.toLocaleString("en") + " bytes";
+    return size;
+  }
+
   function showFiles() {
     const list = document.getElementById("files");
     list.replaceChildren();
-    for (const file of workFolder().list()) {
+    const files = workFolder().list();
+    const byName = new Map(files.map((file) => [file.name, file]));
+    for (const file of files) {
+      if (file.name.endsWith(kSettings) && byName.has(file.name.slice(0, -kSettings.length)))
+        continue;
       const item = document.createElement("li");
-      const link = document.createElement("a");
-      link.href = "#";
-      link.textContent = file.name;
-      link.title = "Download " + file.name;
-      link.addEventListener("click", (event) => {
-        event.preventDefault();
-        download(new Blob([workFolder().read(file.name)], { type: "application/octet-stream" }), file.name);
-      });
-      const size = document.createElement("span");
-      size.className = "size";
-      size.textContent = file.size.toLocaleString("en") + " bytes";
-      item.append(link, size);
+      const settings = byName.get(file.name + kSettings);
+      if (settings) {
+        item.append(fileLink(file.name, "Download " + file.name + " with its settings file " + settings.name,
+                             [file.name, settings.name]), sizeOf(file));
+        const line = document.createElement("div");
+        line.className = "settings";
+        line.append(fileLink(settings.name, "Download " + settings.name + " alone", [settings.name]), sizeOf(settings));
+        item.append(line);
+      } else {
+        item.append(fileLink(file.name, "Download " + file.name, [file.name]), sizeOf(file));
+      }
       list.append(item);
     }
   }
@@ -356,6 +381,26 @@ const BitpaintPage = (function () {
 
   // The largest file taken in: more than a sheet or a palette needs by far.
   const kLargestUpload = 16 * 1024 * 1024;
+  // A settings file is small text whose first setting line is its header
+  // (as the program writes it); the program checks the rest when it reads it.
+  const kLargestSettings = 64 * 1024;
+  function isSettings(bytes) {
+    if (bytes.length > kLargestSettings || bytes.includes(0))
+      return false;
+    let text = "";
+    try {
+      text = new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+    } catch {
+      return false;
+    }
+    for (const raw of text.split("\n")) {
+      const line = raw.trim();
+      if (line === "" || line[0] === "#" || line[0] === ";")
+        continue;
+      return /^\[\s*bitpaint\s*\]$/.test(line);
+    }
+    return false;
+  }
 
   async function upload(files) {
     // What other tabs saved counts for the question before replacing.
@@ -374,7 +419,12 @@ const BitpaintPage = (function () {
       if (workFolder().exists(name) && !confirm("Replace " + name + " in the work folder?"))
         continue;
       try {
-        workFolder().write(name, new Uint8Array(await file.arrayBuffer()));
+        const bytes = new Uint8Array(await file.arrayBuffer());
+        if (name.endsWith(kSettings) && !isSettings(bytes)) {
+          alert(name + " is not a settings file of a sheet: it was not added.");
+          continue;
+        }
+        workFolder().write(name, bytes);
         changed = true;
       } catch (error) {
         alert(name + " could not be added: " + error);
