@@ -160,14 +160,6 @@ Outcome openNamedAtStart(EditorState& state, const StartOptions& start)
 
 }  // namespace
 
-int runEditor(EditorState& state, const StartOptions& start)
-{
-    if (!buildMainScreen(state))
-        return 1;
-    editUntilExit(state, start);
-    return 0;
-}
-
 EditorEnd editUntilExit(EditorState& state, const StartOptions& start)
 {
     input::mouse().show();

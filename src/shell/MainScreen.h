@@ -9,15 +9,9 @@ namespace bp::shell {
 
 struct EditorState;
 
-// Builds the main screen (menus, dialogs, a blank sheet with the default
-// palette, the sprite set and the editing widgets) and runs the command loop.
-// A sheet and a palette named at the start are opened first, as Open and Open
-// Palette would open them (a failure is told as they tell it, and the new set
-// stays). 0 once the loop has ended with Exit; 1 when the main screen could
-// not be built (the user has been told why).
-int runEditor(EditorState& state, const StartOptions& start = {});
-
-// Builds everything runEditor shows; false after telling the user why not.
+// Builds the main screen: menus, dialogs, a blank sheet with the default
+// palette, the sprite set and the editing widgets; false after telling the
+// user why not.
 bool buildMainScreen(EditorState& state);
 
 // Builds and draws the menu bar over the menu entries, and the editing
@@ -40,8 +34,10 @@ void redrawMainScreen(EditorState& state);
 // for a request to close the program (its window, a signal).
 enum class EditorEnd : uint8_t { Exited, Closed };
 
-// On the main screen built: shows the pointer, opens what `start` names, and
-// runs the command loop until Exit.
+// On the main screen built: shows the pointer, opens what `start` names (a
+// sheet and a palette, as Open and Open Palette would open them: a failure is
+// told as they tell it, and the new set stays), and runs the command loop
+// until Exit.
 EditorEnd editUntilExit(EditorState& state, const StartOptions& start = {});
 
 // Polls and dispatches, carrying out each command chosen (`first` before the

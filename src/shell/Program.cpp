@@ -29,11 +29,15 @@ void waitForKeyOrClick()
 
 }  // namespace
 
-int runProgram(platform::Machine& machine, const StartOptions& start)
+int runProgram(platform::Machine& machine, const StartOptions& start, EditorState* kept)
 {
     platform::MachineScope scope(machine);
     input::Input devices;
-    return bitpaintMain(start);
+    if (kept != nullptr)
+        return bitpaintMain(start, *kept);
+    // Destroyed before the devices and the machine go, as its widgets need.
+    EditorState state;
+    return bitpaintMain(start, state);
 }
 
 bool startUp(EditorState& state)
@@ -74,10 +78,9 @@ int closeDown(const EditorState& state, bool answeredClose)
 
 }  // namespace
 
-int bitpaintMain(const StartOptions& start)
+int bitpaintMain(const StartOptions& start, EditorState& state)
 {
     const anim::Intro intro = start.skipIntro ? anim::Intro::CheckOnly : anim::Intro::Play;
-    EditorState state;
     if (!startUp(state))
         return 1;
 

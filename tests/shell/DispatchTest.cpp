@@ -36,6 +36,7 @@ protected:
     void SetUp() override
     {
         folder.copyDataFiles();
+        ASSERT_TRUE(run.startUp());
         ASSERT_TRUE(buildMainScreen(run.state));
         input::mouse().show();
     }

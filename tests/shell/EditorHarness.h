@@ -31,13 +31,14 @@
 
 namespace bp::shell::test {
 
-// The editor on a machine set up by the entry point's own start-up (video
-// mode, screen, back buffer, font), as it runs the editor.
+// The program on a machine, its editor's state kept for the test to look at
+// once the run is over.
 class EditorRun {
 public:
+    // The font is made at once, for the checks of a run's screens.
     explicit EditorRun(platform::HeadlessMachine& machine) : m_machine(machine), m_recorder(machine), m_scope(m_recorder)
     {
-        m_startedUp = startUp(state);
+        gfx::initFont(state.font);
     }
     // A run whose script ran out in the middle is not a program that died:
     // its journal goes with it, unless the test keeps it for a later run.
@@ -50,12 +51,21 @@ public:
     EditorRun& operator=(const EditorRun&) = delete;
     bool keepJournal { false };
 
-    int run(const StartOptions& start = {}) { return m_startedUp ? runEditor(state, start) : 1; }
-    // The same for a document that has a name before the command loop starts
-    // (as after an Open or a Save As).
+    // Runs the program as its entry point does, the start-up animations
+    // skipped, on the state kept here; its exit code.
+    int run(StartOptions start = {})
+    {
+        start.skipIntro = true;
+        return runProgram(m_recorder, start, &state);
+    }
+    // The entry point's set-up alone, for a test that builds and drives the
+    // main screen by hand; false as the program would stop.
+    bool startUp() { return shell::startUp(state); }
+    // The editor on a document that has a name before the command loop
+    // starts (as after an Open or a Save As).
     int runNamed(std::string_view fileName)
     {
-        if (!m_startedUp || !buildMainScreen(state))
+        if (!startUp() || !buildMainScreen(state))
             return 1;
         state.document->setFileName(fileName);
         editUntilExit(state);
@@ -103,7 +113,6 @@ private:
     platform::HeadlessMachine& m_machine;
     ScreenRecorder m_recorder;
     platform::MachineScope m_scope;
-    bool m_startedUp { false };
 
 public:
     // The program's input devices on that machine (the mouse driver reset).

@@ -129,6 +129,8 @@ TEST(MainScreen, MenusHoldTheTableItems)
 TEST(MainScreen, WithoutDefaultPaletteTellsAndFails)
 {
     bp::test::TempFolder folder;
+    folder.copyDataFiles();
+    std::filesystem::remove("DEFAULT.PAL");
     HeadlessMachine machine;
     EditorRun run(machine);
     machine.idle(1).key(key::Enter);

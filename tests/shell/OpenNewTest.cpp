@@ -257,6 +257,7 @@ TEST_F(OpenNew, NewWithoutDefaultPaletteChangesNothing)
 {
     EditorRun run(machine);
     EditorState& s = run.state;
+    ASSERT_TRUE(run.startUp());
     ASSERT_TRUE(buildMainScreen(s));
     input::mouse().show();
     std::filesystem::remove("DEFAULT.PAL");

@@ -81,7 +81,7 @@ const Command kCommands[] = {
 struct Protected {
     const char* name;
     std::vector<std::string> typed;  // the ways of naming it
-    bool mayBeMissing;               // the editor starts without it
+    bool mayBeMissing;               // the editor goes on once it is gone
 };
 
 const Protected kProtected[] = {
@@ -101,14 +101,14 @@ TEST(ProtectedFiles, RefusedByEveryCommandThatWritesWhateverTheCase)
                     SCOPED_TRACE(std::string(command.name) + " \"" + typed + "\"" + (there ? "" : ", file missing"));
                     bp::test::TempFolder folder;
                     folder.copyDataFiles();
-                    for (const char* data : { "MELBAX.DAT", "VORLUNE.DAT" })
-                        std::ofstream(data, std::ios::binary) << "the data of " << data;
-                    if (!there)
-                        std::filesystem::remove(file.name);
                     const std::string before = there ? readText(file.name) : std::string();
 
                     HeadlessMachine m;
                     EditorRun run(m);
+                    // The start-up has read the animations by the editor's
+                    // first poll; the file goes then.
+                    if (!there)
+                        run.recorder().onPoll = [&file] { std::filesystem::remove(file.name); };
                     EXPECT_EQ(command.refuse(run, m, typed), 0);
                     EXPECT_EQ(m.stepsLeft(), 0U) << "ended before the script did";
                     EXPECT_TRUE(run.toldUser("Cannot overwrite " + std::string(file.name), 1));

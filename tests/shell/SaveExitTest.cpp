@@ -219,6 +219,7 @@ TEST_F(SaveExit, FailedSaveAsKeepsTheTypedName)
     writeText("MINE.PCX", "mine");
     EditorRun run(machine);
     EditorState& s = run.state;
+    ASSERT_TRUE(run.startUp());
     ASSERT_TRUE(buildMainScreen(s));
     input::mouse().show();
     s.document->setFileName("MINE.PCX");
