@@ -41,6 +41,8 @@ enum class Command : int16_t {
     Animations,
     // Nor this: K, colour cycling on the screen on or off.
     CycleColours,
+    // Nor this: Shift+K, the form of the set's colour cycle ranges.
+    Cycles,
 };
 
 // How a command ended: carried out; withdrawn (cancelled, refused or failed,

@@ -3,6 +3,7 @@
 #include "shell/AnimationsDialog.h"
 #include "shell/ColourCycling.h"
 #include "shell/CommandObserver.h"
+#include "shell/CyclesDialog.h"
 #include "shell/HelpScreen.h"
 #include "shell/MenuEntries.h"
 
@@ -22,6 +23,8 @@ Outcome carryOutCommand(EditorState& state, Command command)
         outcome = animationsCommand(state);
     else if (command == Command::CycleColours)
         outcome = cycleColoursCommand(state);
+    else if (command == Command::Cycles)
+        outcome = cyclesCommand(state);
     if (observer != nullptr)
         observer->commandEnded(command, outcome, state);
     return outcome;

@@ -96,6 +96,8 @@ Command dispatchKey(EditorState& state, const input::Event& event)
         return Command::Animations;
     case KeyAction::CycleColours:
         return Command::CycleColours;
+    case KeyAction::Cycles:
+        return Command::Cycles;
     // Neither is a key the program reads.
     case KeyAction::Line:
     case KeyAction::Machine:

@@ -27,6 +27,7 @@ enum class KeyAction : uint8_t {
     Help,           // the F1 panel
     Animations,     // the form of the set's named animations
     CycleColours,   // colour cycling on the screen on or off
+    Cycles,         // the form of the set's colour cycle ranges
     Machine,        // the machine's own (full screen, screenshot): the program never sees it
 };
 

@@ -94,7 +94,7 @@ TEST_F(ColourCyclingFlow, CyclesWhileTheProgramGoesOnSavesUnrotatedAndStopsExact
         });
     }
     machine.key(key::CtrlS).idle();
-    machine.key(key::UpperK).idle();
+    machine.key(key::LowerK).idle();
     Table stopped {};
     marks.at([&] { stopped = machine.colours(); });
     test::exitWithoutSaving(machine);
@@ -161,6 +161,71 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Cycle range on interface colours" },
                       Refusal { "over the highlight", { { 240, 250, 1000, gfx::CycleDirection::PingPong, true } },
                                 "Cycle range on interface colours" }),
+    [](const auto& param) { return bp::test::namePart(param.param.what); });
+
+}  // namespace
+}  // namespace bp::shell
+
+namespace bp::shell {
+namespace {
+
+// Shift+K's form, its first row typed field by field, then OK.
+void typeRow(HeadlessMachine& m, const std::array<const char*, 5>& fields)
+{
+    m.key(key::UpperK).idle();
+    for (const char* field : fields)
+        m.type(field).key(key::Tab);
+    m.key(key::Enter).idle();
+}
+
+TEST_F(ColourCyclingFlow, TheRangesFormKeepsRightRowsAndSavesThem)
+{
+    EditorRun run(machine);
+    typeRow(machine, { "16", "31", "2.5", "pingpong", "" });
+    machine.key(key::UpperK).idle().key(key::Tab).key(key::Tab).key(key::Tab).key(key::Tab);
+    machine.key(key::Home).key(key::Delete).key(key::Delete).key(key::Delete).type("no").key(key::Enter).idle();
+    test::chooseByKeys(machine, 1, 4);
+    machine.type("CYC.PCX").key(key::Enter).idle();
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(run.run(), 0);
+    const std::vector<gfx::CycleRange> kept { { 16, 31, 2500, gfx::CycleDirection::PingPong, false } };
+    EXPECT_EQ(run.state.cycles, kept);
+    files::SheetSettings saved;
+    ASSERT_EQ(files::readSheetSettings("CYC.PCX", saved), files::SettingsRead::Ok);
+    EXPECT_EQ(saved.cycles, kept);
+}
+
+struct BadRow {
+    const char* what;
+    std::array<const char*, 5> fields;
+    const char* message;
+};
+
+class CyclesFormRefuses : public ColourCyclingFlow, public ::testing::WithParamInterface<BadRow> {};
+
+TEST_P(CyclesFormRefuses, ARowThatIsNotRightAndKeepsTheRanges)
+{
+    EditorRun run(machine);
+    typeRow(machine, GetParam().fields);
+    machine.key(key::Enter).idle().key(key::Esc).idle();
+    test::exitWithoutSaving(machine);
+    ASSERT_EQ(run.run(), 0);
+    bool told = false;
+    for (const auto& screen : run.recorder().screens())
+        for (int y = 0; y < 200 && !told; ++y)
+            told = test::ScreenRecorder::holdsText(screen.data(), run.state.font, GetParam().message, ui::kMessageColour, y);
+    EXPECT_TRUE(told) << GetParam().message;
+    EXPECT_TRUE(run.state.cycles.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CyclesFormRefuses,
+    ::testing::Values(BadRow { "backwards", { "31", "16", "2", "", "" }, "Bad cycle entries" },
+                      BadRow { "past the palette", { "16", "256", "2", "", "" }, "Bad cycle entries" },
+                      BadRow { "no speed", { "16", "31", "0", "", "" }, "Bad cycle speed" },
+                      BadRow { "way unknown", { "16", "31", "2", "round", "" }, "Bad cycle way" },
+                      BadRow { "on neither yes nor no", { "16", "31", "2", "", "off" }, "Bad cycle on" },
+                      BadRow { "over the interface", { "0", "31", "2", "", "" }, "Cycle range on interface colours" }),
     [](const auto& param) { return bp::test::namePart(param.param.what); });
 
 }  // namespace
