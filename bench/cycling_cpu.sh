@@ -30,14 +30,6 @@ share() {
   awk -v c=$((c1 - c0)) -v hz="$TICKS" -v ns=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * c / hz / (ns / 1e9) }'
 }
 
-file_item() {  # File menu item N by its keys
-  local i
-  xdo key alt+f
-  settle
-  for ((i = 1; i < $1; i++)); do xdo key Down; done
-  xdo key Return
-  settle 0.4
-}
 
 start_xvfb
 make_work_folder "$RUN_DIR" cycling-cpu

@@ -16,6 +16,7 @@
 #include "platform/FileNames.h"
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
+#include "shell/RowForm.h"
 #include "shell/SheetSettingsFile.h"
 #include "ui/Colours.h"
 #include "ui/Dialog.h"
@@ -28,27 +29,11 @@ namespace {
 
 constexpr std::size_t kRows = 8;
 
-struct Column {
-    std::string_view label;
-    int16_t x;
-    int16_t maxLength;
-};
-constexpr std::array<Column, 3> kColumns = { {
+constexpr std::array<FormColumn, 3> kColumns = { {
     { "Name", 12, 10 },
     { "Sequence", 104, 19 },
     { "ms", 268, 5 },
 } };
-constexpr int16_t kLabelY = 19;
-constexpr int16_t kFirstRowY = 36;
-constexpr int16_t kRowStep = 16;
-
-std::string_view trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // The field's text, or the whole of `kept` when the field shows it cut to
 // its length (a name or sequence from the file longer than the field).
@@ -56,46 +41,8 @@ std::string fullText(std::string_view shown, const std::string& kept, int16_t ma
 {
     if (!kept.empty() && shown == std::string_view(kept).substr(0, static_cast<std::size_t>(maxLength)))
         return kept;
-    return std::string(trimmed(shown));
+    return std::string(trimmedField(shown));
 }
-
-// The eight rows: 24 fields, row after row, then the form over them.
-class AnimationsForm {
-public:
-    explicit AnimationsForm(const EditorState& state)
-    {
-        std::vector<ui::EntryField*> pointers;
-        for (std::size_t row = 0; row < kRows; ++row) {
-            const auto y = static_cast<int16_t>(kFirstRowY + kRowStep * static_cast<int16_t>(row));
-            for (const Column& column : kColumns) {
-                // The column's heading is the label of its first row.
-                m_fields.push_back(std::make_unique<ui::EntryField>(
-                    ui::kWidgetColours, ui::DrawContext { state.screen, &state.font },
-                    ui::Caption { row == 0 ? column.label : std::string_view {}, ui::kTextColour },
-                    ui::Point { column.x, kLabelY }, ui::Point { column.x, y }, ui::kEntryTextColour, column.maxLength));
-                pointers.push_back(m_fields.back().get());
-            }
-        }
-        m_dialog = std::make_unique<ui::FormDialog>(ui::Rect { 3, 5, 317, 195 }, ui::kWidgetColours, ui::kBevelWidth,
-                                                    ui::DrawContext { state.screen, &state.font },
-                                                    ui::Caption { "Animations", ui::kTextColour },
-                                                    ui::Button::OK | ui::Button::Cancel, 3, std::move(pointers));
-    }
-
-    ui::FormDialog& dialog() { return *m_dialog; }
-    std::string_view text(std::size_t row, std::size_t column) const
-    {
-        return m_fields[row * kColumns.size() + column]->getText();
-    }
-    void setText(std::size_t row, std::size_t column, std::string_view text)
-    {
-        m_fields[row * kColumns.size() + column]->setText(text);
-    }
-
-private:
-    std::vector<std::unique_ptr<ui::EntryField>> m_fields {};
-    std::unique_ptr<ui::FormDialog> m_dialog {};
-};
 
 // The animations the form holds, or the message for the first row that is
 // not right.
@@ -104,7 +51,7 @@ struct Taken {
     std::string_view fault {};
 };
 
-Taken takeRows(const AnimationsForm& form, const EditorState& state)
+Taken takeRows(const RowForm& form, const EditorState& state)
 {
     Taken taken;
     for (std::size_t row = 0; row < kRows; ++row) {
@@ -113,7 +60,7 @@ Taken takeRows(const AnimationsForm& form, const EditorState& state)
         animation.name = fullText(form.text(row, 0), before ? before->name : std::string(), kColumns[0].maxLength);
         animation.sequence =
             fullText(form.text(row, 1), before ? before->sequence : std::string(), kColumns[1].maxLength);
-        const std::string_view speed = trimmed(form.text(row, 2));
+        const std::string_view speed = trimmedField(form.text(row, 2));
         if (animation.name.empty() && animation.sequence.empty() && speed.empty())
             continue;
         bool named = files::validAnimationName(animation.name);
@@ -147,7 +94,7 @@ Taken takeRows(const AnimationsForm& form, const EditorState& state)
 
 Outcome animationsCommand(EditorState& state)
 {
-    AnimationsForm form(state);
+    RowForm form(state, "Animations", kColumns, kRows);
     for (std::size_t row = 0; row < kRows && row < state.animations.size(); ++row) {
         const files::NamedAnimation& animation = state.animations[row];
         form.setText(row, 0, animation.name);

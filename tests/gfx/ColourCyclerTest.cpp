@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "NumberedPalette.h"
 #include "gfx/ColourCycler.h"
 #include "platform/headless/HeadlessMachine.h"
 
@@ -13,23 +14,12 @@ namespace {
 
 using Table = std::array<uint8_t, kPaletteBytes>;
 
-Table numbered()
-{
-    Table t {};
-    for (int i = 0; i < 256; ++i) {
-        t[static_cast<std::size_t>(i) * 3] = static_cast<uint8_t>(i % 64);
-        t[static_cast<std::size_t>(i) * 3 + 1] = static_cast<uint8_t>(i / 64);
-        t[static_cast<std::size_t>(i) * 3 + 2] = 9;
-    }
-    return t;
-}
-
 class FixedSource : public CycleSource {
 public:
     void unrotated(Palette out) const override { std::copy(palette.begin(), palette.end(), out); }
     std::span<const CycleRange> ranges() const override { return cycles; }
 
-    Table palette { numbered() };
+    Table palette { test::numberedPalette() };
     std::vector<CycleRange> cycles {};
 };
 
@@ -43,8 +33,7 @@ protected:
     {
         Table t {};
         m.readColours(t.data());
-        const auto at = static_cast<std::size_t>(entry) * 3;
-        return t[at] + 64 * t[at + 1];
+        return test::shownEntry(t.data(), entry);
     }
     std::array<int, 4> shownAt(int first) const { return { shown(first), shown(first + 1), shown(first + 2), shown(first + 3) }; }
     // Moves the clock to `microseconds` after the start and ticks.
@@ -128,7 +117,7 @@ TEST_F(ColourCyclerTest, StoppingAndTurningARangeOffPutTheColoursBackExactly)
     cycler.stop();
     Table after {};
     m.readColours(after.data());
-    EXPECT_EQ(after, numbered());
+    EXPECT_EQ(after, test::numberedPalette());
     EXPECT_FALSE(cycler.running());
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "NumberedPalette.h"
 #include "gfx/ColourCycles.h"
 
 namespace bp::gfx {
@@ -12,24 +13,8 @@ namespace {
 
 using Table = std::array<uint8_t, kPaletteBytes>;
 
-// Every entry a colour of its own: red and green spell out the entry number.
-Table numbered()
-{
-    Table t {};
-    for (int i = 0; i < 256; ++i) {
-        t[static_cast<std::size_t>(i) * 3] = static_cast<uint8_t>(i % 64);
-        t[static_cast<std::size_t>(i) * 3 + 1] = static_cast<uint8_t>(i / 64);
-        t[static_cast<std::size_t>(i) * 3 + 2] = 7;
-    }
-    return t;
-}
-
-// Which unrotated entry each entry of `table` shows.
-int shown(const Table& table, int entry)
-{
-    const auto at = static_cast<std::size_t>(entry) * 3;
-    return table[at] + 64 * table[at + 1];
-}
+Table numbered() { return test::numberedPalette(); }
+int shown(const Table& table, int entry) { return test::shownEntry(table.data(), entry); }
 
 Table cycledAt(std::span<const CycleRange> ranges, uint64_t microseconds)
 {

@@ -69,6 +69,16 @@ void openHero(HeadlessMachine& m)
     m.type("HERO.PCX").key(key::Enter);
 }
 
+// Whether some screen of the run showed `message` as a message, on any row.
+bool told(EditorRun& run, const std::string& message)
+{
+    for (const auto& screen : run.recorder().screens())
+        for (int y = 0; y < 200; ++y)
+            if (test::ScreenRecorder::holdsText(screen.data(), run.state.font, message, ui::kMessageColour, y))
+                return true;
+    return false;
+}
+
 class ColourCyclingFlow : public ::testing::Test {
 protected:
     void SetUp() override { folder.copyDataFiles(); }
@@ -144,11 +154,7 @@ TEST_P(CyclingRefused, TellsWhyAndLeavesTheColoursAlone)
     test::exitWithoutSaving(machine);
     marks.watch(run);
     ASSERT_EQ(run.run(), 0);
-    bool told = false;
-    for (const auto& screen : run.recorder().screens())
-        for (int y = 0; y < 200 && !told; ++y)
-            told = test::ScreenRecorder::holdsText(screen.data(), run.state.font, GetParam().message, ui::kMessageColour, y);
-    EXPECT_TRUE(told) << GetParam().message;
+    EXPECT_TRUE(told(run, GetParam().message)) << GetParam().message;
     EXPECT_EQ(std::memcmp(after.data(), run.state.document->palette(), 768), 0);
     EXPECT_FALSE(run.state.cycling);
 }
@@ -210,11 +216,7 @@ TEST_P(CyclesFormRefuses, ARowThatIsNotRightAndKeepsTheRanges)
     machine.key(key::Enter).idle().key(key::Esc).idle();
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.run(), 0);
-    bool told = false;
-    for (const auto& screen : run.recorder().screens())
-        for (int y = 0; y < 200 && !told; ++y)
-            told = test::ScreenRecorder::holdsText(screen.data(), run.state.font, GetParam().message, ui::kMessageColour, y);
-    EXPECT_TRUE(told) << GetParam().message;
+    EXPECT_TRUE(told(run, GetParam().message)) << GetParam().message;
     EXPECT_TRUE(run.state.cycles.empty());
 }
 

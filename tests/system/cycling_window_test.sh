@@ -18,14 +18,6 @@ start_program 200 "$BITPAINT"
 window=$(wait_for_editor)
 settle 0.3
 
-file_item() {  # File menu item N by its keys
-  local i
-  xdo key alt+f
-  settle
-  for ((i = 1; i < $1; i++)); do xdo key Down; done
-  xdo key Return
-  settle 0.4
-}
 # same A.png B.png: whether the two pictures show the same pixels.
 same() {
   "$PY" -c 'import sys

@@ -18,15 +18,6 @@ start_program 200 "$BITPAINT"
 window=$(wait_for_editor)
 settle 0.3
 
-# File menu item N by its keys: Alt+F, Down to it, Enter.
-file_item() {
-  local i
-  xdo key alt+f
-  settle
-  for ((i = 1; i < $1; i++)); do xdo key Down; done
-  xdo key Return
-  settle 0.4
-}
 # The focused size field typed over.
 size_field() {
   xdo key Home Delete Delete

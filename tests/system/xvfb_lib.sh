@@ -60,6 +60,16 @@ enter_name() {
   xdo type "$1"
   xdo key Return
 }
+# File menu item N by its keys: Alt+F, Down to it, Enter.
+file_item() {
+  local i
+  xdo key alt+f
+  settle
+  for ((i = 1; i < $1; i++)); do xdo key Down; done
+  xdo key Return
+  settle 0.4
+}
+
 # Give the program time to take in what was sent (seconds, 0.2 unless given).
 settle() { sleep "${1:-0.2}"; }
 # The pointer over the centre of screen pixel (x, y) of the program's window:
