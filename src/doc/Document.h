@@ -129,7 +129,7 @@ private:
     // Runs `edit` on the current sprite as one step, then reports its rows.
     template <typename Edit>
     void editCurrent(Edit edit);
-    void reportFrame(int16_t frame, int16_t firstRow, int16_t lastRow);
+    void reportFrame(int16_t frame, Cell first, Cell last);
     void reportWholeFrame(int16_t frame);
     void reportPalette();
     // The history's steps, passed on to the observers.

@@ -31,15 +31,16 @@ void Document::addObserver(DocumentObserver& observer) { m_observers.push_back(&
 
 void Document::removeObserver(DocumentObserver& observer) { std::erase(m_observers, &observer); }
 
-void Document::reportFrame(int16_t frame, int16_t firstRow, int16_t lastRow)
+void Document::reportFrame(int16_t frame, Cell first, Cell last)
 {
     for (DocumentObserver* observer : m_observers)
-        observer->onFrameChanged(frame, firstRow, lastRow);
+        observer->onFrameChanged(frame, first, last);
 }
 
 void Document::reportWholeFrame(int16_t frame)
 {
-    reportFrame(frame, 0, static_cast<int16_t>(spriteHeight() - 1));
+    reportFrame(frame, Cell { 0, 0 },
+                Cell { static_cast<int16_t>(spriteWidth() - 1), static_cast<int16_t>(spriteHeight() - 1) });
 }
 
 void Document::reportPalette()
@@ -75,7 +76,7 @@ void Document::paintCell(Cell cell, uint8_t colour)
 {
     m_history.keepFrame(m_sprites, m_currentSprite);
     m_sprites.frame(m_currentSprite)[cell.j * spriteWidth() + cell.k] = colour;
-    reportFrame(m_currentSprite, cell.j, cell.j);
+    reportFrame(m_currentSprite, cell, cell);
 }
 
 void Document::finishEdit() { m_history.close(m_sprites, palette()); }
@@ -93,15 +94,15 @@ void Document::paintCells(std::span<const Cell> cells, uint8_t colour)
         return;
     m_history.keepFrame(m_sprites, m_currentSprite);
     uint8_t* pixels = m_sprites.frame(m_currentSprite);
-    int16_t firstRow = cells.front().j;
-    int16_t lastRow = firstRow;
+    Cell first = cells.front();
+    Cell last = first;
     for (const Cell& cell : cells) {
         pixels[cell.j * spriteWidth() + cell.k] = colour;
-        firstRow = std::min(firstRow, cell.j);
-        lastRow = std::max(lastRow, cell.j);
+        first = Cell { std::min(first.k, cell.k), std::min(first.j, cell.j) };
+        last = Cell { std::max(last.k, cell.k), std::max(last.j, cell.j) };
     }
     finishEdit();
-    reportFrame(m_currentSprite, firstRow, lastRow);
+    reportFrame(m_currentSprite, first, last);
 }
 
 void Document::operateOnSprite(void (*operation)(FrameBlock)) { editCurrent(operation); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "doc/EditHistory.h"
+#include "doc/LineCells.h"
 
 namespace bp::doc {
 
@@ -15,8 +16,10 @@ class DocumentObserver {
 public:
     virtual ~DocumentObserver() = default;
 
-    // Rows firstRow to lastRow (both included) of frame i changed.
-    virtual void onFrameChanged(int16_t /*frame*/, int16_t /*firstRow*/, int16_t /*lastRow*/) {}
+    // Cells of frame i changed, all within the box from `first` to `last`
+    // (both included): their rows first.j to last.j, and in those only the
+    // columns first.k to last.k.
+    virtual void onFrameChanged(int16_t /*frame*/, Cell /*first*/, Cell /*last*/) {}
     // The palette changed (a colour edited, a palette opened, either undone
     // or redone).
     virtual void onPaletteChanged() {}

@@ -63,16 +63,18 @@ void PixelEditor::setOnionSkin(OnionSkin onion)
     drawPixels();
 }
 
-void PixelEditor::onFrameChanged(int16_t frame, int16_t firstRow, int16_t lastRow)
+void PixelEditor::onFrameChanged(int16_t frame, doc::Cell first, doc::Cell last)
 {
     if (frame != m_document.currentSprite() && frame != onionIndex())
         return;
     input::PointerSuspended hidden;
-    for (int16_t j = firstRow; j <= lastRow; ++j)
-        for (int16_t k = 0; k < getColumns(); ++k)
+    for (int16_t j = first.j; j <= last.j; ++j)
+        for (int16_t k = first.k; k <= last.k; ++k)
             drawCell(k, j);
-    // Without grid lines the cells cover the cursor's box.
-    drawCellCursor();
+    // Without grid lines the cells cover the cursor's box; with them they
+    // leave the lines it lies on alone.
+    if (!m_gridVisible)
+        drawCellCursor();
 }
 
 void PixelEditor::onCurrentSpriteChanged(int16_t /*previous*/)

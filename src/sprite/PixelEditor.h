@@ -87,7 +87,7 @@ public:
     uint8_t paintColour() const { return m_document.currentColour().index(); }
 
 private:
-    void onFrameChanged(int16_t frame, int16_t firstRow, int16_t lastRow) override;
+    void onFrameChanged(int16_t frame, doc::Cell first, doc::Cell last) override;
     void onCurrentSpriteChanged(int16_t previous) override;
 
     // One event as the mouse reported it: selection, paint, pick.

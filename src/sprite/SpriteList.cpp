@@ -204,7 +204,7 @@ void SpriteList::turnedPage()
     show();
 }
 
-void SpriteList::onFrameChanged(int16_t frame, int16_t firstRow, int16_t lastRow)
+void SpriteList::onFrameChanged(int16_t frame, doc::Cell first, doc::Cell last)
 {
     if (frame / m_perPage != m_currentPage)
         return;
@@ -212,9 +212,20 @@ void SpriteList::onFrameChanged(int16_t frame, int16_t firstRow, int16_t lastRow
     framePosition(frame, x, y);
     const int16_t width = m_document.spriteWidth();
     const uint8_t* pixels = m_document.sprites().frame(frame);
+    const auto columns = static_cast<std::size_t>(last.k - first.k + 1);
+    auto copyRows = [&] {
+        for (int16_t j = first.j; j <= last.j; ++j)
+            std::copy_n(pixels + j * width + first.k, columns,
+                        getSurface() + (y + j) * gfx::kSurfaceWidth + x + first.k);
+    };
+    // A cell painted in a stroke, which comes from over the editor, is
+    // written as it is; anything larger with the pointer out of the way.
+    if (first == last) {
+        copyRows();
+        return;
+    }
     input::PointerSuspended hidden;
-    for (int16_t j = firstRow; j <= lastRow; ++j)
-        std::copy_n(pixels + j * width, width, getSurface() + (y + j) * gfx::kSurfaceWidth + x);
+    copyRows();
 }
 
 }  // namespace bp::sprite

@@ -48,8 +48,8 @@ public:
     const ui::TextPanel& downButton() const { return *m_downButton; }
 
 private:
-    // Rows of a frame on the page shown are drawn again.
-    void onFrameChanged(int16_t frame, int16_t firstRow, int16_t lastRow) override;
+    // The changed part of a frame on the page shown is drawn again.
+    void onFrameChanged(int16_t frame, doc::Cell first, doc::Cell last) override;
     // The marks move to the current sprite, on its page.
     void onCurrentSpriteChanged(int16_t previous) override;
     int16_t currentSprite() const;

@@ -19,10 +19,10 @@ namespace {
 // Every report, written down as text in the order it came.
 class Reports final : public DocumentObserver {
 public:
-    void onFrameChanged(int16_t frame, int16_t firstRow, int16_t lastRow) override
+    void onFrameChanged(int16_t frame, Cell first, Cell last) override
     {
-        seen.push_back("frame " + std::to_string(frame) + " rows " + std::to_string(firstRow) + "-"
-                       + std::to_string(lastRow));
+        seen.push_back("frame " + std::to_string(frame) + " cells " + std::to_string(first.k) + ","
+                       + std::to_string(first.j) + "-" + std::to_string(last.k) + "," + std::to_string(last.j));
     }
     void onPaletteChanged() override { seen.emplace_back("palette"); }
     void onCurrentSpriteChanged(int16_t previous) override
@@ -65,7 +65,8 @@ TEST_F(DocumentEdits, AStrokeIsOneStepOverItsSpritesAndReportsEachCell)
     document.paintCell(Cell { 0, 0 }, 9);
     document.finishEdit();
     EXPECT_FALSE(document.editing());
-    EXPECT_EQ(reports.take(), (Texts { "frame 0 rows 2-2", "frame 0 rows 4-4", "current from 0", "frame 3 rows 0-0" }));
+    EXPECT_EQ(reports.take(), (Texts { "frame 0 cells 1,2-1,2", "frame 0 cells 2,4-2,4", "current from 0",
+                                        "frame 3 cells 0,0-0,0" }));
     EXPECT_EQ(document.history().undoCount(), 1u);
     EXPECT_EQ(at(0, 1, 2), 7);
     EXPECT_EQ(at(3, 0, 0), 9);
@@ -75,19 +76,19 @@ TEST_F(DocumentEdits, AStrokeIsOneStepOverItsSpritesAndReportsEachCell)
     EXPECT_EQ(at(3, 0, 0), 0);
     Texts undone = reports.take();
     std::sort(undone.begin(), undone.end());
-    EXPECT_EQ(undone, (Texts { "frame 0 rows 0-4", "frame 3 rows 0-4" }));
+    EXPECT_EQ(undone, (Texts { "frame 0 cells 0,0-5,4", "frame 3 cells 0,0-5,4" }));
 }
 
 TEST_F(DocumentEdits, CellsFillOperationsAndCopyAreOneStepEach)
 {
     document.paintCells(lineCells(Cell { 1, 1 }, Cell { 4, 3 }), 4);
-    EXPECT_EQ(reports.take(), (Texts { "frame 0 rows 1-3" }));
+    EXPECT_EQ(reports.take(), (Texts { "frame 0 cells 1,1-4,3" }));
     EXPECT_EQ(at(0, 1, 1), 4);
     EXPECT_EQ(at(0, 4, 3), 4);
     // Across the sprite, the line parts the rows above it from those below.
     document.paintCells(lineCells(Cell { 0, 2 }, Cell { 5, 2 }), 4);
     EXPECT_EQ(document.fillArea(Cell { 0, 0 }, 2), 6 * 2 - 1);
-    EXPECT_EQ(reports.take(), (Texts { "frame 0 rows 2-2", "frame 0 rows 0-4" }));
+    EXPECT_EQ(reports.take(), (Texts { "frame 0 cells 0,2-5,2", "frame 0 cells 0,0-5,4" }));
     EXPECT_EQ(at(0, 0, 3), 0);
     document.operateOnSprite(&invertFrame);
     EXPECT_EQ(at(0, 0, 0), 253);
@@ -97,7 +98,7 @@ TEST_F(DocumentEdits, CellsFillOperationsAndCopyAreOneStepEach)
     document.copySprite(2, 0);
     EXPECT_EQ(at(2, 3, 3), 1);
     EXPECT_EQ(reports.take(),
-              (Texts { "frame 0 rows 0-4", "frame 0 rows 0-4", "frame 0 rows 0-4", "frame 2 rows 0-4" }));
+              (Texts { "frame 0 cells 0,0-5,4", "frame 0 cells 0,0-5,4", "frame 0 cells 0,0-5,4", "frame 2 cells 0,0-5,4" }));
     EXPECT_FALSE(document.editing());
     EXPECT_EQ(document.history().undoCount(), 7u);
 }
