@@ -232,3 +232,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace bp::shell
+
+namespace bp::shell {
+namespace {
+
+// A program that dies after Shift+K's form took a range since the last save
+// leaves the range in its journal, and the one that recovers it has it.
+TEST_F(ColourCyclingFlow, RangesMadeAfterTheLastSaveAreRecoveredFromTheJournal)
+{
+    {
+        HeadlessMachine m;
+        EditorRun run(m);
+        run.keepJournal = true;
+        test::chooseByKeys(m, 1, 4);
+        m.type("HERO.PCX").key(key::Enter);
+        typeRow(m, { "100", "120", "7.25", "reverse", "" });
+        m.idle(3);
+        EXPECT_THROW(run.run(), platform::ScriptExhausted);
+    }
+    files::SheetSettings saved;
+    ASSERT_EQ(files::readSheetSettings("HERO.PCX", saved), files::SettingsRead::Ok);
+    EXPECT_TRUE(saved.cycles.empty()) << "made after the save";
+    HeadlessMachine m;
+    EditorRun run(m);
+    m.key(key::Enter);  // "Recover unsaved work?": Yes
+    test::exitWithoutSaving(m);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_TRUE(run.toldUser("Recover unsaved work? HERO.PCX", 1));
+    EXPECT_EQ(run.state.cycles,
+              (std::vector<gfx::CycleRange> { { 100, 120, 7250, gfx::CycleDirection::Backward, true } }));
+}
+
+}  // namespace
+}  // namespace bp::shell
