@@ -36,12 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     // Small pictures: their colours onto one palette, and to the nearest of a grey ramp.
     const bp::exporter::Picture& first = file.frames.front();
     if (first.rgba.size() <= 4 * 4096) {
-        const auto own = bp::exporter::mapColours({ first }, std::nullopt, false);
-        check(own.problem != bp::exporter::MappingProblem::None || own.sprites.front().size() == first.rgba.size() / 4);
+        for (const auto layout : { bp::exporter::OwnColours::AfterInterface, bp::exporter::OwnColours::WholePalette }) {
+            const auto own = bp::exporter::mapColours({ first }, std::nullopt, false, layout);
+            check(own.problem != bp::exporter::MappingProblem::None ||
+                  own.sprites.front().size() == first.rgba.size() / 4);
+        }
         bp::exporter::SheetPalette ramp {};
         for (std::size_t i = 0; i < ramp.size(); ++i)
             ramp[i] = static_cast<uint8_t>(i / 12);
-        const auto nearest = bp::exporter::mapColours({ first }, ramp, true);
+        const auto nearest = bp::exporter::mapColours({ first }, ramp, true, bp::exporter::OwnColours::AfterInterface);
         check(nearest.problem == bp::exporter::MappingProblem::None);
     }
     return 0;
