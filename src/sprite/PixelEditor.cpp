@@ -1,6 +1,7 @@
 #include "sprite/PixelEditor.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "gfx/Primitives.h"
@@ -159,16 +160,26 @@ void PixelEditor::followPointer(const input::Event& event)
 void PixelEditor::paintLine(int16_t x, int16_t y, bool withLast)
 {
     // Strictly inside, as the main screen decides which events are the editor's.
-    // Screen pixels as the cells of the line: the same line that Shift+click
-    // draws in sprite cells.
+    // The editor is a rectangle, so the screen line from the last position
+    // meets it in one run: the run's first pixel (where it comes back in) and
+    // last go to the tool, which paints the cells between as the line
+    // Shift+click paints. Cells visited pixel by pixel would make a staircase.
     const ui::Rect& r = getRect();
+    const auto inside = [&r](doc::Cell p) { return p.k > r.x1 && p.k < r.x2 && p.j > r.y1 && p.j < r.y2; };
     const std::vector<doc::Cell> points = doc::lineCells(doc::Cell { m_dragX, m_dragY }, doc::Cell { x, y });
-    for (std::size_t n = 1; n < points.size(); ++n) {
-        const auto [px, py] = points[n];
-        if ((px == x && py == y && !withLast) || px <= r.x1 || px >= r.x2 || py <= r.y1 || py >= r.y2)
-            continue;
-        handleOne(input::Event::mouse(input::mouse_bits::LeftHeld, px, py));
-    }
+    const auto first = std::find_if(points.begin() + 1, points.end(), inside);
+    if (first == points.end())
+        return;
+    const auto last = std::find_if(points.rbegin(), points.rend(), inside).base() - 1;
+    const auto deliver = [&](doc::Cell p) {
+        if (withLast || p.k != x || p.j != y)
+            handleOne(input::Event::mouse(input::mouse_bits::LeftHeld, p.k, p.j));
+    };
+    m_reentering = !inside(points.front());
+    if (m_reentering)
+        deliver(*first);
+    if (last != first || !m_reentering)
+        deliver(*last);
 }
 
 ui::EventResult PixelEditor::handleOne(const input::Event& event)
@@ -197,7 +208,13 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
         // A drag that came in from elsewhere paints as a plain press would.
         if (m_tool == nullptr)
             m_tool = m_tools[toolForClick(m_toolRows, false, false)].get();
-        useTool([&](Tool& tool, ToolContext& context) { tool.drag(context, cell); });
+        const bool back = std::exchange(m_reentering, false);
+        useTool([&](Tool& tool, ToolContext& context) {
+            if (back)
+                tool.reenter(context, cell);
+            else
+                tool.drag(context, cell);
+        });
         result = ui::EventResult::handled();
     } else if (const std::size_t row = toolForKey(m_toolRows, event.keyCode()); event.isKey() && row < m_tools.size()) {
         m_tool = m_tools[row].get();

@@ -97,9 +97,9 @@ private:
     void drawCell(int16_t k, int16_t j);
     // The onion skin's mark in cell (k, j), if it has one.
     void drawOnionMark(int16_t k, int16_t j);
-    // Paints, as held-button events, the points after (m_dragX, m_dragY) up
-    // to (x, y) that lie strictly inside the editor, the last one only when
-    // `withLast`.
+    // Paints, as held-button events, the first (when coming back in) and the
+    // last point after (m_dragX, m_dragY) up to (x, y) that lie strictly
+    // inside the editor, (x, y) itself only when `withLast`.
     void paintLine(int16_t x, int16_t y, bool withLast);
     // Runs `use` on the tool at work, then draws its preview.
     template <typename Use>
@@ -127,6 +127,8 @@ private:
     int16_t m_savedGridColour { 0 };
     // The last position of a drag that painted here, while its button is down.
     bool m_dragging { false };
+    // The next held-button event comes back into the editor from outside.
+    bool m_reentering { false };
     int16_t m_dragX { 0 };
     int16_t m_dragY { 0 };
 };

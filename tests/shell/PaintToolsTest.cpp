@@ -304,6 +304,64 @@ TEST_P(Line, PaintsTheCellsOfTheLineFromTheLastCellAsOneStep)
 INSTANTIATE_TEST_SUITE_P(Lines, Line, ::testing::ValuesIn(kLines),
                          [](const ::testing::TestParamInfo<LineCase>& c) { return std::string(c.param.name); });
 
+// ---- Strokes ---------------------------------------------------------------
+
+// One pointer move with the button held, from cell (fromK, fromJ) to cell
+// (toK, toJ): the stroke paints the cells of the line Shift+click paints.
+struct StrokeCase {
+    const char* name;
+    int fromK;
+    int fromJ;
+    int toK;
+    int toJ;
+};
+
+const StrokeCase kStrokes[] = {
+    { "DiagonalAcrossEightCells", 2, 3, 10, 11 },
+    { "DiagonalUpAndLeft", 20, 21, 12, 13 },
+    { "Steep", 4, 1, 7, 20 },
+    { "Shallow", 1, 18, 21, 12 },
+};
+
+class Stroke : public Tools, public ::testing::WithParamInterface<StrokeCase> {};
+
+TEST_P(Stroke, OneFastMovePaintsTheLineOfShiftClick)
+{
+    const StrokeCase& c = GetParam();
+    test::pickColour(machine, 15);
+    int x = 0, y = 0;
+    cellCentre(c.fromK, c.fromJ, x, y);
+    machine.moveTo(x, y).press(1).idle();
+    cellCentre(c.toK, c.toJ, x, y);
+    machine.moveTo(x, y).idle().release(1).idle();
+    std::vector<uint8_t> after;
+    marks.at([&] {
+        after = frameOf(run.state, 0);
+        machine.savePicture(std::string(BITPAINT_PICTURE_DIR) + "/stroke_" + c.name + ".png");
+    });
+    test::exitWithoutSaving(machine);
+    marks.watch(run);
+    ASSERT_EQ(run.run(), 0);
+
+    std::vector<uint8_t> expected(kSize * kSize, 0);
+    for (const doc::Cell& cell : doc::lineCells(doc::Cell { static_cast<int16_t>(c.fromK), static_cast<int16_t>(c.fromJ) },
+                                                doc::Cell { static_cast<int16_t>(c.toK), static_cast<int16_t>(c.toJ) }))
+        expected[static_cast<std::size_t>(cell.j * kSize + cell.k)] = 15;
+    // Rows of '#' (painted) and '.', so that a failure shows the stroke.
+    const auto rows = [](const std::vector<uint8_t>& cells) {
+        std::vector<std::string> text(kSize, std::string(kSize, '.'));
+        for (std::size_t p = 0; p < cells.size(); ++p)
+            if (cells[p] != 0)
+                text[p / kSize][p % kSize] = '#';
+        return text;
+    };
+    EXPECT_EQ(rows(after), rows(expected));
+    EXPECT_EQ(after, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strokes, Stroke, ::testing::ValuesIn(kStrokes),
+                         [](const ::testing::TestParamInfo<StrokeCase>& c) { return std::string(c.param.name); });
+
 // ---- Onion skin --------------------------------------------------------------
 
 // The middle of cell (k, j), and the corner of its face (inside its lines).

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <utility>
 #include <string>
 #include <vector>
 
 #include "WidgetBench.h"
+#include "doc/LineCells.h"
 #include "platform/KeyCodes.h"
 #include "support/CaseNames.h"
 #include "support/TestSupport.h"
@@ -140,38 +142,28 @@ TEST_F(PixelEditorTest, HoldingTheButtonPaintsTheCellsCrossedAndNothingAfterTheR
     expectCellInterior(2, 0, 40);
 }
 
-// The cell of the 24 x 24 editor that holds a point off its grid lines, and
-// whether the point lies on a line (where the cursor stays where it was).
-bool cellOf(int x, int y, int& k, int& j)
-{
-    k = (x - 8) / 6;
-    j = (y - 23) / 7;
-    return (x - 8) % 6 != 0 && (y - 23) % 7 != 0;
-}
-
 using Cell = std::pair<int, int>;
 
-// Every cell the segment passes through, from points a tenth of a pixel apart
-// that lie strictly inside the editor; `near` widens each point by a pixel,
-// for the cells a line of whole pixels may also touch.
-std::set<Cell> cellsOfSegment(int x0, int y0, int x1, int y1, bool near)
-{
-    std::set<Cell> cells;
-    const int steps = 10 * (std::abs(x1 - x0) + std::abs(y1 - y0)) + 1;
-    for (int n = 0; n <= steps; ++n) {
-        const double px = x0 + (x1 - x0) * double(n) / steps;
-        const double py = y0 + (y1 - y0) * double(n) / steps;
-        for (int ox = near ? -1 : 0; ox <= (near ? 1 : 0); ++ox)
-            for (int oy = near ? -1 : 0; oy <= (near ? 1 : 0); ++oy) {
-                const int x = static_cast<int>(std::lround(px)) + ox;
-                const int y = static_cast<int>(std::lround(py)) + oy;
-                int k = 0, j = 0;
-                if (x > 8 && x < 152 && y > 23 && y < 191 && cellOf(x, y, k, j))
-                    cells.insert({ k, j });
-            }
+// Where the cursor of the 24 x 24 editor goes, by its own rule: it moves
+// only when the pointer leaves its cell's box (borders included), so a
+// pointer on a grid line stays in the cell it came from. It starts on cell
+// (0, 0).
+struct CursorRule {
+    int k = 0;
+    int j = 0;
+    doc::Cell at(int x, int y)
+    {
+        while (y < 23 + 7 * j && j > 0)
+            --j;
+        while (y > 23 + 7 * (j + 1) && j < 23)
+            ++j;
+        while (x < 8 + 6 * k && k > 0)
+            --k;
+        while (x > 8 + 6 * (k + 1) && k < 23)
+            ++k;
+        return doc::Cell { static_cast<int16_t>(k), static_cast<int16_t>(j) };
     }
-    return cells;
-}
+};
 
 struct DragCase {
     const char* name;
@@ -180,9 +172,10 @@ struct DragCase {
 
 class Drags : public ::testing::TestWithParam<DragCase> {};
 
-// Cells painted by drags: every cell on the line between two successive
-// positions within the editor, and nothing else. A slow drag (a pixel a poll)
-// paints exactly the cells under its positions, as a drag always has.
+// Cells painted by drags: the cells of the line Shift+click paints between
+// the cells of two successive positions within the editor, and nothing else.
+// A slow drag (a pixel a poll) paints exactly the cells under its positions,
+// as a drag always has.
 TEST_P(Drags, PaintEveryCellOnTheLineWithinTheEditor)
 {
     const DragCase& c = GetParam();
@@ -196,35 +189,55 @@ TEST_P(Drags, PaintEveryCellOnTheLineWithinTheEditor)
     bench.machine.release().moveTo(0, 100);
     bench.run();
 
-    std::set<Cell> painted;
-    for (int j = 0; j < 24; ++j)
-        for (int k = 0; k < 24; ++k)
-            if (bench.sprites->frame(0)[j * 24 + k] == 40)
-                painted.insert({ k, j });
+    // The cells painted in the first sprite, and in any (a drag over the
+    // sprite list changes the sprite the rest of the stroke goes to).
+    std::set<Cell> painted, paintedAny;
+    for (int16_t f = 0; f < bench.sprites->frameCount(); ++f)
+        for (int j = 0; j < 24; ++j)
+            for (int k = 0; k < 24; ++k)
+                if (bench.sprites->frame(f)[j * 24 + k] == 40) {
+                    paintedAny.insert({ k, j });
+                    if (f == 0)
+                        painted.insert({ k, j });
+                }
 
-    // At least every cell the line crosses well inside (a line of whole
-    // pixels may cut a corner), at most those it comes within a pixel of.
-    std::set<Cell> must, may;
-    int k = 0, j = 0;
-    for (std::size_t n = 0; n < c.points.size(); ++n) {
-        const auto [x, y] = c.points[n];
-        if (x > 8 && x < 152 && y > 23 && y < 191 && cellOf(x, y, k, j))
-            must.insert({ k, j });
-        if (n == 0)
-            continue;
+    // A fast drag: the cell under each position inside the editor, and where
+    // the pointer went out or came back in, the cell of the segment's last or
+    // first point inside; between them, while it stays in, the cells of the
+    // line Shift+click paints between those two cells.
+    const auto in = [](double x, double y) { return x > 8 && x < 152 && y > 23 && y < 191; };
+    CursorRule cursor;
+    const auto cursorAt = [&cursor](double x, double y) {
+        return cursor.at(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    };
+    std::set<Cell> expected;
+    std::optional<doc::Cell> joint;
+    const auto reach = [&](doc::Cell cell) {
+        for (const doc::Cell& each : doc::lineCells(joint.value_or(cell), cell))
+            expected.insert({ each.k, each.j });
+        joint = cell;
+    };
+    if (in(c.points[0].first, c.points[0].second))
+        reach(cursorAt(c.points[0].first, c.points[0].second));
+    for (std::size_t n = 1; n < c.points.size(); ++n) {
         const auto [x0, y0] = c.points[n - 1];
-        may.merge(cellsOfSegment(x0, y0, x, y, true));
-        for (const Cell& cell : cellsOfSegment(x0, y0, x, y, false)) {
-            // Well inside: the segment's point in it stays in it a pixel away.
-            bool deep = false;
-            for (int s = 0; s <= 100 && !deep; ++s) {
-                const double sx = x0 + (x - x0) * s / 100.0, sy = y0 + (y - y0) * s / 100.0;
-                const double left = 8 + 6 * cell.first, top = 23 + 7 * cell.second;
-                deep = sx > left + 1.5 && sx < left + 4.5 && sy > top + 1.5 && sy < top + 5.5;
+        const auto [x1, y1] = c.points[n];
+        const int steps = 10 * (std::abs(x1 - x0) + std::abs(y1 - y0));
+        std::optional<std::pair<double, double>> firstIn, lastIn;
+        for (int s = 1; s <= steps; ++s) {
+            const double sx = x0 + (x1 - x0) * double(s) / steps, sy = y0 + (y1 - y0) * double(s) / steps;
+            if (in(std::lround(sx), std::lround(sy))) {
+                lastIn = { sx, sy };
+                firstIn = firstIn.value_or(*lastIn);
             }
-            if (deep)
-                must.insert(cell);
         }
+        if (!firstIn)
+            continue;
+        if (!in(x0, y0)) {
+            joint.reset();
+            reach(cursorAt(firstIn->first, firstIn->second));
+        }
+        reach(cursorAt(lastIn->first, lastIn->second));
     }
     // A slow drag: exactly the cells under its positions inside the editor.
     bool slow = true;
@@ -232,30 +245,19 @@ TEST_P(Drags, PaintEveryCellOnTheLineWithinTheEditor)
         slow = slow && std::abs(c.points[n].first - c.points[n - 1].first) <= 1
             && std::abs(c.points[n].second - c.points[n - 1].second) <= 1;
     if (slow) {
-        // The cursor's own rule: it moves only when the pointer leaves its
-        // cell's box (borders included), so a pointer on a grid line stays in
-        // the cell it came from. It starts on cell (0, 0).
-        int ck = 0, cj = 0;
+        CursorRule slowCursor;
         std::set<Cell> under;
         for (const auto& [x, y] : c.points) {
             if (x <= 8 || x >= 152 || y <= 23 || y >= 191)
                 continue;
-            while (y < 23 + 7 * cj && cj > 0)
-                --cj;
-            while (y > 23 + 7 * (cj + 1) && cj < 23)
-                ++cj;
-            while (x < 8 + 6 * ck && ck > 0)
-                --ck;
-            while (x > 8 + 6 * (ck + 1) && ck < 23)
-                ++ck;
-            under.insert({ ck, cj });
+            const doc::Cell cell = slowCursor.at(x, y);
+            under.insert({ cell.k, cell.j });
         }
         EXPECT_EQ(painted, under);
     }
-    for (const Cell& cell : must)
-        EXPECT_TRUE(painted.count(cell)) << "cell " << cell.first << "," << cell.second << " left out";
-    for (const Cell& cell : painted)
-        EXPECT_TRUE(may.count(cell)) << "cell " << cell.first << "," << cell.second << " off the line";
+    if (!slow) {
+        EXPECT_EQ(paintedAny, expected);
+    }
     // And the thumbnail shows the frame.
     for (const Cell& cell : painted) {
         int tx = 0, ty = 0;

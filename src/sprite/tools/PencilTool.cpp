@@ -8,8 +8,26 @@ void PencilTool::press(ToolContext& context, doc::Cell cell)
 {
     context.document.paintCell(cell, context.colour);
     context.lastPainted = cell;
+    m_strokeLast = cell;
 }
 
-void PencilTool::drag(ToolContext& context, doc::Cell cell) { press(context, cell); }
+void PencilTool::drag(ToolContext& context, doc::Cell cell)
+{
+    if (!m_strokeLast) {
+        press(context, cell);
+        return;
+    }
+    if (cell.k == m_strokeLast->k && cell.j == m_strokeLast->j)
+        return;
+    // Each cell into the stroke's open step, as a cell the pointer reached.
+    for (const doc::Cell& each : doc::lineCells(*m_strokeLast, cell))
+        context.document.paintCell(each, context.colour);
+    context.lastPainted = cell;
+    m_strokeLast = cell;
+}
+
+void PencilTool::reenter(ToolContext& context, doc::Cell cell) { press(context, cell); }
+
+void PencilTool::release(ToolContext& /*context*/, doc::Cell /*cell*/) { m_strokeLast.reset(); }
 
 }  // namespace bp::sprite

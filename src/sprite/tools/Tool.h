@@ -34,6 +34,9 @@ public:
     // The button still down, the pointer over `cell`: each cell of the
     // drag's path in turn.
     virtual void drag(ToolContext& /*context*/, doc::Cell /*cell*/) {}
+    // The button still down, the pointer back in the editor over `cell`
+    // after it left it: a drag that does not join the cell before.
+    virtual void reenter(ToolContext& context, doc::Cell cell) { drag(context, cell); }
     // The button let go; `cell` is the last one the pointer was over.
     virtual void release(ToolContext& /*context*/, doc::Cell /*cell*/) {}
     // The cells the editor draws over the sprite in the painting colour
