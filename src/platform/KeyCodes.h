@@ -61,12 +61,18 @@ constexpr uint16_t AltEquals = 0x8300;
 // Letters the main screen acts on, without and with Shift.
 constexpr uint16_t LowerA = 0x1E61;
 constexpr uint16_t UpperA = 0x1E41;
+constexpr uint16_t LowerB = 0x3062;
+constexpr uint16_t UpperB = 0x3042;
+constexpr uint16_t LowerE = 0x1265;
+constexpr uint16_t UpperE = 0x1245;
 constexpr uint16_t LowerF = 0x2166;
 constexpr uint16_t UpperF = 0x2146;
 constexpr uint16_t LowerK = 0x256B;
 constexpr uint16_t UpperK = 0x254B;
 constexpr uint16_t LowerO = 0x186F;
 constexpr uint16_t UpperO = 0x184F;
+constexpr uint16_t LowerR = 0x1372;
+constexpr uint16_t UpperR = 0x1352;
 
 // Ctrl with a letter: the letter's scan code, its control character.
 constexpr uint16_t CtrlR = 0x1312;

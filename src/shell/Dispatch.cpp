@@ -90,6 +90,9 @@ Command dispatchKey(EditorState& state, const input::Event& event)
     case KeyAction::Redo:
         redoStep(state);
         break;
+    case KeyAction::ChooseTool:
+        editor.chooseTool(event.keyCode());
+        break;
     case KeyAction::Help:
         return Command::Help;
     case KeyAction::Animations:

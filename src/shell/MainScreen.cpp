@@ -177,7 +177,7 @@ EditorEnd commandLoop(EditorState& state, Command first)
     WindowTitle title;
     Command next = first;
     for (;;) {
-        title.show(*state.document);
+        title.show(*state.document, state.editor->toolName());
         if (writeJournal(state) && next == Command::None)
             next = Command::CloseRequest;
         const Command command = next != Command::None ? next : pollCommand(state);

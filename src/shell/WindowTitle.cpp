@@ -5,21 +5,21 @@
 
 namespace bp::shell {
 
-std::string windowTitleOf(const doc::Document& document)
+std::string windowTitleOf(const doc::Document& document, std::string_view tool)
 {
     const std::string& name = document.fileName();
     return "Bitpaint - " + (name.empty() ? std::string("untitled") : name) +
-           (document.history().isModified() ? "*" : "");
+           (document.history().isModified() ? "*" : "") + (tool.empty() ? "" : " - " + std::string(tool));
 }
 
-void WindowTitle::show(const doc::Document& document)
+void WindowTitle::show(const doc::Document& document, std::string_view tool)
 {
     const bool unsaved = document.history().isModified();
     if (unsaved != m_unsaved) {
         m_unsaved = unsaved;
         platform::machine().setUnsavedChanges(unsaved);
     }
-    std::string title = windowTitleOf(document);
+    std::string title = windowTitleOf(document, tool);
     if (title == m_shown)
         return;
     m_shown = std::move(title);

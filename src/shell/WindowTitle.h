@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace bp::doc {
 class Document;
@@ -10,14 +11,15 @@ namespace bp::shell {
 
 // "Bitpaint - " and the set's file name ("untitled" before it has one), with
 // "*" after it while the set has changes since it was opened, made new or
-// saved.
-std::string windowTitleOf(const doc::Document& document);
+// saved, then " - " and the pixel editor's tool unless it is the pencil
+// (`tool` empty).
+std::string windowTitleOf(const doc::Document& document, std::string_view tool = {});
 
 // Keeps the window's title that of the document, and the machine told
 // whether the set has unsaved changes: the machine is told only of changes.
 class WindowTitle {
 public:
-    void show(const doc::Document& document);
+    void show(const doc::Document& document, std::string_view tool = {});
 
 private:
     std::string m_shown {};

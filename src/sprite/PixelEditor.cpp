@@ -22,6 +22,8 @@ PixelEditor::PixelEditor(int16_t columns, int16_t rows, const ui::Rect& rect, in
     , m_savedGridColour(gridColour)
 {
     setTools(toolRows());
+    for (const ToolChoice& choice : toolChoices())
+        m_choices.push_back(choice.make());
     m_document.addObserver(*this);
 }
 
@@ -32,6 +34,24 @@ void PixelEditor::setTools(std::span<const ToolRow> rows)
     m_tools.clear();
     for (const ToolRow& row : rows)
         m_tools.push_back(row.make());
+}
+
+bool PixelEditor::chooseTool(uint16_t code)
+{
+    const std::size_t choice = choiceForKey(toolChoices(), code);
+    if (choice >= m_choices.size())
+        return false;
+    m_chosen = choice;
+    return true;
+}
+
+Tool* PixelEditor::toolForPress(bool ctrlHeld, bool shiftHeld)
+{
+    const std::size_t row = toolForClick(m_toolRows, ctrlHeld, shiftHeld);
+    // The pencil chosen: the table's own plain tool.
+    if (m_toolRows[row].click != ToolModifier::None || m_chosen == 0)
+        return m_tools[row].get();
+    return m_choices[m_chosen].get();
 }
 
 PixelEditor::~PixelEditor() { m_document.removeObserver(*this); }
@@ -199,7 +219,7 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
     if (event.isMouse() && event.leftPressed()) {
         // The press chooses the tool; a tool that works on the press alone
         // spends the rest of it.
-        m_tool = m_tools[toolForClick(m_toolRows, event.ctrlHeld(), event.shifted())].get();
+        m_tool = toolForPress(event.ctrlHeld(), event.shifted());
         useTool([&](Tool& tool, ToolContext& context) { tool.press(context, cell); });
         if (!m_tool->drags())
             input::devices().spendPress();
@@ -207,7 +227,7 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
     } else if (event.isMouse() && event.leftDown()) {
         // A drag that came in from elsewhere paints as a plain press would.
         if (m_tool == nullptr)
-            m_tool = m_tools[toolForClick(m_toolRows, false, false)].get();
+            m_tool = toolForPress(false, false);
         const bool back = std::exchange(m_reentering, false);
         useTool([&](Tool& tool, ToolContext& context) {
             if (back)
@@ -221,6 +241,14 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
         useTool([&](Tool& tool, ToolContext& context) { tool.press(context, cell); });
         releaseTool();
         result = ui::EventResult::handled();
+    }
+    // The right button during a shape's drag drops the shape, and the rest
+    // of the press with it.
+    if (event.isMouse() && event.rightPressed() && m_tool != nullptr && m_tool->cancel()) {
+        m_tool = nullptr;
+        showPreview();
+        input::devices().spendPress();
+        return ui::EventResult::handled();
     }
     if ((event.isMouse() && (event.rightPressed() || event.rightReleased())) || event.isKey(platform::key::Esc)) {
         const uint8_t picked = pixel(getCol(), getRow());
@@ -251,7 +279,7 @@ void PixelEditor::releaseTool()
 void PixelEditor::showPreview()
 {
     const std::vector<doc::Cell> cells = m_tool == nullptr ? std::vector<doc::Cell> {} : m_tool->preview();
-    if (cells.empty() && m_preview.empty())
+    if (cells == m_preview)
         return;
     input::PointerSuspended hidden;
     for (const doc::Cell& cell : m_preview)

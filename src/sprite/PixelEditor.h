@@ -73,6 +73,12 @@ public:
     // Works with the tools of `rows` (which must stay) in place of those of
     // toolRows(), which it starts with; the rows need one without a modifier.
     void setTools(std::span<const ToolRow> rows);
+    // The tool a plain left click works with becomes that of key `code`
+    // (see toolChoices()); whether the key chooses one. The pencil is the
+    // first; a Shift or Ctrl click keeps its own tool whatever is chosen.
+    bool chooseTool(uint16_t code);
+    // The chosen tool's name; the pencil's is empty.
+    std::string_view toolName() const { return toolChoices()[m_chosen].name; }
     // Grid On / Grid Off; nothing when already in the asked state.
     void showGrid();
     void hideGrid();
@@ -104,6 +110,8 @@ private:
     // Runs `use` on the tool at work, then draws its preview.
     template <typename Use>
     void useTool(Use use);
+    // The tool of a click with these modifiers.
+    Tool* toolForPress(bool ctrlHeld, bool shiftHeld);
     // The tool at work, if any, is released on the cursor's cell.
     void releaseTool();
     // The cells of the last preview drawn again from the frame, then the
@@ -122,6 +130,9 @@ private:
     std::span<const ToolRow> m_toolRows {};
     std::vector<std::unique_ptr<Tool>> m_tools {};
     Tool* m_tool { nullptr };
+    // One of each tool of toolChoices(); the one a plain click works with.
+    std::vector<std::unique_ptr<Tool>> m_choices {};
+    std::size_t m_chosen { 0 };
     std::vector<doc::Cell> m_preview {};
     bool m_gridVisible { true };
     int16_t m_savedGridColour { 0 };

@@ -43,6 +43,9 @@ public:
     // while the tool works, as they are after the last press, drag or
     // release; none by default.
     virtual std::vector<doc::Cell> preview() const { return {}; }
+    // The work since the press dropped, nothing painted (the right button
+    // during a drag); whether there was any to drop.
+    virtual bool cancel() { return false; }
     // Whether the rest of a press comes to the tool as a drag. A tool that
     // does all its work on the press spends the rest of it, so that nothing
     // under the pointer gets it.

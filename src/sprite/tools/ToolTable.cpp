@@ -6,6 +6,7 @@
 #include "sprite/tools/FillTool.h"
 #include "sprite/tools/LineTool.h"
 #include "sprite/tools/PencilTool.h"
+#include "sprite/tools/ShapeTool.h"
 
 namespace bp::sprite {
 
@@ -25,6 +26,20 @@ constexpr std::array kRows = {
     ToolRow { ToolModifier::None, { key::Enter, key::Space }, &make<PencilTool> },
 };
 
+template <Shape S, bool Filled>
+std::unique_ptr<Tool> makeShape()
+{
+    return std::make_unique<ShapeTool>(S, Filled);
+}
+
+constexpr std::array kChoices = {
+    ToolChoice { { key::LowerB, key::UpperB }, "", &make<PencilTool> },
+    ToolChoice { { key::LowerR }, "Rectangle", &makeShape<Shape::Rectangle, false> },
+    ToolChoice { { key::UpperR }, "Filled rectangle", &makeShape<Shape::Rectangle, true> },
+    ToolChoice { { key::LowerE }, "Ellipse", &makeShape<Shape::Ellipse, false> },
+    ToolChoice { { key::UpperE }, "Filled ellipse", &makeShape<Shape::Ellipse, true> },
+};
+
 bool held(ToolModifier modifier, bool ctrlHeld, bool shiftHeld)
 {
     switch (modifier) {
@@ -38,6 +53,16 @@ bool held(ToolModifier modifier, bool ctrlHeld, bool shiftHeld)
 }  // namespace
 
 std::span<const ToolRow> toolRows() { return kRows; }
+
+std::span<const ToolChoice> toolChoices() { return kChoices; }
+
+std::size_t choiceForKey(std::span<const ToolChoice> choices, uint16_t code)
+{
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        if (code != 0 && std::find(choices[i].keys.begin(), choices[i].keys.end(), code) != choices[i].keys.end())
+            return i;
+    return choices.size();
+}
 
 std::size_t toolForClick(std::span<const ToolRow> rows, bool ctrlHeld, bool shiftHeld)
 {

@@ -4,10 +4,24 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "sprite/tools/Tool.h"
 
 namespace bp::sprite {
+
+// A tool a plain left click works with once its key chose it, and its name
+// as the window's title shows it (none for the pencil, the first).
+struct ToolChoice {
+    std::array<uint16_t, 2> keys;
+    std::string_view name;
+    std::unique_ptr<Tool> (*make)();
+};
+
+// The tools a key chooses for the plain click: the pencil first.
+std::span<const ToolChoice> toolChoices();
+// The choice of key `code`; none: choices.size().
+std::size_t choiceForKey(std::span<const ToolChoice> choices, uint16_t code);
 
 // The modifier held with a left click in the pixel editor that chooses a tool.
 enum class ToolModifier : uint8_t { None, Shift, Ctrl };
