@@ -127,7 +127,8 @@ Command dispatchEvent(EditorState& state, const input::Event& event)
     ui::MenuBar& menuBar = *state.menuBar;
     doc::Document& document = *state.document;
 
-    const bool barActive = menuBarActive(menuBar, event);
+    // A shape's drag is the editor's until its release, also over the menu bar.
+    const bool barActive = !editor.isShaping() && menuBarActive(menuBar, event);
     if (pointerInside(editor, event) && !barActive)
         input::mouse().hide();
     else

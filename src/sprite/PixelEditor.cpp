@@ -161,6 +161,17 @@ ui::EventResult PixelEditor::handleEvent(const input::Event& event)
     return result;
 }
 
+bool PixelEditor::dropShape()
+{
+    if (m_tool == nullptr || !m_tool->cancel())
+        return false;
+    m_tool = nullptr;
+    m_dragging = false;
+    showPreview();
+    input::devices().spendPress();
+    return true;
+}
+
 void PixelEditor::followPointer(const input::Event& event)
 {
     if (event.isKey())
@@ -244,12 +255,8 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
     }
     // The right button during a shape's drag drops the shape, and the rest
     // of the press with it.
-    if (event.isMouse() && event.rightPressed() && m_tool != nullptr && m_tool->cancel()) {
-        m_tool = nullptr;
-        showPreview();
-        input::devices().spendPress();
+    if (event.isMouse() && event.rightPressed() && dropShape())
         return ui::EventResult::handled();
-    }
     if ((event.isMouse() && (event.rightPressed() || event.rightReleased())) || event.isKey(platform::key::Esc)) {
         const uint8_t picked = pixel(getCol(), getRow());
         m_document.currentColour().set(picked);

@@ -68,6 +68,11 @@ public:
     // lies inside the editor reaches the tool, so leaving and coming back in
     // leave no gaps either; the button let go there releases the tool.
     void followPointer(const input::Event& event);
+    // A shape being dragged is dropped, nothing painted (its preview taken
+    // off the cells), and the rest of the press spent; whether there was one.
+    bool dropShape();
+    // A shape is being dragged: its preview is over the cells.
+    bool isShaping() const { return m_dragging && !m_preview.empty(); }
     // A drag that painted here still has its button down.
     bool isDragging() const { return m_dragging; }
     // Works with the tools of `rows` (which must stay) in place of those of
