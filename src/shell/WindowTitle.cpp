@@ -19,6 +19,12 @@ void WindowTitle::show(const doc::Document& document, std::string_view tool)
         m_unsaved = unsaved;
         platform::machine().setUnsavedChanges(unsaved);
     }
+    if (m_made && unsaved == m_madeUnsaved && tool == m_tool && document.fileName() == m_name)
+        return;
+    m_made = true;
+    m_madeUnsaved = unsaved;
+    m_tool.assign(tool);
+    m_name = document.fileName();
     std::string title = windowTitleOf(document, tool);
     if (title == m_shown)
         return;

@@ -24,6 +24,12 @@ public:
 private:
     std::string m_shown {};
     bool m_unsaved { false };
+    // What the title shown was made from: the loop asks at every poll, and
+    // most polls change none of it.
+    bool m_made { false };
+    std::string m_name {};
+    bool m_madeUnsaved { false };
+    std::string m_tool {};
 };
 
 }  // namespace bp::shell
