@@ -40,7 +40,7 @@ std::string rectangle(int x, int y, int w, int h)
 }
 
 // Frame `index` of the atlas, showing `sprite`: named by its index, which is
-// how Phaser's Aseprite reader finds a tag's frames and how PixiJS names the
+// how Phaser's reader of tagged atlases finds a tag's frames and how PixiJS names the
 // textures of a frames array.
 std::string frameEntry(const AtlasLayout& layout, std::size_t index, int sprite, uint32_t milliseconds)
 {

@@ -78,7 +78,7 @@ for (const engine of engines) {
 }
 writeFileSync(join(work, "index.html"), "<!DOCTYPE html><html><body></body></html>\n");
 
-// In the page: the atlas through Phaser's Aseprite loader, each animation's
+// In the page: the atlas through Phaser's tagged-atlas loader (load.aseprite), each animation's
 // frames and durations, and each played on a sprite off the display list,
 // its animation stepped by hand one millisecond at a time for `playFor` ms:
 // the rectangle shown at each millisecond.
