@@ -12,14 +12,10 @@
 #include "doc/SequenceParsing.h"
 #include "doc/SequenceSet.h"
 #include "files/SheetSettings.h"
-#include "input/Mouse.h"
 #include "platform/FileNames.h"
-#include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
 #include "shell/RowForm.h"
-#include "shell/SheetSettingsFile.h"
 #include "ui/Colours.h"
-#include "ui/Dialog.h"
 #include "ui/EntryField.h"
 #include "ui/FormDialog.h"
 
@@ -101,27 +97,17 @@ Outcome animationsCommand(EditorState& state)
         form.setText(row, 1, animation.sequence);
         form.setText(row, 2, animation.milliseconds > 0 ? std::to_string(animation.milliseconds) : std::string());
     }
-    for (;;) {
-        input::mouse().show();
-        if (const ui::DialogResult answer = form.dialog().run(); answer != ui::DialogResult::OK)
-            return declined(answer);
+    return runRowForm(state, form, [&]() -> std::optional<std::string> {
         Taken taken = takeRows(form, state);
-        if (taken.fault.empty()) {
-            // Those past the form's rows (from a file) stay after them.
-            for (std::size_t i = kRows; i < state.animations.size(); ++i)
-                taken.animations.push_back(state.animations[i]);
-            if (taken.animations == state.animations)
-                return Outcome::Done;
-            state.animations = std::move(taken.animations);
-            // Unsaved work now, which no undo takes back: the set asks to be
-            // saved, and the journal keeps them meanwhile.
-            state.document->history().markUnsaved();
-            journalSettings(state);
-            return Outcome::Done;
-        }
-        if (tellOk(state, taken.fault) == ui::DialogResult::Closed)
-            return Outcome::Closed;
-    }
+        if (!taken.fault.empty())
+            return std::string(taken.fault);
+        // Those past the form's rows (from a file) stay after them. Unsaved
+        // work then, which no undo takes back.
+        for (std::size_t i = kRows; i < state.animations.size(); ++i)
+            taken.animations.push_back(state.animations[i]);
+        keepRows(state, state.animations, std::move(taken.animations));
+        return std::nullopt;
+    });
 }
 
 }  // namespace bp::shell

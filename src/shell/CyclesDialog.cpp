@@ -7,15 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "doc/Document.h"
 #include "gfx/ColourCycles.h"
-#include "input/Mouse.h"
 #include "shell/ColourCycling.h"
-#include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
 #include "shell/RowForm.h"
-#include "shell/SheetSettingsFile.h"
-#include "ui/Dialog.h"
 
 namespace bp::shell {
 
@@ -110,24 +105,13 @@ Outcome cyclesCommand(EditorState& state)
         form.setText(row, Way, gfx::cycleDirectionName(range.direction));
         form.setText(row, On, range.on ? "yes" : "no");
     }
-    for (;;) {
-        input::mouse().show();
-        if (const ui::DialogResult answer = form.dialog().run(); answer != ui::DialogResult::OK)
-            return declined(answer);
+    return runRowForm(state, form, [&]() -> std::optional<std::string> {
         Taken taken = takeRows(form);
-        if (taken.fault.empty()) {
-            if (taken.cycles == state.cycles)
-                return Outcome::Done;
-            state.cycles = std::move(taken.cycles);
-            // Unsaved work now: the set asks to be saved, and the journal
-            // keeps the ranges meanwhile.
-            state.document->history().markUnsaved();
-            journalSettings(state);
-            return Outcome::Done;
-        }
-        if (tellOk(state, taken.fault) == ui::DialogResult::Closed)
-            return Outcome::Closed;
-    }
+        if (!taken.fault.empty())
+            return taken.fault;
+        keepRows(state, state.cycles, std::move(taken.cycles));
+        return std::nullopt;
+    });
 }
 
 }  // namespace bp::shell

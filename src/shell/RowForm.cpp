@@ -1,7 +1,12 @@
 #include "shell/RowForm.h"
 
+#include "doc/Document.h"
+#include "input/Mouse.h"
+#include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
+#include "shell/SheetSettingsFile.h"
 #include "ui/Colours.h"
+#include "ui/Dialog.h"
 
 namespace bp::shell {
 
@@ -40,6 +45,26 @@ std::string_view trimmedField(std::string_view text)
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+Outcome runRowForm(EditorState& state, RowForm& form, const TakeRows& take)
+{
+    for (;;) {
+        input::mouse().show();
+        if (const ui::DialogResult answer = form.dialog().run(); answer != ui::DialogResult::OK)
+            return declined(answer);
+        const std::optional<std::string> fault = take();
+        if (!fault)
+            return Outcome::Done;
+        if (tellOk(state, *fault) == ui::DialogResult::Closed)
+            return Outcome::Closed;
+    }
+}
+
+void settingsEdited(EditorState& state)
+{
+    state.document->history().markUnsaved();
+    journalSettings(state);
 }
 
 }  // namespace bp::shell

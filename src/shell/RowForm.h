@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "shell/Command.h"
 #include "ui/EntryField.h"
 #include "ui/FormDialog.h"
 
@@ -45,5 +50,29 @@ private:
 
 // `text` without the blanks around it.
 std::string_view trimmedField(std::string_view text);
+
+// Reads the rows of a form when OK is chosen: keeps them and gives nothing,
+// or gives the message for the first row that is not right.
+using TakeRows = std::function<std::optional<std::string>()>;
+
+// Shows `form` until Cancel, a close request, or OK with rows that `take`
+// keeps; a fault is told and the form comes back as typed. Done once the
+// rows were taken, Withdrawn for Cancel, Closed when a close request ended
+// the form or a message.
+Outcome runRowForm(EditorState& state, RowForm& form, const TakeRows& take);
+
+// The settings of the set changed outside its history: the set asks to be
+// saved, and the journal keeps them meanwhile.
+void settingsEdited(EditorState& state);
+
+// Puts `rows` in place of `kept` when they differ, as settingsEdited.
+template <typename Rows>
+void keepRows(EditorState& state, Rows& kept, Rows rows)
+{
+    if (rows == kept)
+        return;
+    kept = std::move(rows);
+    settingsEdited(state);
+}
 
 }  // namespace bp::shell
