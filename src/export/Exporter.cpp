@@ -8,6 +8,7 @@
 
 #include "doc/Document.h"
 #include "doc/SequenceParsing.h"
+#include "export/GifEncoder.h"
 #include "export/OutputFormat.h"
 #include "export/SheetCheck.h"
 #include "files/FieldParsing.h"
@@ -101,6 +102,10 @@ ExitCode runExport(const ExportOptions& options, std::ostream& errors)
     job.delay = options.delayGiven ? options.delay : doc::kStartFrameDelay;
     if (!readAnimations(job, errors))
         return ExitCode::BadArguments;
+    if (!options.gifOut.empty() && job.delay < kGifDelayUnit / 2)
+        errors << kProgram << "a GIF holds delays in hundredths of a second, and " << job.delay
+               << " microseconds is under half of one: each frame of " << options.gifOut << " shows for "
+               << kGifDelayUnit << " microseconds\n";
     if (!options.sheetOut.empty()) {
         const auto perRow = static_cast<int16_t>(320 / options.width);
         job.columns = options.columns != 0 ? options.columns : std::min(perRow, count);

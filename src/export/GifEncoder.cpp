@@ -84,7 +84,7 @@ bool writeGif(GifFileType* gif, const doc::SpriteSet& sprites, const std::vector
             return false;
         std::unique_ptr<ColorMapObject, MapFreer> own;
         if (cycling) {
-            gfx::cycledColours(palette, cycles, static_cast<uint64_t>(f) * delay * 10'000U, turned.data());
+            gfx::cycledColours(palette, cycles, static_cast<uint64_t>(f) * delay * kGifDelayUnit, turned.data());
             own = colourMap(turned.data());
             if (!own)
                 return false;
@@ -103,7 +103,10 @@ bool writeGif(GifFileType* gif, const doc::SpriteSet& sprites, const std::vector
 
 }  // namespace
 
-uint16_t gifDelay(uint32_t microseconds) { return static_cast<uint16_t>((microseconds + 5000U) / 10000U); }
+uint16_t gifDelay(uint32_t microseconds)
+{
+    return static_cast<uint16_t>(std::max<uint32_t>((microseconds + kGifDelayUnit / 2) / kGifDelayUnit, 1));
+}
 
 std::vector<uint8_t> encodeAnimatedGif(const doc::SpriteSet& sprites, const std::vector<int16_t>& frames,
                                        gfx::ConstPalette palette, uint32_t microseconds,

@@ -14,12 +14,16 @@ class SpriteSet;
 
 namespace bp::exporter {
 
-// Hundredths of a second, the unit of GIF delays, nearest to `microseconds`.
+// The unit of GIF delays, a hundredth of a second, in microseconds.
+constexpr uint32_t kGifDelayUnit = 10'000;
+
+// Hundredths of a second nearest to `microseconds`, and at least one: a GIF
+// frame of no delay shows for as long as each viewer likes, and the colours
+// of cycles would stand still from frame to frame.
 uint16_t gifDelay(uint32_t microseconds);
 
 // An animated GIF of the set's frames in the order given (zero-based
-// indexes), each shown for `microseconds` (to the nearest hundredth of a
-// second), looping for ever. One colour table of 256 entries from `palette`;
+// indexes), each shown for `microseconds` (as gifDelay rounds it), looping for ever. One colour table of 256 entries from `palette`;
 // colour 0 is transparent and each frame replaces the one before.
 // With colour cycles that are on, each frame carries its own colour table:
 // the palette as the cycles turn it at that frame's time (its number times

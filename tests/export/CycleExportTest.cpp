@@ -113,6 +113,43 @@ TEST_F(CycleExportTest, AStillSpriteGivesTheCyclingAloneFrameByFrame)
     EXPECT_EQ(expectedAt({ kForward }, 16 * 100'000), frames[0]);
 }
 
+TEST_F(CycleExportTest, ADelayUnderHalfAHundredthIsRaisedToOneAndSaidSo)
+{
+    // A GIF's delays are whole hundredths of a second: a shorter one would
+    // store none, and every frame would show the colours of time 0.
+    struct Case {
+        const char* delay;
+        const char* note;  // what standard error says; empty: nothing
+    };
+    const Case cases[] = {
+        { "0", "0 microseconds is under half of one: each frame of out.gif shows for 10000 microseconds" },
+        { "3000", "3000 microseconds is under half of one: each frame of out.gif shows for 10000 microseconds" },
+        { "4999", "4999 microseconds is under half of one" },
+        { "5000", "" },
+        { "14999", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        ASSERT_EQ(exportSheet(std::string("--gif out.gif --cycle-frames 4 --cycle 16-31@100 --delay ") + c.delay), 0)
+            << errors();
+        if (*c.note == '\0')
+            EXPECT_EQ(errors(), "");
+        else
+            EXPECT_NE(errors().find(c.note), std::string::npos) << errors();
+        // A hundredth a frame at a hundred steps a second: one step a frame.
+        const std::vector<Bytes> frames = framesOf("out.gif");
+        ASSERT_EQ(frames.size(), 4U);
+        const std::vector<gfx::CycleRange> given { { 16, 31, 100'000, gfx::CycleDirection::Forward, true } };
+        for (std::size_t f = 0; f < frames.size(); ++f)
+            EXPECT_EQ(frames[f], expectedAt(given, f * 10'000)) << "frame " << f;
+        EXPECT_NE(frames[1], frames[0]);
+        ASSERT_EQ(run(pillowPython() + " -c \"from PIL import Image; im = Image.open('out.gif'); "
+                      "print(im.info['duration'])\" > duration.txt"),
+                  0);
+        EXPECT_EQ(test::fileText("duration.txt"), "10\n");
+    }
+}
+
 TEST_F(CycleExportTest, CycleOptionsReplaceTheSettingsFilesRanges)
 {
     const std::vector<gfx::CycleRange> given { { 16, 23, 5'000, gfx::CycleDirection::PingPong, true },
