@@ -19,9 +19,13 @@ void PencilTool::drag(ToolContext& context, doc::Cell cell)
     }
     if (cell.k == m_strokeLast->k && cell.j == m_strokeLast->j)
         return;
-    // Each cell into the stroke's open step, as a cell the pointer reached.
-    for (const doc::Cell& each : doc::lineCells(*m_strokeLast, cell))
-        context.document.paintCell(each, context.colour);
+    // Each cell after the last one painted into the stroke's open step, as
+    // a cell the pointer reached.
+    const doc::Cell from = *m_strokeLast;
+    doc::forEachLineCell(from, cell, [&](doc::Cell each) {
+        if (!(each == from))
+            context.document.paintCell(each, context.colour);
+    });
     context.lastPainted = cell;
     m_strokeLast = cell;
 }
