@@ -11,20 +11,12 @@ source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
 RUN_DIR=$(realpath "$2")
 
-start_xvfb
-make_work_folder "$RUN_DIR" cycling
-[ -s DEFAULT.PAL ] || fail "no DEFAULT.PAL in the run folder $RUN_DIR"
-start_program 200 "$BITPAINT"
+start_editor_in "$RUN_DIR" cycling "$BITPAINT"
 window=$(wait_for_editor)
 settle 0.3
 
 # same A.png B.png: whether the two pictures show the same pixels.
-same() {
-  "$PY" -c 'import sys
-from PIL import Image
-a, b = (Image.open(n).convert("RGB").tobytes() for n in sys.argv[1:3])
-sys.exit(0 if a == b else 1)' "$1" "$2"
-}
+same() { timeout 20 "$PY" "$LIB_DIR/picture_check.py" same "$1" "$2"; }
 
 echo "== HERO.PCX saved, four cycle ranges beside it, opened again ($SECONDS s)"
 file_item 4
@@ -62,11 +54,5 @@ settle 0.3
 back=$(screenshot)
 same "$still" "$back" || fail "K again did not put the colours back"
 
-xdo key alt+x
-settle 0.5
-xdo key alt+n
-settle 0.8
-xdo key space
-code=$(wait_for_exit 10) || code=$(drive_to_exit "$window")
-[ "$code" -eq 0 ] || fail "exit code $code, expected 0: $(tail -n 30 stderr.txt)"
+quit_unsaved "$window"
 echo "cycling window test passed ($SECONDS s)"

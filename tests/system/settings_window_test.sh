@@ -11,10 +11,7 @@ source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
 RUN_DIR=$(realpath "$2")
 
-start_xvfb
-make_work_folder "$RUN_DIR" settings
-[ -s DEFAULT.PAL ] || fail "no DEFAULT.PAL in the run folder $RUN_DIR"
-start_program 200 "$BITPAINT"
+start_editor_in "$RUN_DIR" settings "$BITPAINT"
 window=$(wait_for_editor)
 settle 0.3
 
@@ -66,11 +63,5 @@ save_as OTHER.PCX
 expect_sizes OTHER.PCX.bitpaint 16 20 10
 
 echo "== Alt+X, No, a key at the closing screen ($SECONDS s)"
-xdo key alt+x
-settle 0.5
-xdo key alt+n
-settle 0.8
-xdo key space
-code=$(wait_for_exit 10) || code=$(drive_to_exit "$window")
-[ "$code" -eq 0 ] || fail "exit code $code, expected 0: $(tail -n 30 stderr.txt)"
+quit_unsaved "$window"
 echo "settings window test passed ($SECONDS s)"

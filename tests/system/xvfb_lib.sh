@@ -244,6 +244,29 @@ start_program() {
 }
 
 # The process id of the program start_program last started in this folder.
+# start_editor_in RUN_DIR NAME BITPAINT: a virtual display, the work folder
+# NAME filled from RUN_DIR (its DEFAULT.PAL checked), and BITPAINT started in
+# it; the window is then wait_for_editor's.
+start_editor_in() {
+  start_xvfb
+  make_work_folder "$1" "$2"
+  [ -s DEFAULT.PAL ] || fail "no DEFAULT.PAL in the run folder $1"
+  start_program 200 "$3"
+}
+
+# quit_unsaved WINDOW: Alt+X, No to "Save File?", a key at the closing
+# screen; fails unless the program then ends with 0.
+quit_unsaved() {
+  local code
+  xdo key alt+x
+  settle 0.5
+  xdo key alt+n
+  settle 0.8
+  xdo key space
+  code=$(wait_for_exit 10) || code=$(drive_to_exit "$1")
+  [ "$code" -eq 0 ] || fail "exit code $code, expected 0: $(tail -n 30 stderr.txt)"
+}
+
 program_pid() { cat program.pid; }
 
 # Wait up to $1 seconds for the program to end; prints its exit code.
