@@ -71,6 +71,8 @@ constexpr uint16_t LowerK = 0x256B;
 constexpr uint16_t UpperK = 0x254B;
 constexpr uint16_t LowerO = 0x186F;
 constexpr uint16_t UpperO = 0x184F;
+constexpr uint16_t LowerP = 0x1970;
+constexpr uint16_t UpperP = 0x1950;
 constexpr uint16_t LowerR = 0x1372;
 constexpr uint16_t UpperR = 0x1352;
 

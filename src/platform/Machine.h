@@ -100,9 +100,11 @@ public:
 
     // --- Time ------------------------------------------------------------------
     virtual void wait(uint32_t microseconds) = 0;
-    // The polls' rest with nothing happening ends within `microseconds`
-    // (once), for a program that has work due then; a machine whose polls
-    // never rest ignores it.
+    // The next poll's rest with nothing happening ends within `microseconds`,
+    // for a program that has work due then; a poll takes the wakes asked for
+    // before it, so whoever still has work due asks again before the next
+    // (a wake no longer wanted is never had). A machine whose polls never
+    // rest ignores it.
     virtual void wakeWithin(uint64_t /*microseconds*/) {}
     // Monotonic microseconds since the machine started.
     virtual uint64_t microsecondsNow() const = 0;

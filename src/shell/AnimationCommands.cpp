@@ -1,6 +1,7 @@
 #include "shell/AnimationCommands.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
 #include "shell/Forms.h"
+#include "shell/Preview.h"
 #include "shell/SheetSettingsFile.h"
 #include "ui/Colours.h"
 #include "ui/FormDialog.h"
@@ -44,10 +46,11 @@ constexpr HelpLine kSpeedLines[] = {
 
 // Plays `sequences` over the main screen: the pointer hidden for the whole
 // run, the help panel with its lines, the player working on a copy of the
-// screen in the back buffer. Afterwards the screen is as it was. Done, or
-// Closed when a close request ended the run.
+// screen in the back buffer. Afterwards the screen is as it was, and `delay`
+// (the wait after each frame to start with) the one the run ended with. Done,
+// or Closed when a close request ended the run.
 Outcome play(EditorState& state, const doc::SequenceSet& sequences, anim::AnimationPlayer::Mode mode,
-          const PanelPlace& place, const std::vector<HelpLine>& lines, uint32_t delay = anim::AnimationPlayer::kStartDelay)
+             const PanelPlace& place, const std::vector<HelpLine>& lines, uint32_t& delay)
 {
     anim::AnimationPlayer player(state.document->sprites(), sequences, state.screen, state.backBuffer);
     player.setDelay(delay);
@@ -64,6 +67,7 @@ Outcome play(EditorState& state, const doc::SequenceSet& sequences, anim::Animat
         mode == anim::AnimationPlayer::Mode::Quick ? player.quickAnimate() : player.fullAnimate();
     panel.hide();
     input::mouse().show();
+    delay = player.delay();
     return end == anim::AnimationPlayer::End::Closed ? Outcome::Closed : Outcome::Done;
 }
 
@@ -86,8 +90,11 @@ Outcome quickAnimateCommand(EditorState& state)
     doc::SequenceSet sequences;
     if (doc::parseQuickAnimate(text, state.document->sprites(), sequences) != files::ParseResult::Accepted)
         return declined(tellOk(state, "Bad sequence"));
-    return play(state, sequences, anim::AnimationPlayer::Mode::Quick, kQuickPanel,
-                std::vector<HelpLine>(std::begin(kSpeedLines), std::end(kSpeedLines)), delay);
+    const Outcome outcome = play(state, sequences, anim::AnimationPlayer::Mode::Quick, kQuickPanel,
+                                 std::vector<HelpLine>(std::begin(kSpeedLines), std::end(kSpeedLines)), delay);
+    // P previews what was played, at the speed the user left it.
+    quickAnimatePlayed(state, PlayedSequence { std::string(text), delay });
+    return outcome;
 }
 
 Outcome fullAnimateCommand(EditorState& state)
@@ -114,7 +121,8 @@ Outcome fullAnimateCommand(EditorState& state)
     if (has(SequenceSet::Up) || has(SequenceSet::Down))
         lines.push_back({ "y/Y decreases/increases Y step", 135 });
     lines.insert(lines.end(), std::begin(kSpeedLines), std::end(kSpeedLines));
-    return play(state, sequences, anim::AnimationPlayer::Mode::Full, kFullPanel, lines);
+    uint32_t delay = anim::AnimationPlayer::kStartDelay;
+    return play(state, sequences, anim::AnimationPlayer::Mode::Full, kFullPanel, lines, delay);
 }
 
 }  // namespace bp::shell

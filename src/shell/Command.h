@@ -43,6 +43,8 @@ enum class Command : int16_t {
     CycleColours,
     // Nor this: Shift+K, the form of the set's colour cycle ranges.
     Cycles,
+    // Nor this: P, the preview in the sprite list on or off.
+    Preview,
 };
 
 // How a command ended: carried out; withdrawn (cancelled, refused or failed,

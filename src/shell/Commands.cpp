@@ -6,6 +6,7 @@
 #include "shell/CyclesDialog.h"
 #include "shell/HelpScreen.h"
 #include "shell/MenuEntries.h"
+#include "shell/Preview.h"
 
 namespace bp::shell {
 
@@ -25,6 +26,8 @@ Outcome carryOutCommand(EditorState& state, Command command)
         outcome = cycleColoursCommand(state);
     else if (command == Command::Cycles)
         outcome = cyclesCommand(state);
+    else if (command == Command::Preview)
+        outcome = previewCommand(state);
     if (observer != nullptr)
         observer->commandEnded(command, outcome, state);
     return outcome;

@@ -101,6 +101,8 @@ Command dispatchKey(EditorState& state, const input::Event& event)
         return Command::CycleColours;
     case KeyAction::Cycles:
         return Command::Cycles;
+    case KeyAction::Preview:
+        return Command::Preview;
     // Neither is a key the program reads.
     case KeyAction::Line:
     case KeyAction::Machine:

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "files/SheetSettings.h"
 #include "gfx/Font.h"
 #include "gfx/Surface.h"
+#include "shell/Preview.h"
 
 namespace bp::doc {
 class Document;
@@ -47,6 +49,8 @@ struct EditorState {
     std::vector<files::NamedAnimation> animations {};
     // The set's colour cycle ranges, kept in its settings file too.
     std::vector<gfx::CycleRange> cycles {};
+    // The sequence Quick Animate played last, for P.
+    std::optional<PlayedSequence> lastQuickAnimate {};
 
     // The editor's objects, made when the main screen is built. Members go in
     // reverse order, so each is destroyed before what it points into: the
@@ -68,6 +72,8 @@ struct EditorState {
     // Colour cycling on the screen while it runs: gone first, so the cycling
     // stops before anything it reads goes.
     std::unique_ptr<CyclingSource> cycling {};
+    // P's animation in the sprite list while it plays.
+    std::unique_ptr<Preview> preview {};
 };
 
 }  // namespace bp::shell

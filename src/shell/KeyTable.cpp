@@ -26,6 +26,8 @@ constexpr std::array kRows = {
              { "the named animations" } },
     KeyRow { KeyPlace::Anywhere, "K", KeyAction::CycleColours, { key::LowerK }, { "colour cycling on/off" } },
     KeyRow { KeyPlace::Anywhere, "Shift+K", KeyAction::Cycles, { key::UpperK }, { "the colour cycle ranges" } },
+    KeyRow { KeyPlace::Anywhere, "P", KeyAction::Preview, { key::LowerP, key::UpperP },
+             { "preview on/off in the", "list: Quick Animate's", "last, or 1st named one" } },
     KeyRow { KeyPlace::Anywhere, "B", KeyAction::ChooseTool, { key::LowerB, key::UpperB }, { "pencil (click, drag)" } },
     KeyRow { KeyPlace::Anywhere, "R, Shift+R", KeyAction::ChooseTool, { key::LowerR, key::UpperR },
              { "rectangle, filled: drag", "corner to corner" } },

@@ -28,6 +28,7 @@ enum class KeyAction : uint8_t {
     Animations,     // the form of the set's named animations
     CycleColours,   // colour cycling on the screen on or off
     Cycles,         // the form of the set's colour cycle ranges
+    Preview,        // the animation in the sprite list on or off
     ChooseTool,     // the pixel editor's tool for a plain click
     Machine,        // the machine's own (full screen, screenshot): the program never sees it
 };

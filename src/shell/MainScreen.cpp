@@ -17,6 +17,7 @@
 #include "shell/Forms.h"
 #include "shell/MenuEntries.h"
 #include "shell/OpenNewCommands.h"
+#include "shell/Preview.h"
 #include "shell/Recovery.h"
 #include "shell/SheetSettingsFile.h"
 #include "shell/WindowTitle.h"
@@ -180,6 +181,9 @@ EditorEnd commandLoop(EditorState& state, Command first)
         title.show(*state.document, state.editor->toolName());
         if (writeJournal(state) && next == Command::None)
             next = Command::CloseRequest;
+        // The preview rests with the menus: one open may cover the list.
+        if (state.menuBar->getOpenMenu() == 0)
+            tickPreview(state);
         const Command command = next != Command::None ? next : pollCommand(state);
         next = Command::None;
         if (command == Command::None)

@@ -19,6 +19,7 @@
 #include "shell/EditorState.h"
 #include "shell/FileCommands.h"
 #include "shell/MainScreen.h"
+#include "shell/Preview.h"
 #include "shell/Recovery.h"
 #include "shell/SheetSettingsFile.h"
 #include "sprite/PalettePicker.h"
@@ -142,6 +143,8 @@ void buildWidgets(const EditorState& state, NewDocument& fresh)
 // redraws the main screen with its palette.
 void replaceDocument(EditorState& state, NewDocument fresh, bool changed)
 {
+    // The preview played the old set's sprites.
+    stopPreview(state);
     state.spriteList.reset();
     state.editor.reset();
     state.picker.reset();

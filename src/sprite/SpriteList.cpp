@@ -104,6 +104,37 @@ void SpriteList::framePosition(int16_t i, int16_t& x, int16_t& y) const
     y = static_cast<int16_t>(panel.y1 + getBevelWidth());
 }
 
+void SpriteList::drawInPlace(int16_t i, int16_t frame) const
+{
+    input::PointerSuspended hidden;
+    int16_t x = 0, y = 0;
+    framePosition(i, x, y);
+    m_document.sprites().putFrame(frame, x, y, getSurface());
+}
+
+int16_t SpriteList::frameShownAt(int16_t i) const
+{
+    return m_previewFrame && i == currentSprite() ? *m_previewFrame : i;
+}
+
+void SpriteList::showPreview(int16_t frame)
+{
+    if (frame < 0 || frame >= m_spriteCount)
+        return;
+    m_previewFrame = frame;
+    if (isVisible())
+        drawInPlace(currentSprite(), frame);
+}
+
+void SpriteList::endPreview()
+{
+    if (!m_previewFrame)
+        return;
+    m_previewFrame.reset();
+    if (isVisible())
+        drawInPlace(currentSprite(), currentSprite());
+}
+
 void SpriteList::show()
 {
     input::PointerSuspended hidden;
@@ -114,7 +145,7 @@ void SpriteList::show()
         panel.show();
         int16_t x = 0, y = 0;
         framePosition(i, x, y);
-        m_document.sprites().putFrame(i, x, y, getSurface());
+        m_document.sprites().putFrame(frameShownAt(i), x, y, getSurface());
         const ui::Rect& place = panel.getRect();
         gfx::drawText(*getFont(), place.x1, static_cast<int16_t>(place.y2 + 2), static_cast<uint8_t>(ui::shown(getTextColour())),
                       std::to_string(i + 1).c_str(), getSurface());
@@ -179,9 +210,17 @@ void SpriteList::onCurrentSpriteChanged(int16_t previous)
         return;
     }
     input::PointerSuspended hidden;
-    if (previous / m_perPage == m_currentPage)
+    const bool previousShown = previous / m_perPage == m_currentPage;
+    if (previousShown)
         m_thumbnails[static_cast<std::size_t>(previous)]->raise();
     m_thumbnails[static_cast<std::size_t>(currentSprite())]->sink();
+    // The preview moves with the current sprite; the place it leaves gets
+    // its own sprite back.
+    if (m_previewFrame && isVisible()) {
+        if (previousShown)
+            drawInPlace(previous, previous);
+        drawInPlace(currentSprite(), *m_previewFrame);
+    }
 }
 
 // The sprite in the same place of the page before or after becomes current,
@@ -206,7 +245,7 @@ void SpriteList::turnedPage()
 
 void SpriteList::onFrameChanged(int16_t frame, doc::Cell first, doc::Cell last)
 {
-    if (frame / m_perPage != m_currentPage)
+    if (frame / m_perPage != m_currentPage || frameShownAt(frame) != frame)
         return;
     int16_t x = 0, y = 0;
     framePosition(frame, x, y);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "doc/DocumentObserver.h"
@@ -47,6 +48,15 @@ public:
     const ui::TextPanel& upButton() const { return *m_upButton; }
     const ui::TextPanel& downButton() const { return *m_downButton; }
 
+    // The preview: frame `frame` drawn in the current sprite's place instead
+    // of its own, there also after a page turn or another sprite made current,
+    // until endPreview draws the current sprite's own frame back. Meanwhile
+    // a change to the current sprite shows in its place only with the next
+    // frame the preview draws. Only the screen changes.
+    void showPreview(int16_t frame);
+    void endPreview();
+    std::optional<int16_t> previewFrame() const { return m_previewFrame; }
+
 private:
     // The changed part of a frame on the page shown is drawn again.
     void onFrameChanged(int16_t frame, doc::Cell first, doc::Cell last) override;
@@ -60,6 +70,10 @@ private:
     void turnedPage();
     // Where frame i is drawn in its thumbnail.
     void framePosition(int16_t i, int16_t& x, int16_t& y) const;
+    // Frame `frame` in sprite i's place, with the pointer out of the way.
+    void drawInPlace(int16_t i, int16_t frame) const;
+    // What sprite i's place shows: its own frame, or the preview's there.
+    int16_t frameShownAt(int16_t i) const;
 
     int16_t m_spriteCount { 0 };
     int16_t m_perPage { 1 };
@@ -71,6 +85,7 @@ private:
     std::unique_ptr<ui::TextPanel> m_upButton {};
     std::unique_ptr<ui::TextPanel> m_downButton {};
     std::vector<std::unique_ptr<ui::BevelPanel>> m_thumbnails {};
+    std::optional<int16_t> m_previewFrame {};
 };
 
 }  // namespace bp::sprite

@@ -88,6 +88,15 @@ const CloseCase kCloseCases[] = {
           m.idle(2);
       },
       nullptr },
+    { "preview playing between frames",
+      [](HeadlessMachine& m) {
+          chooseByKeys(m, 4, 1);  // Quick Animate of 1-2, ended at once
+          m.type("1-2").key(key::Enter).idle().key(key::Esc).idle();
+          m.key(key::LowerP).idle().rest();
+      },
+      nullptr },
+    { "preview with nothing to play", [](HeadlessMachine& m) { m.key(key::LowerP).idle(); },
+      "No animation - Quick Animate or A" },
     { "View with a button held",
       [](HeadlessMachine& m) {
           chooseByKeys(m, 5, 3);

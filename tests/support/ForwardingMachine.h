@@ -31,6 +31,7 @@ public:
     void setUnsavedChanges(bool unsaved) override { m_inner.setUnsavedChanges(unsaved); }
     void setTextEntryActive(bool active) override { m_inner.setTextEntryActive(active); }
     void wait(uint32_t microseconds) override { m_inner.wait(microseconds); }
+    void wakeWithin(uint64_t microseconds) override { m_inner.wakeWithin(microseconds); }
     uint64_t microsecondsNow() const override { return m_inner.microsecondsNow(); }
     platform::TextConsole& console() override { return m_inner.console(); }
     void writeStandardOutput(std::string_view text) override { m_inner.writeStandardOutput(text); }

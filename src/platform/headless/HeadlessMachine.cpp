@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "platform/ConsoleRenderer.h"
 #include "platform/PngWriter.h"
@@ -72,6 +74,12 @@ HeadlessMachine& HeadlessMachine::idle(int polls)
 {
     for (int i = 0; i < polls; ++i)
         m_script.push_back(InputStep {});
+    return *this;
+}
+
+HeadlessMachine& HeadlessMachine::rest()
+{
+    m_script.push_back(InputStep { InputStep::Kind::Rest, 0, 0, 0 });
     return *this;
 }
 
@@ -228,6 +236,8 @@ void HeadlessMachine::pollDevices()
 {
     ++m_polls;
     present();
+    // The wakes asked for before this poll are its own.
+    const std::optional<uint64_t> wakeAt = std::exchange(m_wakeAt, std::nullopt);
     InputStep step {};
     if (!m_script.empty()) {
         step = m_script.front();
@@ -258,6 +268,11 @@ void HeadlessMachine::pollDevices()
         m_shiftFlags = step.shiftFlags;
         break;
     case InputStep::Kind::Idle:
+        break;
+    case InputStep::Kind::Rest:
+        m_rests.push_back(Rest { m_clock, wakeAt });
+        if (wakeAt)
+            m_clock = std::max(m_clock, *wakeAt);
         break;
     case InputStep::Kind::HoldKeys:
         m_shiftFlags = step.shiftFlags;
@@ -295,6 +310,12 @@ void HeadlessMachine::movePointer(int x, int y)
 bool HeadlessMachine::keyWaiting() { return !m_keys.empty(); }
 
 uint16_t HeadlessMachine::readKey() { return m_keys.take(); }
+
+void HeadlessMachine::wakeWithin(uint64_t microseconds)
+{
+    const uint64_t at = m_clock + microseconds;
+    m_wakeAt = m_wakeAt ? std::min(*m_wakeAt, at) : at;
+}
 
 void HeadlessMachine::wait(uint32_t microseconds)
 {

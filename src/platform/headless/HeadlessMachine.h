@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ public:
 
 // One step of scripted input, consumed by one device poll (pollDevices).
 struct InputStep {
-    enum class Kind { MoveTo, Press, Release, Key, Idle, ReleaseAt, CloseRequest, HoldKeys };
+    enum class Kind { MoveTo, Press, Release, Key, Idle, ReleaseAt, CloseRequest, HoldKeys, Rest };
     Kind kind { Kind::Idle };
     int x { 0 };           // MoveTo, ReleaseAt: screen pixel (0..319)
     int y { 0 };           // MoveTo, ReleaseAt: screen pixel (0..199)
@@ -57,6 +58,11 @@ public:
     // or the next holdKeys, as for a Shift+click: one poll.
     HeadlessMachine& holdKeys(uint8_t shiftFlags);
     HeadlessMachine& idle(int polls = 1);
+    // A poll that finds nothing and rests as a window's does: until the wake
+    // the program asked for before this poll (wakeWithin), the clock moving
+    // there; with none asked, for good (the clock stays, and the rest is
+    // recorded as endless).
+    HeadlessMachine& rest();
     // A request to close the program, as the window's close button or a
     // termination signal makes it.
     HeadlessMachine& closeRequest();
@@ -95,6 +101,13 @@ public:
     const std::vector<ColourLoad>& colourLoads() const { return m_colourLoads; }
     void clearColourLoads() { m_colourLoads.clear(); }
     int retraceWaits() const { return m_retraceWaits; }
+    // Each rest of the script: when it began and when the wake asked for
+    // ended it (none: it would have lasted until the next event).
+    struct Rest {
+        uint64_t from { 0 };
+        std::optional<uint64_t> until {};
+    };
+    const std::vector<Rest>& rests() const { return m_rests; }
     // The pictures a window would have shown: taken in mode 13h where the
     // window presents (each poll, wait and retrace wait), whenever the screen,
     // the colour table or the pointer differ from the picture before. Kept
@@ -152,6 +165,7 @@ public:
     }
     void setTextEntryActive(bool active) override { m_textEntryTold.push_back(active); }
     void wait(uint32_t microseconds) override;
+    void wakeWithin(uint64_t microseconds) override;
     uint64_t microsecondsNow() const override { return m_clock; }
     TextConsole& console() override { return m_video.console(); }
     void writeStandardOutput(std::string_view text) override { m_stdout.append(text); }
@@ -194,6 +208,9 @@ private:
     int m_motionY { 0 };
 
     uint64_t m_clock { 0 };
+    // When the next rest ends (wakeWithin), and the rests so far.
+    std::optional<uint64_t> m_wakeAt {};
+    std::vector<Rest> m_rests {};
 };
 
 }  // namespace bp::platform

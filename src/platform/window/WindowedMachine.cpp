@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "platform/ConsoleRenderer.h"
 #include "platform/PngWriter.h"
@@ -143,6 +145,7 @@ void WindowedMachine::pollDevices()
 {
     programRan();
     m_pointer.pressesSeen();
+    const std::optional<uint64_t> wakeAt = std::exchange(m_wakeAt, std::nullopt);
     const int events = pollInput();
     if (events > 0 || !m_keys.empty()) {
         m_emptyPolls = 0;
@@ -160,9 +163,8 @@ void WindowedMachine::pollDevices()
         restFor = untilNextPicture(now);
     if (m_assembler.waiting())
         restFor = std::min<uint64_t>(restFor, KeyAssembler::kPairingMilliseconds * 1000ULL);
-    if (m_wakeAt)
-        restFor = std::min<uint64_t>(restFor, *m_wakeAt > now ? *m_wakeAt - now : 0);
-    m_wakeAt.reset();
+    if (wakeAt)
+        restFor = std::min<uint64_t>(restFor, *wakeAt > now ? *wakeAt - now : 0);
     rest(restFor);
     // What the rest brought in is news the program has not read yet: it
     // gets its polls before the next rest, or a click's release would wait

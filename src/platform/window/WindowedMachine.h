@@ -175,7 +175,7 @@ private:
     int m_emptyPolls { 0 };
     // The last poll took in news and held its picture back for this one.
     bool m_pictureHeld { false };
-    // When the next rest of a poll ends at the latest (wakeWithin).
+    // When the next poll's rest ends at the latest (wakeWithin).
     std::optional<uint64_t> m_wakeAt {};
     ScreenshotNames m_screenshots { "." };
 
