@@ -2,11 +2,12 @@
 // desktop program's picture; cells painted by mouse and a Save As by keys land
 // in the browser's storage; after a reload the sheet opens again with the
 // cells; the downloaded sheet holds the same pixels and palette as the desktop
-// program's save of the same session (Pillow reads both); a tab with unsaved
-// changes asks before it closes, and Ctrl+S saves it as File > Save does (the
-// browser's own "save page" never comes); after Exit the closing screen stays in the
-// canvas with a way to start again; the page's icon is the desktop icon's
-// picture.
+// program's save of the same session (Pillow reads both); after a click on
+// any control of the side page the keys are the program's, no click on the
+// canvas between; a tab with unsaved changes asks before it closes, and
+// Ctrl+S saves it as File > Save does (the browser's own "save page" never
+// comes); after Exit the closing screen stays in the canvas with a way to
+// start again; the page's icon is the desktop icon's picture.
 //
 //   node browser_test.mjs SITE REFERENCE_SESSION WORK PICTURES PYTHON DESKTOP_ICON
 import { execFileSync } from "node:child_process";
@@ -14,7 +15,7 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import {
   canvasBox, canvasRgb, cellCentre, cells, click, colour4At, desktopSession, differences, fail, firstPicture,
-  keepPicture, kHeight, kWidth, moveTo, openSite, paintAndSaveAs, refuseClosing, samePixel, sidePoint, skipStartup,
+  keepPicture, keysAfterSidePage, kHeight, kWidth, moveTo, openSite, paintAndSaveAs, refuseClosing, samePixel, sidePoint, skipStartup,
   sleep, waitFor,
 } from "./lib.mjs";
 
@@ -211,9 +212,10 @@ if web.getpalette() != desktop.getpalette():
 print("the downloaded sheet holds the desktop program's pixels and palette")
 `, downloaded, join(reference, "ART.PCX")], { stdio: "inherit" });
 
+  console.log("== after a click on each control of the side page the keys are the program's");
+  await keysAfterSidePage(page, keys, pictures, "web");
+
   console.log("== saved under a name ending in \"*\": leaving asks nothing");
-  // The keys are the program's again once the canvas has the focus.
-  await page.locator("#picture").focus();
   await keys(page, "Alt+f", "ArrowDown", "ArrowDown", "ArrowDown", "Enter", "Home");
   for (let i = 0; i < "ART.PCX".length; ++i)
     await keys(page, "Delete");

@@ -6,7 +6,8 @@
 // program takes kept from the browser (their default prevented, the page
 // keeping the focus), cells painted by mouse and a Save As by keys kept in
 // the browser's storage across a reload, the sheet downloaded byte for byte
-// as the desktop program saves it, an upload, a finger's tap and a
+// as the desktop program saves it, the keys the program's after a click on
+// any control of the side page, an upload, a finger's tap and a
 // Ctrl+click reaching the program as the mouse's, a tab with unsaved changes
 // asking before it closes, and no exception or abort on the page's console.
 //
@@ -16,7 +17,7 @@ import { copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSy
 import { join } from "node:path";
 import {
   canvasBox, canvasRgb, cellCentre, cells, click, colour4At, desktopSession, differences, fail, firstPicture,
-  keepPicture, moveTo, openSiteInFirefox, pagePoint, paintAndSaveAs, refuseClosing, sidePoint, skipStartup, sleep,
+  keepPicture, keysAfterSidePage, moveTo, openSiteInFirefox, pagePoint, paintAndSaveAs, refuseClosing, sidePoint, skipStartup, sleep,
   waitFor,
 } from "./lib.mjs";
 
@@ -235,6 +236,9 @@ print("the screenshot holds the main screen")
   const sheet = readFileSync(await downloaded((name) => name === "ART.PCX"));
   if (!sheet.equals(readFileSync(join(reference, "ART.PCX"))))
     fail(`the downloaded ART.PCX (${sheet.length} bytes) differs from the desktop program's save`);
+
+  console.log("== after a click on each control of the side page the keys are the program's");
+  await keysAfterSidePage(page, keys, pictures, "firefox");
 
   console.log("== a sheet uploaded from the disk, and the question before it replaces one");
   const upload = join(work, "HERO.PCX");

@@ -416,3 +416,63 @@ export function random(seed) {
     return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
   };
 }
+
+// After a pointer's click on each control of the side page (each file of
+// the work folder, each button, the setting's box and its label), Alt+F
+// opens the program's File menu with no click on the canvas between, and Esc
+// closes it again. The page shows the editor with no menu open; `keys(page,
+// ...names)` presses keys as the driver can. Questions a control asks are
+// dismissed; the side page's settings are as they were at the end.
+export async function keysAfterSidePage(page, keys, pictures, prefix) {
+  const controls = await page.evaluate(() => {
+    const shown = (element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== "hidden";
+    return Array.from(document.querySelectorAll("#side a[href], #side button, #side label, #side input"))
+      .filter(shown).map((element) => {
+        const r = element.getBoundingClientRect();
+        const text = (element.textContent || "").trim().split("\n")[0];
+        return { name: `${element.tagName.toLowerCase()}${element.id ? "#" + element.id : ""} "${text}"`,
+                 x: r.x + Math.min(r.width / 2, 20), y: r.y + r.height / 2 };
+      });
+  });
+  if (!controls.some((control) => control.name.startsWith("a ")) || !controls.some((control) => control.name.includes("Upload")))
+    fail("the side page shows no file or no upload button: " + controls.map((control) => control.name).join(", "));
+  const settings = () => page.evaluate(() =>
+    Array.from(document.querySelectorAll("#side input[type=checkbox]"), (box) => box.checked));
+  const settingsBefore = await settings();
+  const dismiss = (dialog) => dialog.dismiss().catch(() => {});
+  page.on("dialog", dismiss);
+  // The File menu drops below its title, at the screen's top left.
+  const menuArea = (rgb) => {
+    const area = [];
+    for (let y = 10; y < 100; ++y)
+      for (let x = 0; x < 120; ++x)
+        area.push(...pixelOf(rgb, x, y));
+    return area.join();
+  };
+  const wrong = [];
+  for (const control of controls) {
+    await page.mouse.click(control.x, control.y);
+    await sleep(400);
+    const closed = menuArea(await canvasRgb(page));
+    await keys(page, "Alt+f");
+    if (!await waitFor(async () => menuArea(await canvasRgb(page)) !== closed, 3000)) {
+      const focused = await page.evaluate(() => document.activeElement && document.activeElement.outerHTML.slice(0, 60));
+      await keepPicture(page, pictures, `${prefix}-keys-after-side-page`);
+      wrong.push(`after a click on the side page's ${control.name} Alt+F did not open the File menu (the focus is on ${focused})`);
+      continue;
+    }
+    await keys(page, "Escape");
+    if (!await waitFor(async () => menuArea(await canvasRgb(page)) === closed, 3000))
+      wrong.push(`after a click on the side page's ${control.name} Esc did not close the File menu`);
+  }
+  page.off("dialog", dismiss);
+  if (wrong.length > 0)
+    fail(wrong.join("; "));
+  // The settings' boxes clicked back to where they were.
+  const settingsAfter = await settings();
+  for (let i = 0; i < settingsAfter.length; ++i) {
+    if (settingsAfter[i] !== settingsBefore[i])
+      await page.evaluate((n) => document.querySelectorAll("#side input[type=checkbox]")[n].click(), i);
+  }
+  console.log("after a click on each of " + controls.map((control) => control.name).join(", ") + " Alt+F opened the File menu");
+}

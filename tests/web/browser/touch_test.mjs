@@ -5,7 +5,8 @@
 // layout is as before. While the start-up plays the side page says how to go
 // on; ?skip-intro and the side page's setting start in the editor. By taps
 // alone, the on-screen keys and the page's text input: a sheet saved under a
-// typed name, a painted cell undone and redone, Quick Animate played and
+// typed name (a tap on the side page meanwhile gives the focus back to the
+// text input), a painted cell undone and redone, Quick Animate played and
 // ended by the on-screen Esc. The on-screen keys hand the program what the
 // physical keys do. The screenshots are kept in PICTURES.
 //
@@ -228,6 +229,13 @@ try {
   await tap(page, 24, 55);
   if (!await waitFor(() => page.evaluate(() => document.activeElement && document.activeElement.id === "typing"), 5000))
     fail("with the Save As field focused the page's text input has not the focus");
+  // A tap on a file of the side page (it downloads) gives the focus back to
+  // the text input, not to the canvas.
+  await page.locator("#files a").first().tap();
+  if (!await waitFor(() => page.evaluate(() => document.activeElement && document.activeElement.id === "typing"), 5000))
+    fail("after a tap on a file of the side page the text input has not the focus again: " +
+         await page.evaluate(() => document.activeElement && document.activeElement.outerHTML.slice(0, 60)));
+  await page.evaluate(() => scrollTo(0, 0));
   let l = await layout(page);
   await page.screenshot({ path: join(pictures, "web-touch-save-as.png") });
   if (!l.typing.shown || l.typing.y < l.canvas.bottom - 0.5)

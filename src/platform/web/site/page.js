@@ -149,9 +149,7 @@ const BitpaintPage = (function () {
   canvas.addEventListener("pointerdown", (event) => {
     if (event.pointerType !== "mouse")
       useTouch();
-    // While the program asks for text on a touch device, the text input keeps
-    // the focus (and the device's keyboard stays).
-    (typingShown() ? typing : canvas).focus({ preventScroll: true });
+    giveKeysBack();
     // A drag out of the canvas keeps reporting until the release.
     canvas.setPointerCapture(event.pointerId);
     pointerEvent(kind.down, event);
@@ -237,6 +235,13 @@ const BitpaintPage = (function () {
     showTyping();
   }
   function typingShown() { return textEntry && document.body.classList.contains("touch"); }
+
+  // The keys to the program: the focus to the canvas, or while the program
+  // asks for text on a touch device to the text input (the device's
+  // keyboard stays).
+  function giveKeysBack() {
+    (typingShown() ? typing : canvas).focus({ preventScroll: true });
+  }
 
   // One press and release of the key at `code`, as the physical key gives them.
   function pressKey(code, key, typedCharacter, modifierBits) {
@@ -455,6 +460,29 @@ const BitpaintPage = (function () {
       upload(Array.from(event.dataTransfer.files));
   });
   document.getElementById("again").addEventListener("click", () => location.reload());
+
+  // A pointer's click on a control of the side page (a file, a button, a
+  // setting's box) gives the keys back to the program once the click is
+  // done, unless it left the focus in a field that takes typing or a file
+  // chooser. A click by keys (Enter, Space) leaves the focus where the keys
+  // brought it.
+  function takesTyping(element) {
+    if (!element)
+      return false;
+    if (element.isContentEditable || element.tagName === "TEXTAREA" || element.tagName === "SELECT")
+      return true;
+    return element.tagName === "INPUT" &&
+      !["checkbox", "radio", "button", "submit", "reset", "range", "color", "image"].includes(element.type);
+  }
+  document.getElementById("side").addEventListener("click", (event) => {
+    const control = event.target.closest && event.target.closest("a, button, label, input, select, summary");
+    if (!control || event.detail === 0 || takesTyping(control))
+      return;
+    setTimeout(() => {
+      if (running && !takesTyping(document.activeElement))
+        giveKeysBack();
+    }, 0);
+  });
 
   // --- Straight to the editor: ?skip-intro in the address, or the side
   // page's setting, kept in the browser for the site.
