@@ -93,6 +93,9 @@ public:
     // Fills, in the current sprite, the area of the colour of `start` (cells
     // that meet by an edge) with `colour`; the cells changed.
     int fillArea(Cell start, uint8_t colour);
+    // The same from each cell of `starts` in turn, as one step (an area that
+    // one before has filled already stays as it is); the cells changed.
+    int fillAreas(std::span<const Cell> starts, uint8_t colour);
     // Paints the cells (a line, a shape's outline) in the current sprite.
     void paintCells(std::span<const Cell> cells, uint8_t colour);
     // A whole-sprite operation of the Bit-Map menu on the current sprite.

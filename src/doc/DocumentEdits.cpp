@@ -81,10 +81,15 @@ void Document::paintCell(Cell cell, uint8_t colour)
 
 void Document::finishEdit() { m_history.close(m_sprites, palette()); }
 
-int Document::fillArea(Cell start, uint8_t colour)
+int Document::fillArea(Cell start, uint8_t colour) { return fillAreas(std::span { &start, 1 }, colour); }
+
+int Document::fillAreas(std::span<const Cell> starts, uint8_t colour)
 {
     int changed = 0;
-    editCurrent([&](FrameBlock block) { changed = floodFill(block, start.k, start.j, colour); });
+    editCurrent([&](FrameBlock block) {
+        for (const Cell& start : starts)
+            changed += floodFill(block, start.k, start.j, colour);
+    });
     return changed;
 }
 

@@ -93,6 +93,9 @@ Command dispatchKey(EditorState& state, const input::Event& event)
     case KeyAction::ChooseTool:
         editor.chooseTool(event.keyCode());
         break;
+    case KeyAction::Mirror:
+        editor.setMirror(doc::nextMirror(editor.mirror()));
+        break;
     case KeyAction::Help:
         return Command::Help;
     case KeyAction::Animations:

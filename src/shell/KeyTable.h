@@ -30,6 +30,7 @@ enum class KeyAction : uint8_t {
     Cycles,         // the form of the set's colour cycle ranges
     Preview,        // the animation in the sprite list on or off
     ChooseTool,     // the pixel editor's tool for a plain click
+    Mirror,         // the pixel editor's next mirror mode
     Machine,        // the machine's own (full screen, screenshot): the program never sees it
 };
 

@@ -178,7 +178,7 @@ EditorEnd commandLoop(EditorState& state, Command first)
     WindowTitle title;
     Command next = first;
     for (;;) {
-        title.show(*state.document, state.editor->toolName());
+        title.show(*state.document, state.editor->modeName());
         if (writeJournal(state) && next == Command::None)
             next = Command::CloseRequest;
         // The preview rests with the menus: one open may cover the list.

@@ -1,6 +1,8 @@
 #include "sprite/PixelEditor.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -84,6 +86,48 @@ void PixelEditor::setOnionSkin(OnionSkin onion)
     drawPixels();
 }
 
+void PixelEditor::setMirror(doc::Mirror mirror)
+{
+    if (mirror == m_mirror)
+        return;
+    m_mirror = mirror;
+    // The grid lines too: an axis may lie on one.
+    show();
+}
+
+std::string PixelEditor::modeName() const
+{
+    static constexpr std::array<std::string_view, 4> kMirrorNames = { "", "mirror left-right", "mirror top-bottom",
+                                                                      "mirror both ways" };
+    const std::string_view mirror = kMirrorNames[static_cast<std::size_t>(m_mirror)];
+    if (mirror.empty())
+        return m_chosen == 0 ? std::string {} : std::string(toolName());
+    return std::string(toolName()) + ", " + std::string(mirror);
+}
+
+void PixelEditor::drawMirrorAxes()
+{
+    const bool upright = m_mirror == doc::Mirror::LeftRight || m_mirror == doc::Mirror::Both;
+    const bool level = m_mirror == doc::Mirror::TopBottom || m_mirror == doc::Mirror::Both;
+    if (!upright && !level)
+        return;
+    input::PointerSuspended hidden;
+    // Through the middle of the grid: on the line between the two middle
+    // columns (rows) of an even side, through the middle cell's middle of an
+    // odd one. Dashes of white and black, two pixels each, show on any colour.
+    const ui::Rect& r = getRect();
+    const auto across = static_cast<int16_t>(r.x1 + getColumns() * getCellWidth() / 2);
+    const auto down = static_cast<int16_t>(r.y1 + getRows() * getCellHeight() / 2);
+    const auto dash = [](int16_t at) { return ui::shown((at / 2) % 2 == 0 ? 15 : 0); };
+    for (auto y = static_cast<int16_t>(r.y1 + 1); upright && y < r.y2; y += 2)
+        gfx::drawVLine(across, y, std::min<int16_t>(static_cast<int16_t>(y + 1), static_cast<int16_t>(r.y2 - 1)),
+                       dash(y), getSurface());
+    for (auto x = static_cast<int16_t>(r.x1 + 1); level && x < r.x2; x += 2)
+        gfx::drawHLine(x, down, std::min<int16_t>(static_cast<int16_t>(x + 1), static_cast<int16_t>(r.x2 - 1)),
+                       dash(x), getSurface());
+    drawCellCursor();
+}
+
 void PixelEditor::onFrameChanged(int16_t frame, doc::Cell first, doc::Cell last)
 {
     if (frame != m_document.currentSprite() && frame != onionIndex())
@@ -96,6 +140,7 @@ void PixelEditor::onFrameChanged(int16_t frame, doc::Cell first, doc::Cell last)
     // leave the lines it lies on alone.
     if (!m_gridVisible)
         drawCellCursor();
+    drawMirrorAxes();
 }
 
 void PixelEditor::onCurrentSpriteChanged(int16_t /*previous*/)
@@ -117,6 +162,7 @@ void PixelEditor::drawPixels()
     for (int16_t j = 0; j < getRows(); ++j)
         for (int16_t k = 0; k < getColumns(); ++k)
             drawCell(k, j);
+    drawMirrorAxes();
 }
 
 void PixelEditor::drawCell(int16_t k, int16_t j)
@@ -225,6 +271,9 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
         input::PointerSuspended hidden;
         drawOnionMark(was.k, was.j);
     }
+    // Erasing the cursor's box takes the axes off the cells under it.
+    if (was.k != getCol() || was.j != getRow())
+        drawMirrorAxes();
 
     const doc::Cell cell { getCol(), getRow() };
     if (event.isMouse() && event.leftPressed()) {
@@ -270,7 +319,7 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
 template <typename Use>
 void PixelEditor::useTool(Use use)
 {
-    ToolContext context { m_document, paintColour(), m_lastPainted };
+    ToolContext context { m_document, paintColour(), m_lastPainted, m_mirror };
     use(*m_tool, context);
     showPreview();
 }
@@ -285,7 +334,9 @@ void PixelEditor::releaseTool()
 
 void PixelEditor::showPreview()
 {
-    const std::vector<doc::Cell> cells = m_tool == nullptr ? std::vector<doc::Cell> {} : m_tool->preview();
+    const std::vector<doc::Cell> cells =
+        m_tool == nullptr ? std::vector<doc::Cell> {}
+                          : doc::mirroredCells(m_tool->preview(), m_mirror, getColumns(), getRows());
     if (cells == m_preview)
         return;
     input::PointerSuspended hidden;
@@ -294,6 +345,7 @@ void PixelEditor::showPreview()
     const int16_t g = m_gridVisible ? 1 : 0;
     for (const doc::Cell& cell : cells)
         fillCell(cell.k, cell.j, g, paintColour());
+    drawMirrorAxes();
     drawCellCursor();
     m_preview = cells;
 }

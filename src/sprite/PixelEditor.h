@@ -8,6 +8,7 @@
 #include "doc/Document.h"
 #include "doc/DocumentObserver.h"
 #include "doc/LineCells.h"
+#include "doc/MirrorCells.h"
 #include "gfx/Surface.h"
 #include "sprite/SelectGrid.h"
 #include "sprite/tools/Tool.h"
@@ -27,8 +28,9 @@ enum class OnionSkin : uint8_t { Off, Previous, Next };
 // cursor (Enter and Space paint it); the right button and Esc pick the
 // colour under the cursor. Every change is made by the document, and the
 // cells are drawn again from its reports; a tool's preview is drawn over
-// them. Grid lines
-// can be switched off, which makes the cells touch as one enlarged picture.
+// them. Painting can be mirrored about the sprite's centre lines, which are
+// then marked over the cells. Grid lines can be switched off, which makes
+// the cells touch as one enlarged picture.
 // Another sprite can be shown faintly under the one edited (an onion skin):
 // in each cell of colour 0, a small mark in the other sprite's colour there.
 class PixelEditor : public SelectGrid, private doc::DocumentObserver {
@@ -82,8 +84,17 @@ public:
     // (see toolChoices()); whether the key chooses one. The pencil is the
     // first; a Shift or Ctrl click keeps its own tool whatever is chosen.
     bool chooseTool(uint16_t code);
-    // The chosen tool's name; the pencil's is empty.
+    // The chosen tool's name.
     std::string_view toolName() const { return toolChoices()[m_chosen].name; }
+    // The centre lines every tool's painting is mirrored about (its preview
+    // too), marked over the cells while there are any; the cells are drawn
+    // again when it changes.
+    void setMirror(doc::Mirror mirror);
+    doc::Mirror mirror() const { return m_mirror; }
+    // What the window's title shows of the editor: the tool's name, then the
+    // mirror's after a comma ("Pencil, mirror left-right"); nothing for the
+    // pencil without a mirror.
+    std::string modeName() const;
     // Grid On / Grid Off; nothing when already in the asked state.
     void showGrid();
     void hideGrid();
@@ -108,6 +119,9 @@ private:
     void drawCell(int16_t k, int16_t j);
     // The onion skin's mark in cell (k, j), if it has one.
     void drawOnionMark(int16_t k, int16_t j);
+    // The mirror's axes over the cells, then the cursor over them; nothing
+    // without a mirror.
+    void drawMirrorAxes();
     // Paints, as held-button events, the first (when coming back in) and the
     // last point after (m_dragX, m_dragY) up to (x, y) that lie strictly
     // inside the editor, (x, y) itself only when `withLast`.
@@ -128,6 +142,7 @@ private:
 
     doc::Document& m_document;
     OnionSkin m_onion { OnionSkin::Off };
+    doc::Mirror m_mirror { doc::Mirror::Off };
     std::optional<doc::Cell> m_lastPainted {};
     PalettePicker* m_picker { nullptr };
     // One of each tool of the table, in its order; the one at work from a

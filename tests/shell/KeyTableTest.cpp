@@ -88,6 +88,7 @@ std::string readmeName(uint16_t code)
         { key::UpperF, "F" },     { key::LowerA, "A" },     { key::UpperA, "A" },       { key::LowerK, "K" },     { key::UpperK, "Shift+K" },
         { key::LowerB, "B" },     { key::UpperB, "B" },     { key::LowerR, "R" },       { key::UpperR, "Shift+R" },
         { key::LowerE, "E" },     { key::UpperE, "Shift+E" }, { key::LowerP, "P" },     { key::UpperP, "P" },
+        { key::LowerM, "M" },     { key::UpperM, "M" },
         { key::Left, "arrows" },  { key::Right, "arrows" },   { key::Up, "arrows" },
         { key::Down, "arrows" },  { key::Enter, "Enter" },  { key::Space, "Space" },    { key::Esc, "Esc" },
     };

@@ -6,7 +6,7 @@ namespace bp::sprite {
 
 void FillTool::press(ToolContext& context, doc::Cell cell)
 {
-    if (context.document.fillArea(cell, context.colour) > 0)
+    if (context.fillArea(cell) > 0)
         context.lastPainted = cell;
 }
 

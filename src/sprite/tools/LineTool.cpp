@@ -6,7 +6,7 @@ namespace bp::sprite {
 
 void LineTool::press(ToolContext& context, doc::Cell cell)
 {
-    context.document.paintCells(doc::lineCells(context.lastPainted.value_or(cell), cell), context.colour);
+    context.paintCells(doc::lineCells(context.lastPainted.value_or(cell), cell));
     context.lastPainted = cell;
 }
 

@@ -6,7 +6,7 @@ namespace bp::sprite {
 
 void PencilTool::press(ToolContext& context, doc::Cell cell)
 {
-    context.document.paintCell(cell, context.colour);
+    context.paintCell(cell);
     context.lastPainted = cell;
     m_strokeLast = cell;
 }
@@ -24,7 +24,7 @@ void PencilTool::drag(ToolContext& context, doc::Cell cell)
     const doc::Cell from = *m_strokeLast;
     doc::forEachLineCell(from, cell, [&](doc::Cell each) {
         if (!(each == from))
-            context.document.paintCell(each, context.colour);
+            context.paintCell(each);
     });
     context.lastPainted = cell;
     m_strokeLast = cell;

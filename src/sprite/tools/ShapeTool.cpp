@@ -17,7 +17,7 @@ void ShapeTool::release(ToolContext& context, doc::Cell cell)
 {
     if (!m_from)
         return;
-    context.document.paintCells(cells(cell), context.colour);
+    context.paintCells(cells(cell));
     context.lastPainted = cell;
     m_from.reset();
 }

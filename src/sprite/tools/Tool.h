@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "doc/LineCells.h"
+#include "doc/MirrorCells.h"
 
 namespace bp::doc {
 class Document;
@@ -13,12 +15,25 @@ class Document;
 namespace bp::sprite {
 
 // What a tool works on: the document (it edits the current sprite), the
-// colour it paints with, and the cell the last painting ended on in the
-// sprite edited (none before the first), which a tool that paints sets.
+// colour it paints with, the cell the last painting ended on in the sprite
+// edited (none before the first), which a tool that paints sets, and the
+// centre lines its painting is mirrored about.
 struct ToolContext {
     doc::Document& document;
     uint8_t colour;
     std::optional<doc::Cell>& lastPainted;
+    doc::Mirror mirror { doc::Mirror::Off };
+
+    // The cells and their mirror images in the current sprite, each once.
+    std::vector<doc::Cell> mirrored(std::span<const doc::Cell> cells) const;
+    // The edits of the document with the painting colour, each also on the
+    // mirror images: the cell into the stroke's open step; the cells as one
+    // step; the fill from the cell and from each of its images in turn (one
+    // already filled by the one before stays), as one step, with the cells
+    // changed.
+    void paintCell(doc::Cell cell) const;
+    void paintCells(std::span<const doc::Cell> cells) const;
+    int fillArea(doc::Cell start) const;
 };
 
 // A tool of the pixel editor: what the left button does in the cells, from

@@ -33,7 +33,7 @@ std::unique_ptr<Tool> makeShape()
 }
 
 constexpr std::array kChoices = {
-    ToolChoice { { key::LowerB, key::UpperB }, "", &make<PencilTool> },
+    ToolChoice { { key::LowerB, key::UpperB }, "Pencil", &make<PencilTool> },
     ToolChoice { { key::LowerR }, "Rectangle", &makeShape<Shape::Rectangle, false> },
     ToolChoice { { key::UpperR }, "Filled rectangle", &makeShape<Shape::Rectangle, true> },
     ToolChoice { { key::LowerE }, "Ellipse", &makeShape<Shape::Ellipse, false> },

@@ -11,7 +11,8 @@
 namespace bp::sprite {
 
 // A tool a plain left click works with once its key chose it, and its name
-// as the window's title shows it (none for the pencil, the first).
+// as the window's title shows it (the pencil's, the first's, only with a
+// mirror).
 struct ToolChoice {
     std::array<uint16_t, 2> keys;
     std::string_view name;
