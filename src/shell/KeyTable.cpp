@@ -34,7 +34,7 @@ constexpr std::array kRows = {
     KeyRow { KeyPlace::Anywhere, "E, Shift+E", KeyAction::ChooseTool, { key::LowerE, key::UpperE },
              { "ellipse, filled (right", "button: drop the shape)" } },
     KeyRow { KeyPlace::Anywhere, "M", KeyAction::Mirror, { key::LowerM, key::UpperM },
-             { "mirror: off, left-right,", "top-bottom, both ways" } },
+             { "mirror drawing: off,", "left-right, top-bottom,", "both ways, in turn" } },
     KeyRow { KeyPlace::Anywhere, "F1", KeyAction::Help, { key::F1 }, { "this help" } },
     KeyRow { KeyPlace::Anywhere, "Alt+Enter", KeyAction::Machine, {}, { "full screen" } },
     KeyRow { KeyPlace::Anywhere, "Ctrl+F5", KeyAction::Machine, {}, { "screenshot (PNG)" } },

@@ -114,17 +114,17 @@ void PixelEditor::drawMirrorAxes()
     input::PointerSuspended hidden;
     // Through the middle of the grid: on the line between the two middle
     // columns (rows) of an even side, through the middle cell's middle of an
-    // odd one. Dashes of white and black, two pixels each, show on any colour.
+    // odd one. Dashes of white and black, two pixels each (placed by the
+    // screen's coordinates, so that every redraw puts them alike), show on
+    // any colour; the grid's outer lines stay.
     const ui::Rect& r = getRect();
     const auto across = static_cast<int16_t>(r.x1 + getColumns() * getCellWidth() / 2);
     const auto down = static_cast<int16_t>(r.y1 + getRows() * getCellHeight() / 2);
     const auto dash = [](int16_t at) { return ui::shown((at / 2) % 2 == 0 ? 15 : 0); };
-    for (auto y = static_cast<int16_t>(r.y1 + 1); upright && y < r.y2; y += 2)
-        gfx::drawVLine(across, y, std::min<int16_t>(static_cast<int16_t>(y + 1), static_cast<int16_t>(r.y2 - 1)),
-                       dash(y), getSurface());
-    for (auto x = static_cast<int16_t>(r.x1 + 1); level && x < r.x2; x += 2)
-        gfx::drawHLine(x, down, std::min<int16_t>(static_cast<int16_t>(x + 1), static_cast<int16_t>(r.x2 - 1)),
-                       dash(x), getSurface());
+    for (auto y = static_cast<int16_t>(r.y1 + 1); upright && y < r.y2; ++y)
+        gfx::drawVLine(across, y, y, dash(y), getSurface());
+    for (auto x = static_cast<int16_t>(r.x1 + 1); level && x < r.x2; ++x)
+        gfx::drawHLine(x, down, x, dash(x), getSurface());
     drawCellCursor();
 }
 

@@ -103,6 +103,24 @@ TEST_F(DocumentEdits, CellsFillOperationsAndCopyAreOneStepEach)
     EXPECT_EQ(document.history().undoCount(), 7u);
 }
 
+// Fills from several cells (a cell and its mirror images) are one step; an
+// area an earlier start filled is not counted again.
+TEST_F(DocumentEdits, FillsFromSeveralCellsAreOneStep)
+{
+    document.paintCells(lineCells(Cell { 2, 0 }, Cell { 2, 4 }), 4);
+    const std::vector<Cell> starts = { { 0, 1 }, { 5, 1 }, { 1, 3 } };
+    EXPECT_EQ(document.fillAreas(starts, 7), 6 * 5 - 5);
+    EXPECT_EQ(at(0, 0, 0), 7);
+    EXPECT_EQ(at(0, 5, 4), 7);
+    EXPECT_EQ(at(0, 2, 2), 4);
+    EXPECT_EQ(document.history().undoCount(), 2u);
+    document.undo();
+    EXPECT_EQ(at(0, 0, 0), 0);
+    EXPECT_EQ(at(0, 5, 4), 0);
+    EXPECT_EQ(document.fillAreas(std::vector<Cell> { { 2, 1 } }, 4), 0) << "the colour already there";
+    EXPECT_EQ(document.history().undoCount(), 1u);
+}
+
 TEST_F(DocumentEdits, AColourEditKeptIsOneReportedStepAndAWithdrawnOneNone)
 {
     document.beginColourEdit();

@@ -1,6 +1,7 @@
 // The window's title through the real command loop: the set's name, or
 // "untitled", and "*" while the set has changes since it was opened, made
-// new or saved, as undo and redo move about the saved state.
+// new or saved, as undo and redo move about the saved state; the tool and
+// the mirror mode after it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,6 +96,38 @@ TEST_F(Title, NamesTheSetAndMarksChangesSinceItWasSaved)
     EXPECT_EQ(machine.windowTitles(), told);
     // Beside the title, the machine is told each change of the unsaved state.
     EXPECT_EQ(machine.unsavedChangesTold(), (std::vector<bool> { true, false, true, false, true, false, true, false }));
+}
+
+// The tool and the mirror mode after the name: the pencil named only with a
+// mirror; M steps through the modes with any tool; a new set starts without.
+TEST_F(Title, NamesTheToolAndTheMirrorMode)
+{
+    machine.key(platform::key::LowerM);
+    expectTitle("Bitpaint - untitled - Pencil, mirror left-right");
+    test::pickColour(machine, 9);
+    test::paintCell(machine, 3, 3);
+    expectTitle("Bitpaint - untitled* - Pencil, mirror left-right");
+    machine.key(platform::key::UpperM);
+    expectTitle("Bitpaint - untitled* - Pencil, mirror top-bottom");
+    machine.key(platform::key::LowerR);
+    expectTitle("Bitpaint - untitled* - Rectangle, mirror top-bottom");
+    machine.key(platform::key::LowerM);
+    expectTitle("Bitpaint - untitled* - Rectangle, mirror both ways");
+    machine.key(platform::key::LowerM);
+    expectTitle("Bitpaint - untitled* - Rectangle");
+    machine.key(platform::key::LowerB).key(platform::key::LowerM).key(platform::key::LowerM);
+    expectTitle("Bitpaint - untitled* - Pencil, mirror top-bottom");
+    test::chooseByKeys(machine, 1, 2);  // New, without saving
+    machine.key(platform::key::AltN);
+    for (const char* size : { "16", "16", "20" })
+        machine.key(platform::key::Home).key(platform::key::Delete).key(platform::key::Delete).type(size).key(platform::key::Tab);
+    machine.key(platform::key::Enter);
+    expectTitle("Bitpaint - untitled");
+    machine.key(platform::key::AltX);
+    machine.key(platform::key::AltN);
+    marks.watch(run);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_EQ(seen, expected);
 }
 
 // A name may end in "*" itself: the machine learns of unsaved changes from the
