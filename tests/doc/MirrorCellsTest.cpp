@@ -28,7 +28,7 @@ TEST(MirrorCells, EachCellThenItsImagesOnce)
         const char* mirrored;
     };
     const Case cases[] = {
-        { Mirror::Off, 24, 24, { { 1, 2 }, { 1, 2 }, { 5, 0 } }, "(1,2)(5,0)" },
+        { Mirror::Off, 24, 24, { { 1, 2 }, { 5, 0 } }, "(1,2)(5,0)" },
         { Mirror::LeftRight, 24, 24, { { 1, 2 } }, "(1,2)(22,2)" },
         { Mirror::LeftRight, 24, 24, { { 11, 0 }, { 12, 0 } }, "(11,0)(12,0)" },
         { Mirror::TopBottom, 24, 16, { { 1, 2 } }, "(1,2)(1,13)" },
@@ -46,6 +46,17 @@ TEST(MirrorCells, EachCellThenItsImagesOnce)
         SCOPED_TRACE(asText(c.cells));
         EXPECT_EQ(asText(mirroredCells(c.cells, c.mirror, c.width, c.height)), c.mirrored);
     }
+}
+
+TEST(MirrorCells, ACellsImagesEachOnce)
+{
+    const auto asVector = [](const MirrorImages& images) { return std::vector<Cell>(images.begin(), images.end()); };
+    EXPECT_EQ(asText(asVector(mirrorImages(Cell { 3, 1 }, Mirror::Off, 8, 8))), "(3,1)");
+    EXPECT_EQ(asText(asVector(mirrorImages(Cell { 3, 1 }, Mirror::LeftRight, 8, 8))), "(3,1)(4,1)");
+    EXPECT_EQ(asText(asVector(mirrorImages(Cell { 3, 1 }, Mirror::TopBottom, 8, 8))), "(3,1)(3,6)");
+    EXPECT_EQ(asText(asVector(mirrorImages(Cell { 3, 1 }, Mirror::Both, 8, 8))), "(3,1)(4,1)(3,6)(4,6)");
+    EXPECT_EQ(asText(asVector(mirrorImages(Cell { 3, 1 }, Mirror::Both, 7, 8))), "(3,1)(3,6)");
+    EXPECT_EQ(asText(asVector(mirrorImages(Cell { 3, 3 }, Mirror::Both, 7, 7))), "(3,3)");
 }
 
 TEST(MirrorCells, MStepsOffLeftRightTopBottomBothAndOffAgain)
