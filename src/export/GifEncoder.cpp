@@ -103,11 +103,6 @@ bool writeGif(GifFileType* gif, const doc::SpriteSet& sprites, const std::vector
 
 }  // namespace
 
-uint16_t gifDelay(uint32_t microseconds)
-{
-    return static_cast<uint16_t>(std::max<uint32_t>((microseconds + kGifDelayUnit / 2) / kGifDelayUnit, 1));
-}
-
 std::vector<uint8_t> encodeAnimatedGif(const doc::SpriteSet& sprites, const std::vector<int16_t>& frames,
                                        gfx::ConstPalette palette, uint32_t microseconds,
                                        std::span<const gfx::CycleRange> cycles)

@@ -1,5 +1,7 @@
 // The browser edition's PNG files: the browser encodes the pictures (the
-// build has no PNG library), and they are written as every file is.
+// build has no PNG library), and they are written as every file is. The
+// exporter's indexed PNGs are written uncompressed, and the page compresses
+// them before they are downloaded.
 #include <emscripten.h>
 
 #include <cstddef>
@@ -8,6 +10,7 @@
 #include "platform/ColourTable.h"
 #include "platform/PngWriter.h"
 #include "platform/SafeFile.h"
+#include "platform/StoredPng.h"
 
 // Encode `width` x `height` RGBA pixels as PNG; the size of the file, whose
 // bytes page_take_png then copies out. 0 when the browser could not.
@@ -48,6 +51,12 @@ bool writeIndexedPng(const std::string& path, const uint8_t* pixels, int width, 
         rgba[i * 4 + 3] = 0xFF;
     }
     return writeRgba(path, rgba, width, height);
+}
+
+std::vector<uint8_t> encodeIndexedPng(const uint8_t* pixels, int width, int height, const uint8_t* colourTable6Bit,
+                                      bool transparentZero)
+{
+    return storedIndexedPng(pixels, width, height, colourTable6Bit, transparentZero);
 }
 
 bool writeRgbPng(const std::string& path, const uint8_t* rgb, int width, int height)

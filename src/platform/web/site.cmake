@@ -6,8 +6,9 @@ set(BITPAINT_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(MAKE_DIRECTORY ${BITPAINT_SITE_DIR})
 set(web_dir ${CMAKE_SOURCE_DIR}/src/platform/web)
 
-add_executable(bitpaint ${web_dir}/main.cpp ${web_dir}/WebMachine.cpp ${web_dir}/BrowserPng.cpp)
-target_link_libraries(bitpaint PRIVATE bp_platform_web bp_shell)
+add_executable(bitpaint ${web_dir}/main.cpp ${web_dir}/WebMachine.cpp ${web_dir}/BrowserPng.cpp
+               ${web_dir}/BrowserPictures.cpp ${web_dir}/PageExchange.cpp)
+target_link_libraries(bitpaint PRIVATE bp_platform_web bp_shell bp_export)
 add_dependencies(bitpaint bitpaint_data)
 set_target_properties(bitpaint PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BITPAINT_SITE_DIR} SUFFIX .js)
 target_link_options(bitpaint PRIVATE
@@ -15,6 +16,9 @@ target_link_options(bitpaint PRIVATE
   -sASYNCIFY
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
+  # The side page's export and import (PageExchange.cpp), called by its script.
+  -sEXPORTED_FUNCTIONS=_main,_bitpaint_export,_bitpaint_import
+  -sEXPORTED_RUNTIME_METHODS=ccall
   # The work folder in the browser's storage (IndexedDB).
   -lidbfs.js
   -sFORCE_FILESYSTEM=1
@@ -23,7 +27,7 @@ target_link_options(bitpaint PRIVATE
 set_property(TARGET bitpaint APPEND PROPERTY LINK_DEPENDS ${web_dir}/site/storage.js)
 
 set(site_pages)
-foreach(page index.html page.js page.css)
+foreach(page index.html page.js page.css exchange.js)
   add_custom_command(
     OUTPUT ${BITPAINT_SITE_DIR}/${page}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_dir}/site/${page} ${BITPAINT_SITE_DIR}/${page}
