@@ -65,7 +65,7 @@ desktop_dialog=$(core_share "$(program_pid)")
 echo "== the browser, and $ROUNDS rounds of the pointer moving in both"
 sizes=$(cd "$SITE" && printf '{"wasm":%d,"js":%d,"data":%d,"page":%d,"wasmRaw":%d,"jsRaw":%d}' \
   "$(gzip -9 -c bitpaint.wasm | wc -c)" "$(gzip -9 -c bitpaint.js | wc -c)" "$(gzip -9 -c bitpaint.data | wc -c)" \
-  "$(cat index.html page.js page.css | gzip -9 | wc -c)" "$(stat -c %s bitpaint.wasm)" "$(stat -c %s bitpaint.js)")
+  "$(cat index.html page.js exchange.js page.css | gzip -9 | wc -c)" "$(stat -c %s bitpaint.wasm)" "$(stat -c %s bitpaint.js)")
 desktop="{\"window\":$window,\"pid\":$(program_pid),\"xvfb\":$(xvfb_pid),\"width\":$W,\"height\":$H,$free}"
 web=$(BITPAINT_WEB_SIZES=$sizes BITPAINT_DESKTOP=$desktop timeout $((SPAN * ROUNDS * 8 + 180)) \
   node "$here/web_load.mjs" "$SITE" "$SPAN" "$ROUNDS") || fail "the browser's measurement failed: $web"

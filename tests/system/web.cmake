@@ -35,6 +35,12 @@ if(NOT BITPAINT_SANITIZE)
            COMMAND ${BITPAINT_NODE} ${web_tests}/touch_test.mjs ${web_tree}/site
                    $<TARGET_FILE:web_reference_session> ${CMAKE_CURRENT_BINARY_DIR}/web_touch ${BITPAINT_PICTURE_DIR})
   set_tests_properties(web_touch PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
+  # The side page's export and import beside the desktop commands.
+  add_test(NAME web_exchange
+           COMMAND ${BITPAINT_NODE} ${web_tests}/exchange_test.mjs ${web_tree}/site
+                   $<TARGET_FILE:bitpaint-export> $<TARGET_FILE:bitpaint-import> ${CMAKE_SOURCE_DIR}/examples/HERO.PCX
+                   ${CMAKE_CURRENT_BINARY_DIR}/web_exchange ${BITPAINT_PYTHON})
+  set_tests_properties(web_exchange PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
   add_test(NAME web_random COMMAND ${BITPAINT_NODE} ${web_tests}/random_test.mjs ${web_tree}/site "" 40)
   set_tests_properties(web_random PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
 endif()

@@ -17,8 +17,8 @@ target_link_options(bitpaint PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   # The side page's export and import (PageExchange.cpp), called by its script.
-  -sEXPORTED_FUNCTIONS=_main,_bitpaint_export,_bitpaint_import
-  -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_bitpaint_export,_bitpaint_import
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
   # The work folder in the browser's storage (IndexedDB).
   -lidbfs.js
   -sFORCE_FILESYSTEM=1

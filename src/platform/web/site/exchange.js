@@ -51,7 +51,18 @@ const BitpaintExchange = (function () {
       if (arg.includes("\n"))
         return { code: 2, text: "a field holds a line break" };
     }
-    const answer = Module.ccall(entry, "string", ["string"], [args.join("\n")]);
+    // Called straight, not by ccall, which takes the program's own wait
+    // for the next event for a call of its that went asynchronous.
+    const text = args.join("\n");
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const lines = Module._malloc(size);
+    let answer = "";
+    try {
+      Module.stringToUTF8(text, lines, size);
+      answer = Module.UTF8ToString(Module["_" + entry](lines));
+    } finally {
+      Module._free(lines);
+    }
     const line = answer.indexOf("\n");
     return { code: Number(answer.slice(0, line)), text: answer.slice(line + 1).trim() };
   }
