@@ -105,16 +105,19 @@ struct GifCase {
     int colours;
     bool runs;
     bool cycling;
+    uint32_t delay;
 };
 
 // Noise of 256 colours over 64x64 fills the code table and starts it again
-// within a frame; runs make long strings; 2x2 frames are shorter than one code.
+// within a frame; runs make long strings; 2x2 frames are shorter than one code;
+// a delay under half a hundredth is stored as one.
 const GifCase kGifCases[] = {
-    { "noise", 64, 64, 256, false, false },
-    { "runs", 48, 40, 16, true, false },
-    { "two_colours", 33, 17, 2, false, false },
-    { "tiny", 2, 2, 256, false, false },
-    { "cycling", 24, 24, 32, true, true },
+    { "noise", 64, 64, 256, false, false, 120'000 },
+    { "runs", 48, 40, 16, true, false, 99'552 },
+    { "two_colours", 33, 17, 2, false, false, 120'000 },
+    { "tiny", 2, 2, 256, false, false, 0 },
+    { "cycling", 24, 24, 32, true, true, 120'000 },
+    { "cycling_fast", 24, 24, 32, true, true, 3'000 },
 };
 
 class OwnGifTest : public ::testing::TestWithParam<GifCase> {};
@@ -127,8 +130,8 @@ TEST_P(OwnGifTest, DecodesToGiflibsFramesInTheSameBlocks)
     std::vector<gfx::CycleRange> cycles;
     if (c.cycling)
         cycles = { { 1, 8, 10'000, gfx::CycleDirection::Forward, true }, { 9, 20, 2'500, gfx::CycleDirection::PingPong, true } };
-    const std::vector<uint8_t> ours = writeAnimatedGif(sheet.sprites, frames, sheet.palette.data(), 120'000, cycles);
-    const std::vector<uint8_t> theirs = encodeAnimatedGif(sheet.sprites, frames, sheet.palette.data(), 120'000, cycles);
+    const std::vector<uint8_t> ours = writeAnimatedGif(sheet.sprites, frames, sheet.palette.data(), c.delay, cycles);
+    const std::vector<uint8_t> theirs = encodeAnimatedGif(sheet.sprites, frames, sheet.palette.data(), c.delay, cycles);
     ASSERT_FALSE(ours.empty());
     ASSERT_FALSE(theirs.empty());
     expectSameFrames(decodePicture(ours, frames.size()), decodePicture(theirs, frames.size()));
