@@ -5,6 +5,9 @@
                              K,J and REST elsewhere (24 x 24 cells of 6 x 7)
   marks SHOT K,J=C...        those cells show a mark of C in their middle on
                              colour 0 (their face's corner is 0)
+  axes SHOT upright|level... the mirror's axes are marked across the editor:
+                             dashes of two pixels, white (15) and black (0)
+                             (either where they cross)
   line K0,J0 K1,J1           print the cells of the straight line between
   icon ICON_PNG CARDINALS... the _NET_WM_ICON numbers (width, height, ARGB
                              pixels) hold the PNG's picture at its size
@@ -51,6 +54,20 @@ def main():
             got = shot.getpixel(middle(k, j))
             if got != colour or corner != 0:
                 sys.exit(f"cell {k},{j}: middle {got}, corner {corner}; expected a mark of {colour} on 0")
+    elif command == "axes":
+        shot = Image.open(sys.argv[2])
+        # Between columns (rows) 11 and 12 of the 24 x 24 cells.
+        across, down = EDITOR_X + 12 * CELL_W, EDITOR_Y + 12 * CELL_H
+        for axis in sys.argv[3:]:
+            upright = axis == "upright"
+            first, last = (EDITOR_Y, EDITOR_Y + 24 * CELL_H) if upright else (EDITOR_X, EDITOR_X + 24 * CELL_W)
+            for at in range(first + 1, last):
+                place = (across, at) if upright else (at, down)
+                got = shot.getpixel(place)
+                want = 15 if (at // 2) % 2 == 0 else 0
+                crossing = at == (down if upright else across)
+                if got != want and not (crossing and got in (0, 15)):
+                    sys.exit(f"the {axis} axis at {place} shows {got}, expected {want}")
     elif command == "line":
         # Bresenham's line between two cells, both ends included.
         (x0, y0), (x1, y1) = ((int(v) for v in a.split(",")) for a in sys.argv[2:4])

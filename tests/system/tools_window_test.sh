@@ -2,7 +2,8 @@
 # The painting tools in a real window on a virtual X display, driven by
 # xdotool as a user would: a cell and a Shift+click line, a Ctrl+click fill,
 # taken back, and the same fill by F; the onion skin by O on another sprite,
-# and off again; the help by F1, closed by a key and by a click; Save As. The
+# and off again; the help by F1, closed by a key and by a click; a stroke
+# mirrored both ways by M, its axes marked, taken back by one Ctrl+Z; Save As. The
 # screenshots (Ctrl+F5) show each step, read with Pillow; the window's title,
 # read with xprop, names the set and marks changes with "*"; its icon, read
 # with xprop, is the installed 64x64 icon.
@@ -141,6 +142,38 @@ for ending in key click; do
   timeout 20 "$PY" "$LIB_DIR/picture_check.py" same "$plain" "$after" ||
     fail "the screen after the help closed by a $ending is not as before ($after)"
 done
+
+echo "== a stroke mirrored both ways by M, taken back by one Ctrl+Z ($SECONDS s)"
+xdo key m
+expect_title "Bitpaint - untitled* - Pencil, mirror left-right" "after M"
+xdo key m
+xdo key m
+expect_title "Bitpaint - untitled* - Pencil, mirror both ways" "after M three times"
+colour 9
+cell 2 5
+xdo mousedown 1
+settle
+cell 6 5
+xdo mouseup 1
+settle
+away
+alive "after the mirrored stroke"
+mirrored=()
+for k in 2 3 4 5 6; do mirrored+=("$k,5" "$((23 - k)),5" "$k,18" "$((23 - k)),18"); done
+shot=$(screenshot)
+keep "$shot" mirror
+# shellcheck disable=SC2046
+check cells "$shot" 0 $(coloured 9 "${mirrored[@]}") || fail "the stroke is not mirrored both ways ($shot)"
+check axes "$shot" upright level || fail "the mirror's axes are not marked ($shot)"
+xdo key ctrl+z
+settle 0.3
+shot=$(screenshot)
+check cells "$shot" 0 || fail "one Ctrl+Z did not take the stroke and its mirrors back ($shot)"
+xdo key m
+expect_title "Bitpaint - untitled*" "after M a fourth time"
+shot=$(screenshot)
+check axes "$shot" upright && fail "the upright axis stays marked with the mirror off ($shot)"
+check axes "$shot" level && fail "the level axis stays marked with the mirror off ($shot)"
 
 echo "== Save As names the set in the title, a change marks it, Ctrl+Z clears it ($SECONDS s)"
 at "$window" 9 8
