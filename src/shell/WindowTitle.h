@@ -11,8 +11,8 @@ namespace bp::shell {
 
 // "Bitpaint - " and the set's file name ("untitled" before it has one), with
 // "*" after it while the set has changes since it was opened, made new or
-// saved, then " - " and the pixel editor's tool unless it is the pencil
-// (`tool` empty).
+// saved, then " - " and what the pixel editor tells of its tool and mirror
+// mode, unless that is nothing (the pencil without a mirror: `tool` empty).
 std::string windowTitleOf(const doc::Document& document, std::string_view tool = {});
 
 // Keeps the window's title that of the document, and the machine told

@@ -91,7 +91,9 @@ void PixelEditor::setMirror(doc::Mirror mirror)
     if (mirror == m_mirror)
         return;
     m_mirror = mirror;
-    // The grid lines too: an axis may lie on one.
+    // The grid lines too: an axis may lie on one. A shape being dragged
+    // comes back with the new mode's images at the next poll, which a held
+    // button always brings.
     show();
 }
 

@@ -183,9 +183,8 @@ uint16_t shapeKey(Use use)
 
 // ---- Every tool in every mode ------------------------------------------------
 
-using MirrorCase = std::tuple<Use, Mirror, std::pair<int, int>>;
-
-class MirrorTools : public ::testing::TestWithParam<MirrorCase> {
+// A run of the editor in a folder of its own.
+class MirrorRun : public ::testing::Test {
 protected:
     void SetUp() override { folder.copyDataFiles(); }
     bp::test::TempFolder folder;
@@ -193,6 +192,10 @@ protected:
     EditorRun run { machine };
     test::ScreenMarks marks { machine };
 };
+
+using MirrorCase = std::tuple<Use, Mirror, std::pair<int, int>>;
+
+class MirrorTools : public MirrorRun, public ::testing::WithParamInterface<MirrorCase> {};
 
 TEST_P(MirrorTools, PaintsTheMirroredCellsTooAsOneStep)
 {
@@ -317,6 +320,38 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(std::pair { 24, 24 }, std::pair { 15, 13 })),
     caseName);
 
+// M while a shape is dragged: its preview shows the new mode's images at
+// once, and the release paints them.
+TEST_F(MirrorRun, MDuringAShapesDragMirrorsItsPreviewAndItsCells)
+{
+    const Geometry g;
+    test::pickColour(machine, kColour);
+    machine.key(key::LowerR);
+    moveToCell(machine, g, kA);
+    machine.press(1).idle();
+    moveToCell(machine, g, kB);
+    std::vector<uint8_t> plainPreview, mirroredPreview, after;
+    marks.at([&] { plainPreview = editorCells(machine, g); });
+    machine.key(key::LowerM).idle();
+    marks.at([&] { mirroredPreview = editorCells(machine, g); });
+    machine.release(1).idle();
+    test::moveAway(machine);
+    marks.at([&] { after = frameOf(run.state); });
+    test::exitWithoutSaving(machine);
+    marks.watch(run);
+    ASSERT_EQ(run.run(), 0);
+
+    const auto sprite = [&g](Mirror mirror) {
+        std::vector<uint8_t> cells(static_cast<std::size_t>(g.width * g.height), 0);
+        for (const auto& [k, j] : withMirrors(doc::rectangleCells(kA, kB, false), mirror, g))
+            cells[static_cast<std::size_t>(j * g.width + k)] = kColour;
+        return cells;
+    };
+    EXPECT_EQ(plainPreview, sprite(Mirror::Off));
+    EXPECT_EQ(mirroredPreview, sprite(Mirror::LeftRight));
+    EXPECT_EQ(after, sprite(Mirror::LeftRight));
+}
+
 // ---- The axes ----------------------------------------------------------------
 
 // Where the axes lie on the screen: the middle of the grid, on the line
@@ -346,14 +381,7 @@ std::string wrongDashes(const HeadlessMachine& m, const Geometry& g, bool uprigh
     return {};
 }
 
-class MirrorAxes : public ::testing::TestWithParam<std::pair<int, int>> {
-protected:
-    void SetUp() override { folder.copyDataFiles(); }
-    bp::test::TempFolder folder;
-    HeadlessMachine machine;
-    EditorRun run { machine };
-    test::ScreenMarks marks { machine };
-};
+class MirrorAxes : public MirrorRun, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(MirrorAxes, AreMarkedOverAnyColourKeptOverPaintingAndGoneWhenOff)
 {
