@@ -36,6 +36,35 @@ ChangedArea::Rect ChangedArea::between(const uint8_t* a, const uint8_t* b, int w
     return Rect { left, top, right - left + 1, bottom - top + 1 };
 }
 
+ChangedArea::Rect ChangedArea::ofColours(const uint8_t* screen, int width, int height,
+                                         const std::array<bool, 256>& colours)
+{
+    const auto w = static_cast<std::size_t>(width);
+    int top = -1;
+    int bottom = -1;
+    int left = width;
+    int right = -1;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = screen + static_cast<std::size_t>(y) * w;
+        int x = 0;
+        while (x < width && !colours[row[x]])
+            ++x;
+        if (x == width)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        left = std::min(left, x);
+        int z = width - 1;
+        while (z > right && !colours[row[z]])
+            --z;
+        right = std::max(right, z);
+    }
+    if (top < 0)
+        return Rect {};
+    return Rect { left, top, right - left + 1, bottom - top + 1 };
+}
+
 ChangedArea::Rect ChangedArea::clip(const Rect& r, int width, int height)
 {
     int x0 = std::max(r.x, 0);

@@ -357,8 +357,6 @@ void WindowedMachine::present()
     std::array<Rect, 3> parts {};
     int count = 0;
     if (graphics) {
-        if (!whole && m_video.colours().entries() != m_shownColours)
-            whole = true;
         if (whole) {
             // The colour table's pixels, kept for the small presents that
             // follow until it changes.
@@ -367,7 +365,19 @@ void WindowedMachine::present()
             m_shownScreen = m_video.screen();
             m_shownColours = m_video.colours().entries();
         } else {
-            const Rect changed = ChangedArea::between(m_video.screen().data(), m_shownScreen.data(), kScreenWidth, kScreenHeight);
+            Rect changed = ChangedArea::between(m_video.screen().data(), m_shownScreen.data(), kScreenWidth, kScreenHeight);
+            // Entries of the colour table that changed (colours cycling, a
+            // colour edited) show again only where the screen holds them.
+            if (m_video.colours().entries() != m_shownColours) {
+                std::array<bool, ColourTable::kEntries> recoloured {};
+                const auto& colours = m_video.colours().entries();
+                for (std::size_t i = 0; i < recoloured.size(); ++i)
+                    recoloured[i] = std::memcmp(&colours[3 * i], &m_shownColours[3 * i], 3) != 0;
+                changed = ChangedArea::unite(changed, ChangedArea::ofColours(m_video.screen().data(), kScreenWidth,
+                                                                             kScreenHeight, recoloured));
+                m_shownLookup = FrameConverter::lookup(m_video.colours());
+                m_shownColours = colours;
+            }
             const Rect before = ChangedArea::clip(PointerArrow::bounds(m_shownPointerX, m_shownPointerY), kScreenWidth, kScreenHeight);
             const Rect now = ChangedArea::clip(PointerArrow::bounds(pointerX, pointerY), kScreenWidth, kScreenHeight);
             if (!ChangedArea::empty(changed))
@@ -418,6 +428,9 @@ void WindowedMachine::present()
     // The screen and the colours shown are the program's now.
     if (graphics)
         m_screenDiffers = 0;
+    // Colours changed that the screen does not show: nothing to show.
+    if (count == 0)
+        return;
     showPicture(m_frame.data(), sourceWidth, sourceHeight, parts.data(), count, whole);
 }
 

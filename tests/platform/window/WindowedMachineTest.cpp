@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/window/FrameConverter.h"
 #include "platform/window/PointerArrow.h"
 #include "platform/window/WindowedMachine.h"
 
@@ -170,6 +171,60 @@ TEST_F(Presenting, WhatTheProgramWritesBetweenPollsIsShown)
         w.pollDevices();
     EXPECT_TRUE(shownAfterPolls(20, 30));
     EXPECT_TRUE(shownAfterPolls(21, 30));
+}
+
+// Colours that change (as cycling changes them) are shown again only where
+// the screen holds them, and the picture is the whole conversion all the
+// same: with the arrow, and with what the program drew meanwhile.
+TEST_F(Presenting, AChangedColourShowsOnlyWhereTheScreenHoldsIt)
+{
+    auto fill = [&](int x, int y, int width, int height, uint8_t colour) {
+        for (int j = y; j < y + height; ++j)
+            std::memset(w.screenMemory() + j * Machine::kScreenWidth + x, colour, static_cast<std::size_t>(width));
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> entries;  // changed in the colour table
+        bool drawn;                // a pixel drawn at (300, 190) too
+        std::vector<PictureLayout::Rect> parts;
+    };
+    const PictureLayout::Rect arrow { 100, 50, PointerArrow::kWidth, PointerArrow::kHeight };
+    const Case cases[] = {
+        { "one entry", { 50 }, false, { { 40, 20, 10, 5 } } },
+        { "a range over two places", { 50, 51, 52, 60 }, false, { { 40, 20, 31, 23 } } },
+        { "an entry the screen does not hold", { 90 }, false, {} },
+        { "an entry and a drawing", { 50 }, true, { { 40, 20, 261, 171 }, arrow } },
+        // The arrow's place is converted again: the arrow is drawn again over it.
+        { "an entry under the arrow",
+          { 70 },
+          false,
+          { { 96, 46, 16, 12 }, arrow } },
+    };
+    fill(40, 20, 10, 5, 50);
+    fill(60, 30, 11, 13, 52);
+    fill(96, 46, 16, 12, 70);
+    w.presentNow();
+    uint8_t red = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.forget();
+        if (c.drawn)
+            w.screenMemory()[190 * Machine::kScreenWidth + 300] = 9;
+        for (int entry : c.entries)
+            w.setColour(entry, ++red, 33, 7);
+        w.presentNow();
+        EXPECT_FALSE(w.whole);
+        EXPECT_EQ(w.parts, c.parts);
+
+        ColourTable colours;
+        std::vector<uint8_t> rgb(ColourTable::kEntries * 3);
+        w.readColours(rgb.data());
+        colours.load(rgb.data(), 0, ColourTable::kEntries);
+        std::vector<uint32_t> expected(Machine::kScreenBytes);
+        FrameConverter::convert(w.screenMemory(), colours, expected.data(), 100, 50);
+        EXPECT_EQ(w.frame, expected);
+        EXPECT_TRUE(arrowDrawnAt(w, 100, 50));
+    }
 }
 
 // A windowed backend on a clock of its own, whose pointer moves at the times
