@@ -3,8 +3,9 @@
 # program uses at its main screen at rest, and then cycling four ranges (K),
 # side by side in one run on the software framebuffer renderer, on a virtual
 # X display. Only the colour table changes while it cycles, so the goal is a
-# difference of at most 1% of a core. Prints both shares, the difference and
-# the ratio cycling / at rest.
+# difference of at most 1% of a core. Prints both shares (processor time of
+# all threads, in nanoseconds, from /proc/PID/task/*/schedstat) with the
+# wakeups a second, the difference and the ratio cycling / at rest.
 # Usage: bench/cycling_cpu.sh [BITPAINT [RUN_DIR [SECONDS]]]
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../tests/system/xvfb_lib.sh
@@ -12,22 +13,31 @@ source "$here/../tests/system/xvfb_lib.sh"
 BITPAINT=$(realpath "${1:-$here/../build/run/bitpaint}")
 RUN_DIR=$(realpath "${2:-$(dirname "$BITPAINT")}")
 SPAN=${3:-10}
-TICKS=$(getconf CLK_TCK)
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 
-cpu_ticks() {  # utime + stime of process $1, in clock ticks
-  awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
+# Processor time of all the threads of process $1 as the scheduler counts it,
+# in nanoseconds (clock ticks of 10 ms would leave a handful a stretch).
+cpu_nanoseconds() {
+  cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d", sum }'
 }
 
-# Prints the share of one core (in per cent) process $1 uses over $SPAN seconds.
+# Voluntary context switches of all the threads of process $1: its wakeups.
+wakeups() {
+  cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { sum += $2 } END { printf "%d", sum }'
+}
+
+# Prints the share of one core (in per cent) process $1 uses over $SPAN
+# seconds, and its wakeups a second.
 share() {
-  local pid=$1 t0 t1 c0 c1
-  c0=$(cpu_ticks "$pid")
+  local pid=$1 t0 t1 c0 c1 w0 w1
+  c0=$(cpu_nanoseconds "$pid")
+  w0=$(wakeups "$pid")
   t0=$(date +%s%N)
   sleep "$SPAN"
-  c1=$(cpu_ticks "$pid")
+  c1=$(cpu_nanoseconds "$pid")
+  w1=$(wakeups "$pid")
   t1=$(date +%s%N)
-  awk -v c=$((c1 - c0)) -v hz="$TICKS" -v ns=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * c / hz / (ns / 1e9) }'
+  awk -v c=$((c1 - c0)) -v w=$((w1 - w0)) -v ns=$((t1 - t0)) 'BEGIN { printf "%.3f %.1f\n", 100 * c / ns, w / (ns / 1e9) }'
 }
 
 
@@ -47,14 +57,14 @@ file_item 1
 enter_name HERO.PCX
 xdo mousemove --window "$window" 20 20
 settle 2
-rest=$(share "$(program_pid)")
+read -r rest rest_wakeups < <(share "$(program_pid)")
 xdo key k
 settle 1
-cycling=$(share "$(program_pid)")
+read -r cycling cycling_wakeups < <(share "$(program_pid)")
 xdo key k
-awk -v r="$rest" -v c="$cycling" 'BEGIN {
-  printf "at rest at the main screen          %6.3f%% of one core\n", r
-  printf "cycling 4 ranges (K)                %6.3f%% of one core\n", c
+awk -v r="$rest" -v c="$cycling" -v rw="$rest_wakeups" -v cw="$cycling_wakeups" 'BEGIN {
+  printf "at rest at the main screen          %6.3f%% of one core, %5.1f wakeups a second\n", r, rw
+  printf "cycling 4 ranges (K)                %6.3f%% of one core, %5.1f wakeups a second\n", c, cw
   printf "cost of cycling                     %6.3f%% of one core (goal: at most 1%%)\n", c - r
   if (r > 0) printf "ratio cycling / at rest             %6.2f\n", c / r
 }'

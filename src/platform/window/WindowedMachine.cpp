@@ -163,8 +163,11 @@ void WindowedMachine::pollDevices()
         restFor = untilNextPicture(now);
     if (m_assembler.waiting())
         restFor = std::min<uint64_t>(restFor, KeyAssembler::kPairingMilliseconds * 1000ULL);
+    // A wake asked for comes in whole milliseconds, late rather than early:
+    // backends rest in milliseconds, and a rest that ended a fraction early
+    // would wake the program twice for one step of cycling colours.
     if (wakeAt)
-        restFor = std::min<uint64_t>(restFor, *wakeAt > now ? *wakeAt - now : 0);
+        restFor = std::min<uint64_t>(restFor, *wakeAt > now ? (*wakeAt - now + 999) / 1000 * 1000 : 0);
     rest(restFor);
     // What the rest brought in is news the program has not read yet: it
     // gets its polls before the next rest, or a click's release would wait

@@ -238,6 +238,9 @@ public:
     }
 
     std::vector<uint64_t> moveTimes {};  // microseconds, ascending
+    // Rests of a millisecond or more last whole milliseconds, the part left
+    // over cut off, as poll() waits.
+    bool wholeMilliseconds { false };
     int rests { 0 };
     int restsEndedByTime { 0 };
     int pictures { 0 };
@@ -266,6 +269,8 @@ protected:
     void rest(uint64_t microseconds) override
     {
         ++rests;
+        if (wholeMilliseconds && microseconds != kForever && microseconds >= 1000)
+            microseconds = microseconds / 1000 * 1000;
         const uint64_t limit = microseconds == kForever ? kForever : m_now + microseconds;
         const uint64_t event = m_next < moveTimes.size() ? moveTimes[m_next] : kForever;
         if (limit < event)
@@ -325,6 +330,31 @@ TEST(Pacing, APointerMoveThatTheProgramAnswersWakesItOnceAndShowsOnePicture)
     EXPECT_EQ(w.rests, kMoves + 1);
     EXPECT_EQ(w.restsEndedByTime, 0);
     EXPECT_EQ(w.pictures, kMoves);
+}
+
+// A program that asks to be woken at a time (as cycling colours asks for
+// its next step) and asks again at each poll until the time comes, on a
+// backend that rests in whole milliseconds: it is woken once, never before
+// the time and less than a millisecond after it.
+TEST(Pacing, AWakeAskedForWakesOnceWhenTheBackendRestsInMilliseconds)
+{
+    PacedWindow w;
+    w.wholeMilliseconds = true;
+    w.setVideoMode(Machine::kGraphicsMode);
+    ASSERT_TRUE(w.mouseReset());
+    while (w.pictures == 0)
+        w.pollDevices();
+    for (const uint64_t wait : { 999U, 1000U, 1500U, 40'000U, 40'999U }) {
+        SCOPED_TRACE(wait);
+        w.rests = 0;
+        const uint64_t due = w.microsecondsNow() + wait;
+        while (w.microsecondsNow() < due) {
+            w.wakeWithin(due - w.microsecondsNow());
+            w.pollDevices();
+        }
+        EXPECT_EQ(w.rests, 1);
+        EXPECT_LT(w.microsecondsNow(), due + 1000);
+    }
 }
 
 }  // namespace
