@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "doc/BitmapOperations.h"
+#include "doc/CellBlock.h"
 #include "doc/CurrentColour.h"
 #include "doc/DocumentObserver.h"
 #include "doc/EditHistory.h"
@@ -98,6 +99,13 @@ public:
     int fillAreas(std::span<const Cell> starts, uint8_t colour);
     // Paints the cells (a line, a shape's outline) in the current sprite.
     void paintCells(std::span<const Cell> cells, uint8_t colour);
+    // The cells of `box` (inside the sprite) of the current sprite.
+    CellBlock cellsAt(const CellBox& box) const;
+    // Puts `block` into the current sprite with its top-left cell at `at`
+    // (all of it inside the sprite); with `seeThrough` its cells of colour 0
+    // leave the sprite's as they are. Into the open step, opening one, as a
+    // stroke's cell is: finishEdit() closes it.
+    void putCells(Cell at, const CellBlock& block, bool seeThrough);
     // A whole-sprite operation of the Bit-Map menu on the current sprite.
     void operateOnSprite(void (*operation)(FrameBlock));
     void fillSprite(uint8_t colour);

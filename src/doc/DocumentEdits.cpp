@@ -110,6 +110,30 @@ void Document::paintCells(std::span<const Cell> cells, uint8_t colour)
     reportFrame(m_currentSprite, first, last);
 }
 
+CellBlock Document::cellsAt(const CellBox& box) const
+{
+    CellBlock block = CellBlock::filled(box.width(), box.height());
+    const uint8_t* pixels = m_sprites.frame(m_currentSprite);
+    for (int16_t j = 0; j < block.height; ++j)
+        std::copy_n(pixels + (box.first.j + j) * spriteWidth() + box.first.k, block.width,
+                    block.pixels.begin() + j * block.width);
+    return block;
+}
+
+void Document::putCells(Cell at, const CellBlock& block, bool seeThrough)
+{
+    if (block.empty())
+        return;
+    m_history.keepFrame(m_sprites, m_currentSprite);
+    uint8_t* pixels = m_sprites.frame(m_currentSprite);
+    for (int16_t j = 0; j < block.height; ++j)
+        for (int16_t k = 0; k < block.width; ++k)
+            if (const uint8_t value = block.pixels[static_cast<std::size_t>(j * block.width + k)]; value != 0 || !seeThrough)
+                pixels[(at.j + j) * spriteWidth() + at.k + k] = value;
+    reportFrame(m_currentSprite, at,
+                Cell { static_cast<int16_t>(at.k + block.width - 1), static_cast<int16_t>(at.j + block.height - 1) });
+}
+
 void Document::operateOnSprite(void (*operation)(FrameBlock)) { editCurrent(operation); }
 
 void Document::fillSprite(uint8_t colour)

@@ -67,6 +67,8 @@ constexpr uint16_t LowerE = 0x1265;
 constexpr uint16_t UpperE = 0x1245;
 constexpr uint16_t LowerF = 0x2166;
 constexpr uint16_t UpperF = 0x2146;
+constexpr uint16_t LowerH = 0x2368;
+constexpr uint16_t UpperH = 0x2348;
 constexpr uint16_t LowerK = 0x256B;
 constexpr uint16_t UpperK = 0x254B;
 constexpr uint16_t LowerM = 0x326D;
@@ -77,10 +79,17 @@ constexpr uint16_t LowerP = 0x1970;
 constexpr uint16_t UpperP = 0x1950;
 constexpr uint16_t LowerR = 0x1372;
 constexpr uint16_t UpperR = 0x1352;
+constexpr uint16_t LowerS = 0x1F73;
+constexpr uint16_t UpperS = 0x1F53;
+constexpr uint16_t LowerV = 0x2F76;
+constexpr uint16_t UpperV = 0x2F56;
 
 // Ctrl with a letter: the letter's scan code, its control character.
+constexpr uint16_t CtrlC = 0x2E03;
 constexpr uint16_t CtrlR = 0x1312;
 constexpr uint16_t CtrlS = 0x1F13;
+constexpr uint16_t CtrlV = 0x2F16;
+constexpr uint16_t CtrlX = 0x2D18;
 constexpr uint16_t CtrlY = 0x1519;
 // Ctrl+Shift+Z gives the code of Ctrl+Z; the shift flags tell them apart.
 constexpr uint16_t CtrlZ = 0x2C1A;

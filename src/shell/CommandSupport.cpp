@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "doc/CellBlock.h"
 #include "doc/Document.h"
 #include "platform/FileNames.h"
 #include "shell/EditorState.h"
@@ -47,8 +48,11 @@ std::unique_ptr<sprite::PixelEditor> makeEditor(const EditorState& state, doc::D
                                                 sprite::PalettePicker& picker)
 {
     doc::SpriteSet& sprites = document.sprites();
-    return std::make_unique<sprite::PixelEditor>(sprites.width(), sprites.height(), ui::Rect { 5, 19, 155, 195 },
-                                                 ui::kGridColour, ui::kCursorColour, document, &picker, state.screen);
+    auto editor = std::make_unique<sprite::PixelEditor>(sprites.width(), sprites.height(), ui::Rect { 5, 19, 155, 195 },
+                                                        ui::kGridColour, ui::kCursorColour, document, &picker,
+                                                        state.screen);
+    editor->useClipboard(*state.clipboard);
+    return editor;
 }
 
 std::unique_ptr<sprite::SpriteList> makeSpriteList(const EditorState& state, doc::Document& document)

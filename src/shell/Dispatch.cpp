@@ -96,6 +96,24 @@ Command dispatchKey(EditorState& state, const input::Event& event)
     case KeyAction::Mirror:
         editor.setMirror(doc::nextMirror(editor.mirror()));
         break;
+    case KeyAction::Copy:
+        editor.copySelection();
+        break;
+    case KeyAction::Cut:
+        editor.cutSelection();
+        break;
+    case KeyAction::Paste:
+        editor.pasteClipboard();
+        break;
+    case KeyAction::ClearSelection:
+        editor.clearSelection();
+        break;
+    case KeyAction::FlipAcross:
+        editor.flipSelection(true);
+        break;
+    case KeyAction::FlipUpDown:
+        editor.flipSelection(false);
+        break;
     case KeyAction::Help:
         return Command::Help;
     case KeyAction::Animations:

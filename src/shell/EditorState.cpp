@@ -1,5 +1,6 @@
 #include "shell/EditorState.h"
 
+#include "doc/CellBlock.h"
 #include "doc/Document.h"
 #include "doc/JournalWriter.h"
 #include "shell/ColourCycling.h"
@@ -13,7 +14,7 @@
 
 namespace bp::shell {
 
-EditorState::EditorState() = default;
+EditorState::EditorState() : clipboard(std::make_unique<doc::CellBlock>()) {}
 EditorState::~EditorState() = default;
 
 }  // namespace bp::shell

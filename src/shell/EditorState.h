@@ -12,6 +12,7 @@
 #include "shell/Preview.h"
 
 namespace bp::doc {
+struct CellBlock;
 class Document;
 class JournalWriter;
 }  // namespace bp::doc
@@ -51,6 +52,9 @@ struct EditorState {
     std::vector<gfx::CycleRange> cycles {};
     // The sequence Quick Animate played last, for P.
     std::optional<PlayedSequence> lastQuickAnimate {};
+    // The cells the pixel editor's Ctrl+C and Ctrl+X copied last, for Ctrl+V
+    // in any sprite, also after Open and New.
+    std::unique_ptr<doc::CellBlock> clipboard;
 
     // The editor's objects, made when the main screen is built. Members go in
     // reverse order, so each is destroyed before what it points into: the

@@ -31,6 +31,12 @@ enum class KeyAction : uint8_t {
     Preview,        // the animation in the sprite list on or off
     ChooseTool,     // the pixel editor's tool for a plain click
     Mirror,         // the pixel editor's next mirror mode
+    Copy,           // the selection's cells into the clipboard
+    Cut,            // ... and then cleared to colour 0
+    Paste,          // the clipboard floating at the cell cursor
+    ClearSelection, // the selection's cells cleared to colour 0
+    FlipAcross,     // the selection mirrored left to right
+    FlipUpDown,     // ... top to bottom
     Machine,        // the machine's own (full screen, screenshot): the program never sees it
 };
 

@@ -11,6 +11,7 @@
 #include "input/Mouse.h"
 #include "input/Input.h"
 #include "sprite/PalettePicker.h"
+#include "sprite/tools/SelectTool.h"
 #include "ui/InterfaceColours.h"
 
 namespace bp::sprite {
@@ -24,8 +25,13 @@ PixelEditor::PixelEditor(int16_t columns, int16_t rows, const ui::Rect& rect, in
     , m_savedGridColour(gridColour)
 {
     setTools(toolRows());
-    for (const ToolChoice& choice : toolChoices())
+    for (const ToolChoice& choice : toolChoices()) {
         m_choices.push_back(choice.make());
+        if (auto* select = dynamic_cast<SelectTool*>(m_choices.back().get())) {
+            m_select = select;
+            m_selectChoice = m_choices.size() - 1;
+        }
+    }
     m_document.addObserver(*this);
 }
 
@@ -43,6 +49,8 @@ bool PixelEditor::chooseTool(uint16_t code)
     const std::size_t choice = choiceForKey(toolChoices(), code);
     if (choice >= m_choices.size())
         return false;
+    if (choice != m_selectChoice)
+        endSelection();
     m_chosen = choice;
     return true;
 }
@@ -140,21 +148,32 @@ void PixelEditor::onFrameChanged(int16_t frame, doc::Cell first, doc::Cell last)
             drawCell(k, j);
     // Without grid lines the cells cover the cursor's box; with them they
     // leave the lines it lies on alone.
-    if (!m_gridVisible)
+    if (!m_gridVisible) {
+        if (m_framed)
+            drawFrame(*m_framed);
         drawCellCursor();
+    }
     drawMirrorAxes();
 }
 
 void PixelEditor::onCurrentSpriteChanged(int16_t /*previous*/)
 {
     m_lastPainted.reset();
+    endSelection();
     drawPixels();
 }
+
+void PixelEditor::onUndone() { endSelection(); }
+
+void PixelEditor::onRedone() { endSelection(); }
 
 void PixelEditor::show()
 {
     SelectGrid::show();
     drawPixels();
+    m_framed = selection();
+    if (m_framed)
+        drawFrame(*m_framed);
     drawCellCursor();
 }
 
@@ -216,8 +235,14 @@ bool PixelEditor::dropShape()
     m_tool = nullptr;
     m_dragging = false;
     showPreview();
+    showFrame();
     input::devices().spendPress();
     return true;
+}
+
+bool PixelEditor::isShaping() const
+{
+    return m_dragging && (!m_preview.empty() || (m_tool != nullptr && m_tool == m_select));
 }
 
 void PixelEditor::followPointer(const input::Event& event)
@@ -276,6 +301,12 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
     // Erasing the cursor's box takes the axes off the cells under it.
     if (was.k != getCol() || was.j != getRow())
         drawMirrorAxes();
+    // Erasing the cursor may have taken a part of the selection's frame.
+    if (m_framed && (was.k != getCol() || was.j != getRow())) {
+        input::PointerSuspended hidden;
+        drawFrame(*m_framed);
+        drawCellCursor();
+    }
 
     const doc::Cell cell { getCol(), getRow() };
     if (event.isMouse() && event.leftPressed()) {
@@ -324,6 +355,7 @@ void PixelEditor::useTool(Use use)
     ToolContext context { m_document, paintColour(), m_lastPainted, m_mirror };
     use(*m_tool, context);
     showPreview();
+    showFrame();
 }
 
 void PixelEditor::releaseTool()
@@ -350,6 +382,116 @@ void PixelEditor::showPreview()
     drawMirrorAxes();
     drawCellCursor();
     m_preview = cells;
+}
+
+std::optional<doc::CellBox> PixelEditor::selection() const
+{
+    return m_select != nullptr ? m_select->selection() : std::nullopt;
+}
+
+void PixelEditor::copySelection()
+{
+    if (m_select != nullptr)
+        m_select->copy(m_document, *m_clipboard);
+}
+
+void PixelEditor::cutSelection()
+{
+    if (m_select != nullptr && m_select->copy(m_document, *m_clipboard))
+        clearSelection();
+}
+
+void PixelEditor::pasteClipboard()
+{
+    if (m_select == nullptr || m_clipboard->empty())
+        return;
+    m_chosen = m_selectChoice;
+    m_select->paste(m_document, *m_clipboard, doc::Cell { getCol(), getRow() });
+    showFrame();
+}
+
+void PixelEditor::clearSelection()
+{
+    if (m_select != nullptr)
+        m_select->clear(m_document);
+}
+
+void PixelEditor::flipSelection(bool horizontally)
+{
+    if (m_select != nullptr)
+        m_select->flip(m_document, horizontally);
+}
+
+void PixelEditor::endSelection()
+{
+    if (m_select == nullptr)
+        return;
+    m_select->end();
+    showFrame();
+}
+
+void PixelEditor::showFrame()
+{
+    const std::optional<doc::CellBox> box = selection();
+    if (box == m_framed)
+        return;
+    input::PointerSuspended hidden;
+    if (m_framed)
+        eraseFrame(*m_framed);
+    m_framed = box;
+    if (m_framed)
+        drawFrame(*m_framed);
+    drawCellCursor();
+}
+
+ui::Rect PixelEditor::frameRect(const doc::CellBox& box) const
+{
+    const int16_t inset = m_gridVisible ? 0 : 1;
+    return ui::Rect { static_cast<int16_t>(x1() + box.first.k * getCellWidth() + inset),
+                      static_cast<int16_t>(y1() + box.first.j * getCellHeight() + inset),
+                      static_cast<int16_t>(x1() + (box.last.k + 1) * getCellWidth()),
+                      static_cast<int16_t>(y1() + (box.last.j + 1) * getCellHeight()) };
+}
+
+void PixelEditor::drawFrame(const doc::CellBox& box)
+{
+    const ui::Rect r = frameRect(box);
+    const uint8_t light = static_cast<uint8_t>(ui::shown(15));
+    const uint8_t dark = static_cast<uint8_t>(ui::shown(0));
+    gfx::Surface surface = getSurface();
+    // Dashes two pixels long, light and dark in turn, running round the box.
+    const auto dot = [&](int16_t x, int16_t y) { surface[y * gfx::kSurfaceWidth + x] = ((x + y) / 2) % 2 == 0 ? light : dark; };
+    for (int16_t x = r.x1; x <= r.x2; ++x) {
+        dot(x, r.y1);
+        dot(x, r.y2);
+    }
+    for (int16_t y = r.y1; y <= r.y2; ++y) {
+        dot(r.x1, y);
+        dot(r.x2, y);
+    }
+}
+
+void PixelEditor::eraseFrame(const doc::CellBox& box)
+{
+    if (m_gridVisible) {
+        // The frame lies on grid lines only.
+        const ui::Rect r = frameRect(box);
+        const uint16_t line = ui::shown(getColour());
+        gfx::drawHLine(r.x1, r.y1, r.x2, line, getSurface());
+        gfx::drawHLine(r.x1, r.y2, r.x2, line, getSurface());
+        gfx::drawVLine(r.x1, r.y1, r.y2, line, getSurface());
+        gfx::drawVLine(r.x2, r.y1, r.y2, line, getSurface());
+        return;
+    }
+    // Without lines it covers the edge of the box's outer cells.
+    for (int16_t k = box.first.k; k <= box.last.k; ++k) {
+        drawCell(k, box.first.j);
+        drawCell(k, box.last.j);
+    }
+    for (int16_t j = box.first.j; j <= box.last.j; ++j) {
+        drawCell(box.first.k, j);
+        drawCell(box.last.k, j);
+    }
 }
 
 void PixelEditor::showGrid()

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "doc/CellBlock.h"
 #include "doc/Document.h"
 #include "doc/DocumentObserver.h"
 #include "doc/LineCells.h"
@@ -19,6 +20,7 @@
 namespace bp::sprite {
 
 class PalettePicker;
+class SelectTool;
 
 // Which neighbour of the current sprite the pixel editor shows faintly under
 // it: none, the one before it in the set, or the one after it.
@@ -73,10 +75,12 @@ public:
     // leave no gaps either; the button let go there releases the tool.
     void followPointer(const input::Event& event);
     // A shape being dragged is dropped, nothing painted (its preview taken
-    // off the cells), and the rest of the press spent; whether there was one.
+    // off the cells), or the box being selected, or cells being moved go
+    // back, and the rest of the press spent; whether there was one.
     bool dropShape();
-    // A shape is being dragged: its preview is over the cells.
-    bool isShaping() const { return m_dragging && !m_preview.empty(); }
+    // A shape is being dragged (its preview is over the cells), or a box
+    // selected or moved.
+    bool isShaping() const;
     // A drag that painted here still has its button down.
     bool isDragging() const { return m_dragging; }
     // Works with the tools of `rows` (which must stay) in place of those of
@@ -97,6 +101,26 @@ public:
     // mirror's after a comma ("Pencil, mirror left-right"); nothing for the
     // pencil without a mirror.
     std::string modeName() const;
+    // The selection tool's box, framed over the cells, while it has one.
+    std::optional<doc::CellBox> selection() const;
+    // The selection's cells into the clipboard (they stay); then, for a cut,
+    // cleared to colour 0.
+    void copySelection();
+    void cutSelection();
+    // The clipboard's cells floating at the cell cursor (their part that
+    // fits the sprite, moved in as far as needed), the selection tool chosen.
+    void pasteClipboard();
+    // The selection's cells cleared to colour 0, or mirrored left to right
+    // (or top to bottom).
+    void clearSelection();
+    void flipSelection(bool horizontally);
+    // Ends the selection, a floating one put down where it is (the sprite
+    // holds it already). Choosing another tool, another sprite becoming
+    // current, undo and redo end it.
+    void endSelection();
+    // Copies go into and pastes come from `clipboard` (which must stay), in
+    // place of the editor's own, so that they outlive the editor.
+    void useClipboard(doc::CellBlock& clipboard) { m_clipboard = &clipboard; }
     // Grid On / Grid Off; nothing when already in the asked state.
     void showGrid();
     void hideGrid();
@@ -113,6 +137,8 @@ public:
 private:
     void onFrameChanged(int16_t frame, doc::Cell first, doc::Cell last) override;
     void onCurrentSpriteChanged(int16_t previous) override;
+    void onUndone() override;
+    void onRedone() override;
 
     // One event as the mouse reported it: selection, paint, pick.
     ui::EventResult handleOne(const input::Event& event);
@@ -138,6 +164,15 @@ private:
     // The cells of the last preview drawn again from the frame, then the
     // tool's preview now in the painting colour.
     void showPreview();
+    // The selection's frame drawn where the selection now is, and taken off
+    // where it was.
+    void showFrame();
+    // The frame's rectangle on the screen: on the grid lines around the box,
+    // or without lines over the edge of its cells, as the cursor is.
+    ui::Rect frameRect(const doc::CellBox& box) const;
+    // The frame in light and dark dashes, which show on any colour.
+    void drawFrame(const doc::CellBox& box);
+    void eraseFrame(const doc::CellBox& box);
 
     // The frame block is columns x rows pixels, row after row.
     uint8_t pixel(int16_t k, int16_t j) const { return framePixels()[j * getColumns() + k]; }
@@ -156,6 +191,13 @@ private:
     std::vector<std::unique_ptr<Tool>> m_choices {};
     std::size_t m_chosen { 0 };
     std::vector<doc::Cell> m_preview {};
+    // The chosen tool that selects, and its place among the choices.
+    SelectTool* m_select { nullptr };
+    std::size_t m_selectChoice { 0 };
+    // Where the selection's frame is drawn.
+    std::optional<doc::CellBox> m_framed {};
+    doc::CellBlock m_ownClipboard {};
+    doc::CellBlock* m_clipboard { &m_ownClipboard };
     bool m_gridVisible { true };
     int16_t m_savedGridColour { 0 };
     // The last position of a drag that painted here, while its button is down.

@@ -89,6 +89,10 @@ std::string readmeName(uint16_t code)
         { key::LowerB, "B" },     { key::UpperB, "B" },     { key::LowerR, "R" },       { key::UpperR, "Shift+R" },
         { key::LowerE, "E" },     { key::UpperE, "Shift+E" }, { key::LowerP, "P" },     { key::UpperP, "P" },
         { key::LowerM, "M" },     { key::UpperM, "M" },
+        { key::LowerE, "E" },     { key::UpperE, "Shift+E" },
+        { key::LowerS, "S" },     { key::UpperS, "S" },     { key::CtrlC, "Ctrl+C" },   { key::CtrlX, "Ctrl+X" },
+        { key::CtrlV, "Ctrl+V" }, { key::Delete, "Delete" }, { key::LowerH, "H" },     { key::UpperH, "H" },
+        { key::LowerV, "V" },     { key::UpperV, "V" },
         { key::Left, "arrows" },  { key::Right, "arrows" },   { key::Up, "arrows" },
         { key::Down, "arrows" },  { key::Enter, "Enter" },  { key::Space, "Space" },    { key::Esc, "Esc" },
     };

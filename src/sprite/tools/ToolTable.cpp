@@ -6,6 +6,7 @@
 #include "sprite/tools/FillTool.h"
 #include "sprite/tools/LineTool.h"
 #include "sprite/tools/PencilTool.h"
+#include "sprite/tools/SelectTool.h"
 #include "sprite/tools/ShapeTool.h"
 
 namespace bp::sprite {
@@ -38,6 +39,7 @@ constexpr std::array kChoices = {
     ToolChoice { { key::UpperR }, "Filled rectangle", &makeShape<Shape::Rectangle, true> },
     ToolChoice { { key::LowerE }, "Ellipse", &makeShape<Shape::Ellipse, false> },
     ToolChoice { { key::UpperE }, "Filled ellipse", &makeShape<Shape::Ellipse, true> },
+    ToolChoice { { key::LowerS, key::UpperS }, "Select", &make<SelectTool> },
 };
 
 bool held(ToolModifier modifier, bool ctrlHeld, bool shiftHeld)
