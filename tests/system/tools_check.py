@@ -8,6 +8,9 @@
   axes SHOT upright|level... the mirror's axes are marked across the editor:
                              dashes of two pixels, white (15) and black (0)
                              (either where they cross)
+  frame SHOT K0,J0 K1,J1     the grid lines round the box of those corner
+                             cells are light (15) and dark (0) dashes only,
+                             but where the cell cursor (7) lies on them
   line K0,J0 K1,J1           print the cells of the straight line between
   icon ICON_PNG CARDINALS... the _NET_WM_ICON numbers (width, height, ARGB
                              pixels) hold the PNG's picture at its size
@@ -68,6 +71,16 @@ def main():
                 crossing = at == (down if upright else across)
                 if got != want and not (crossing and got in (0, 15)):
                     sys.exit(f"the {axis} axis at {place} shows {got}, expected {want}")
+    elif command == "frame":
+        shot = Image.open(sys.argv[2])
+        (k0, j0), (k1, j1) = ((int(v) for v in a.split(",")) for a in sys.argv[3:5])
+        x0, x1 = EDITOR_X + CELL_W * k0, EDITOR_X + CELL_W * (k1 + 1)
+        y0, y1 = EDITOR_Y + CELL_H * j0, EDITOR_Y + CELL_H * (j1 + 1)
+        edge = [(x, y) for x in range(x0, x1 + 1) for y in (y0, y1)] + \
+               [(x, y) for y in range(y0, y1 + 1) for x in (x0, x1)]
+        seen = {shot.getpixel(p) for p in edge}
+        if not {0, 15} <= seen or not seen <= {0, 15, 7}:
+            sys.exit(f"the frame {k0},{j0} - {k1},{j1} shows colours {sorted(seen)}, expected dashes of 15 and 0")
     elif command == "line":
         # Bresenham's line between two cells, both ends included.
         (x0, y0), (x1, y1) = ((int(v) for v in a.split(",")) for a in sys.argv[2:4])

@@ -3,7 +3,9 @@
 # xdotool as a user would: a cell and a Shift+click line, a Ctrl+click fill,
 # taken back, and the same fill by F; the onion skin by O on another sprite,
 # and off again; the help by F1, closed by a key and by a click; a stroke
-# mirrored both ways by M, its axes marked, taken back by one Ctrl+Z; Save As. The
+# mirrored both ways by M, its axes marked, taken back by one Ctrl+Z; a
+# selection by S, its cells moved by a drag over another cell that shows
+# through the hole in them, and the move taken back; Save As. The
 # screenshots (Ctrl+F5) show each step, read with Pillow; the window's title,
 # read with xprop, names the set and marks changes with "*"; its icon, read
 # with xprop, is the installed 64x64 icon.
@@ -174,6 +176,49 @@ expect_title "Bitpaint - untitled*" "after M a fourth time"
 shot=$(screenshot)
 check axes "$shot" upright && fail "the upright axis stays marked with the mirror off ($shot)"
 check axes "$shot" level && fail "the level axis stays marked with the mirror off ($shot)"
+
+echo "== a box selected by S and a drag, its cells moved by a drag inside it ($SECONDS s)"
+colour 9
+cell 3 3
+click
+colour 10
+cell 4 3
+click
+colour 11
+cell 11 13
+click
+xdo key s
+expect_title "Bitpaint - untitled* - Select" "after S"
+cell 2 2
+xdo mousedown 1
+settle
+cell 4 4
+cell 5 5
+xdo mouseup 1
+settle
+away
+shot=$(screenshot)
+keep "$shot" selected
+check frame "$shot" 2,2 5,5 || fail "the selection shows no frame ($shot)"
+cell 3 3
+xdo mousedown 1
+settle
+cell 6 8
+cell 10 12
+xdo mouseup 1
+settle
+away
+alive "after the move"
+shot=$(screenshot)
+keep "$shot" moved
+check cells "$shot" 0 10,12=9 11,12=10 11,13=11 || fail "the cells did not move, or hid the 11 ($shot)"
+check frame "$shot" 9,11 12,14 || fail "the frame did not follow the cells ($shot)"
+xdo key ctrl+z
+settle 0.3
+shot=$(screenshot)
+check cells "$shot" 0 3,3=9 4,3=10 11,13=11 || fail "Ctrl+Z did not take the move back ($shot)"
+xdo key b
+expect_title "Bitpaint - untitled*" "after B"
 
 echo "== Save As names the set in the title, a change marks it, Ctrl+Z clears it ($SECONDS s)"
 at "$window" 9 8

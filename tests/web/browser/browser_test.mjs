@@ -6,8 +6,10 @@
 // any control of the side page the keys are the program's, no click on the
 // canvas between; a tab with unsaved changes asks before it closes, and
 // Ctrl+S saves it as File > Save does (the browser's own "save page" never
-// comes); after Exit the closing screen stays in the canvas with a way to
-// start again; the page's icon is the desktop icon's picture.
+// comes); a selection by S and a drag is copied, pasted, flipped and cleared
+// by Ctrl+C, Ctrl+V, H and Delete, which the page leaves to the program;
+// after Exit the closing screen stays in the canvas with a way to start
+// again; the page's icon is the desktop icon's picture.
 //
 //   node browser_test.mjs SITE REFERENCE_SESSION WORK PICTURES PYTHON DESKTOP_ICON
 import { execFileSync } from "node:child_process";
@@ -266,6 +268,31 @@ print("the downloaded sheet holds the desktop program's pixels and palette")
   const after = await page.evaluate(() => Array.from(Module.workFolder.read("STAR*")));
   if (Buffer.from(after).equals(Buffer.from(before)))
     fail("Ctrl+S left STAR* in the work folder as it was before the new cell");
+
+  console.log("== S and a drag select cells; Ctrl+C, Ctrl+V, H and Delete reach the selection");
+  await keys(page, "s");
+  await moveTo(page, ...cellCentre(5, 2));
+  await page.mouse.down();
+  await moveTo(page, ...cellCentre(6, 2), 3);
+  await page.mouse.up();
+  await moveTo(page, ...cellCentre(9, 9));
+  await sleep(200);
+  const selected = [...cells, [3, 3]];
+  for (const [step, pressed, shown] of [
+    ["Ctrl+C, Ctrl+V", ["Control+c", "Control+v"], [...selected, [9, 9]]],
+    ["H", ["h"], [...selected, [10, 9]]],
+    ["Delete", ["Delete"], selected],
+  ]) {
+    await keys(page, ...pressed);
+    wrong = await waitFor(async () => {
+      const w = wrongCells(await canvasRgb(page), shown);
+      return w.length === 0 ? [] : null;
+    }, 3000) || wrongCells(await canvasRgb(page), shown);
+    await keepPicture(page, pictures, "web-selection-" + pressed.at(-1).toLowerCase().replace("+", "-"));
+    if (wrong.length > 0)
+      fail(`after ${step} the cells are wrong: ` + wrong.slice(0, 6).join("; "));
+  }
+  await keys(page, "b");
 
   console.log("== Exit without saving: the closing screen stays, with a way to start again");
   await keys(page, "Alt+x");
