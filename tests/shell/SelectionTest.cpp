@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,6 +118,8 @@ struct SelectionCase {
     // What sprite 0 holds at the end, when the action ends in another.
     Frame first = {};
 };
+
+void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.name; }
 
 class Selection : public ::testing::TestWithParam<SelectionCase> {
 protected:
