@@ -24,8 +24,9 @@ if(NOT BITPAINT_SANITIZE)
   set_tests_properties(web_firefox PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
   # Tabs of one browser sharing the storage; the browser killed and started
   # again on its profile; a sheet's settings file downloaded and uploaded; the
-  # tools and mirror drawing with the tab's title.
-  foreach(name tabs kill settings tools)
+  # tools and mirror drawing with the tab's title; the preview (P) playing in
+  # the sprite list.
+  foreach(name tabs kill settings tools preview)
     add_test(NAME web_${name}
              COMMAND ${BITPAINT_NODE} ${web_tests}/${name}_test.mjs ${web_tree}/site
                      $<TARGET_FILE:web_reference_session> ${CMAKE_CURRENT_BINARY_DIR}/web_${name})
