@@ -28,10 +28,11 @@ bool menuBarActive(const ui::MenuBar& menuBar, const input::Event& event)
     return menuBar.getOpenMenu() != 0 || pointerInside(menuBar, event);
 }
 
-// O and Shift+O: the neighbour shown under the current sprite on or off.
-void toggleOnionSkin(sprite::PixelEditor& editor, sprite::OnionSkin onion)
+// O and Shift+O: a neighbour shown under the current sprite on or off, each
+// whatever the other shows.
+void toggleOnionSkin(sprite::PixelEditor& editor, sprite::OnionSkin neighbour)
 {
-    editor.setOnionSkin(editor.onionSkin() == onion ? sprite::OnionSkin::Off : onion);
+    editor.setOnionSkin(neighbour, !editor.showsOnionSkin(neighbour));
 }
 
 // A key goes to an open menu; otherwise it is the key of a menu item, or a

@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/ColourDistance.h"
 #include "gfx/Primitives.h"
 #include "platform/KeyCodes.h"
 #include "input/Mouse.h"
 #include "input/Input.h"
 #include "sprite/PalettePicker.h"
 #include "sprite/tools/SelectTool.h"
+#include "ui/Colours.h"
 #include "ui/InterfaceColours.h"
 
 namespace bp::sprite {
@@ -68,29 +70,26 @@ PixelEditor::~PixelEditor() { m_document.removeObserver(*this); }
 
 const uint8_t* PixelEditor::framePixels() const { return m_document.sprites().frame(m_document.currentSprite()); }
 
-int16_t PixelEditor::onionIndex() const
+int16_t PixelEditor::onionIndex(OnionSkin neighbour) const
 {
+    if (!showsOnionSkin(neighbour))
+        return -1;
     const int16_t current = m_document.currentSprite();
-    switch (m_onion) {
-    case OnionSkin::Previous: return current > 0 ? static_cast<int16_t>(current - 1) : int16_t { -1 };
-    case OnionSkin::Next:
-        return current + 1 < m_document.spriteCount() ? static_cast<int16_t>(current + 1) : int16_t { -1 };
-    case OnionSkin::Off: break;
-    }
-    return -1;
+    const auto under = static_cast<int16_t>(neighbour == OnionSkin::Previous ? current - 1 : current + 1);
+    return under >= 0 && under < m_document.spriteCount() ? under : int16_t { -1 };
 }
 
-const uint8_t* PixelEditor::onionPixels() const
+const uint8_t* PixelEditor::onionPixels(OnionSkin neighbour) const
 {
-    const int16_t under = onionIndex();
+    const int16_t under = onionIndex(neighbour);
     return under < 0 ? nullptr : m_document.sprites().frame(under);
 }
 
-void PixelEditor::setOnionSkin(OnionSkin onion)
+void PixelEditor::setOnionSkin(OnionSkin neighbour, bool on)
 {
-    if (onion == m_onion)
+    if (on == showsOnionSkin(neighbour))
         return;
-    m_onion = onion;
+    m_onion[index(neighbour)] = on;
     drawPixels();
 }
 
@@ -138,9 +137,64 @@ void PixelEditor::drawMirrorAxes()
     drawCellCursor();
 }
 
+void PixelEditor::chooseOnionContrast()
+{
+    // Nearer than this (in CIELAB) to colour 0, a colour on every other pixel
+    // of colour 0 hardly shows: dark outlines on a black background.
+    constexpr double kNear = 32.0 * 32.0;
+    using platform::ColourTable;
+    const gfx::ConstPalette palette = m_document.palette();
+    const auto lab = [&palette](std::size_t i) {
+        return gfx::labOf(ColourTable::eightBit(palette[3 * i]), ColourTable::eightBit(palette[3 * i + 1]),
+                          ColourTable::eightBit(palette[3 * i + 2]));
+    };
+    const gfx::Lab background = lab(0);
+    for (std::size_t i = 0; i < m_nearBackground.size(); ++i)
+        m_nearBackground[i] = gfx::labDistance(lab(i), background) < kNear;
+    // The interface's dark grey, or its light grey where the dark one is near
+    // colour 0 too.
+    const uint16_t dark = ui::shown(ui::kWidgetColours.dark);
+    m_onionContrast = static_cast<uint8_t>(m_nearBackground[dark] ? ui::shown(ui::kWidgetColours.face) : dark);
+}
+
+std::array<uint8_t, 2> PixelEditor::onionColours(int16_t k, int16_t j) const
+{
+    if (pixel(k, j) != 0)
+        return {};
+    const auto at = [&](OnionSkin neighbour) {
+        const uint8_t* under = onionPixels(neighbour);
+        return under == nullptr ? uint8_t { 0 } : under[j * getColumns() + k];
+    };
+    const uint8_t before = at(OnionSkin::Previous);
+    const uint8_t after = at(OnionSkin::Next);
+    if (before != 0 && after != 0 && before != after)
+        return { before, after };
+    const uint8_t shown = before != 0 ? before : after;
+    if (shown == 0)
+        return {};
+    return { shown, m_nearBackground[shown] ? m_onionContrast : uint8_t { 0 } };
+}
+
+int PixelEditor::onionHalf(int16_t k, int16_t j, int16_t x, int16_t y) const
+{
+    const int g = m_gridVisible ? 1 : 0;
+    if (getCellWidth() - g == 1 && getCellHeight() - g == 1)
+        return (k + j) & 1;
+    return (x + y) & 1;
+}
+
+uint8_t PixelEditor::faceColour(int16_t k, int16_t j, int16_t x, int16_t y) const
+{
+    const std::array<uint8_t, 2> onion = onionColours(k, j);
+    if (onion[0] == 0)
+        return pixel(k, j);
+    return onion[static_cast<std::size_t>(onionHalf(k, j, x, y))];
+}
+
 void PixelEditor::onFrameChanged(int16_t frame, doc::Cell first, doc::Cell last)
 {
-    if (frame != m_document.currentSprite() && frame != onionIndex())
+    if (frame != m_document.currentSprite() && frame != onionIndex(OnionSkin::Previous) &&
+        frame != onionIndex(OnionSkin::Next))
         return;
     input::PointerSuspended hidden;
     for (int16_t j = first.j; j <= last.j; ++j)
@@ -179,6 +233,8 @@ void PixelEditor::show()
 
 void PixelEditor::drawPixels()
 {
+    if (m_onion[0] || m_onion[1])
+        chooseOnionContrast();
     input::PointerSuspended hidden;
     for (int16_t j = 0; j < getRows(); ++j)
         for (int16_t k = 0; k < getColumns(); ++k)
@@ -190,27 +246,22 @@ void PixelEditor::drawCell(int16_t k, int16_t j)
 {
     // With the lines off each cell also covers its right and bottom line.
     fillCell(k, j, m_gridVisible ? 1 : 0, pixel(k, j));
-    drawOnionMark(k, j);
+    drawOnion(k, j);
 }
 
-void PixelEditor::drawOnionMark(int16_t k, int16_t j)
+void PixelEditor::drawOnion(int16_t k, int16_t j)
 {
-    const uint8_t* onion = onionPixels();
-    if (onion == nullptr || pixel(k, j) != 0)
+    const std::array<uint8_t, 2> onion = onionColours(k, j);
+    if (onion[0] == 0)
         return;
-    const uint8_t under = onion[j * getColumns() + k];
-    if (under == 0)
-        return;
-    // A third of the cell's face each way (at least a pixel), in its middle.
-    const int16_t g = m_gridVisible ? 1 : 0;
-    const auto faceWidth = static_cast<int16_t>(getCellWidth() - g);
-    const auto faceHeight = static_cast<int16_t>(getCellHeight() - g);
-    const auto markWidth = static_cast<int16_t>(std::max(1, (faceWidth + 1) / 3));
-    const auto markHeight = static_cast<int16_t>(std::max(1, (faceHeight + 1) / 3));
-    const auto left = static_cast<int16_t>(x1() + k * getCellWidth() + 1 + (faceWidth - markWidth) / 2);
-    const auto top = static_cast<int16_t>(y1() + j * getCellHeight() + 1 + (faceHeight - markHeight) / 2);
-    gfx::fillRect(left, top, static_cast<int16_t>(left + markWidth - 1), static_cast<int16_t>(top + markHeight - 1),
-                  under, getSurface());
+    const int g = m_gridVisible ? 1 : 0;
+    const int left = x1() + k * getCellWidth() + 1;
+    const int top = y1() + j * getCellHeight() + 1;
+    const gfx::Surface surface = getSurface();
+    for (int y = top; y <= y1() + (j + 1) * getCellHeight() - g; ++y)
+        for (int x = left; x <= x1() + (k + 1) * getCellWidth() - g; ++x)
+            surface[y * gfx::kSurfaceWidth + x] =
+                onion[static_cast<std::size_t>(onionHalf(k, j, static_cast<int16_t>(x), static_cast<int16_t>(y)))];
 }
 
 ui::EventResult PixelEditor::handleEvent(const input::Event& event)
@@ -292,11 +343,11 @@ ui::EventResult PixelEditor::handleOne(const input::Event& event)
     const auto erase = static_cast<int16_t>(m_gridVisible ? ui::shown(getColour()) : pixel(getCol(), getRow()));
     const doc::Cell was { getCol(), getRow() };
     ui::EventResult result = followEvent(event, erase);
-    // The cursor's box lies over the cell's edge: a mark that small cells
-    // bring out to it is drawn again.
-    if (!m_gridVisible && onionPixels() != nullptr && (was.k != getCol() || was.j != getRow())) {
+    // Without grid lines the cursor's box lies on the cell's face, and
+    // erasing it leaves colour 0 on the onion skin's drawing there.
+    if (!m_gridVisible && (was.k != getCol() || was.j != getRow())) {
         input::PointerSuspended hidden;
-        drawOnionMark(was.k, was.j);
+        drawOnion(was.k, was.j);
     }
     // Erasing the cursor's box takes the axes off the cells under it.
     if (was.k != getCol() || was.j != getRow())

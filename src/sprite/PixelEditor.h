@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,9 +23,9 @@ namespace bp::sprite {
 class PalettePicker;
 class SelectTool;
 
-// Which neighbour of the current sprite the pixel editor shows faintly under
-// it: none, the one before it in the set, or the one after it.
-enum class OnionSkin : uint8_t { Off, Previous, Next };
+// A neighbour of the current sprite that the pixel editor can show under it:
+// the one before it in the set, or the one after it.
+enum class OnionSkin : uint8_t { Previous, Next };
 
 // The magnified view of the document's current sprite: one cell per pixel.
 // The left button works with a tool (chosen by the modifier held with the
@@ -35,8 +36,13 @@ enum class OnionSkin : uint8_t { Off, Previous, Next };
 // them. Painting can be mirrored about the sprite's centre lines, which are
 // then marked over the cells. Grid lines can be switched off, which makes
 // the cells touch as one enlarged picture.
-// Another sprite can be shown faintly under the one edited (an onion skin):
-// in each cell of colour 0, a small mark in the other sprite's colour there.
+// The sprite before the one edited and the one after it can each be shown
+// under it (an onion skin), in their own colours but see-through: a cell of
+// colour 0 shows a neighbour's colour there on every other pixel, a checker
+// over colour 0, or where that colour is near colour 0 itself, over the
+// interface's dark grey so that it still shows; where both neighbours have
+// differing colours, one takes each half of the checker. Only drawn: the
+// sprite's data never holds it.
 class PixelEditor : public SelectGrid, private doc::DocumentObserver {
 public:
     PixelEditor(int16_t columns, int16_t rows, const ui::Rect& rect, int16_t gridColour, int16_t cursorColour,
@@ -50,15 +56,19 @@ public:
     // Redraw every cell from the frame (the cursor is not redrawn).
     void drawPixels();
 
-    // The neighbour shown under the current sprite; the cells are drawn
-    // again when it changes. The first sprite has none before it, the last
-    // none after it.
-    void setOnionSkin(OnionSkin onion);
-    OnionSkin onionSkin() const { return m_onion; }
-    // The sprite shown under the current one; -1 for none.
-    int16_t onionIndex() const;
+    // A neighbour shown under the current sprite or not, each on its own;
+    // the cells are drawn again when that changes. The first sprite has none
+    // before it, the last none after it.
+    void setOnionSkin(OnionSkin neighbour, bool on);
+    bool showsOnionSkin(OnionSkin neighbour) const { return m_onion[index(neighbour)]; }
+    // The sprite shown as that neighbour; -1 for none (off, or no sprite there).
+    int16_t onionIndex(OnionSkin neighbour) const;
     // Its frame block; none: nullptr.
-    const uint8_t* onionPixels() const;
+    const uint8_t* onionPixels(OnionSkin neighbour) const;
+    // The colour the editor shows at screen pixel (x, y) of cell (k, j)'s
+    // face (inside its grid lines): the sprite's pixel, or where that is 0,
+    // the onion skin's drawing there.
+    uint8_t faceColour(int16_t k, int16_t j, int16_t x, int16_t y) const;
 
     // The cell the last painting ended on (a click, a stroke, Enter or Space,
     // a line, a fill) in the frame edited; none before the first, and once
@@ -140,13 +150,25 @@ private:
     void onUndone() override;
     void onRedone() override;
 
+    static std::size_t index(OnionSkin neighbour) { return neighbour == OnionSkin::Previous ? 0 : 1; }
+    // The onion skin's two colours in cell (k, j), on the two halves of its
+    // checker; both 0 where it shows nothing there.
+    std::array<uint8_t, 2> onionColours(int16_t k, int16_t j) const;
+    // The half of the checker screen pixel (x, y) of cell (k, j) lies on. A
+    // face of one pixel takes its cell's place in a checker of cells.
+    int onionHalf(int16_t k, int16_t j, int16_t x, int16_t y) const;
+    // The entries near colour 0, and the colour the onion skin shows them
+    // against, chosen each time the whole editor is drawn so that every cell
+    // on the screen is drawn alike.
+    void chooseOnionContrast();
+
     // One event as the mouse reported it: selection, paint, pick.
     ui::EventResult handleOne(const input::Event& event);
     // Cell (k, j) filled with its pixel and, where that is 0, the onion
-    // skin's mark.
+    // skin's drawing.
     void drawCell(int16_t k, int16_t j);
-    // The onion skin's mark in cell (k, j), if it has one.
-    void drawOnionMark(int16_t k, int16_t j);
+    // The onion skin's drawing in cell (k, j), if it has one.
+    void drawOnion(int16_t k, int16_t j);
     // The mirror's axes over the cells, then the cursor over them; nothing
     // without a mirror.
     void drawMirrorAxes();
@@ -178,7 +200,9 @@ private:
     uint8_t pixel(int16_t k, int16_t j) const { return framePixels()[j * getColumns() + k]; }
 
     doc::Document& m_document;
-    OnionSkin m_onion { OnionSkin::Off };
+    std::array<bool, 2> m_onion {};
+    std::array<bool, 256> m_nearBackground {};
+    uint8_t m_onionContrast { 0 };
     doc::Mirror m_mirror { doc::Mirror::Off };
     std::optional<doc::Cell> m_lastPainted {};
     PalettePicker* m_picker { nullptr };

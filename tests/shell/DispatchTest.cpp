@@ -230,7 +230,8 @@ struct Seen {
     Command command { Command::None };
     int openMenu { 0 };
     int page { 0 };
-    sprite::OnionSkin onion { sprite::OnionSkin::Off };
+    bool onionBefore { false };
+    bool onionAfter { false };
     std::size_t undos { 0 };
     std::size_t redos { 0 };
     int colour { 0 };
@@ -261,7 +262,8 @@ protected:
         return Seen { command,
                       run.state.menuBar->getOpenMenu(),
                       run.state.spriteList->getCurrentPage(),
-                      run.state.editor->onionSkin(),
+                      run.state.editor->showsOnionSkin(sprite::OnionSkin::Previous),
+                      run.state.editor->showsOnionSkin(sprite::OnionSkin::Next),
                       document.history().undoCount(),
                       document.history().redoCount(),
                       document.currentColour().index(),
@@ -311,8 +313,8 @@ TEST_P(TableKeys, DoesWhatItsRowSays)
                                (onEditor && after.screen != before.screen);
     EXPECT_EQ(after.openMenu != 0, row.action == KeyAction::OpenMenu);
     EXPECT_EQ(after.page != before.page, row.action == KeyAction::TurnPage);
-    EXPECT_EQ(after.onion == sprite::OnionSkin::Previous, row.action == KeyAction::OnionBefore);
-    EXPECT_EQ(after.onion == sprite::OnionSkin::Next, row.action == KeyAction::OnionAfter);
+    EXPECT_EQ(after.onionBefore, row.action == KeyAction::OnionBefore);
+    EXPECT_EQ(after.onionAfter, row.action == KeyAction::OnionAfter);
     EXPECT_EQ(after.undos < before.undos, row.action == KeyAction::Undo);
     EXPECT_EQ(after.redos < before.redos, row.action == KeyAction::Redo);
     EXPECT_EQ(after.command == Command::Help, row.action == KeyAction::Help);

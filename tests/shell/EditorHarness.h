@@ -5,6 +5,7 @@
 // thumbnails of the main screen with 24 x 24 sprites.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <deque>
@@ -216,6 +217,43 @@ struct Geometry {
         y = 29 + (thumbnailHeight() + 15) * (place / pageColumns()) + thumbnailHeight() / 2;
     }
 };
+
+// What the face of editor cell (k, j) shows (inside its grid lines; without
+// them, the whole cell): "C" for colour C alone, "A/B" for a checker of A on
+// the pixels whose x + y is even and B on the others, "mixed" for anything else.
+inline std::string cellFace(const platform::HeadlessMachine& m, int k, int j, bool gridLines = true,
+                            const Geometry& g = {})
+{
+    const int trim = gridLines ? 1 : 0;
+    const int left = g.editorX1() + g.cellWidth() * k + 1;
+    const int top = g.editorY1() + g.cellHeight() * j + 1;
+    const int right = g.editorX1() + g.cellWidth() * (k + 1) - trim;
+    const int bottom = g.editorY1() + g.cellHeight() * (j + 1) - trim;
+    int halves[2] = { -1, -1 };
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            int& half = halves[(x + y) & 1];
+            if (half >= 0 && half != m.pixel(x, y))
+                return "mixed";
+            half = m.pixel(x, y);
+        }
+    // A face of one pixel has one half only.
+    if (halves[0] < 0 || halves[1] < 0 || halves[0] == halves[1])
+        return std::to_string(std::max(halves[0], halves[1]));
+    return std::to_string(halves[0]) + "/" + std::to_string(halves[1]);
+}
+
+// Every cell of the editor whose face is not plain colour 0, as "K,J=FACE "
+// (see cellFace), row after row.
+inline std::string editorFaces(const platform::HeadlessMachine& m, bool gridLines = true, const Geometry& g = {})
+{
+    std::string faces;
+    for (int j = 0; j < g.height; ++j)
+        for (int k = 0; k < g.width; ++k)
+            if (const std::string face = cellFace(m, k, j, gridLines, g); face != "0")
+                faces += std::to_string(k) + "," + std::to_string(j) + "=" + face + " ";
+    return faces;
+}
 
 inline void paintCell(platform::HeadlessMachine& m, int k, int j, const Geometry& g = {})
 {

@@ -1,8 +1,7 @@
 // The painting tools through the real command loop: fills by F and by
 // Ctrl+click over shapes with holes and diagonal walls, lines by Shift+click
-// in every octant from every kind of last cell, the onion skin on and off
-// over paging, painting, undo and Bit-Map operations, and undo bringing the
-// sprite it changed into view.
+// in every octant from every kind of last cell, and undo bringing the sprite
+// it changed into view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -362,129 +361,6 @@ TEST_P(Stroke, OneFastMovePaintsTheLineOfShiftClick)
 INSTANTIATE_TEST_SUITE_P(Strokes, Stroke, ::testing::ValuesIn(kStrokes),
                          [](const ::testing::TestParamInfo<StrokeCase>& c) { return std::string(c.param.name); });
 
-// ---- Onion skin --------------------------------------------------------------
-
-// The middle of cell (k, j), and the corner of its face (inside its lines).
-uint8_t cellMiddle(const HeadlessMachine& m, int k, int j)
-{
-    int x = 0, y = 0;
-    cellCentre(k, j, x, y);
-    return m.pixel(x, y);
-}
-
-uint8_t cellCorner(const HeadlessMachine& m, int k, int j)
-{
-    const test::Geometry g;
-    return m.pixel(g.editorX1() + g.cellWidth() * k + 1, g.editorY1() + g.cellHeight() * j + 1);
-}
-
-// What the editor shows, cell by cell: the colour in the middle, and '*'
-// after it where the face's corner differs from the middle (a mark).
-std::string editorPicture(const HeadlessMachine& m)
-{
-    std::string picture;
-    for (int j = 0; j < kSize; ++j)
-        for (int k = 0; k < kSize; ++k) {
-            const uint8_t middle = cellMiddle(m, k, j);
-            if (middle != 0 || cellCorner(m, k, j) != 0)
-                picture += std::to_string(k) + "," + std::to_string(j) + "=" + std::to_string(middle) +
-                           (cellCorner(m, k, j) != middle ? "* " : " ");
-        }
-    return picture;
-}
-
-TEST_F(Tools, OnionSkinShowsTheNeighbourUnderColourZeroAndKeepsItRight)
-{
-    // Sprite 1: three cells of colour 5 on a diagonal; sprite 2: colour 9 on
-    // the middle one.
-    test::pickColour(machine, 5);
-    for (int n = 2; n <= 4; ++n)
-        test::paintCell(machine, n, n);
-    test::clickThumbnail(machine, 1);
-    test::pickColour(machine, 9);
-    test::paintCell(machine, 3, 3);
-    test::moveAway(machine);
-    std::vector<std::pair<std::string, std::string>> seen;
-    auto look = [&](const std::string& what) {
-        machine.idle();
-        marks.at([&, what] { seen.emplace_back(what, editorPicture(machine)); });
-    };
-    std::vector<uint8_t>& off = marks.mark();
-    look("off");
-    machine.key(platform::key::LowerO);
-    look("previous");
-    marks.at([&] { machine.savePicture(std::string(BITPAINT_PICTURE_DIR) + "/onion_skin.png"); });
-    machine.key(platform::key::LowerO);
-    std::vector<uint8_t>& offAgain = marks.mark();
-    look("off again");
-    machine.key(platform::key::UpperO);
-    look("next, blank");
-    machine.key(platform::key::LowerO);
-    look("previous after next");
-    test::pickColour(machine, 0);
-    test::paintCell(machine, 3, 3);
-    test::moveAway(machine);
-    look("painted 0 over the mark");
-    machine.key(platform::key::CtrlZ);
-    look("undone");
-    test::chooseByKeys(machine, 2, 2);  // Clear
-    look("cleared");
-    machine.key(platform::key::CtrlZ).key(platform::key::PgDn);
-    look("next page");
-    machine.key(platform::key::PgUp);
-    look("back");
-    test::clickThumbnail(machine, 0);
-    test::moveAway(machine);
-    look("the first sprite has none before it");
-    test::clickThumbnail(machine, 1);
-    test::chooseByKeys(machine, 5, 2);  // Grid Off
-    {
-        int x = 0, y = 0;
-        cellCentre(2, 2, x, y);
-        machine.moveTo(x, y).idle();
-        cellCentre(2, 3, x, y);
-        machine.moveTo(x, y).idle();
-        cellCentre(3, 2, x, y);
-        machine.moveTo(x, y).key(platform::key::Right).key(platform::key::Left).key(platform::key::Down);
-        // Without lines the cursor's box lies on its cell's face.
-        cellCentre(10, 10, x, y);
-        machine.moveTo(x, y);
-    }
-    test::moveAway(machine);
-    look("grid off, the cursor over the marks and away");
-    test::chooseByKeys(machine, 5, 1);  // Grid On
-    machine.key(platform::key::LowerO);
-    look("off at last");
-    std::vector<uint8_t>& offAtLast = marks.mark();
-    test::exitWithoutSaving(machine);
-    marks.watch(run);
-    ASSERT_EQ(run.run(), 0);
-
-    const std::string plain = "3,3=9 ";
-    const std::string marked = "2,2=5* 3,3=9 4,4=5* ";
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        { "off", plain },
-        { "previous", marked },
-        { "off again", plain },
-        { "next, blank", plain },
-        { "previous after next", marked },
-        { "painted 0 over the mark", "2,2=5* 3,3=5* 4,4=5* " },
-        { "undone", marked },
-        { "cleared", "2,2=5* 3,3=5* 4,4=5* " },
-        { "next page", "" },
-        { "back", marked },
-        { "the first sprite has none before it", "2,2=5 3,3=5 4,4=5 " },
-        { "grid off, the cursor over the marks and away", marked + "10,10=0* " },
-        { "off at last", plain },
-    };
-    EXPECT_EQ(seen, expected);
-    EXPECT_TRUE(offAgain == off) << "off again, the picture is as before";
-    EXPECT_FALSE(offAtLast == off) << "another sprite's state, with the grid drawn again";
-    // Never in the sprite's data.
-    EXPECT_EQ(frameOf(run.state, 1)[2 * kSize + 2], 0);
-    EXPECT_EQ(run.state.editor->onionSkin(), sprite::OnionSkin::Off);
-}
-
 // ---- Undo shows what it changed ------------------------------------------------
 
 TEST_F(Tools, UndoOfAnotherSpriteMakesItCurrentOnItsPage)
@@ -495,7 +371,7 @@ TEST_F(Tools, UndoOfAnotherSpriteMakesItCurrentOnItsPage)
         marks.at([&] { seen.emplace_back(run.state.document->currentSprite(), run.state.spriteList->getCurrentPage()); });
     };
     std::vector<std::string> editor;
-    auto lookAtEditor = [&] { marks.at([&] { editor.push_back(editorPicture(machine)); }); };
+    auto lookAtEditor = [&] { marks.at([&] { editor.push_back(test::editorFaces(machine)); }); };
     test::pickColour(machine, 6);
     test::paintCell(machine, 1, 1);  // sprite 1
     machine.key(platform::key::PgDn).key(platform::key::PgDn);

@@ -1,6 +1,7 @@
 #include "SoakWatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -313,7 +314,8 @@ void SoakWatch::checkEditorShowsSprite(const shell::EditorState& state)
 {
     // The middle of every cell but the cursor's shows the sprite's pixel, when
     // the cells are large enough to have a middle apart from their lines; a
-    // cell of colour 0 shows the onion skin's mark there, if it has one.
+    // cell of colour 0 shows the onion skin's checker there, if it has one:
+    // a neighbour's colour, colour 0 or the grey it shows a dark colour on.
     const sprite::PixelEditor& editor = *state.editor;
     const int16_t width = editor.getCellWidth();
     const int16_t height = editor.getCellHeight();
@@ -323,21 +325,26 @@ void SoakWatch::checkEditorShowsSprite(const shell::EditorState& state)
     const int x1 = editor.getRect().x1;
     const int y1 = editor.getRect().y1;
     const uint8_t* frame = editor.framePixels();
-    const uint8_t* onion = editor.onionPixels();
+    const std::array<const uint8_t*, 2> onion { editor.onionPixels(sprite::OnionSkin::Previous),
+                                                editor.onionPixels(sprite::OnionSkin::Next) };
     for (int16_t j = 0; j < editor.getRows(); ++j)
         for (int16_t k = 0; k < editor.getColumns(); ++k) {
             if (k == editor.getCol() && j == editor.getRow())
                 continue;
-            const int x = x1 + k * width + width / 2;
-            const int y = y1 + j * height + height / 2;
+            const auto x = static_cast<int16_t>(x1 + k * width + width / 2);
+            const auto y = static_cast<int16_t>(y1 + j * height + height / 2);
             const uint8_t shown = state.screen[y * 320 + x];
-            const uint8_t held = frame[j * editor.getColumns() + k];
-            const uint8_t under = onion != nullptr ? onion[j * editor.getColumns() + k] : uint8_t { 0 };
-            const uint8_t expected = held == 0 && under != 0 ? under : held;
+            const std::size_t at = static_cast<std::size_t>(j * editor.getColumns() + k);
+            const uint8_t held = frame[at];
+            std::string under;
+            for (const uint8_t* neighbour : onion)
+                if (held == 0 && neighbour != nullptr && neighbour[at] != 0)
+                    under += " over " + std::to_string(neighbour[at]);
+            const uint8_t expected = held != 0 ? held : editor.faceColour(k, j, x, y);
             if (shown != expected)
                 throw SoakFailure("the pixel editor shows colour " + std::to_string(shown) + " in cell " +
                                   std::to_string(k) + "," + std::to_string(j) + " of the current sprite, which holds " +
-                                  std::to_string(held) + (under != 0 ? " over " + std::to_string(under) : ""));
+                                  std::to_string(held) + under);
         }
 }
 
