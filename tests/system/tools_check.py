@@ -3,8 +3,11 @@
 
   cells SHOT REST K,J=C...   the middle of every pixel editor cell shows C at
                              K,J and REST elsewhere (24 x 24 cells of 6 x 7)
-  marks SHOT K,J=C...        those cells show a mark of C in their middle on
-                             colour 0 (their face's corner is 0)
+  faces SHOT REST K,J=F...   the face of every pixel editor cell (inside its
+                             grid lines) shows F at K,J and REST elsewhere: F
+                             is C for colour C alone, A/B for a checker of A
+                             on the pixels whose x + y is even and B on the
+                             others
   axes SHOT upright|level... the mirror's axes are marked across the editor:
                              dashes of two pixels, white (15) and black (0)
                              (either where they cross)
@@ -26,13 +29,24 @@ def middle(k, j):
     return EDITOR_X + CELL_W * k + CELL_W // 2, EDITOR_Y + CELL_H * j + CELL_H // 2
 
 
-def wanted(args):
+def wanted(args, kind=int):
     cells = {}
     for a in args:
         place, colour = a.split("=")
         k, j = (int(v) for v in place.split(","))
-        cells[(k, j)] = int(colour)
+        cells[(k, j)] = kind(colour)
     return cells
+
+
+def face(shot, k, j):
+    halves = [set(), set()]
+    for y in range(EDITOR_Y + CELL_H * j + 1, EDITOR_Y + CELL_H * (j + 1)):
+        for x in range(EDITOR_X + CELL_W * k + 1, EDITOR_X + CELL_W * (k + 1)):
+            halves[(x + y) % 2].add(shot.getpixel((x, y)))
+    if len(halves[0]) != 1 or len(halves[1]) != 1:
+        return "mixed"
+    a, b = halves[0].pop(), halves[1].pop()
+    return str(a) if a == b else f"{a}/{b}"
 
 
 def main():
@@ -50,13 +64,19 @@ def main():
                     wrong.append(f"cell {k},{j} shows {got}, expected {want}")
         if wrong:
             sys.exit(f"{len(wrong)} cells wrong: " + "; ".join(wrong[:8]))
-    elif command == "marks":
+    elif command == "faces":
         shot = Image.open(sys.argv[2])
-        for (k, j), colour in wanted(sys.argv[3:]).items():
-            corner = shot.getpixel((EDITOR_X + CELL_W * k + 1, EDITOR_Y + CELL_H * j + 1))
-            got = shot.getpixel(middle(k, j))
-            if got != colour or corner != 0:
-                sys.exit(f"cell {k},{j}: middle {got}, corner {corner}; expected a mark of {colour} on 0")
+        rest = sys.argv[3]
+        cells = wanted(sys.argv[4:], str)
+        wrong = []
+        for j in range(24):
+            for k in range(24):
+                got = face(shot, k, j)
+                want = cells.get((k, j), rest)
+                if got != want:
+                    wrong.append(f"cell {k},{j} shows {got}, expected {want}")
+        if wrong:
+            sys.exit(f"{len(wrong)} cells wrong: " + "; ".join(wrong[:8]))
     elif command == "axes":
         shot = Image.open(sys.argv[2])
         # Between columns (rows) 11 and 12 of the 24 x 24 cells.

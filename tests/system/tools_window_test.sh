@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The painting tools in a real window on a virtual X display, driven by
 # xdotool as a user would: a cell and a Shift+click line, a Ctrl+click fill,
-# taken back, and the same fill by F; the onion skin by O on another sprite,
-# and off again; the help by F1, closed by a key and by a click; a stroke
-# mirrored both ways by M, its axes marked, taken back by one Ctrl+Z; a
-# selection by S, its cells moved by a drag over another cell that shows
-# through the hole in them, and the move taken back; Save As. The
+# taken back, and the same fill by F; the onion skin by Shift+O and O on
+# another sprite, both at once, and off again; the help by F1, closed by a
+# key and by a click; a stroke mirrored both ways by M, its axes marked,
+# taken back by one Ctrl+Z; a selection by S, its cells moved by a drag over
+# another cell that shows through the hole in them, and the move taken back;
+# Save As. The
 # screenshots (Ctrl+F5) show each step, read with Pillow; the window's title,
 # read with xprop, names the set and marks changes with "*"; its icon, read
 # with xprop, is the installed 64x64 icon.
@@ -106,18 +107,35 @@ shot=$(screenshot)
 # shellcheck disable=SC2046
 check cells "$shot" 12 $(coloured 4 "${line[@]}") || fail "F did not fill around the line ($shot)"
 
-echo "== the onion skin by O on the next sprite, and off again ($SECONDS s)"
-at "$window" $((169 + 43 + 14)) $((29 + 14))  # thumbnail 2
+echo "== the onion skin: Shift+O, then O as well, on sprite 2, and off again ($SECONDS s)"
+thumbnail() { at "$window" $((169 + 43 * ($1 - 1) + 14)) $((29 + 14)) && click; }
+# Sprite 3: one cell of colour 18, a grey near black.
+thumbnail 3
+colour 18
+cell 5 5
 click
+thumbnail 2
 away
 plain=$(screenshot)
 check cells "$plain" 0 || fail "sprite 2 is not blank ($plain)"
+xdo key shift+o
+settle 0.3
+after=$(screenshot)
+keep "$after" onion-after
+check faces "$after" 0 5,5=18/8 || fail "Shift+O does not show sprite 3's dark cell over grey ($after)"
 xdo key o
 settle 0.3
-onion=$(screenshot)
-keep "$onion" onion
-check marks "$onion" 0,0=12 23,23=12 2,2=4 19,9=4 || fail "O shows no marks of sprite 1 ($onion)"
-timeout 20 "$PY" "$LIB_DIR/picture_check.py" same "$plain" "$onion" && fail "O changed nothing"
+both=$(screenshot)
+keep "$both" onion-both
+# Sprite 1 (12 around the line in 4) and sprite 3 at once, each in its colours.
+# shellcheck disable=SC2046
+check faces "$both" 12/0 $(coloured 4/0 "${line[@]}") 5,5=12/18 ||
+  fail "O and Shift+O do not show sprites 1 and 3 together ($both)"
+xdo key shift+o
+settle 0.3
+before=$(screenshot)
+# shellcheck disable=SC2046
+check faces "$before" 12/0 $(coloured 4/0 "${line[@]}") || fail "Shift+O off leaves not sprite 1 alone ($before)"
 xdo key o
 settle 0.3
 off=$(screenshot)
