@@ -49,34 +49,27 @@ def face(shot, k, j):
     return str(a) if a == b else f"{a}/{b}"
 
 
+def every_cell(shows, rest, cells):
+    """Each of the 24 x 24 cells shows what `cells` gives for it, or `rest`."""
+    wrong = []
+    for j in range(24):
+        for k in range(24):
+            got = shows(k, j)
+            want = cells.get((k, j), rest)
+            if got != want:
+                wrong.append(f"cell {k},{j} shows {got}, expected {want}")
+    if wrong:
+        sys.exit(f"{len(wrong)} cells wrong: " + "; ".join(wrong[:8]))
+
+
 def main():
     command = sys.argv[1]
     if command == "cells":
         shot = Image.open(sys.argv[2])
-        rest = int(sys.argv[3])
-        cells = wanted(sys.argv[4:])
-        wrong = []
-        for j in range(24):
-            for k in range(24):
-                got = shot.getpixel(middle(k, j))
-                want = cells.get((k, j), rest)
-                if got != want:
-                    wrong.append(f"cell {k},{j} shows {got}, expected {want}")
-        if wrong:
-            sys.exit(f"{len(wrong)} cells wrong: " + "; ".join(wrong[:8]))
+        every_cell(lambda k, j: shot.getpixel(middle(k, j)), int(sys.argv[3]), wanted(sys.argv[4:]))
     elif command == "faces":
         shot = Image.open(sys.argv[2])
-        rest = sys.argv[3]
-        cells = wanted(sys.argv[4:], str)
-        wrong = []
-        for j in range(24):
-            for k in range(24):
-                got = face(shot, k, j)
-                want = cells.get((k, j), rest)
-                if got != want:
-                    wrong.append(f"cell {k},{j} shows {got}, expected {want}")
-        if wrong:
-            sys.exit(f"{len(wrong)} cells wrong: " + "; ".join(wrong[:8]))
+        every_cell(lambda k, j: face(shot, k, j), sys.argv[3], wanted(sys.argv[4:], str))
     elif command == "axes":
         shot = Image.open(sys.argv[2])
         # Between columns (rows) 11 and 12 of the 24 x 24 cells.
