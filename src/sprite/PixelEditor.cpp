@@ -200,14 +200,15 @@ void PixelEditor::onFrameChanged(int16_t frame, doc::Cell first, doc::Cell last)
     for (int16_t j = first.j; j <= last.j; ++j)
         for (int16_t k = first.k; k <= last.k; ++k)
             drawCell(k, j);
-    // Without grid lines the cells cover the cursor's box; with them they
-    // leave the lines it lies on alone.
-    if (!m_gridVisible) {
+    drawMirrorAxes();
+    // Without grid lines the cells cover the cursor's box and the frame;
+    // with them they leave the lines those lie on alone, but the axes cross
+    // the frame.
+    if (!m_gridVisible || m_mirror != doc::Mirror::Off) {
         if (m_framed)
             drawFrame(*m_framed);
         drawCellCursor();
     }
-    drawMirrorAxes();
 }
 
 void PixelEditor::onCurrentSpriteChanged(int16_t /*previous*/)
@@ -489,6 +490,8 @@ void PixelEditor::showFrame()
     input::PointerSuspended hidden;
     if (m_framed)
         eraseFrame(*m_framed);
+    // The axes where the frame was, the new frame over them.
+    drawMirrorAxes();
     m_framed = box;
     if (m_framed)
         drawFrame(*m_framed);

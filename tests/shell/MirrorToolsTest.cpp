@@ -451,6 +451,49 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MirrorAxes, ::testing::Values(std::pair { 24, 24
                              return std::to_string(p.param.first) + "x" + std::to_string(p.param.second);
                          });
 
+// A selection is not mirrored: its box and a move of its cells stay where
+// the drag puts them. Its frame, drawn across the axes, leaves them whole
+// when it goes.
+TEST_F(MirrorRun, ASelectionIsNotMirroredAndItsFrameLeavesTheAxesWhole)
+{
+    const Geometry g;
+    machine.key(key::LowerM).key(key::LowerM).key(key::LowerM);  // both ways
+    test::pickColour(machine, kColour);
+    test::paintCell(machine, 8, 9);  // and its mirrors
+    machine.key(key::LowerS);
+    moveToCell(machine, g, Cell { 8, 9 });
+    machine.press(1).idle();
+    moveToCell(machine, g, Cell { 14, 14 });
+    machine.release(1).idle();
+    // Its cells moved one to the right.
+    machine.press(1).idle();
+    moveToCell(machine, g, Cell { 15, 14 });
+    machine.release(1).idle();
+    std::string afterwards;
+    std::vector<uint8_t> after;
+    machine.key(key::LowerB).idle();
+    test::moveAway(machine);
+    marks.at([&] {
+        after = frameOf(run.state);
+        afterwards = wrongDashes(machine, g, true, true) + wrongDashes(machine, g, false, true);
+    });
+    test::exitWithoutSaving(machine);
+    marks.watch(run);
+    ASSERT_EQ(run.run(), 0);
+
+    std::vector<uint8_t> expected(static_cast<std::size_t>(g.width * g.height), 0);
+    for (const auto& [k, j] : withMirrors({ Cell { 8, 9 } }, Mirror::Both, g))
+        expected[static_cast<std::size_t>(j * g.width + k)] = kColour;
+    // The box's two cells moved one to the right, unmirrored; the column its
+    // move covers (their mirrors) shows through its colour 0.
+    for (const int j : { 9, 14 }) {
+        expected[static_cast<std::size_t>(j * g.width + 8)] = 0;
+        expected[static_cast<std::size_t>(j * g.width + 9)] = kColour;
+    }
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(afterwards, "") << "the axes once the frame is gone";
+}
+
 // ---- The journal ---------------------------------------------------------------
 
 TEST(MirrorRecovery, AMirroredStrokeComesBackFromTheJournal)
