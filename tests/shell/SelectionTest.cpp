@@ -121,7 +121,7 @@ struct SelectionCase {
 
 void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.name; }
 
-class Selection : public ::testing::TestWithParam<SelectionCase> {
+class SelectionRun : public ::testing::Test {
 protected:
     void SetUp() override { folder.copyDataFiles(); }
     bp::test::TempFolder folder;
@@ -130,15 +130,19 @@ protected:
     test::ScreenMarks marks { machine };
 };
 
+class Selection : public SelectionRun, public ::testing::WithParamInterface<SelectionCase> {};
+
 TEST_P(Selection, EachActionIsOneStepOfUndoAndRedo)
 {
     const SelectionCase& c = GetParam();
     std::vector<Frame> frames, shown;
+    std::vector<bool> selected;
     Frame first;
     const auto look = [&] {
         marks.at([&] {
             frames.push_back(frameOf(run.state, c.sprite));
             shown.push_back(editorCells(machine));
+            selected.push_back(run.state.editor->selection().has_value());
         });
     };
     paintPicture(machine);
@@ -160,6 +164,8 @@ TEST_P(Selection, EachActionIsOneStepOfUndoAndRedo)
     EXPECT_EQ(frames[1], c.afterUndo) << "one undo";
     EXPECT_EQ(shown[1], c.afterUndo);
     EXPECT_EQ(frames[2], c.after) << "redo";
+    EXPECT_FALSE(selected[1]) << "undo ends the selection";
+    EXPECT_FALSE(selected[2]) << "redo ends the selection";
     EXPECT_EQ(first, c.first.empty() ? c.after : c.first);
 }
 
@@ -255,7 +261,7 @@ const SelectionCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Actions, Selection, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SelectionCase>& p) { return std::string(p.param.name); });
 
-class Selecting : public Selection {};
+class Selecting : public SelectionRun {};
 
 // The frame: on the grid lines around the box, in light and dark dashes.
 bool framed(const HeadlessMachine& m, doc::Cell first, doc::Cell last)
@@ -326,6 +332,58 @@ TEST_F(Selecting, TheFrameFollowsTheBoxAndEndsWithIt)
     EXPECT_EQ(titles[0], "Bitpaint - untitled* - Select");
     EXPECT_EQ(titles[4], "Bitpaint - untitled*");
 }
+
+// The editor's part of the screen, (5, 19)-(155, 195).
+Frame editorArea(const std::vector<uint8_t>& screen)
+{
+    Frame area;
+    for (int y = 19; y <= 195; ++y)
+        area.insert(area.end(), screen.begin() + y * 320 + 5, screen.begin() + y * 320 + 156);
+    return area;
+}
+
+// With grid lines and without, the frame shows over the cells and ending
+// the selection gives the editor back exactly as it was: the cells it lay
+// on, the lines and the cursor. Over a cell of colour 15 it still shows.
+// With grid lines or without.
+class SelectingOnScreen : public SelectionRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SelectingOnScreen, EndingTheSelectionLeavesTheEditorAsBefore)
+{
+    const bool lines = GetParam();
+    if (!lines)
+        test::chooseByKeys(machine, 5, 2);  // Grid Off
+    paintPicture(machine);
+    test::pickColour(machine, 15);
+    test::paintCell(machine, 4, 2);
+    moveToCell(machine, 20, 20);
+    const std::vector<uint8_t>& before = marks.mark();
+    machine.key(key::LowerS).idle();
+    drag(machine, { 2, 2 }, { 4, 4 });
+    moveToCell(machine, 20, 20);
+    const std::vector<uint8_t>& framed = marks.mark();
+    machine.key(key::LowerB).idle();
+    const std::vector<uint8_t>& after = marks.mark();
+    test::exitWithoutSaving(machine);
+    marks.watch(run);
+    ASSERT_EQ(run.run(), 0);
+
+    EXPECT_NE(editorArea(framed), editorArea(before));
+    EXPECT_EQ(editorArea(after), editorArea(before));
+    // The box's top edge: light and dark dashes, also over the cell of 15.
+    const test::Geometry g;
+    const int inset = lines ? 0 : 1;
+    const int top = g.editorY1() + 2 * g.cellHeight() + inset;
+    bool light = false, dark = false;
+    for (int x = g.editorX1() + 2 * g.cellWidth() + inset; x <= g.editorX1() + 5 * g.cellWidth(); ++x) {
+        light = light || framed[static_cast<std::size_t>(top * 320 + x)] == 15;
+        dark = dark || framed[static_cast<std::size_t>(top * 320 + x)] == 0;
+    }
+    EXPECT_TRUE(light && dark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, SelectingOnScreen, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Lines" : "NoLines"; });
 
 // Enter paints the cell under the cursor also inside a pasted block, Shift+
 // click and Ctrl+click keep their tools, and the right button picks up a
@@ -403,6 +461,28 @@ TEST_F(Selecting, TheJournalBringsMovesAndPastesBack)
     EXPECT_TRUE(run.toldUser("Recover unsaved work? (unnamed)", 1));
     EXPECT_EQ(recovered.sprites, died.sprites);
     EXPECT_TRUE(recovered == died);
+}
+
+// A close request while pasted cells float asks "Save File?", and Yes saves
+// the set as the editor shows it, the cells where they were moved.
+TEST_F(Selecting, ACloseRequestOverAFloatingSelectionAsksAndSavesIt)
+{
+    paintPicture(machine);
+    selectBlock(machine);
+    machine.key(key::CtrlC).idle();
+    moveToCell(machine, 10, 10);
+    machine.key(key::CtrlV).idle();
+    drag(machine, { 10, 10 }, { 14, 10 });
+    machine.closeRequest().key(key::AltY);
+    ASSERT_EQ(run.runNamed("FLOAT.PCX"), 0);
+    EXPECT_EQ(machine.stepsLeft(), 0U) << "ended before the script did";
+    EXPECT_TRUE(run.toldUser("Save File?", 1));
+    files::PcxImage sheet;
+    ASSERT_EQ(sheet.load("FLOAT.PCX"), files::PcxResult::Ok);
+    Frame saved;
+    for (int j = 0; j < kSize; ++j)
+        saved.insert(saved.end(), sheet.pixels() + j * 320, sheet.pixels() + j * 320 + kSize);
+    EXPECT_EQ(saved, with(kStart, blockAt(14, 10)));
 }
 
 // The clipboard outlives the set: copied before Open's New set, pasted in it.
