@@ -255,6 +255,34 @@ inline std::string editorFaces(const platform::HeadlessMachine& m, bool gridLine
     return faces;
 }
 
+// The pixels of sprite i of the editor's set, row after row.
+inline std::vector<uint8_t> spritePixels(const EditorState& s, int i = 0)
+{
+    const uint8_t* f = s.document->sprites().frame(static_cast<int16_t>(i));
+    return std::vector<uint8_t>(f, f + s.document->spriteWidth() * s.document->spriteHeight());
+}
+
+// The pointer over the middle of cell (k, j), taken in.
+inline void moveToCell(platform::HeadlessMachine& m, int k, int j, const Geometry& g = {})
+{
+    int x = 0, y = 0;
+    g.cellCentre(k, j, x, y);
+    m.moveTo(x, y).idle();
+}
+
+// What the editor shows in the middle of each cell, row after row.
+inline std::vector<uint8_t> cellsShown(const platform::HeadlessMachine& m, const Geometry& g = {})
+{
+    std::vector<uint8_t> cells;
+    for (int j = 0; j < g.height; ++j)
+        for (int k = 0; k < g.width; ++k) {
+            int x = 0, y = 0;
+            g.cellCentre(k, j, x, y);
+            cells.push_back(m.pixel(x, y));
+        }
+    return cells;
+}
+
 inline void paintCell(platform::HeadlessMachine& m, int k, int j, const Geometry& g = {})
 {
     int x = 0, y = 0;

@@ -24,36 +24,13 @@ namespace {
 namespace key = platform::key;
 using platform::HeadlessMachine;
 using test::EditorRun;
+using test::cellsShown;
+using test::moveToCell;
+using test::spritePixels;
 
 constexpr int kSize = 24;
 
 using Frame = std::vector<uint8_t>;
-
-Frame frameOf(const EditorState& s, int i)
-{
-    const uint8_t* f = s.document->sprites().frame(static_cast<int16_t>(i));
-    return Frame(f, f + kSize * kSize);
-}
-
-// What the editor shows in the middle of each cell.
-Frame editorCells(const HeadlessMachine& m)
-{
-    Frame cells;
-    for (int j = 0; j < kSize; ++j)
-        for (int k = 0; k < kSize; ++k) {
-            int x = 0, y = 0;
-            test::Geometry {}.cellCentre(k, j, x, y);
-            cells.push_back(m.pixel(x, y));
-        }
-    return cells;
-}
-
-void moveToCell(HeadlessMachine& m, int k, int j)
-{
-    int x = 0, y = 0;
-    test::Geometry {}.cellCentre(k, j, x, y);
-    m.moveTo(x, y).idle();
-}
 
 // Press over one cell, move over `via` (if any) and `to`, release there.
 void drag(HeadlessMachine& m, doc::Cell from, doc::Cell to, std::optional<doc::Cell> via = {})
@@ -140,8 +117,8 @@ TEST_P(Selection, EachActionIsOneStepOfUndoAndRedo)
     Frame first;
     const auto look = [&] {
         marks.at([&] {
-            frames.push_back(frameOf(run.state, c.sprite));
-            shown.push_back(editorCells(machine));
+            frames.push_back(spritePixels(run.state, c.sprite));
+            shown.push_back(cellsShown(machine));
             selected.push_back(run.state.editor->selection().has_value());
         });
     };
@@ -153,7 +130,7 @@ TEST_P(Selection, EachActionIsOneStepOfUndoAndRedo)
     look();
     machine.key(key::CtrlY).idle();
     look();
-    marks.at([&] { first = frameOf(run.state, 0); });
+    marks.at([&] { first = spritePixels(run.state, 0); });
     test::exitWithoutSaving(machine);
     marks.watch(run);
     ASSERT_EQ(run.run(), 0);
@@ -167,6 +144,15 @@ TEST_P(Selection, EachActionIsOneStepOfUndoAndRedo)
     EXPECT_FALSE(selected[1]) << "undo ends the selection";
     EXPECT_FALSE(selected[2]) << "redo ends the selection";
     EXPECT_EQ(first, c.first.empty() ? c.after : c.first);
+}
+
+// The block copied (Ctrl+C) or cut (Ctrl+X), the cell cursor moved to
+// (k, j), the copy pasted there.
+void copyAndPasteAt(HeadlessMachine& m, uint16_t copy, int k, int j)
+{
+    m.key(copy).idle();
+    moveToCell(m, k, j);
+    m.key(key::CtrlV).idle();
 }
 
 // The block copied in sprite 0, the page turned (PgDn makes the sprite one
@@ -212,35 +198,15 @@ const SelectionCase kCases[] = {
     { "FlipUpDown", [](HeadlessMachine& m) { m.key(key::UpperV).idle(); }, 0,
       with(kStart, { { { 2, 2 }, 7 }, { { 3, 2 }, 0 }, { { 2, 3 }, 5 }, { { 3, 3 }, 6 } }), kStart },
     // Copied and pasted at the cell cursor over the 9 at (11, 11): the hole shows it.
-    { "CopyPaste",
-      [](HeadlessMachine& m) {
-          m.key(key::CtrlC).idle();
-          moveToCell(m, 10, 10);
-          m.key(key::CtrlV).idle();
-      },
-      0, with(kStart, blockAt(10, 10)), kStart },
-    { "CutPaste",
-      [](HeadlessMachine& m) {
-          m.key(key::CtrlX).idle();
-          moveToCell(m, 10, 10);
-          m.key(key::CtrlV).idle();
-      },
-      0, with(with(kStart, kBlockCleared), blockAt(10, 10)), with(kStart, kBlockCleared) },
+    { "CopyPaste", [](HeadlessMachine& m) { copyAndPasteAt(m, key::CtrlC, 10, 10); }, 0, with(kStart, blockAt(10, 10)), kStart },
+    { "CutPaste", [](HeadlessMachine& m) { copyAndPasteAt(m, key::CtrlX, 10, 10); }, 0, with(with(kStart, kBlockCleared), blockAt(10, 10)), with(kStart, kBlockCleared) },
     // Pasted where it does not fit: moved in as far as needed.
-    { "PasteAtTheEdge",
-      [](HeadlessMachine& m) {
-          m.key(key::CtrlC).idle();
-          moveToCell(m, 23, 23);
-          m.key(key::CtrlV).idle();
-      },
-      0, with(kStart, blockAt(22, 22)), kStart },
+    { "PasteAtTheEdge", [](HeadlessMachine& m) { copyAndPasteAt(m, key::CtrlC, 23, 23); }, 0, with(kStart, blockAt(22, 22)), kStart },
     // A pasted block floats: a drag moves it and the 9 under it comes back,
     // a click outside puts it down; its move is a step of its own.
     { "PasteMoveAndPutDown",
       [](HeadlessMachine& m) {
-          m.key(key::CtrlC).idle();
-          moveToCell(m, 10, 10);
-          m.key(key::CtrlV).idle();
+          copyAndPasteAt(m, key::CtrlC, 10, 10);
           drag(m, { 10, 10 }, { 14, 10 });
           test::paintCell(m, 20, 20);
       },
@@ -305,8 +271,8 @@ TEST_F(Selecting, TheFrameFollowsTheBoxAndEndsWithIt)
     machine.press(1).idle();
     moveToCell(machine, 6, 2);
     marks.at([&] {
-        duringMove = frameOf(run.state, 0);
-        shownDuringMove = editorCells(machine);
+        duringMove = spritePixels(run.state, 0);
+        shownDuringMove = cellsShown(machine);
     });
     look({ 6, 2 }, { 7, 3 });
     machine.release(1).idle();
@@ -394,20 +360,18 @@ TEST_F(Selecting, OtherToolsWorkOverAFloatingSelection)
     uint8_t picked = 0;
     paintPicture(machine);
     selectBlock(machine);
-    machine.key(key::CtrlC).idle();
-    moveToCell(machine, 10, 10);
-    machine.key(key::CtrlV).idle();
+    copyAndPasteAt(machine, key::CtrlC, 10, 10);
     test::pickColour(machine, 12);
     moveToCell(machine, 11, 11);
     machine.key(key::Enter).idle();
-    marks.at([&] { afterEnter = frameOf(run.state, 0); });
+    marks.at([&] { afterEnter = spritePixels(run.state, 0); });
     int x = 0, y = 0;
     test::Geometry {}.cellCentre(11, 15, x, y);
     machine.holdKeys(platform::Machine::kLeftShift).moveTo(x, y).press(1).idle().release(1).holdKeys(0).idle();
-    marks.at([&] { afterLine = frameOf(run.state, 0); });
+    marks.at([&] { afterLine = spritePixels(run.state, 0); });
     // The painted block is what moves now.
     drag(machine, { 10, 10 }, { 16, 10 });
-    marks.at([&] { afterMove = frameOf(run.state, 0); });
+    marks.at([&] { afterMove = spritePixels(run.state, 0); });
     moveToCell(machine, 17, 11);
     machine.press(2).idle().release(2).idle();
     marks.at([&] { picked = run.state.document->currentColour().index(); });
@@ -449,8 +413,8 @@ TEST_F(Selecting, TheJournalBringsMovesAndPastesBack)
         m.idle(3);
         EXPECT_THROW(dying.run(), platform::ScriptExhausted);
         died = test::SetState::of(*dying.state.document);
-        EXPECT_EQ(frameOf(dying.state, 0), with(with(kStart, kBlockCleared), blockAt(6, 2)));
-        EXPECT_EQ(frameOf(dying.state, kPerPage), with(kEmpty, { { { 1, 1 }, 6 }, { { 2, 1 }, 5 }, { { 2, 2 }, 7 } }));
+        EXPECT_EQ(spritePixels(dying.state, 0), with(with(kStart, kBlockCleared), blockAt(6, 2)));
+        EXPECT_EQ(spritePixels(dying.state, kPerPage), with(kEmpty, { { { 1, 1 }, 6 }, { { 2, 1 }, 5 }, { { 2, 2 }, 7 } }));
     }
     test::SetState recovered;
     machine.key(key::Enter).idle();  // Yes
@@ -469,9 +433,7 @@ TEST_F(Selecting, ACloseRequestOverAFloatingSelectionAsksAndSavesIt)
 {
     paintPicture(machine);
     selectBlock(machine);
-    machine.key(key::CtrlC).idle();
-    moveToCell(machine, 10, 10);
-    machine.key(key::CtrlV).idle();
+    copyAndPasteAt(machine, key::CtrlC, 10, 10);
     drag(machine, { 10, 10 }, { 14, 10 });
     machine.closeRequest().key(key::AltY);
     ASSERT_EQ(run.runNamed("FLOAT.PCX"), 0);
@@ -497,7 +459,7 @@ TEST_F(Selecting, TheClipboardOutlivesNew)
     machine.type("24").key(key::Tab).type("24").key(key::Tab).type("60").key(key::Enter).idle();
     moveToCell(machine, 4, 4);
     machine.key(key::CtrlV).idle();
-    marks.at([&] { pasted = frameOf(run.state, 0); });
+    marks.at([&] { pasted = spritePixels(run.state, 0); });
     test::exitWithoutSaving(machine);
     marks.watch(run);
     ASSERT_EQ(run.run(), 0);

@@ -18,34 +18,10 @@ namespace {
 namespace key = platform::key;
 using platform::HeadlessMachine;
 using test::EditorRun;
+using test::cellsShown;
+using test::moveToCell;
 
 constexpr int kSize = 24;
-
-std::vector<uint8_t> frameOf(const EditorState& s)
-{
-    const uint8_t* f = s.document->sprites().frame(0);
-    return std::vector<uint8_t>(f, f + kSize * kSize);
-}
-
-// What the editor shows in the middle of each cell.
-std::vector<uint8_t> editorCells(const HeadlessMachine& m)
-{
-    std::vector<uint8_t> cells;
-    for (int j = 0; j < kSize; ++j)
-        for (int k = 0; k < kSize; ++k) {
-            int x = 0, y = 0;
-            test::Geometry {}.cellCentre(k, j, x, y);
-            cells.push_back(m.pixel(x, y));
-        }
-    return cells;
-}
-
-void moveToCell(HeadlessMachine& m, int k, int j)
-{
-    int x = 0, y = 0;
-    test::Geometry {}.cellCentre(k, j, x, y);
-    m.moveTo(x, y).idle();
-}
 
 // A sprite of colour 0 with `cells` in `colour`.
 std::vector<uint8_t> spriteWith(const std::vector<doc::Cell>& cells, uint8_t colour)
@@ -84,8 +60,8 @@ TEST_P(ShapeTools, DragPreviewsTheShapeAndTheReleasePaintsItAsOneStep)
     std::vector<std::vector<uint8_t>> frames, shown;
     const auto look = [&] {
         marks.at([&] {
-            frames.push_back(frameOf(run.state));
-            shown.push_back(editorCells(machine));
+            frames.push_back(test::spritePixels(run.state));
+            shown.push_back(cellsShown(machine));
             titles.push_back(machine.windowTitle());
         });
     };
@@ -150,11 +126,11 @@ TEST_F(ToolKeys, PencilComesBackAndModifiedClicksKeepTheirTools)
     int x = 0, y = 0;
     test::Geometry {}.cellCentre(6, 1, x, y);
     machine.holdKeys(platform::Machine::kLeftShift).moveTo(x, y).press(1).idle().release(1).holdKeys(0).idle();
-    marks.at([&] { afterLine = frameOf(run.state); });
+    marks.at([&] { afterLine = test::spritePixels(run.state); });
     test::pickColour(machine, 7);
     test::Geometry {}.cellCentre(10, 10, x, y);
     machine.holdKeys(platform::Machine::kCtrl).moveTo(x, y).press(1).idle().release(1).holdKeys(0).idle();
-    marks.at([&] { afterFill = frameOf(run.state); });
+    marks.at([&] { afterFill = test::spritePixels(run.state); });
     test::pickColour(machine, 9);
     machine.key(key::LowerB).idle();
     marks.at([&] { titles.push_back(machine.windowTitle()); });
@@ -162,7 +138,7 @@ TEST_F(ToolKeys, PencilComesBackAndModifiedClicksKeepTheirTools)
     machine.press(1).idle();
     moveToCell(machine, 5, 20);
     machine.release(1).idle();
-    marks.at([&] { afterPencil = frameOf(run.state); });
+    marks.at([&] { afterPencil = test::spritePixels(run.state); });
     test::exitWithoutSaving(machine);
     marks.watch(run);
     ASSERT_EQ(run.run(), 0);
