@@ -7,13 +7,14 @@
 // PNG, an RGBA PNG, an animated GIF) imported from the side page are the
 // sheets and settings files bitpaint-import makes of them; one opens in the
 // editor by its name and Enter, and its export with the size left empty (from
-// its settings file) is bitpaint-export's too.
+// its settings file) is bitpaint-export's too. In Firefox ESR the GIF and the
+// PNG sheet downloaded, and the GIF imported, are those of the desktop too.
 //
 //   node exchange_test.mjs SITE EXPORT_PROGRAM IMPORT_PROGRAM EXAMPLE_SHEET WORK PYTHON
 import { execFileSync } from "node:child_process";
-import { copyFileSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { fail, firstPicture, openSite, sleep, waitFor } from "./lib.mjs";
+import { fail, firstPicture, openSite, openSiteInFirefox, sleep, waitFor } from "./lib.mjs";
 
 const [site, exportProgram, importProgram, example, work, python] = process.argv.slice(2);
 if (!python)
@@ -107,9 +108,15 @@ async function keys(page, ...names) {
   }
 }
 
+// The pixels of the PNG sheet: four columns of 24 with 1 between and 2
+// around, three rows.
+const pixels = (4 * 24 + 3 + 4) * (3 * 24 + 2 + 4);
+
 const session = await openSite(site);
 try {
+  // The first load whole before the next, so that nothing of it is cut off.
   const page = await session.newPage();
+  await firstPicture(page);
   await page.goto(session.site.url + "?skip-intro");
   await firstPicture(page);
   if (!await waitFor(async () => (await page.title()) === "Bitpaint - untitled", 20000))
@@ -146,7 +153,6 @@ try {
   }
   // The browser's deflate packed the PNG: fewer bytes than its pixels.
   const packed = statSync(join(downloads, "hero.png")).size;
-  const pixels = (4 * 24 + 3 + 4) * (3 * 24 + 2 + 4);
   if (packed >= pixels)
     fail(`the downloaded hero.png is ${packed} bytes, no fewer than its ${pixels} pixels: not compressed`);
   console.log(`the downloaded hero.png takes ${packed} bytes for ${pixels} pixels`);
@@ -272,7 +278,51 @@ frames[0].save(folder + '/blink.gif', save_all=True, append_images=frames[1:], d
 
   if (session.problems.length > 0)
     fail("the page reported: " + session.problems.slice(0, 5).join("; "));
-  console.log("exchange test passed");
 } finally {
   await session.close();
 }
+
+console.log("== Firefox: the GIF and the PNG sheet exported, the GIF imported");
+const firefoxDownloads = join(work, "firefox");
+mkdirSync(firefoxDownloads, { recursive: true });
+const firefox = await openSiteInFirefox(site, firefoxDownloads);
+try {
+  const page = await firefox.newPage();
+  await firstPicture(page);
+  await page.goto(firefox.site.url + "?skip-intro");
+  await firstPicture(page);
+  await (await page.$("#upload")).uploadFile(join(desktop, "HERO.PCX"));
+  if (!await waitFor(() => page.evaluate(() => Module.workFolder.exists("HERO.PCX")), 5000))
+    fail("Firefox: the upload did not put HERO.PCX in the work folder");
+  const set = (values) => page.evaluate((v) => {
+    document.getElementById("export-sheet").dispatchEvent(new Event("focus"));
+    for (const [id, value] of Object.entries(v))
+      document.getElementById(id).value = value;
+  }, values);
+  await set({ "export-sheet": "HERO.PCX", "export-size": "24x24", "export-count": "10", "export-columns": "4",
+              "export-spacing": "1", "export-margin": "2", "export-sequence": "1-6,1-6,7-10", "export-delay": "120" });
+  for (const [kind, name] of [["gif", "hero.gif"], ["sheet", "hero.png"]]) {
+    await page.evaluate((k) => document.querySelector(`#exchange button[data-export="${k}"]`).click(), kind);
+    const path = join(firefoxDownloads, name);
+    // Firefox writes a download beside its name and renames it when whole.
+    if (!await waitFor(() => existsSync(path) && !existsSync(path + ".part") || null, 10000))
+      fail(`Firefox: the ${kind} export downloaded no ${name}; the side page says: ` +
+           await page.evaluate(() => document.getElementById("exchange-said").textContent));
+    samePictures(path, join(desktop, name));
+    if (name.endsWith(".png") && statSync(path).size >= pixels)
+      fail(`Firefox: the downloaded ${name} is ${statSync(path).size} bytes, not compressed`);
+  }
+  await set({ "import-size": "24x24", "import-count": "", "import-columns": "", "import-spacing": "",
+              "import-margin": "", "import-sheet": "BLINK.PCX" });
+  await (await page.$("#import-picture")).uploadFile(join(inputs, "blink.gif"));
+  if (!await waitFor(() => page.evaluate(() => Module.workFolder.exists("BLINK.PCX.bitpaint")), 5000))
+    fail("Firefox: the import of blink.gif wrote no BLINK.PCX");
+  const sheet = await page.evaluate(() => Array.from(Module.workFolder.read("BLINK.PCX")));
+  writeFileSync(join(firefoxDownloads, "BLINK.PCX"), Buffer.from(sheet));
+  sameBytes(join(firefoxDownloads, "BLINK.PCX"), join(desktop, "BLINK.PCX"));
+  if (firefox.problems.length > 0)
+    fail("Firefox: the page reported: " + firefox.problems.slice(0, 5).join("; "));
+} finally {
+  await firefox.close();
+}
+console.log("exchange test passed");

@@ -420,20 +420,32 @@ export function random(seed) {
 // After a pointer's click on each control of the side page (each file of
 // the work folder, each button, the setting's box and its label), Alt+F
 // opens the program's File menu with no click on the canvas between, and Esc
-// closes it again. The page shows the editor with no menu open; `keys(page,
+// closes it again. Fields that take typing (the export's and import's), and
+// their labels, keep the keys and are passed over. The page shows the editor with no menu open; `keys(page,
 // ...names)` presses keys as the driver can. Questions a control asks are
 // dismissed; the side page's settings are as they were at the end.
 export async function keysAfterSidePage(page, keys, pictures, prefix) {
   const controls = await page.evaluate(() => {
     const shown = (element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== "hidden";
+    const typing = (element) => !!element && (element.tagName === "SELECT" || element.tagName === "TEXTAREA" ||
+      (element.tagName === "INPUT" &&
+       !["checkbox", "radio", "button", "submit", "reset", "range", "color", "image", "file"].includes(element.type)));
     return Array.from(document.querySelectorAll("#side a[href], #side button, #side label, #side input"))
-      .filter(shown).map((element) => {
-        const r = element.getBoundingClientRect();
+      .filter(shown).filter((element) => !typing(element) && !(element.tagName === "LABEL" && typing(element.control)))
+      .map((element, i) => {
+        element.dataset.sideControl = String(i);
         const text = (element.textContent || "").trim().split("\n")[0];
-        return { name: `${element.tagName.toLowerCase()}${element.id ? "#" + element.id : ""} "${text}"`,
-                 x: r.x + Math.min(r.width / 2, 20), y: r.y + r.height / 2 };
+        return { name: `${element.tagName.toLowerCase()}${element.id ? "#" + element.id : ""} "${text}"`, i };
       });
   });
+  // Where to click a control, scrolled into the tab first (a side page
+  // longer than the tab scrolls).
+  const pointOf = (control) => page.evaluate((i) => {
+    const element = document.querySelector(`[data-side-control="${i}"]`);
+    element.scrollIntoView({ block: "center" });
+    const r = element.getBoundingClientRect();
+    return { x: r.x + Math.min(r.width / 2, 20), y: r.y + r.height / 2 };
+  }, control.i);
   if (!controls.some((control) => control.name.startsWith("a ")) || !controls.some((control) => control.name.includes("Upload")))
     fail("the side page shows no file or no upload button: " + controls.map((control) => control.name).join(", "));
   const settings = () => page.evaluate(() =>
@@ -451,7 +463,8 @@ export async function keysAfterSidePage(page, keys, pictures, prefix) {
   };
   const wrong = [];
   for (const control of controls) {
-    await page.mouse.click(control.x, control.y);
+    const point = await pointOf(control);
+    await page.mouse.click(point.x, point.y);
     await sleep(400);
     const closed = menuArea(await canvasRgb(page));
     await keys(page, "Alt+f");

@@ -139,15 +139,7 @@ const BitpaintExchange = (function () {
 
   const kTypes = { png: "image/png", gif: "image/gif", json: "application/json", h: "text/x-c" };
   function download(bytes, name) {
-    const type = kTypes[name.split(".").pop()] || "application/octet-stream";
-    const url = URL.createObjectURL(new Blob([bytes], { type }));
-    const link = document.createElement("a");
-    link.href = url;
-    link.download = name;
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    BitpaintPage.download(new Blob([bytes], { type: kTypes[name.split(".").pop()] || "application/octet-stream" }), name);
   }
 
   function emptyOutFolder() {
@@ -178,9 +170,13 @@ const BitpaintExchange = (function () {
     return [];
   }
 
+  const kStarting = "Bitpaint is still starting: try again in a moment.";
+
   async function exportAs(kind) {
-    if (!ready())
+    if (!ready()) {
+      tell(kStarting, true);
       return;
+    }
     const sheet = $("export-sheet").value;
     if (!sheet) {
       tell("The work folder holds no sheet (*.PCX) to export: save one first.", true);
@@ -198,8 +194,13 @@ const BitpaintExchange = (function () {
     const names = FS.readdir(kOutFolder).filter((name) => name !== "." && name !== "..").sort();
     for (const name of names) {
       let bytes = FS.readFile(kOutFolder + "/" + name);
-      if (name.endsWith(".png"))
-        bytes = await compressPng(bytes);
+      if (name.endsWith(".png")) {
+        try {
+          bytes = await compressPng(bytes);
+        } catch (error) {
+          console.warn("bitpaint: " + name + " goes uncompressed: " + error);
+        }
+      }
       download(bytes, name);
     }
     emptyOutFolder();
@@ -312,8 +313,10 @@ const BitpaintExchange = (function () {
   }
 
   async function importPicture(file) {
-    if (!ready())
+    if (!ready()) {
+      tell(kStarting, true);
       return;
+    }
     const size = field("import-size");
     if (size === "") {
       tell("Give the sprite size (as 24x24) before choosing the picture.", true);
@@ -347,7 +350,9 @@ const BitpaintExchange = (function () {
   }
 
   for (const button of document.querySelectorAll("#exchange button[data-export]"))
-    button.addEventListener("click", () => exportAs(button.dataset.export));
+    button.addEventListener("click", () => {
+      exportAs(button.dataset.export).catch((error) => tell("The export failed: " + error, true));
+    });
   $("export-sheet").addEventListener("change", () => { chosenByHand = true; });
   $("export-sheet").addEventListener("focus", showSheets);
   // The work folder's list shown again: its sheets here too.
@@ -357,7 +362,8 @@ const BitpaintExchange = (function () {
   picker.addEventListener("change", () => {
     const file = picker.files[0];
     if (file)
-      importPicture(file).finally(() => { picker.value = ""; });
+      importPicture(file).catch((error) => tell("The import failed: " + error, true))
+        .finally(() => { picker.value = ""; });
   });
 
   return {

@@ -589,6 +589,9 @@ const BitpaintPage = (function () {
     // The work folder's list changed: by this tab's writes, or other tabs'.
     filesChanged() { showFiles(); },
 
+    // A file the page made (the side page's exports) as a download.
+    download(blob, name) { download(blob, name); },
+
     setArrow(rows, width, height) {
       arrow = { rows: rows, width: width, height: height };
       makeArrowCursor();
