@@ -25,8 +25,8 @@ if(NOT BITPAINT_SANITIZE)
   # Tabs of one browser sharing the storage; the browser killed and started
   # again on its profile; a sheet's settings file downloaded and uploaded; the
   # tools and mirror drawing with the tab's title; the preview (P) playing in
-  # the sprite list.
-  foreach(name tabs kill settings tools preview)
+  # the sprite list; the onion skin (O, Shift+O) of both neighbours at once.
+  foreach(name tabs kill settings tools preview onion)
     add_test(NAME web_${name}
              COMMAND ${BITPAINT_NODE} ${web_tests}/${name}_test.mjs ${web_tree}/site
                      $<TARGET_FILE:web_reference_session> ${CMAKE_CURRENT_BINARY_DIR}/web_${name})
