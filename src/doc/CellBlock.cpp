@@ -13,7 +13,8 @@ CellBox CellBox::between(Cell a, Cell b)
 
 CellBox CellBox::sized(Cell first, int16_t width, int16_t height)
 {
-    return CellBox { first, Cell { static_cast<int16_t>(first.k + width - 1), static_cast<int16_t>(first.j + height - 1) } };
+    return CellBox { first,
+                     Cell { static_cast<int16_t>(first.k + width - 1), static_cast<int16_t>(first.j + height - 1) } };
 }
 
 CellBox CellBox::movedTo(Cell at) const { return sized(at, width(), height()); }

@@ -127,9 +127,11 @@ void Document::putCells(Cell at, const CellBlock& block, bool seeThrough)
     m_history.keepFrame(m_sprites, m_currentSprite);
     uint8_t* pixels = m_sprites.frame(m_currentSprite);
     for (int16_t j = 0; j < block.height; ++j)
-        for (int16_t k = 0; k < block.width; ++k)
-            if (const uint8_t value = block.pixels[static_cast<std::size_t>(j * block.width + k)]; value != 0 || !seeThrough)
+        for (int16_t k = 0; k < block.width; ++k) {
+            const uint8_t value = block.pixels[static_cast<std::size_t>(j * block.width + k)];
+            if (value != 0 || !seeThrough)
                 pixels[(at.j + j) * spriteWidth() + at.k + k] = value;
+        }
     reportFrame(m_currentSprite, at,
                 Cell { static_cast<int16_t>(at.k + block.width - 1), static_cast<int16_t>(at.j + block.height - 1) });
 }

@@ -514,7 +514,9 @@ void PixelEditor::drawFrame(const doc::CellBox& box)
     const uint8_t dark = static_cast<uint8_t>(ui::shown(0));
     gfx::Surface surface = getSurface();
     // Dashes two pixels long, light and dark in turn, running round the box.
-    const auto dot = [&](int16_t x, int16_t y) { surface[y * gfx::kSurfaceWidth + x] = ((x + y) / 2) % 2 == 0 ? light : dark; };
+    const auto dot = [&](int16_t x, int16_t y) {
+        surface[y * gfx::kSurfaceWidth + x] = ((x + y) / 2) % 2 == 0 ? light : dark;
+    };
     for (int16_t x = r.x1; x <= r.x2; ++x) {
         dot(x, r.y1);
         dot(x, r.y2);

@@ -50,7 +50,9 @@ struct Painted {
     doc::Cell cell;
     uint8_t colour;
 };
-const std::vector<Painted> kPicture { { { 2, 2 }, 5 }, { { 3, 2 }, 6 }, { { 2, 3 }, 7 }, { { 7, 3 }, 9 }, { { 11, 11 }, 9 } };
+const std::vector<Painted> kPicture {
+    { { 2, 2 }, 5 }, { { 3, 2 }, 6 }, { { 2, 3 }, 7 }, { { 7, 3 }, 9 }, { { 11, 11 }, 9 },
+};
 
 Frame with(Frame frame, const std::vector<Painted>& cells)
 {

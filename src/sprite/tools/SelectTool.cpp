@@ -13,7 +13,9 @@ namespace {
 // inside the sprite (which it must fit).
 doc::Cell fitted(const doc::Document& document, doc::Cell at, int16_t width, int16_t height)
 {
-    const auto clamp = [](int value, int most) { return static_cast<int16_t>(std::clamp(value, 0, std::max(most, 0))); };
+    const auto clamp = [](int value, int most) {
+        return static_cast<int16_t>(std::clamp(value, 0, std::max(most, 0)));
+    };
     return doc::Cell { clamp(at.k, document.spriteWidth() - width), clamp(at.j, document.spriteHeight() - height) };
 }
 
