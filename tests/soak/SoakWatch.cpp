@@ -266,12 +266,21 @@ void SoakWatch::compareScreen(Command command, Outcome outcome, bool colours, co
                 return true;
         return false;
     };
+    // A preview that plays goes on drawing its frames in the current
+    // sprite's place, and a Quick Animate run gives it a new sequence there.
+    const int16_t current = state.document->currentSprite();
+    const bool previewing = state.preview != nullptr && state.spriteList != nullptr &&
+                            current / state.spriteList->getPerPage() == state.spriteList->getCurrentPage();
+    const ui::Rect previewPlace = previewing ? state.spriteList->thumbnail(current).getRect() : ui::Rect {};
+    const auto inPreview = [&](int x, int y) {
+        return previewing && previewPlace.contains(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    };
     int x1 = 320, y1 = 200, x2 = -1, y2 = -1;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x)
             if (const uint8_t before = m_screenBefore[static_cast<std::size_t>(y * 320 + x)],
                 after = state.screen[y * 320 + x];
-                before != after && !redrawn(before, after)) {
+                before != after && !redrawn(before, after) && !inPreview(x, y)) {
                 x1 = std::min(x1, x);
                 y1 = std::min(y1, y);
                 x2 = std::max(x2, x);
@@ -327,9 +336,23 @@ void SoakWatch::checkEditorShowsSprite(const shell::EditorState& state)
     const uint8_t* frame = editor.framePixels();
     const std::array<const uint8_t*, 2> onion { editor.onionPixels(sprite::OnionSkin::Previous),
                                                 editor.onionPixels(sprite::OnionSkin::Next) };
+    // The mirror's axes run through the middle cells of an odd side, and a
+    // selection frames its cells (and shows those it moves) over the sprite's.
+    const doc::Mirror mirror = editor.mirror();
+    const bool acrossColumns = mirror == doc::Mirror::LeftRight || mirror == doc::Mirror::Both;
+    const bool acrossRows = mirror == doc::Mirror::TopBottom || mirror == doc::Mirror::Both;
+    const std::optional<doc::CellBox> selection = editor.selection();
+    const auto covered = [&](int16_t k, int16_t j) {
+        if (acrossColumns && editor.getColumns() % 2 == 1 && k == editor.getColumns() / 2)
+            return true;
+        if (acrossRows && editor.getRows() % 2 == 1 && j == editor.getRows() / 2)
+            return true;
+        return selection && k >= selection->first.k && k <= selection->last.k && j >= selection->first.j &&
+               j <= selection->last.j;
+    };
     for (int16_t j = 0; j < editor.getRows(); ++j)
         for (int16_t k = 0; k < editor.getColumns(); ++k) {
-            if (k == editor.getCol() && j == editor.getRow())
+            if ((k == editor.getCol() && j == editor.getRow()) || covered(k, j))
                 continue;
             const auto x = static_cast<int16_t>(x1 + k * width + width / 2);
             const auto y = static_cast<int16_t>(y1 + j * height + height / 2);
