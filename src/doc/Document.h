@@ -14,12 +14,14 @@
 #include "doc/LineCells.h"
 #include "doc/SpriteSet.h"
 #include "files/PcxImage.h"
+#include "gfx/ColourCycles.h"
 #include "gfx/Palette.h"
 
 namespace bp::doc {
 
 // What the user edits and saves: the sheet image, the sprites cut from it,
-// the current painting colour and the file name. The sheet's palette is the
+// the colour cycle ranges (kept in the sheet's settings file), the current
+// painting colour and the file name. The sheet's palette is the
 // program's one palette: the colour table is loaded from it, and whatever
 // changes colours writes it. The sprite size and count are the sprite set's,
 // kept nowhere else.
@@ -54,6 +56,11 @@ public:
     const SpriteSet& sprites() const { return m_sprites; }
     gfx::Palette palette() { return m_sheet.palette(); }
     gfx::ConstPalette palette() const { return m_sheet.palette(); }
+    // The colour cycle ranges, in order. Written here, they are the set's as
+    // it came (from its settings file, or the journal); editCycles changes
+    // them as a step.
+    std::vector<gfx::CycleRange>& cycles() { return m_cycles; }
+    const std::vector<gfx::CycleRange>& cycles() const { return m_cycles; }
     CurrentColour& currentColour() { return m_currentColour; }
     const CurrentColour& currentColour() const { return m_currentColour; }
 
@@ -66,8 +73,9 @@ public:
     // new one, start a fresh history with no changes to save.
     EditHistory& history() { return m_history; }
     const EditHistory& history() const { return m_history; }
-    // Undo or redo the last step on the document's sprites and palette, and
-    // report what it changed (every row of each frame it touched).
+    // Undo or redo the last step on the document's sprites, palette and
+    // colour cycle ranges, and report what it changed (every row of each
+    // frame it touched).
     std::optional<EditHistory::Touched> undo();
     std::optional<EditHistory::Touched> redo();
 
@@ -119,6 +127,9 @@ public:
     void beginColourEdit();
     void keepColourEdit();
     void withdrawColourEdit() { m_history.cancel(); }
+    // The colour cycle ranges replaced by `cycles`, as one step (none when
+    // they are the same).
+    void editCycles(std::vector<gfx::CycleRange> cycles);
     // Reads a palette from a file in place of the sheet's, as one step; the
     // sheet's palette is unchanged and nothing is reported unless Ok.
     files::PcxResult loadPalette(std::string_view fileName);
@@ -130,6 +141,7 @@ public:
 private:
     files::PcxImage m_sheet;
     SpriteSet m_sprites;
+    std::vector<gfx::CycleRange> m_cycles {};
     CurrentColour m_currentColour {};
     std::string m_fileName {};
     EditHistory m_history {};

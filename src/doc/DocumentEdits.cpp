@@ -79,7 +79,7 @@ void Document::paintCell(Cell cell, uint8_t colour)
     reportFrame(m_currentSprite, cell, cell);
 }
 
-void Document::finishEdit() { m_history.close(m_sprites, palette()); }
+void Document::finishEdit() { m_history.close(m_sprites, palette(), &m_cycles); }
 
 int Document::fillArea(Cell start, uint8_t colour) { return fillAreas(std::span { &start, 1 }, colour); }
 
@@ -160,8 +160,15 @@ void Document::beginColourEdit() { m_history.keepPalette(palette()); }
 
 void Document::keepColourEdit()
 {
-    if (m_history.close(m_sprites, palette()))
+    if (m_history.close(m_sprites, palette(), &m_cycles))
         reportPalette();
+}
+
+void Document::editCycles(std::vector<gfx::CycleRange> cycles)
+{
+    m_history.keepCycles(m_cycles);
+    m_cycles = std::move(cycles);
+    finishEdit();
 }
 
 files::PcxResult Document::loadPalette(std::string_view fileName)
@@ -186,7 +193,7 @@ void Document::reportTouched(const EditHistory::Touched& touched)
 
 std::optional<EditHistory::Touched> Document::undo()
 {
-    std::optional<EditHistory::Touched> touched = m_history.undo(m_sprites, palette());
+    std::optional<EditHistory::Touched> touched = m_history.undo(m_sprites, palette(), &m_cycles);
     if (touched)
         reportTouched(*touched);
     return touched;
@@ -194,7 +201,7 @@ std::optional<EditHistory::Touched> Document::undo()
 
 std::optional<EditHistory::Touched> Document::redo()
 {
-    std::optional<EditHistory::Touched> touched = m_history.redo(m_sprites, palette());
+    std::optional<EditHistory::Touched> touched = m_history.redo(m_sprites, palette(), &m_cycles);
     if (touched)
         reportTouched(*touched);
     return touched;

@@ -37,14 +37,23 @@ void EditHistory::keepPalette(gfx::ConstPalette palette)
     m_keptPalette = bytes;
 }
 
+void EditHistory::keepCycles(const Cycles& cycles)
+{
+    m_open = true;
+    if (!m_keptCycles)
+        m_keptCycles = cycles;
+}
+
 void EditHistory::cancel()
 {
     m_open = false;
     m_keptFrames.clear();
     m_keptPalette.reset();
+    m_keptCycles.reset();
 }
 
-std::optional<EditHistory::Step> EditHistory::openStep(const SpriteSet& sprites, gfx::ConstPalette palette) const
+std::optional<EditHistory::Step> EditHistory::openStep(const SpriteSet& sprites, gfx::ConstPalette palette,
+                                                       const Cycles* cycles) const
 {
     if (!m_open)
         return std::nullopt;
@@ -71,14 +80,18 @@ std::optional<EditHistory::Step> EditHistory::openStep(const SpriteSet& sprites,
         std::memcpy(after.data(), palette, after.size());
         step.paletteAfter = after;
     }
-    if (step.frames.empty() && !step.paletteBefore)
+    if (m_keptCycles && cycles != nullptr && *m_keptCycles != *cycles) {
+        step.cyclesBefore = m_keptCycles;
+        step.cyclesAfter = *cycles;
+    }
+    if (step.frames.empty() && !step.paletteBefore && !step.cyclesBefore)
         return std::nullopt;
     return step;
 }
 
-bool EditHistory::close(const SpriteSet& sprites, gfx::ConstPalette palette)
+bool EditHistory::close(const SpriteSet& sprites, gfx::ConstPalette palette, const Cycles* cycles)
 {
-    std::optional<Step> step = openStep(sprites, palette);
+    std::optional<Step> step = openStep(sprites, palette, cycles);
     cancel();
     if (!step)
         return false;
@@ -120,16 +133,17 @@ void EditHistory::restore(std::deque<Step> steps, std::size_t done)
         m_bytes += step.bytes();
 }
 
-EditHistory::Touched EditHistory::applyRecorded(Step step, SpriteSet& sprites, gfx::Palette palette)
+EditHistory::Touched EditHistory::applyRecorded(Step step, SpriteSet& sprites, gfx::Palette palette,
+                                                Cycles* cycles)
 {
     cancel();
-    Touched touched = apply(step, true, sprites, palette);
+    Touched touched = apply(step, true, sprites, palette, cycles);
     record(std::move(step));
     return touched;
 }
 
 EditHistory::Touched EditHistory::apply(const Step& step, bool forward, SpriteSet& sprites,
-                                        gfx::Palette palette)
+                                        gfx::Palette palette, Cycles* cycles)
 {
     Touched touched;
     const std::size_t width = static_cast<std::size_t>(sprites.width());
@@ -151,28 +165,32 @@ EditHistory::Touched EditHistory::apply(const Step& step, bool forward, SpriteSe
         std::memcpy(palette, source.data(), source.size());
         touched.palette = true;
     }
+    if (step.cyclesBefore && cycles != nullptr) {
+        *cycles = forward ? *step.cyclesAfter : *step.cyclesBefore;
+        touched.cycles = true;
+    }
     return touched;
 }
 
-std::optional<EditHistory::Touched> EditHistory::undo(SpriteSet& sprites, gfx::Palette palette)
+std::optional<EditHistory::Touched> EditHistory::undo(SpriteSet& sprites, gfx::Palette palette, Cycles* cycles)
 {
-    close(sprites, palette);
+    close(sprites, palette, cycles);
     if (!canUndo())
         return std::nullopt;
     --m_done;
-    Touched touched = apply(m_steps[m_done], false, sprites, palette);
+    Touched touched = apply(m_steps[m_done], false, sprites, palette, cycles);
     if (m_listener != nullptr)
         m_listener->undone();
     return touched;
 }
 
-std::optional<EditHistory::Touched> EditHistory::redo(SpriteSet& sprites, gfx::Palette palette)
+std::optional<EditHistory::Touched> EditHistory::redo(SpriteSet& sprites, gfx::Palette palette, Cycles* cycles)
 {
-    close(sprites, palette);
+    close(sprites, palette, cycles);
     if (!canRedo())
         return std::nullopt;
     ++m_done;
-    Touched touched = apply(m_steps[m_done - 1], true, sprites, palette);
+    Touched touched = apply(m_steps[m_done - 1], true, sprites, palette, cycles);
     if (m_listener != nullptr)
         m_listener->redone();
     return touched;

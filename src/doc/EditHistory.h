@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "gfx/ColourCycles.h"
 #include "gfx/Palette.h"
 
 namespace bp::doc {
@@ -14,11 +15,13 @@ namespace bp::doc {
 class SpriteSet;
 
 // The undo and redo history of a document. An edit is recorded as one step:
-// open it by keeping what it may change (frames, the palette) as they are
-// before, then close it once the edit is done; the step holds only the rows
-// of the kept frames that changed, before and after, and the palette when it
-// changed. Undo puts the rows and palette of the last step back as they were
-// before it, redo as they were after it. A new step drops every step undone
+// open it by keeping what it may change (frames, the palette, the colour
+// cycle ranges) as they are before, then close it once the edit is done; the
+// step holds only the rows of the kept frames that changed, before and after,
+// and the palette and the ranges when they changed. Undo puts the rows,
+// palette and ranges of the last step back as they were before it, redo as
+// they were after it. The ranges are given where they are kept, closed and
+// put back; a history given none leaves them out. A new step drops every step undone
 // before it. The oldest steps go when more than kCapacity are kept.
 //
 // One position of the history can be the saved one: the document as it was
@@ -28,6 +31,7 @@ public:
     static constexpr std::size_t kCapacity = 256;
 
     using PaletteBytes = std::array<uint8_t, gfx::kPaletteBytes>;
+    using Cycles = std::vector<gfx::CycleRange>;
     // The changed rows of one frame: their numbers, and their pixels before and
     // after, row after row in the same order.
     struct FrameRows {
@@ -38,11 +42,14 @@ public:
         bool operator==(const FrameRows&) const = default;
     };
     // One recorded step: the frames it changed, each once, and the palette
-    // before and after when it changed (both or neither).
+    // and the colour cycle ranges before and after when they changed (both or
+    // neither of each).
     struct Step {
         std::vector<FrameRows> frames {};
         std::optional<PaletteBytes> paletteBefore {};
         std::optional<PaletteBytes> paletteAfter {};
+        std::optional<Cycles> cyclesBefore {};
+        std::optional<Cycles> cyclesAfter {};
         std::size_t bytes() const;
         bool operator==(const Step&) const = default;
     };
@@ -69,21 +76,24 @@ public:
     struct Touched {
         std::vector<int16_t> frames {};  // each once, in no particular order
         bool palette { false };
+        bool cycles { false };
     };
 
     // Keep frame i as it is now, opening a step if none is open; a frame the
     // open step keeps already stays as it was first kept.
     void keepFrame(const SpriteSet& sprites, int16_t i);
-    // The same for the palette.
+    // The same for the palette, and for the colour cycle ranges.
     void keepPalette(gfx::ConstPalette palette);
+    void keepCycles(const Cycles& cycles);
     bool isOpen() const { return m_open; }
     // Closes the open step (none: nothing happens). A step that changed
     // nothing is dropped and leaves the redo steps alone; any other becomes
     // the last step. True when a step was recorded.
-    bool close(const SpriteSet& sprites, gfx::ConstPalette palette);
+    bool close(const SpriteSet& sprites, gfx::ConstPalette palette, const Cycles* cycles = nullptr);
     // The open step as close would record it now, the step left open;
     // nothing when no step is open or it has changed nothing yet.
-    std::optional<Step> openStep(const SpriteSet& sprites, gfx::ConstPalette palette) const;
+    std::optional<Step> openStep(const SpriteSet& sprites, gfx::ConstPalette palette,
+                                 const Cycles* cycles = nullptr) const;
     // Forgets the open step, as an edit that was withdrawn.
     void cancel();
 
@@ -107,8 +117,8 @@ public:
 
     // Nothing when there is no step to undo (or redo); an open step is closed
     // first.
-    std::optional<Touched> undo(SpriteSet& sprites, gfx::Palette palette);
-    std::optional<Touched> redo(SpriteSet& sprites, gfx::Palette palette);
+    std::optional<Touched> undo(SpriteSet& sprites, gfx::Palette palette, Cycles* cycles = nullptr);
+    std::optional<Touched> redo(SpriteSet& sprites, gfx::Palette palette, Cycles* cycles = nullptr);
 
     // The recorded steps, oldest first; the first undoCount() are done.
     const std::deque<Step>& steps() const { return m_steps; }
@@ -119,7 +129,7 @@ public:
     // A step made elsewhere, read back: applied to the sprites and palette as
     // redo would, and recorded as if it had just been made. Its frames, rows
     // and sizes must fit the sprites.
-    Touched applyRecorded(Step step, SpriteSet& sprites, gfx::Palette palette);
+    Touched applyRecorded(Step step, SpriteSet& sprites, gfx::Palette palette, Cycles* cycles = nullptr);
 
 private:
     struct KeptFrame {
@@ -127,7 +137,7 @@ private:
         std::vector<uint8_t> pixels {};
     };
 
-    static Touched apply(const Step& step, bool forward, SpriteSet& sprites, gfx::Palette palette);
+    static Touched apply(const Step& step, bool forward, SpriteSet& sprites, gfx::Palette palette, Cycles* cycles);
     void record(Step step);
 
     std::deque<Step> m_steps {};
@@ -139,6 +149,7 @@ private:
     bool m_open { false };
     std::vector<KeptFrame> m_keptFrames {};
     std::optional<PaletteBytes> m_keptPalette {};
+    std::optional<Cycles> m_keptCycles {};
     Listener* m_listener { nullptr };
 };
 

@@ -63,6 +63,26 @@ void putName(std::vector<uint8_t>& out, std::string_view name)
     putBytes(out, reinterpret_cast<const uint8_t*>(name.data()), name.size());
 }
 
+void putCycles(std::vector<uint8_t>& out, const EditHistory::Cycles& cycles)
+{
+    out.push_back(static_cast<uint8_t>(cycles.size()));
+    for (const gfx::CycleRange& range : cycles) {
+        out.push_back(static_cast<uint8_t>(range.first));
+        out.push_back(static_cast<uint8_t>(range.last));
+        std::array<uint8_t, 4> speed {};
+        put32(speed.data(), range.speed);
+        putBytes(out, speed.data(), speed.size());
+        out.push_back(static_cast<uint8_t>(range.direction));
+        out.push_back(range.on ? 1 : 0);
+    }
+}
+
+std::size_t cyclesSize(const EditHistory::Cycles& cycles) { return 1 + 8 * cycles.size(); }
+
+// What the flag byte of a step says it holds besides its frames.
+constexpr uint8_t kStepPalette = 1;
+constexpr uint8_t kStepCycles = 2;
+
 void putStep(std::vector<uint8_t>& out, const Step& step)
 {
     put16(out, step.frames.size());
@@ -74,17 +94,22 @@ void putStep(std::vector<uint8_t>& out, const Step& step)
         putBytes(out, f.before.data(), f.before.size());
         putBytes(out, f.after.data(), f.after.size());
     }
-    out.push_back(step.paletteBefore ? 1 : 0);
+    out.push_back(static_cast<uint8_t>((step.paletteBefore ? kStepPalette : 0) | (step.cyclesBefore ? kStepCycles : 0)));
     if (step.paletteBefore) {
         putBytes(out, step.paletteBefore->data(), step.paletteBefore->size());
         putBytes(out, step.paletteAfter->data(), step.paletteAfter->size());
+    }
+    if (step.cyclesBefore) {
+        putCycles(out, *step.cyclesBefore);
+        putCycles(out, *step.cyclesAfter);
     }
 }
 
 // The bytes putStep gives for `step`.
 std::size_t stepSize(const Step& step)
 {
-    std::size_t size = 2 + 1 + (step.paletteBefore ? 2 * gfx::kPaletteBytes : 0);
+    std::size_t size = 2 + 1 + (step.paletteBefore ? 2 * gfx::kPaletteBytes : 0)
+        + (step.cyclesBefore ? cyclesSize(*step.cyclesBefore) + cyclesSize(*step.cyclesAfter) : 0);
     for (const FrameRows& f : step.frames)
         size += 4 + 2 * f.rows.size() + f.before.size() + f.after.size();
     return size;
@@ -128,6 +153,33 @@ uint32_t get32(const uint8_t* in)
 {
     return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 | static_cast<uint32_t>(in[2]) << 16
          | static_cast<uint32_t>(in[3]) << 24;
+}
+
+// Colour cycle ranges as putCycles wrote them: at most as many as a set
+// keeps, each one a set can keep.
+std::optional<EditHistory::Cycles> getCycles(Cursor& in)
+{
+    const uint8_t count = in.u8();
+    if (count > gfx::kMaxCycleRanges)
+        return std::nullopt;
+    EditHistory::Cycles cycles;
+    for (uint8_t n = 0; n < count; ++n) {
+        gfx::CycleRange range;
+        range.first = in.u8();
+        range.last = in.u8();
+        const auto speed = in.take(4);
+        const uint8_t direction = in.u8();
+        const uint8_t on = in.u8();
+        if (!in.ok() || direction > static_cast<uint8_t>(gfx::CycleDirection::PingPong) || on > 1)
+            return std::nullopt;
+        range.speed = get32(speed.data());
+        range.direction = static_cast<gfx::CycleDirection>(direction);
+        range.on = on == 1;
+        if (gfx::cycleRangeFault(range))
+            return std::nullopt;
+        cycles.push_back(range);
+    }
+    return cycles;
 }
 
 bool paletteInRange(std::span<const uint8_t> palette)
@@ -174,10 +226,10 @@ std::optional<Step> getStep(Cursor& in, const Sizes& sizes)
         f.after.assign(after.begin(), after.end());
         step.frames.push_back(std::move(f));
     }
-    const uint8_t palette = in.u8();
-    if (palette > 1)
+    const uint8_t holds = in.u8();
+    if (holds > (kStepPalette | kStepCycles))
         return std::nullopt;
-    if (palette == 1) {
+    if ((holds & kStepPalette) != 0) {
         const auto before = in.take(gfx::kPaletteBytes);
         const auto after = in.take(gfx::kPaletteBytes);
         if (!in.ok() || !paletteInRange(before) || !paletteInRange(after))
@@ -187,7 +239,13 @@ std::optional<Step> getStep(Cursor& in, const Sizes& sizes)
         std::copy(before.begin(), before.end(), step.paletteBefore->begin());
         std::copy(after.begin(), after.end(), step.paletteAfter->begin());
     }
-    if (!in.ok() || (step.frames.empty() && !step.paletteBefore))
+    if ((holds & kStepCycles) != 0) {
+        step.cyclesBefore = getCycles(in);
+        step.cyclesAfter = getCycles(in);
+        if (!step.cyclesBefore || !step.cyclesAfter || *step.cyclesBefore == *step.cyclesAfter)
+            return std::nullopt;
+    }
+    if (!in.ok() || (step.frames.empty() && !step.paletteBefore && !step.cyclesBefore))
         return std::nullopt;
     return step;
 }
@@ -204,6 +262,8 @@ bool followsFrom(const Step& step, const Document& document)
                 != 0)
                 return false;
     }
+    if (step.cyclesBefore && *step.cyclesBefore != document.cycles())
+        return false;
     return !step.paletteBefore
         || std::memcmp(step.paletteBefore->data(), document.palette(), step.paletteBefore->size()) == 0;
 }
@@ -215,8 +275,9 @@ Contents damaged(std::string problem)
     return contents;
 }
 
-// The snapshot record's payload (after its kind) as a document.
-std::unique_ptr<Document> getSnapshot(Cursor& in, std::string& problem)
+// The snapshot record's payload (after its kind) as a document; `cycles`
+// tells whether it held the set's colour cycle ranges.
+std::unique_ptr<Document> getSnapshot(Cursor& in, std::string& problem, bool& cycles)
 {
     const uint16_t nameLength = in.u16();
     const auto name = in.take(nameLength);
@@ -261,6 +322,15 @@ std::unique_ptr<Document> getSnapshot(Cursor& in, std::string& problem)
         }
         steps.push_back(std::move(*step));
     }
+    std::optional<EditHistory::Cycles> ranges;
+    cycles = in.ok() && !in.atEnd();
+    if (cycles) {
+        ranges = getCycles(in);
+        if (!ranges) {
+            problem = "the snapshot's colour cycle ranges are not those of a set";
+            return nullptr;
+        }
+    }
     if (!in.atEnd() || !in.ok()) {
         problem = "the snapshot is longer than its parts";
         return nullptr;
@@ -274,6 +344,8 @@ std::unique_ptr<Document> getSnapshot(Cursor& in, std::string& problem)
                     frameBytes);
     document->setFileName(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
     document->history().restore(std::move(steps), done);
+    if (ranges)
+        document->cycles() = std::move(*ranges);
     return document;
 }
 
@@ -291,7 +363,8 @@ bool replay(Cursor& in, RecordKind kind, Document& document)
         std::optional<Step> step = getStep(in, sizes);
         if (!step || !in.atEnd() || !followsFrom(*step, document))
             return false;
-        document.history().applyRecorded(std::move(*step), document.sprites(), document.palette());
+        document.history().applyRecorded(std::move(*step), document.sprites(), document.palette(),
+                                         &document.cycles());
         return true;
     }
     case RecordKind::Undo:
@@ -322,7 +395,7 @@ bool applyStroke(Document& document, Step stroke)
 {
     if (!followsFrom(stroke, document))
         return false;
-    document.history().applyRecorded(std::move(stroke), document.sprites(), document.palette());
+    document.history().applyRecorded(std::move(stroke), document.sprites(), document.palette(), &document.cycles());
     return true;
 }
 
@@ -406,6 +479,7 @@ std::vector<uint8_t> start(const Document& document, const Step* open)
     put16(out, history.undoCount());
     for (const Step& step : history.steps())
         putStep(out, step);
+    putCycles(out, open != nullptr && open->cyclesBefore ? *open->cyclesBefore : document.cycles());
     closeRecord(out, begin);
     return out;
 }
@@ -418,7 +492,7 @@ std::size_t leastStartSize(const Document& document)
         + files::kPcxHeaderBytes + gfx::kSurfaceBytes + gfx::kPaletteBytes
         + static_cast<std::size_t>(document.spriteCount()) * static_cast<std::size_t>(document.spriteWidth())
             * static_cast<std::size_t>(document.spriteHeight())
-        + 4 + history.bytesKept() + 3 * history.steps().size();
+        + 4 + history.bytesKept() + 3 * history.steps().size() + cyclesSize(document.cycles());
 }
 
 std::size_t startSize(const Document& document)
@@ -502,7 +576,7 @@ Contents read(const ReadBytes& source)
             if (kind != RecordKind::Snapshot)
                 return damaged("the journal does not begin with a snapshot");
             std::string problem;
-            contents.document = getSnapshot(record, problem);
+            contents.document = getSnapshot(record, problem, contents.cycles);
             if (contents.document == nullptr)
                 return damaged(problem);
             continue;

@@ -20,8 +20,9 @@ class Document;
 // The journal of a set, as bytes: an eight-byte mark, then records, each its
 // payload's length and CRC-32 (four bytes each, little-endian) and the
 // payload, whose first byte says what it is. The first record is a snapshot
-// of the set (its name, sizes, sheet, palette, sprites, and the history's
-// steps, which undo and redo records after it need); each later one is a
+// of the set (its name, sizes, sheet, palette, sprites, the history's
+// steps, which undo and redo records after it need, and its colour cycle
+// ranges, which journals of earlier versions leave out); each later one is a
 // step of the history, an undo, a redo, or a new file name. The last record
 // may be a stroke so far: the open step of a drag still going on, which the
 // step of the whole stroke replaces at its end. A record cut off at the end,
@@ -30,14 +31,18 @@ namespace journal {
 
 constexpr std::array<uint8_t, 8> kMark = { 'B', 'P', 'J', 'O', 'U', 'R', 'N', '1' };
 constexpr std::size_t kRecordHead = 8;
+// The most bytes a set's colour cycle ranges take: their count, and eight
+// bytes a range.
+constexpr std::size_t kLongestCycles = 1 + static_cast<std::size_t>(gfx::kMaxCycleRanges) * 8;
 // The longest step of a set: every row of 99 sprites of 64 x 64, before and
-// after, and the palette.
-constexpr std::size_t kLongestStep = 2 + 99 * (2 + 2 + 64 * 2 + 2 * 64 * 64) + 1 + 2 * gfx::kPaletteBytes;
+// after, the palette and the cycle ranges.
+constexpr std::size_t kLongestStep =
+    2 + 99 * (2 + 2 + 64 * 2 + 2 * 64 * 64) + 1 + 2 * gfx::kPaletteBytes + 2 * kLongestCycles;
 // No record is longer than the snapshot of the largest set with a history
 // full of the longest steps.
 constexpr std::size_t kLongestRecord =
     1 + 2 + 0xFFFF + 6 + 128 + gfx::kSurfaceBytes + gfx::kPaletteBytes + 99 * 64 * 64 + 4
-    + EditHistory::kCapacity * kLongestStep;
+    + EditHistory::kCapacity * kLongestStep + kLongestCycles;
 // The writer starts afresh from a new snapshot once the journal outgrows
 // this many times the snapshot it would write: no journal it writes is
 // longer than twice the longest snapshot and the records of a few strokes.
@@ -85,6 +90,10 @@ struct Contents {
     std::size_t records { 0 };
     // The text of the last settings record; empty for none.
     std::string settings {};
+    // The snapshot held the set's colour cycle ranges, so that the
+    // document's are the set's (an earlier version's journal keeps them in
+    // its settings records alone).
+    bool cycles { false };
     // What is wrong: without a document, why there is none; with one, the
     // damage in the middle (a record that is not whole with more after it, or
     // one that does not fit the set) before which the document stops.

@@ -48,7 +48,7 @@ std::span<const gfx::CycleRange> CyclingSource::ranges() const
     // A palette change may give the interface entries of a range: that one
     // then stays still.
     m_ranges.clear();
-    for (const gfx::CycleRange& range : m_state.cycles) {
+    for (const gfx::CycleRange& range : m_state.document->cycles()) {
         if (cycles(range) && !touchesInterface(range))
             m_ranges.push_back(range);
     }
@@ -70,9 +70,10 @@ Outcome cycleColoursCommand(EditorState& state)
         stopCycling(state);
         return Outcome::Done;
     }
-    if (std::none_of(state.cycles.begin(), state.cycles.end(), cycles))
+    const std::vector<gfx::CycleRange>& ranges = state.document->cycles();
+    if (std::none_of(ranges.begin(), ranges.end(), cycles))
         return tellOk(state, "No colour cycles") == ui::DialogResult::Closed ? Outcome::Closed : Outcome::Withdrawn;
-    if (const auto refusal = cyclingRefusal(state.cycles))
+    if (const auto refusal = cyclingRefusal(ranges))
         return tellOk(state, *refusal) == ui::DialogResult::Closed ? Outcome::Closed : Outcome::Withdrawn;
     state.cycling = std::make_unique<CyclingSource>(state);
     return Outcome::Done;

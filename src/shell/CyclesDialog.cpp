@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "doc/Document.h"
 #include "gfx/ColourCycles.h"
 #include "shell/ColourCycling.h"
 #include "shell/EditorState.h"
@@ -97,8 +98,9 @@ Taken takeRows(const RowForm& form)
 Outcome cyclesCommand(EditorState& state)
 {
     RowForm form(state, "Colour Cycles", kColumns, kRows);
-    for (std::size_t row = 0; row < kRows && row < state.cycles.size(); ++row) {
-        const gfx::CycleRange& range = state.cycles[row];
+    const std::vector<gfx::CycleRange>& cycles = state.document->cycles();
+    for (std::size_t row = 0; row < kRows && row < cycles.size(); ++row) {
+        const gfx::CycleRange& range = cycles[row];
         form.setText(row, From, std::to_string(range.first));
         form.setText(row, To, std::to_string(range.last));
         form.setText(row, Speed, gfx::formatCycleSpeed(range.speed));
@@ -109,7 +111,8 @@ Outcome cyclesCommand(EditorState& state)
         Taken taken = takeRows(form);
         if (!taken.fault.empty())
             return taken.fault;
-        keepRows(state, state.cycles, std::move(taken.cycles));
+        // One step of the history, undone and redone like a palette change.
+        state.document->editCycles(std::move(taken.cycles));
         return std::nullopt;
     });
 }

@@ -13,8 +13,9 @@ struct EditorState;
 // cycle speed", "Bad cycle way", "Bad cycle on", or "Cycle range on interface
 // colours" for a range that is on over an entry the interface is drawn with);
 // otherwise the form comes back as typed. A blank row removes its range.
-// Save keeps them in the settings file beside the sheet, and the journal
-// keeps them meanwhile; cycling on the screen follows them at once. Done when
+// Changed ranges are one step of the history, which undo and redo take back
+// and bring again and the journal keeps; Save keeps them in the settings
+// file beside the sheet; cycling on the screen follows them at once. Done when
 // they were taken, Withdrawn for Cancel, Closed when a close request ended
 // the form or a message.
 Outcome cyclesCommand(EditorState& state);

@@ -48,8 +48,6 @@ struct EditorState {
     std::string paletteFileName {};
     // The named animations of the set in place, kept in its settings file.
     std::vector<files::NamedAnimation> animations {};
-    // The set's colour cycle ranges, kept in its settings file too.
-    std::vector<gfx::CycleRange> cycles {};
     // The sequence Quick Animate played last, for P.
     std::optional<PlayedSequence> lastQuickAnimate {};
     // The cells the pixel editor's Ctrl+C and Ctrl+X copied last, for Ctrl+V

@@ -301,7 +301,6 @@ Outcome newCommand(EditorState& state)
     replaceDocument(state, std::move(fresh), false);
     state.animations.clear();
     stopCycling(state);
-    state.cycles.clear();
     return Outcome::Done;
 }
 

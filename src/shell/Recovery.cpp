@@ -93,6 +93,11 @@ Offer offerOne(EditorState& state, const platform::JournalFolder& folder, const 
         ::unlink(path.c_str());
         return Offer::Declined;
     }
+    // Its colour cycle ranges are the document's, as the journal's steps left
+    // them (an earlier version's journal keeps them in its settings alone).
+    std::optional<std::vector<gfx::CycleRange>> cycles;
+    if (contents.cycles)
+        cycles = contents.document->cycles();
     if (!takeDocument(state, std::move(contents.document), true))
         return tellOk(state, "Not enough memory") == ui::DialogResult::Closed ? Offer::Closed : Offer::Passed;
     // Its named animations and players' fields: as the journal last had
@@ -106,6 +111,8 @@ Offer offerOne(EditorState& state, const platform::JournalFolder& folder, const 
     } else if (const auto settings = settingsOf(state.document->fileName())) {
         useSettings(state, *settings);
     }
+    if (cycles)
+        state.document->cycles() = std::move(*cycles);
     // The set is in this program's journal now.
     if (damagedEnd)
         closedAfter = setAside(state, folder, path, Offer::Recovered) == Offer::Closed;

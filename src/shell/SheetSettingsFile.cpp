@@ -38,7 +38,7 @@ files::SheetSettings currentSettings(const EditorState& state)
 {
     const doc::Document& document = *state.document;
     files::SheetSettings settings { document.spriteWidth(), document.spriteHeight(), document.spriteCount(),
-                                    state.animations, {}, {}, state.cycles };
+                                    state.animations, {}, {}, document.cycles() };
     if (state.forms) {
         settings.quickSequence = state.forms->field(Forms::QuickSequence).getText();
         for (std::size_t i = 0; i < kFullFields.size(); ++i)
@@ -64,7 +64,7 @@ Outcome saveSettings(EditorState& state)
 void useSettings(EditorState& state, const files::SheetSettings& settings)
 {
     state.animations = settings.animations;
-    state.cycles = settings.cycles;
+    state.document->cycles() = settings.cycles;
     if (!state.forms)
         return;
     state.forms->field(Forms::QuickSequence).setText(settings.quickSequence);
@@ -89,7 +89,7 @@ Outcome takeSettings(EditorState& state)
 {
     state.animations.clear();
     stopCycling(state);
-    state.cycles.clear();
+    state.document->cycles().clear();
     files::SheetSettings settings;
     switch (files::readSheetSettings(state.document->fileName(), settings)) {
     case files::SettingsRead::Ok: useSettings(state, settings); return Outcome::Done;

@@ -1,7 +1,8 @@
 // The journal of a set on its own: what the writer writes reads back as the
-// set it followed (sprites, palette, sizes, sheet, name and history), a
-// journal cut at any byte of its last record reads back as the set before
-// that record, and damaged or foreign bytes are told apart from a cut.
+// set it followed (sprites, palette, colour cycle ranges, sizes, sheet, name
+// and history), a journal cut at any byte of its last record reads back as
+// the set before that record, and damaged or foreign bytes are told apart
+// from a cut.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,12 +38,13 @@ struct SetState {
     std::string name;
     int16_t count { 0 }, width { 0 }, height { 0 };
     Bytes sprites, palette, sheet, header;
+    std::vector<gfx::CycleRange> cycles;
     std::size_t undo { 0 }, redo { 0 };
     bool operator==(const SetState&) const = default;
 
     static SetState of(const Document& d)
     {
-        SetState s { d.fileName(), d.spriteCount(), d.spriteWidth(), d.spriteHeight(), {}, {}, {}, {}, 0, 0 };
+        SetState s { d.fileName(), d.spriteCount(), d.spriteWidth(), d.spriteHeight(), {}, {}, {}, {}, d.cycles(), 0, 0 };
         const std::size_t frameBytes = static_cast<std::size_t>(d.spriteWidth() * d.spriteHeight());
         for (int16_t i = 0; i < d.spriteCount(); ++i)
             s.sprites.insert(s.sprites.end(), d.sprites().frame(i), d.sprites().frame(i) + frameBytes);
@@ -74,7 +76,17 @@ protected:
     {
         auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
         EditHistory& history = document.history();
-        switch (pick(7)) {
+        switch (pick(8)) {
+        case 7: {  // the colour cycle ranges
+            std::vector<gfx::CycleRange> cycles;
+            for (int n = pick(gfx::kMaxCycleRanges + 1); n > 0; --n) {
+                const int first = pick(256);
+                cycles.push_back({ first, first + pick(256 - first), static_cast<uint32_t>(1 + pick(100'000)),
+                                   static_cast<gfx::CycleDirection>(pick(3)), pick(2) == 1 });
+            }
+            document.editCycles(std::move(cycles));
+            break;
+        }
         case 0:
             document.undo();
             break;
@@ -155,6 +167,7 @@ TEST_F(JournalTest, ReadsBackAsTheSetItFollowedWithItsHistory)
                 continue;
             journal::Contents back = readBack(fileBytes("JOURNAL"));
             ASSERT_TRUE(back.document) << back.problem;
+            EXPECT_TRUE(back.cycles);
             ASSERT_TRUE(SetState::of(*back.document) == SetState::of(document)) << "after edit " << n;
             // Both histories taken back to their start give the same set.
             while (back.document->undo())
@@ -219,6 +232,9 @@ TEST_F(JournalTest, TheFuzzSeedIsAWholeJournal)
     EXPECT_EQ(back.document->sprites().frame(1)[0], 5);
     EXPECT_EQ(back.document->palette()[3], 63);
     EXPECT_EQ(back.document->history().undoCount(), 3U);
+    // Written before snapshots held the colour cycle ranges.
+    EXPECT_FALSE(back.cycles);
+    EXPECT_TRUE(back.document->cycles().empty());
 }
 
 // Puts the checksum of the record at `at` right again after a change to it.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "EditorHarness.h"
@@ -195,7 +196,7 @@ TEST_F(ColourCyclingFlow, TheRangesFormKeepsRightRowsAndSavesThem)
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.run(), 0);
     const std::vector<gfx::CycleRange> kept { { 16, 31, 2500, gfx::CycleDirection::PingPong, false } };
-    EXPECT_EQ(run.state.cycles, kept);
+    EXPECT_EQ(run.state.document->cycles(), kept);
     files::SheetSettings saved;
     ASSERT_EQ(files::readSheetSettings("CYC.PCX", saved), files::SettingsRead::Ok);
     EXPECT_EQ(saved.cycles, kept);
@@ -217,7 +218,7 @@ TEST_P(CyclesFormRefuses, ARowThatIsNotRightAndKeepsTheRanges)
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.run(), 0);
     EXPECT_TRUE(told(run, GetParam().message)) << GetParam().message;
-    EXPECT_TRUE(run.state.cycles.empty());
+    EXPECT_TRUE(run.state.document->cycles().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,9 +260,117 @@ TEST_F(ColourCyclingFlow, RangesMadeAfterTheLastSaveAreRecoveredFromTheJournal)
     test::exitWithoutSaving(m);
     ASSERT_EQ(run.run(), 0);
     EXPECT_TRUE(run.toldUser("Recover unsaved work? HERO.PCX", 1));
-    EXPECT_EQ(run.state.cycles,
+    EXPECT_EQ(run.state.document->cycles(),
               (std::vector<gfx::CycleRange> { { 100, 120, 7250, gfx::CycleDirection::Backward, true } }));
 }
+
+}  // namespace
+}  // namespace bp::shell
+
+namespace bp::shell {
+namespace {
+
+// Shift+K's form with its first row typed afresh (each field emptied first),
+// then OK.
+void setFirstRow(HeadlessMachine& m, const std::array<const char*, 5>& fields)
+{
+    m.key(key::UpperK).idle();
+    for (const char* field : fields) {
+        m.key(key::Home);
+        for (int i = 0; i < 8; ++i)
+            m.key(key::Delete);
+        m.type(field).key(key::Tab);
+    }
+    m.key(key::Enter).idle();
+}
+
+constexpr gfx::CycleRange kFirst { 16, 31, 2500, gfx::CycleDirection::PingPong, true };
+constexpr gfx::CycleRange kSecond { 40, 47, 1000, gfx::CycleDirection::Backward, false };
+
+// One thing the user does: a row typed in the form ("first", "second"), the
+// form taken unchanged ("same"), a cell painted ("paint"), Ctrl+Z, Ctrl+Y, or
+// the program killed and the next one recovering its journal ("kill").
+void act(HeadlessMachine& m, std::string_view step)
+{
+    if (step == "first")
+        setFirstRow(m, { "16", "31", "2.5", "pingpong", "" });
+    else if (step == "second")
+        setFirstRow(m, { "40", "47", "1", "reverse", "no" });
+    else if (step == "same")
+        m.key(key::UpperK).idle().key(key::Enter).idle();
+    else if (step == "paint") {
+        test::pickColour(m, 20);
+        test::paintCell(m, 3, 3);
+    } else if (step == "Z")
+        m.key(key::CtrlZ).idle();
+    else if (step == "Y")
+        m.key(key::CtrlY).idle();
+    else
+        FAIL() << "no such step " << step;
+}
+
+struct RangeUndo {
+    const char* what;
+    std::vector<std::string_view> steps;
+    std::vector<gfx::CycleRange> ranges;  // at the end
+    bool modified;                        // the set differs from its file then
+};
+
+class CycleRangesUndo : public ColourCyclingFlow, public ::testing::WithParamInterface<RangeUndo> {};
+
+// An OK of the form that changed the ranges is one step of the history:
+// Ctrl+Z puts the ranges before it back, Ctrl+Y brings it again, among the
+// other steps, and a program that recovers the journal of one that was
+// killed has the same history.
+TEST_P(CycleRangesUndo, AnOkThatChangedTheRangesIsOneStep)
+{
+    const std::vector<std::string_view>& steps = GetParam().steps;
+    const auto kill = std::find(steps.begin(), steps.end(), "kill");
+    const bool recovering = kill != steps.end();
+    if (recovering) {
+        HeadlessMachine m;
+        EditorRun run(m);
+        run.keepJournal = true;
+        std::for_each(steps.begin(), kill, [&](std::string_view step) { act(m, step); });
+        m.idle(3);
+        EXPECT_THROW(run.run(), platform::ScriptExhausted);
+    }
+    EditorRun run(machine);
+    if (recovering)
+        machine.key(key::Enter);  // "Recover unsaved work?": Yes
+    std::for_each(recovering ? kill + 1 : steps.begin(), steps.end(), [&](std::string_view step) { act(machine, step); });
+    machine.idle();
+    test::ScreenMarks marks(machine);
+    bool modified = false;
+    std::vector<gfx::CycleRange> ranges;
+    marks.at([&] {
+        modified = run.state.document->history().isModified();
+        ranges = run.state.document->cycles();
+    });
+    test::exitWithoutSaving(machine);
+    marks.watch(run);
+    ASSERT_EQ(run.run(), 0);
+    if (recovering) {
+        EXPECT_TRUE(run.toldUser("Recover unsaved work? (unnamed)", 1));
+    }
+    EXPECT_EQ(ranges, GetParam().ranges);
+    EXPECT_EQ(modified, GetParam().modified);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, CycleRangesUndo,
+    ::testing::Values(RangeUndo { "the last undone", { "first", "second", "Z" }, { kFirst }, true },
+                      RangeUndo { "both undone back to the file", { "first", "second", "Z", "Z" }, {}, false },
+                      RangeUndo { "one redone", { "first", "second", "Z", "Z", "Y" }, { kFirst }, true },
+                      RangeUndo { "both redone", { "first", "second", "Z", "Z", "Y", "Y" }, { kSecond }, true },
+                      RangeUndo { "an unchanged OK is no step", { "first", "same", "Z" }, {}, false },
+                      RangeUndo { "a stroke after them undone first", { "first", "paint", "Z" }, { kFirst }, true },
+                      RangeUndo { "a stroke after them, both undone", { "first", "paint", "Z", "Z" }, {}, false },
+                      RangeUndo { "a new edit drops the redo", { "first", "Z", "second", "Y" }, { kSecond }, true },
+                      RangeUndo { "recovered as they were", { "first", "second", "Z", "kill" }, { kFirst }, true },
+                      RangeUndo { "recovered with the redo", { "first", "second", "Z", "kill", "Y" }, { kSecond }, true },
+                      RangeUndo { "recovered with the undo", { "first", "second", "kill", "Z", "Z" }, {}, true }),
+    [](const auto& param) { return bp::test::namePart(param.param.what); });
 
 }  // namespace
 }  // namespace bp::shell
