@@ -42,6 +42,16 @@ constexpr std::array kChoices = {
     ToolChoice { { key::LowerS, key::UpperS }, "Select", &make<SelectTool> },
 };
 
+// The first of `rows` whose keys take `code`; none: rows.size().
+template <typename Row>
+std::size_t rowOfKey(std::span<const Row> rows, uint16_t code)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (code != 0 && std::find(rows[i].keys.begin(), rows[i].keys.end(), code) != rows[i].keys.end())
+            return i;
+    return rows.size();
+}
+
 bool held(ToolModifier modifier, bool ctrlHeld, bool shiftHeld)
 {
     switch (modifier) {
@@ -58,13 +68,7 @@ std::span<const ToolRow> toolRows() { return kRows; }
 
 std::span<const ToolChoice> toolChoices() { return kChoices; }
 
-std::size_t choiceForKey(std::span<const ToolChoice> choices, uint16_t code)
-{
-    for (std::size_t i = 0; i < choices.size(); ++i)
-        if (code != 0 && std::find(choices[i].keys.begin(), choices[i].keys.end(), code) != choices[i].keys.end())
-            return i;
-    return choices.size();
-}
+std::size_t choiceForKey(std::span<const ToolChoice> choices, uint16_t code) { return rowOfKey(choices, code); }
 
 std::size_t toolForClick(std::span<const ToolRow> rows, bool ctrlHeld, bool shiftHeld)
 {
@@ -74,12 +78,6 @@ std::size_t toolForClick(std::span<const ToolRow> rows, bool ctrlHeld, bool shif
     return rows.size();
 }
 
-std::size_t toolForKey(std::span<const ToolRow> rows, uint16_t code)
-{
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (code != 0 && std::find(rows[i].keys.begin(), rows[i].keys.end(), code) != rows[i].keys.end())
-            return i;
-    return rows.size();
-}
+std::size_t toolForKey(std::span<const ToolRow> rows, uint16_t code) { return rowOfKey(rows, code); }
 
 }  // namespace bp::sprite
