@@ -191,9 +191,12 @@ const BitpaintExchange = (function () {
       tell(result.text || "The export failed.", true);
       return;
     }
+    // All read before the first wait, so that another export cannot come between.
     const names = FS.readdir(kOutFolder).filter((name) => name !== "." && name !== "..").sort();
-    for (const name of names) {
-      let bytes = FS.readFile(kOutFolder + "/" + name);
+    const files = names.map((name) => FS.readFile(kOutFolder + "/" + name));
+    emptyOutFolder();
+    for (const [i, name] of names.entries()) {
+      let bytes = files[i];
       if (name.endsWith(".png")) {
         try {
           bytes = await compressPng(bytes);
@@ -203,7 +206,6 @@ const BitpaintExchange = (function () {
       }
       download(bytes, name);
     }
-    emptyOutFolder();
     const current = currentSheet();
     const note = current && current.name === sheet && current.unsaved
       ? " (as last saved: the changes since are not in it; Ctrl+S saves them)" : "";
