@@ -15,31 +15,8 @@ RUN_DIR=$(realpath "${2:-$(dirname "$BITPAINT")}")
 SPAN=${3:-10}
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 
-# Processor time of all the threads of process $1 as the scheduler counts it,
-# in nanoseconds (clock ticks of 10 ms would leave a handful a stretch).
-cpu_nanoseconds() {
-  cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d", sum }'
-}
-
-# Voluntary context switches of all the threads of process $1: its wakeups.
-wakeups() {
-  cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { sum += $2 } END { printf "%d", sum }'
-}
-
-# Prints the share of one core (in per cent) process $1 uses over $SPAN
-# seconds, and its wakeups a second.
-share() {
-  local pid=$1 t0 t1 c0 c1 w0 w1
-  c0=$(cpu_nanoseconds "$pid")
-  w0=$(wakeups "$pid")
-  t0=$(date +%s%N)
-  sleep "$SPAN"
-  c1=$(cpu_nanoseconds "$pid")
-  w1=$(wakeups "$pid")
-  t1=$(date +%s%N)
-  awk -v c=$((c1 - c0)) -v w=$((w1 - w0)) -v ns=$((t1 - t0)) 'BEGIN { printf "%.3f %.1f\n", 100 * c / ns, w / (ns / 1e9) }'
-}
-
+# shellcheck source=process_share.sh
+source "$here/process_share.sh"
 
 start_xvfb
 make_work_folder "$RUN_DIR" cycling-cpu
@@ -57,10 +34,10 @@ file_item 1
 enter_name HERO.PCX
 xdo mousemove --window "$window" 20 20
 settle 2
-read -r rest rest_wakeups < <(share "$(program_pid)")
+read -r rest rest_wakeups < <(stretch "$(program_pid)")
 xdo key k
 settle 1
-read -r cycling cycling_wakeups < <(share "$(program_pid)")
+read -r cycling cycling_wakeups < <(stretch "$(program_pid)")
 xdo key k
 awk -v r="$rest" -v c="$cycling" -v rw="$rest_wakeups" -v cw="$cycling_wakeups" 'BEGIN {
   printf "at rest at the main screen          %6.3f%% of one core, %5.1f wakeups a second\n", r, rw

@@ -6,44 +6,67 @@
 
 namespace bp::platform {
 
+namespace {
+
+// The smallest rectangle around the columns of the rows given to it.
+class Bound {
+public:
+    explicit Bound(int width) : m_left(width) {}
+
+    // Columns `left` to `right` of row y hold something.
+    void add(int y, int left, int right)
+    {
+        if (m_top < 0)
+            m_top = y;
+        m_bottom = y;
+        m_left = std::min(m_left, left);
+        m_right = std::max(m_right, right);
+    }
+    // Columns outside [left(), right()] are the only ones that can widen it.
+    int left() const { return m_left; }
+    int right() const { return m_right; }
+    ChangedArea::Rect rect() const
+    {
+        if (m_top < 0)
+            return ChangedArea::Rect {};
+        return ChangedArea::Rect { m_left, m_top, m_right - m_left + 1, m_bottom - m_top + 1 };
+    }
+
+private:
+    int m_top { -1 };
+    int m_bottom { -1 };
+    int m_left;
+    int m_right { -1 };
+};
+
+}  // namespace
+
 ChangedArea::Rect ChangedArea::between(const uint8_t* a, const uint8_t* b, int width, int height)
 {
     const auto w = static_cast<std::size_t>(width);
-    int top = -1;
-    int bottom = -1;
-    int left = width;
-    int right = -1;
+    Bound bound(width);
     for (int y = 0; y < height; ++y) {
         const uint8_t* ra = a + static_cast<std::size_t>(y) * w;
         const uint8_t* rb = b + static_cast<std::size_t>(y) * w;
         if (std::memcmp(ra, rb, w) == 0)
             continue;
-        if (top < 0)
-            top = y;
-        bottom = y;
         // Only the columns not yet inside the rectangle need looking at.
         int x = 0;
-        while (x < left && ra[x] == rb[x])
+        while (x < bound.left() && ra[x] == rb[x])
             ++x;
-        left = std::min(left, x);
         int z = width - 1;
-        while (z > right && ra[z] == rb[z])
+        while (z > bound.right() && ra[z] == rb[z])
             --z;
-        right = std::max(right, z);
+        bound.add(y, x, z);
     }
-    if (top < 0)
-        return Rect {};
-    return Rect { left, top, right - left + 1, bottom - top + 1 };
+    return bound.rect();
 }
 
 ChangedArea::Rect ChangedArea::ofColours(const uint8_t* screen, int width, int height,
                                          const std::array<bool, 256>& colours)
 {
     const auto w = static_cast<std::size_t>(width);
-    int top = -1;
-    int bottom = -1;
-    int left = width;
-    int right = -1;
+    Bound bound(width);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = screen + static_cast<std::size_t>(y) * w;
         int x = 0;
@@ -51,18 +74,12 @@ ChangedArea::Rect ChangedArea::ofColours(const uint8_t* screen, int width, int h
             ++x;
         if (x == width)
             continue;
-        if (top < 0)
-            top = y;
-        bottom = y;
-        left = std::min(left, x);
         int z = width - 1;
-        while (z > right && !colours[row[z]])
+        while (z > bound.right() && !colours[row[z]])
             --z;
-        right = std::max(right, z);
+        bound.add(y, x, z);
     }
-    if (top < 0)
-        return Rect {};
-    return Rect { left, top, right - left + 1, bottom - top + 1 };
+    return bound.rect();
 }
 
 ChangedArea::Rect ChangedArea::clip(const Rect& r, int width, int height)
