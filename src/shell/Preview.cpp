@@ -18,11 +18,6 @@ namespace {
 // shows one.
 constexpr uint64_t kPicturePeriod = 1'000'000 / 70;
 
-// A wake that comes this little before a frame is due is the frame's: the
-// window rests in whole milliseconds, and waking again for the rest of one
-// would cost a second wakeup a frame.
-constexpr uint64_t kEarlyWake = 1000;
-
 // The sequence P plays, with its delay: the last one Quick Animate played, or
 // the set's first named animation.
 std::optional<PlayedSequence> sequenceToPreview(const EditorState& state)
@@ -67,7 +62,7 @@ void Preview::tick(sprite::SpriteList& list)
     if (!m_nextAt) {
         list.showPreview(m_frames[m_index]);
         m_nextAt = now + m_period;
-    } else if (now + kEarlyWake >= *m_nextAt) {
+    } else if (now >= *m_nextAt) {
         m_index = (m_index + 1) % m_frames.size();
         list.showPreview(m_frames[m_index]);
         *m_nextAt += m_period;
@@ -91,12 +86,7 @@ Outcome previewCommand(EditorState& state)
     return Outcome::Done;
 }
 
-void quickAnimatePlayed(EditorState& state, PlayedSequence played)
-{
-    state.lastQuickAnimate = std::move(played);
-    if (state.preview && !startPreview(state, *state.lastQuickAnimate))
-        stopPreview(state);
-}
+void quickAnimatePlayed(EditorState& state, PlayedSequence played) { state.lastQuickAnimate = std::move(played); }
 
 void tickPreview(EditorState& state)
 {

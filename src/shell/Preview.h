@@ -54,8 +54,8 @@ private:
 // sequence that no longer fits the set, "Bad sequence".
 Outcome previewCommand(EditorState& state);
 
-// After a Quick Animate run: kept for P, and played at once by a preview
-// that is on.
+// After a Quick Animate run: what P plays next (a preview that is on goes on
+// with what it plays, so the run leaves the screen as it was).
 void quickAnimatePlayed(EditorState& state, PlayedSequence played);
 
 // Called by the command loop at each pass while no menu is open: the

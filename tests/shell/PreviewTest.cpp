@@ -239,6 +239,33 @@ TEST_F(PreviewFlow, FollowsTheCurrentSpriteAcrossClicksPagesAndUndo)
     savePicture(clicked, machine, "shell_preview_followed");
 }
 
+// A Quick Animate while the preview plays leaves the screen as it was and
+// the preview playing what it played; P twice then plays the new sequence.
+TEST_F(PreviewFlow, AQuickAnimateMeanwhileChangesWhatPPlaysNext)
+{
+    writeSheet();
+    EditorRun run(machine);
+    ScreenMarks marks(machine);
+    std::vector<int> shown;
+    auto look = [&] { marks.at([&] { shown.push_back(spriteAt(machine.screen(), 0)); }); };
+    openHero(machine);
+    quickAnimate(machine, "2");
+    test::moveAway(machine);
+    machine.key(key::LowerP).idle();
+    look();
+    quickAnimate(machine, "5");
+    look();
+    machine.rest();
+    look();
+    machine.key(key::LowerP).idle().key(key::LowerP).idle();
+    look();
+    test::exitWithoutSaving(machine);
+    marks.watch(run);
+    ASSERT_EQ(run.run(), 0);
+
+    EXPECT_EQ(shown, (std::vector<int> { 1, 1, 1, 4 }));
+}
+
 // A menu open over the list stops the frames and every wake for them; the
 // next frame comes as it closes. Colour cycling goes on beside the preview,
 // each waking the program for its own steps. Open ends the preview.
