@@ -84,8 +84,7 @@ Outcome quickAnimateCommand(EditorState& state)
     uint32_t delay = anim::AnimationPlayer::kStartDelay;
     if (const files::NamedAnimation* named = animationNamed(state, text)) {
         text = named->sequence;
-        if (named->milliseconds > 0)
-            delay = static_cast<uint32_t>(named->milliseconds) * 1000U;
+        delay = frameDelay(*named);
     }
     doc::SequenceSet sequences;
     if (doc::parseQuickAnimate(text, state.document->sprites(), sequences) != files::ParseResult::Accepted)

@@ -8,6 +8,7 @@
 #include "platform/Machine.h"
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
+#include "shell/SheetSettingsFile.h"
 #include "sprite/SpriteList.h"
 
 namespace bp::shell {
@@ -27,9 +28,7 @@ std::optional<PlayedSequence> sequenceToPreview(const EditorState& state)
     if (state.animations.empty())
         return std::nullopt;
     const files::NamedAnimation& first = state.animations.front();
-    const uint32_t delay =
-        first.milliseconds > 0 ? static_cast<uint32_t>(first.milliseconds) * 1000U : doc::kStartFrameDelay;
-    return PlayedSequence { first.sequence, delay };
+    return PlayedSequence { first.sequence, frameDelay(first) };
 }
 
 // Starts a preview of `played` on the set in place; false when the sequence

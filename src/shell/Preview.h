@@ -36,9 +36,6 @@ public:
     // menu) is drawn at once, and the frames go on from then.
     void tick(sprite::SpriteList& list);
 
-    const std::vector<int16_t>& frames() const { return m_frames; }
-    uint64_t period() const { return m_period; }
-
 private:
     std::vector<int16_t> m_frames;
     uint64_t m_period;

@@ -4,6 +4,7 @@
 
 #include "doc/Document.h"
 #include "doc/JournalWriter.h"
+#include "doc/SequenceSet.h"
 #include "platform/FileNames.h"
 #include "shell/ColourCycling.h"
 #include "shell/CommandSupport.h"
@@ -70,6 +71,11 @@ void useSettings(EditorState& state, const files::SheetSettings& settings)
     state.forms->field(Forms::QuickSequence).setText(settings.quickSequence);
     for (std::size_t i = 0; i < kFullFields.size(); ++i)
         state.forms->field(kFullFields[i]).setText(settings.fullSequences[i]);
+}
+
+uint32_t frameDelay(const files::NamedAnimation& animation)
+{
+    return animation.milliseconds > 0 ? static_cast<uint32_t>(animation.milliseconds) * 1000U : doc::kStartFrameDelay;
 }
 
 const files::NamedAnimation* animationNamed(const EditorState& state, std::string_view text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -38,6 +39,10 @@ void useSettings(EditorState& state, const files::SheetSettings& settings);
 // The named animation of the set in place that `text` names (blanks around
 // it dropped, any case), or none.
 const files::NamedAnimation* animationNamed(const EditorState& state, std::string_view text);
+
+// The wait after each frame of `animation` in microseconds: its own speed, or
+// without one the players' start speed.
+uint32_t frameDelay(const files::NamedAnimation& animation);
 
 // After a sheet was opened: takes in its settings (see useSettings),
 // and tells once of a settings file that is damaged or of a later version,

@@ -381,6 +381,9 @@ TEST_P(PreviewChoice, PlaysWhatTheUserPlayedOrNamedLast)
         EXPECT_FALSE(run.state.preview);
         return;
     }
+    for (const std::string& title : machine.windowTitles()) {
+        EXPECT_EQ(title.find('*'), std::string::npos) << "the preview changed the set: " << title;
+    }
     ASSERT_EQ(looks.size(), c.frames.size());
     for (std::size_t i = 0; i < looks.size(); ++i) {
         EXPECT_EQ(spriteAt(looks[i].screen.data(), 0), c.frames[i]) << "look " << i;
