@@ -267,7 +267,7 @@ TEST_P(OnionSkinSize, ShowsTheNeighbourAtEveryCellSize)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OnionSkinSize, ::testing::ValuesIn(kSizes),
                          [](const ::testing::TestParamInfo<SizeCase>& c) {
-                             return std::to_string(c.param.size) + (c.param.gridLines ? "" : "GridOff");
+                             return "Sprite" + std::to_string(c.param.size) + (c.param.gridLines ? "" : "GridOff");
                          });
 
 // The example character, whose dark outlines stand on colour 0, black: a
