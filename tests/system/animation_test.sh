@@ -18,9 +18,6 @@ keep() {
 }
 # Palette index of screen pixel (x, y) in a screenshot.
 index_at() { timeout 20 "$PY" -c 'import sys; from PIL import Image; print(Image.open(sys.argv[1]).getpixel((int(sys.argv[2]), int(sys.argv[3]))))' "$@"; }
-alive() {
-  [ ! -s exit-code ] || fail "the program ended early (exit code $(cat exit-code)) $1: $(tail -n 20 stderr.txt)"
-}
 
 start_xvfb
 make_work_folder "$RUN_DIR" animation
@@ -29,10 +26,6 @@ start_program 150 "$BITPAINT"
 window=$(wait_for_editor)
 settle 0.5
 
-click() {
-  xdo click 1
-  settle
-}
 pick() {  # palette colour $1 in the picker: 32 x 8 cells of 5 x 5 from (158, 158)
   at "$window" $((158 + 5 * ($1 % 32) + 2)) $((158 + 5 * ($1 / 32) + 2))
   click

@@ -48,19 +48,6 @@ xdo windowfocus "$window"
 skip_startup "$window"
 settle 0.3
 
-# Move the pointer to the centre of screen pixel (x, y).
-cell() {  # centre of pixel editor cell (k, j), 24 x 24 cells of 6 x 7 from (8, 23)
-  at "$window" $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3))
-}
-click() {
-  xdo click 1
-  settle
-}
-
-alive() {
-  [ ! -s exit-code ] || fail "the program ended early (exit code $(cat exit-code)) $1: $(tail -n 20 stderr.txt)"
-}
-
 echo "== waiting for the main screen ($SECONDS s)"
 shown=""
 for ((t = 0; t < 20; t++)); do

@@ -16,19 +16,9 @@ start_editor_in "$RUN_DIR" preview "$BITPAINT"
 window=$(wait_for_editor)
 settle 0.3
 
-cell() { at "$window" $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3)); }
-away() { at "$window" 157 100; }
-click() {
-  xdo click 1
-  settle
-}
-colour() { at "$window" $((158 + 5 * ($1 % 32) + 2)) $((158 + 5 * ($1 / 32) + 2)) && click; }
 thumbnail() { at "$window" $((169 + 43 * $1 + 14)) $((29 + 14)) && click; }
 pixel() { timeout 20 "$PY" "$LIB_DIR/picture_check.py" pixel "$@"; }
 same() { timeout 20 "$PY" "$LIB_DIR/picture_check.py" same "$1" "$2"; }
-alive() {
-  [ ! -s exit-code ] || fail "the program ended early (exit code $(cat exit-code)) $1: $(tail -n 20 stderr.txt)"
-}
 # place_pixel SHOT K J: what sprite 1's place in the list shows at its
 # pixel (K, J).
 place_pixel() { pixel "$1" $((171 + $2)) $((31 + $3)); }

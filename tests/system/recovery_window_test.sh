@@ -26,7 +26,6 @@ make_work_folder "$RUN_DIR" "recovery-$MODE"
 start_program 150 "$BITPAINT"
 window=$(wait_for_editor)
 settle 0.3
-cell() { at "$window" $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3)); }
 # The name of the first journal in .bitpaint-recovery, or nothing.
 first_journal() {
   local journal

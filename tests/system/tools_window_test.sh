@@ -32,16 +32,6 @@ read -r W H < <(window_size "$window")
 echo "window ${W}x${H} ($SECONDS s)"
 settle 0.3
 
-cell() { at "$window" $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3)); }
-away() { at "$window" 157 100; }
-click() {
-  xdo click 1
-  settle
-}
-colour() { at "$window" $((158 + 5 * ($1 % 32) + 2)) $((158 + 5 * ($1 / 32) + 2)) && click; }
-alive() {
-  [ ! -s exit-code ] || fail "the program ended early (exit code $(cat exit-code)) $1: $(tail -n 20 stderr.txt)"
-}
 title() { timeout 10 xprop -id "$window" -notype _NET_WM_NAME | sed -e 's/^[^"]*"//' -e 's/"$//'; }
 expect_title() {
   local now="" i

@@ -84,6 +84,25 @@ at() {
   point_at "$1" "$2" "$3"
   settle "${4:-0.15}"
 }
+# The main screen in the window of the calling script's $window: cell K J
+# points at the centre of pixel editor cell (K, J) (24 x 24 cells of 6 x 7
+# from (8, 23)), away at a place of no widget, colour N clicks palette entry
+# N (32 x 8 cells of 5 x 5 from (158, 158)); click presses and lets go of the
+# left button where the pointer is.
+# shellcheck disable=SC2154
+cell() { at "$window" $((8 + 6 * $1 + 3)) $((23 + 7 * $2 + 3)); }
+# shellcheck disable=SC2154
+away() { at "$window" 157 100; }
+click() {
+  xdo click 1
+  settle
+}
+# shellcheck disable=SC2154
+colour() { at "$window" $((158 + 5 * ($1 % 32) + 2)) $((158 + 5 * ($1 / 32) + 2)) && click; }
+# alive WHAT: fails, saying WHAT, when the program has ended.
+alive() {
+  [ ! -s exit-code ] || fail "the program ended early (exit code $(cat exit-code)) $1: $(tail -n 20 stderr.txt)"
+}
 
 # Start Xvfb on a free display number (it picks one and tells us through a
 # pipe) and export DISPLAY. start_xvfb_resetting starts one that resets
