@@ -17,8 +17,8 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import {
   canvasBox, canvasRgb, cellCentre, cells, click, colour4At, desktopSession, differences, fail, firstPicture,
-  keepPicture, keysAfterSidePage, kHeight, kWidth, moveTo, openSite, paintAndSaveAs, refuseClosing, samePixel, sidePoint, skipStartup,
-  sleep, waitFor,
+  keepPicture, keys, keysAfterSidePage, kHeight, kWidth, moveTo, openSite, paintAndSaveAs, refuseClosing,
+  samePixel, sidePoint, skipStartup, sleep, waitFor,
 } from "./lib.mjs";
 
 const [site, referenceSession, work, pictures, python, desktopIcon] = process.argv.slice(2);
@@ -76,13 +76,6 @@ function wrongCursor(cursor, box) {
     }
   }
   return wrong;
-}
-
-async function keys(page, ...names) {
-  for (const name of names) {
-    await page.keyboard.press(name);
-    await sleep(120);
-  }
 }
 
 const session = await openSite(site);

@@ -14,7 +14,7 @@
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { fail, firstPicture, openSite, openSiteInFirefox, sleep, waitFor } from "./lib.mjs";
+import { fail, firstPicture, keys, openSite, openSiteInFirefox, sleep, waitFor } from "./lib.mjs";
 
 const [site, exportProgram, importProgram, example, work, python] = process.argv.slice(2);
 if (!python)
@@ -99,13 +99,6 @@ async function exportBy(page, kind, count) {
     names.push(download.suggestedFilename());
   }
   return names.sort();
-}
-
-async function keys(page, ...names) {
-  for (const name of names) {
-    await page.keyboard.press(name);
-    await sleep(120);
-  }
 }
 
 // The pixels of the PNG sheet: four columns of 24 with 1 between and 2

@@ -22,6 +22,14 @@ export async function sleep(milliseconds) {
 
 // Waits until `test` gives something other than false or null, at most
 // `milliseconds`; the last answer (false or null when none came).
+// Each key pressed in turn, with the time the program takes to answer one.
+export async function keys(page, ...names) {
+  for (const name of names) {
+    await page.keyboard.press(name);
+    await sleep(120);
+  }
+}
+
 export async function waitFor(test, milliseconds, every = 100) {
   const until = Date.now() + milliseconds;
   for (;;) {

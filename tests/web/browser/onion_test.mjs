@@ -8,8 +8,8 @@
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import {
-  canvasRgb, cellCentre, click, desktopSession, fail, firstPicture, keepPicture, moveTo, openSite, pixelOf,
-  skipStartup, sleep, untilRight,
+  canvasRgb, cellCentre, click, desktopSession, fail, firstPicture, keepPicture, keys, moveTo, openSite,
+  pixelOf, skipStartup, sleep, untilRight,
 } from "./lib.mjs";
 
 const [site, referenceSession, work] = process.argv.slice(2);
@@ -18,12 +18,6 @@ if (!work)
 mkdirSync(work, { recursive: true });
 const { mainScreen, isEditor } = desktopSession(referenceSession, join(work, "desktop"));
 
-async function keys(page, ...names) {
-  for (const name of names) {
-    await page.keyboard.press(name);
-    await sleep(120);
-  }
-}
 // Palette entry c in the picker (32 x 8 cells of 5 x 5 from (158, 158)), and
 // its colour on the desktop program's main screen.
 const entry = (c) => [158 + 5 * (c % 32) + 2, 158 + 5 * Math.floor(c / 32) + 2];

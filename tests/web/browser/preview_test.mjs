@@ -7,8 +7,8 @@
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import {
-  canvasRgb, cellCentre, click, colour4At, desktopSession, fail, firstPicture, keepPicture, moveTo, openSite,
-  pixelOf, samePixel, skipStartup, sleep,
+  canvasRgb, cellCentre, click, colour4At, desktopSession, fail, firstPicture, keepPicture, keys, moveTo,
+  openSite, pixelOf, samePixel, skipStartup, sleep,
 } from "./lib.mjs";
 
 const [site, referenceSession, work] = process.argv.slice(2);
@@ -17,12 +17,6 @@ if (!work)
 mkdirSync(work, { recursive: true });
 const { mainScreen, isEditor } = desktopSession(referenceSession, join(work, "desktop"));
 
-async function keys(page, ...names) {
-  for (const name of names) {
-    await page.keyboard.press(name);
-    await sleep(120);
-  }
-}
 // The centre of place p's frame in the sprite list (3 x 3 places of 28 x 28
 // from (169, 29), 15 apart).
 const place = (p) => [169 + 43 * p + 14, 29 + 14];

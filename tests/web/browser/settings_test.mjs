@@ -10,7 +10,7 @@
 //   node settings_test.mjs SITE REFERENCE_SESSION WORK
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { desktopSession, fail, firstPicture, skipStartup, sleep, waitFor, openSite } from "./lib.mjs";
+import { desktopSession, fail, firstPicture, keys, openSite, skipStartup, sleep, waitFor } from "./lib.mjs";
 
 const [site, referenceSession, work] = process.argv.slice(2);
 if (!work)
@@ -21,12 +21,6 @@ const downloads = join(work, "downloads");
 rmSync(downloads, { recursive: true, force: true });
 mkdirSync(downloads, { recursive: true });
 
-async function keys(page, ...names) {
-  for (const name of names) {
-    await page.keyboard.press(name);
-    await sleep(120);
-  }
-}
 // File menu item N by its keys.
 async function fileItem(page, n) {
   await keys(page, "Alt+f", ...Array(n - 1).fill("ArrowDown"), "Enter");

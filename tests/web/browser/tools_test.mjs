@@ -8,8 +8,8 @@
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import {
-  canvasRgb, cellCentre, click, colour4At, desktopSession, fail, firstPicture, keepPicture, moveTo, openSite,
-  pixelOf, skipStartup, sleep, untilRight, waitFor,
+  canvasRgb, cellCentre, click, colour4At, desktopSession, fail, firstPicture, keepPicture, keys, moveTo,
+  openSite, pixelOf, skipStartup, sleep, untilRight, waitFor,
 } from "./lib.mjs";
 
 const [site, referenceSession, work] = process.argv.slice(2);
@@ -17,13 +17,6 @@ if (!work)
   fail("usage: node tools_test.mjs SITE REFERENCE_SESSION WORK");
 mkdirSync(work, { recursive: true });
 const { isEditor, wrongCells } = desktopSession(referenceSession, join(work, "desktop"));
-
-async function keys(page, ...names) {
-  for (const name of names) {
-    await page.keyboard.press(name);
-    await sleep(120);
-  }
-}
 
 async function expectTitle(page, title, why) {
   if (!await waitFor(() => page.evaluate((t) => document.title === t, title), 5000))
