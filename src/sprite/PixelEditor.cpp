@@ -91,6 +91,7 @@ void PixelEditor::setOnionSkin(OnionSkin neighbour, bool on)
         return;
     m_onion[index(neighbour)] = on;
     drawPixels();
+    drawOverCells();
 }
 
 void PixelEditor::setMirror(doc::Mirror mirror)
@@ -216,6 +217,7 @@ void PixelEditor::onCurrentSpriteChanged(int16_t /*previous*/)
     m_lastPainted.reset();
     endSelection();
     drawPixels();
+    drawOverCells();
 }
 
 void PixelEditor::onUndone() { endSelection(); }
@@ -241,6 +243,18 @@ void PixelEditor::drawPixels()
         for (int16_t k = 0; k < getColumns(); ++k)
             drawCell(k, j);
     drawMirrorAxes();
+}
+
+void PixelEditor::drawOverCells()
+{
+    input::PointerSuspended hidden;
+    const int16_t g = m_gridVisible ? 1 : 0;
+    for (const doc::Cell& cell : m_preview)
+        fillCell(cell.k, cell.j, g, paintColour());
+    drawMirrorAxes();
+    if (m_framed)
+        drawFrame(*m_framed);
+    drawCellCursor();
 }
 
 void PixelEditor::drawCell(int16_t k, int16_t j)

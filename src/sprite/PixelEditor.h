@@ -167,6 +167,9 @@ private:
     // Cell (k, j) filled with its pixel and, where that is 0, the onion
     // skin's drawing.
     void drawCell(int16_t k, int16_t j);
+    // What lies over the cells, drawn again after they were: the tool's
+    // preview, the mirror's axes, the selection's frame, the cell cursor.
+    void drawOverCells();
     // The onion skin's drawing in cell (k, j), if it has one.
     void drawOnion(int16_t k, int16_t j);
     // The mirror's axes over the cells, then the cursor over them; nothing

@@ -228,7 +228,7 @@ const SizeCase kSizes[] = {
     { 16, true, "1,1=5/0 1,2=5/0 2,2=18/8 2,3=18/8 " },
     { 32, true, "1,1=5/0 1,2=5/0 2,2=18/8 2,3=18/8 " },
     { 64, true, "1,1=5 2,2=18 2,3=8 " },
-    { 64, false, "1,1=5/0 1,2=5/0 2,2=18/8 2,3=18/8 " },
+    { 64, false, "1,1=5/0 1,2=5/0 2,2=18/8 2,3=18/8 5,5=7 " },
 };
 
 class OnionSkinSize : public OnionSkin, public ::testing::WithParamInterface<SizeCase> {};
@@ -247,6 +247,9 @@ TEST_P(OnionSkinSize, ShowsTheNeighbourAtEveryCellSize)
         test::paintCell(machine, k, k, g);
         test::paintCell(machine, k, k + 1, g);
     }
+    // The cell cursor off the cells looked at (without grid lines it
+    // covers a face of two pixels square).
+    test::moveToCell(machine, 5, 5, g);
     if (c.size == 64)
         machine.key(key::PgDn);
     else
