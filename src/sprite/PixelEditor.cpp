@@ -201,15 +201,11 @@ void PixelEditor::onFrameChanged(int16_t frame, doc::Cell first, doc::Cell last)
     for (int16_t j = first.j; j <= last.j; ++j)
         for (int16_t k = first.k; k <= last.k; ++k)
             drawCell(k, j);
-    drawMirrorAxes();
+    // A shape being dragged stays over the cells an undo or redo changes.
     // Without grid lines the cells cover the cursor's box and the frame;
     // with them they leave the lines those lie on alone, but the axes cross
     // the frame.
-    if (!m_gridVisible || m_mirror != doc::Mirror::Off) {
-        if (m_framed)
-            drawFrame(*m_framed);
-        drawCellCursor();
-    }
+    drawOverCells();
 }
 
 void PixelEditor::onCurrentSpriteChanged(int16_t /*previous*/)

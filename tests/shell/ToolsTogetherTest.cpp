@@ -415,6 +415,35 @@ INSTANTIATE_TEST_SUITE_P(
         OverTheCells { "CursorWithoutLines", false, [](HeadlessMachine& m) { test::moveToCell(m, 10, 15); } }),
     [](const auto& each) { return std::string(each.param.name); });
 
+// The same over Ctrl+Z and Ctrl+Y of the cell painted last, which lies
+// under the shape being dragged.
+class UndoKeys : public ::testing::TestWithParam<OverTheCells> {};
+
+TEST_P(UndoKeys, LeaveWhatLiesOverTheCells)
+{
+    const EditorScreens screens = screensAround(GetParam(), key::CtrlZ, key::CtrlY);
+    expectSameEditor(screens.after, screens.before, "undone and redone");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UndoKeys,
+    ::testing::Values(
+        OverTheCells { "RectangleDrag", true,
+                       [](HeadlessMachine& m) {
+                           m.key(key::UpperR).idle();
+                           test::moveToCell(m, 1, 1);
+                           m.press(1).idle();
+                           test::moveToCell(m, 6, 7);
+                       } },
+        OverTheCells { "MirroredEllipseDragWithoutLines", false,
+                       [](HeadlessMachine& m) {
+                           m.key(key::LowerM).idle().key(key::UpperE).idle();
+                           test::moveToCell(m, 1, 1);
+                           m.press(1).idle();
+                           test::moveToCell(m, 7, 7);
+                       } }),
+    [](const auto& each) { return std::string(each.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, PageKeys,
     ::testing::Values(
