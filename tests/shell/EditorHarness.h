@@ -316,6 +316,26 @@ inline void typeOver(platform::HeadlessMachine& m, const std::string& text)
     m.key(platform::key::Home).type(text);
 }
 
+// File > Open of the sheet `name` (its settings file gives the sizes).
+inline void openNamed(platform::HeadlessMachine& m, const std::string& name)
+{
+    chooseByKeys(m, 1, 1);
+    m.key(platform::key::Home);
+    for (int i = 0; i < 30; ++i)
+        m.key(platform::key::Delete);
+    m.type(name).key(platform::key::Enter).idle();
+}
+
+// Quick Animate of `sequence`, ended at once with Esc.
+inline void quickAnimate(platform::HeadlessMachine& m, const std::string& sequence)
+{
+    chooseByKeys(m, 4, 1);
+    m.key(platform::key::Home);
+    for (int i = 0; i < 20; ++i)
+        m.key(platform::key::Delete);
+    m.type(sequence).key(platform::key::Enter).idle(2).key(platform::key::Esc).idle();
+}
+
 inline void exitWithoutSaving(platform::HeadlessMachine& m)
 {
     m.key(platform::key::AltX).key(platform::key::AltN);

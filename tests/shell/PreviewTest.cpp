@@ -46,25 +46,6 @@ void writeSheet(const std::vector<files::NamedAnimation>& animations = {})
     ASSERT_TRUE(files::writeSheetSettings("HERO.PCX", files::SheetSettings { 24, 24, kCount, animations }));
 }
 
-void openHero(HeadlessMachine& m)
-{
-    test::chooseByKeys(m, 1, 1);
-    m.key(key::Home);
-    for (int i = 0; i < 30; ++i)
-        m.key(key::Delete);
-    m.type("HERO.PCX").key(key::Enter).idle();
-}
-
-// Quick Animate of `sequence`, ended at once with Esc.
-void quickAnimate(HeadlessMachine& m, const std::string& sequence)
-{
-    test::chooseByKeys(m, 4, 1);
-    m.key(key::Home);
-    for (int i = 0; i < 20; ++i)
-        m.key(key::Delete);
-    m.type(sequence).key(key::Enter).idle(2).key(key::Esc).idle();
-}
-
 // The top-left pixel of the frame in place p of the page (3 x 3 places of
 // 28 x 28 with gaps of 15, the frame inside a bevel of 2).
 int placeX(int p) { return 171 + 43 * (p % 3); }
@@ -116,8 +97,8 @@ TEST_F(PreviewFlow, PlaysInTheCurrentPlaceWakingForEachFrameOnlyAndShowsAPainted
     auto look = [&] {
         marks.at([&] { looks.push_back(Look { machine.microsecondsNow(), { machine.screen(), machine.screen() + 64000 } }); });
     };
-    openHero(machine);
-    quickAnimate(machine, "1-3");
+    test::openNamed(machine, "HERO.PCX");
+    test::quickAnimate(machine, "1-3");
     test::clickThumbnail(machine, 1);  // sprite 2, which the sequence plays
     test::moveAway(machine);
     std::vector<uint8_t>& before = marks.mark();
@@ -200,8 +181,8 @@ TEST_F(PreviewFlow, FollowsTheCurrentSpriteAcrossClicksPagesAndUndo)
     writeSheet();
     EditorRun run(machine);
     ScreenMarks marks(machine);
-    openHero(machine);
-    quickAnimate(machine, "5");
+    test::openNamed(machine, "HERO.PCX");
+    test::quickAnimate(machine, "5");
     test::moveAway(machine);
     machine.key(key::LowerP).idle();
     std::vector<uint8_t>& first = marks.mark();
@@ -248,12 +229,12 @@ TEST_F(PreviewFlow, AQuickAnimateMeanwhileChangesWhatPPlaysNext)
     ScreenMarks marks(machine);
     std::vector<int> shown;
     auto look = [&] { marks.at([&] { shown.push_back(spriteAt(machine.screen(), 0)); }); };
-    openHero(machine);
-    quickAnimate(machine, "2");
+    test::openNamed(machine, "HERO.PCX");
+    test::quickAnimate(machine, "2");
     test::moveAway(machine);
     machine.key(key::LowerP).idle();
     look();
-    quickAnimate(machine, "5");
+    test::quickAnimate(machine, "5");
     look();
     machine.rest();
     look();
@@ -282,8 +263,8 @@ TEST_F(PreviewFlow, RestsWithTheMenusCyclesBesideAndEndsAtOpen)
     // The sprite in the preview's place (-1: something else covers it).
     std::vector<int> shown;
     auto look = [&] { marks.at([&] { shown.push_back(spriteAt(machine.screen(), 0)); }); };
-    openHero(machine);
-    quickAnimate(machine, "1-3");
+    test::openNamed(machine, "HERO.PCX");
+    test::quickAnimate(machine, "1-3");
     test::moveAway(machine);
     machine.key(key::LowerP).idle();
     look();
@@ -301,7 +282,7 @@ TEST_F(PreviewFlow, RestsWithTheMenusCyclesBesideAndEndsAtOpen)
         machine.rest();
     look();
     machine.key(key::LowerK).idle();
-    openHero(machine);
+    test::openNamed(machine, "HERO.PCX");
     machine.rest();
     test::exitWithoutSaving(machine);
     marks.watch(run);
@@ -353,7 +334,7 @@ TEST_P(PreviewChoice, PlaysWhatTheUserPlayedOrNamedLast)
     EditorRun run(machine);
     ScreenMarks marks(machine);
     std::vector<Look> looks;
-    openHero(machine);
+    test::openNamed(machine, "HERO.PCX");
     if (!c.played.empty()) {
         test::chooseByKeys(machine, 4, 1);
         machine.key(key::Home);

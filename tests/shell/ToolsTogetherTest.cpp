@@ -52,24 +52,6 @@ void writeSheet()
     ASSERT_TRUE(files::writeSheetSettings("HERO.PCX", files::SheetSettings { 24, 24, kCount, {}, {}, {}, { gfx::CycleRange { 40, 51 } } }));
 }
 
-void openHero(HeadlessMachine& m)
-{
-    test::chooseByKeys(m, 1, 1);
-    m.key(key::Home);
-    for (int i = 0; i < 30; ++i)
-        m.key(key::Delete);
-    m.type("HERO.PCX").key(key::Enter).idle();
-}
-
-void quickAnimate(HeadlessMachine& m, const std::string& sequence)
-{
-    test::chooseByKeys(m, 4, 1);
-    m.key(key::Home);
-    for (int i = 0; i < 20; ++i)
-        m.key(key::Delete);
-    m.type(sequence).key(key::Enter).idle(2).key(key::Esc).idle();
-}
-
 void drag(HeadlessMachine& m, doc::Cell from, doc::Cell to)
 {
     test::moveToCell(m, from.k, from.j);
@@ -143,11 +125,11 @@ protected:
 
 TEST_P(ToolsTogether, PreviewSelectionMirrorAndOnionSkin)
 {
-    openHero(machine);
+    test::openNamed(machine, "HERO.PCX");
     if (!GetParam())
         test::chooseByKeys(machine, 5, 2);
     machine.key(key::LowerK).idle();
-    quickAnimate(machine, "1-4");
+    test::quickAnimate(machine, "1-4");
     check("open");
     machine.key(key::LowerP).idle();
     check("preview on");
@@ -191,7 +173,7 @@ TEST_P(ToolsTogether, PreviewSelectionMirrorAndOnionSkin)
     machine.key(key::UpperE).idle();
     drag(machine, { 12, 2 }, { 20, 8 });
     check("ellipse");
-    quickAnimate(machine, "2,3");
+    test::quickAnimate(machine, "2,3");
     check("quick animate");
     machine.rest();
     machine.key(key::Delete).idle();
