@@ -8,18 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "doc/CellText.h"
 #include "doc/LineCells.h"
 
 namespace bp::doc {
 namespace {
 
-std::string asText(const std::vector<Cell>& cells)
-{
-    std::string text;
-    for (const Cell& c : cells)
-        text += "(" + std::to_string(c.k) + "," + std::to_string(c.j) + ")";
-    return text;
-}
+using test::asText;
 
 TEST(LineCells, ShortLinesCellByCell)
 {

@@ -2,21 +2,15 @@
 // hand for even and odd sides, each cell once, and the order M steps through.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
+#include "doc/CellText.h"
 #include "doc/MirrorCells.h"
 
 namespace bp::doc {
 namespace {
 
-std::string asText(const std::vector<Cell>& cells)
-{
-    std::string text;
-    for (const Cell& c : cells)
-        text += "(" + std::to_string(c.k) + "," + std::to_string(c.j) + ")";
-    return text;
-}
+using test::asText;
 
 TEST(MirrorCells, EachCellThenItsImagesOnce)
 {

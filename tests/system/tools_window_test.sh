@@ -247,11 +247,5 @@ xdo key ctrl+z
 expect_title "Bitpaint - TOOLS.PCX" "after taking the change back"
 
 echo "== Alt+X, No, a key at the closing screen ($SECONDS s)"
-xdo key alt+x
-settle 0.5
-xdo key alt+n
-settle 0.8
-xdo key space
-code=$(wait_for_exit 10) || code=$(drive_to_exit "$window")
-[ "$code" -eq 0 ] || fail "exit code $code, expected 0: $(tail -n 30 stderr.txt)"
+quit_unsaved "$window"
 echo "tools window test passed ($SECONDS s)"
