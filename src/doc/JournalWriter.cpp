@@ -148,7 +148,8 @@ std::optional<uint64_t> JournalWriter::writeStroke(uint64_t now)
     if (now - *m_strokeTime < kStrokeInterval)
         return *m_strokeTime + kStrokeInterval - now;
     const Document& document = *m_document;
-    const std::optional<EditHistory::Step> soFar = document.history().openStep(document.sprites(), document.palette(), &document.cycles());
+    const std::optional<EditHistory::Step> soFar =
+        document.history().openStep(document.sprites(), document.palette(), &document.cycles());
     if (!soFar)
         return std::nullopt;
     std::vector<uint8_t> stroke;

@@ -23,8 +23,9 @@ constexpr uint32_t kGifDelayUnit = 10'000;
 uint16_t gifDelay(uint32_t microseconds);
 
 // An animated GIF of the set's frames in the order given (zero-based
-// indexes), each shown for `microseconds` (as gifDelay rounds it), looping for ever. One colour table of 256 entries from `palette`;
-// colour 0 is transparent and each frame replaces the one before.
+// indexes), each shown for `microseconds` (as gifDelay rounds it), looping
+// for ever. One colour table of 256 entries from `palette`; colour 0 is
+// transparent and each frame replaces the one before.
 // With colour cycles that are on, each frame carries its own colour table:
 // the palette as the cycles turn it at that frame's time (its number times
 // the delay the GIF stores). Empty on failure.

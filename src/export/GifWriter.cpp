@@ -142,6 +142,7 @@ uint16_t gifDelay(uint32_t microseconds)
 std::vector<uint8_t> gifRaster(std::span<const uint8_t> pixels)
 {
     std::vector<uint8_t> coded;
+    // The coder's string table (48 KiB) lives on the heap, not the stack.
     auto coder = std::make_unique<LzwCoder>(coded);
     coder->code(pixels);
     std::vector<uint8_t> out { kLiteralBits };

@@ -348,29 +348,34 @@ void PixelEditor::paintLine(int16_t x, int16_t y, bool withLast)
         deliver(*last);
 }
 
+void PixelEditor::redrawAfterCursor(doc::Cell was)
+{
+    // Without grid lines the cursor's box lay on the cell's face, and
+    // erasing it left colour 0 on the onion skin's drawing there.
+    if (!m_gridVisible) {
+        input::PointerSuspended hidden;
+        drawOnion(was.k, was.j);
+    }
+    // Erasing the box took the axes off the cells under it, and may have
+    // taken a part of the selection's frame.
+    drawMirrorAxes();
+    if (m_framed) {
+        input::PointerSuspended hidden;
+        drawFrame(*m_framed);
+        drawCellCursor();
+    }
+}
+
 ui::EventResult PixelEditor::handleOne(const input::Event& event)
 {
     // With the lines off, erasing the cursor gives the cell its own colour back.
     const auto erase = static_cast<int16_t>(m_gridVisible ? ui::shown(getColour()) : pixel(getCol(), getRow()));
     const doc::Cell was { getCol(), getRow() };
     ui::EventResult result = followEvent(event, erase);
-    // Without grid lines the cursor's box lies on the cell's face, and
-    // erasing it leaves colour 0 on the onion skin's drawing there.
-    if (!m_gridVisible && (was.k != getCol() || was.j != getRow())) {
-        input::PointerSuspended hidden;
-        drawOnion(was.k, was.j);
-    }
-    // Erasing the cursor's box takes the axes off the cells under it.
-    if (was.k != getCol() || was.j != getRow())
-        drawMirrorAxes();
-    // Erasing the cursor may have taken a part of the selection's frame.
-    if (m_framed && (was.k != getCol() || was.j != getRow())) {
-        input::PointerSuspended hidden;
-        drawFrame(*m_framed);
-        drawCellCursor();
-    }
-
     const doc::Cell cell { getCol(), getRow() };
+    if (cell != was)
+        redrawAfterCursor(was);
+
     if (event.isMouse() && event.leftPressed()) {
         // The press chooses the tool; a tool that works on the press alone
         // spends the rest of it.

@@ -164,6 +164,9 @@ private:
 
     // One event as the mouse reported it: selection, paint, pick.
     ui::EventResult handleOne(const input::Event& event);
+    // After the cell cursor left cell `was`: what erasing its box there took
+    // off drawn again (the onion skin's drawing, the axes, the frame).
+    void redrawAfterCursor(doc::Cell was);
     // Cell (k, j) filled with its pixel and, where that is 0, the onion
     // skin's drawing.
     void drawCell(int16_t k, int16_t j);

@@ -17,13 +17,13 @@ void PencilTool::drag(ToolContext& context, doc::Cell cell)
         press(context, cell);
         return;
     }
-    if (cell.k == m_strokeLast->k && cell.j == m_strokeLast->j)
+    if (cell == *m_strokeLast)
         return;
     // Each cell after the last one painted into the stroke's open step, as
     // a cell the pointer reached.
     const doc::Cell from = *m_strokeLast;
     doc::forEachLineCell(from, cell, [&](doc::Cell each) {
-        if (!(each == from))
+        if (each != from)
             context.paintCell(each);
     });
     context.lastPainted = cell;
