@@ -439,7 +439,9 @@ INSTANTIATE_TEST_SUITE_P(
         OverTheCells { "CursorWithoutLines", false, [](HeadlessMachine& m) { test::moveToCell(m, 10, 15); } }),
     [](const auto& each) { return std::string(each.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(GridLines, ToolsTogether, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(GridLines, ToolsTogether, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& lines) {
+    return std::string(lines.param ? "On" : "Off");
+});
 
 }  // namespace
 }  // namespace bp::shell
