@@ -27,6 +27,17 @@ for (const folder of [desktop, downloads, inputs])
   mkdirSync(folder, { recursive: true });
 copyFileSync(example, join(desktop, "HERO.PCX"));
 
+// Whether the page's work folder holds `name` within five seconds.
+function inWorkFolder(page, name) {
+  return waitFor(() => page.evaluate((n) => Module.workFolder.exists(n), name), 5000);
+}
+
+// The page's work folder file `name` written into `folder`, for a comparison.
+async function copyOut(page, name, folder) {
+  const bytes = await page.evaluate((n) => Array.from(Module.workFolder.read(n)), name);
+  writeFileSync(join(folder, name), Buffer.from(bytes));
+}
+
 function desktopRun(program, args) {
   return execFileSync(program, args, { cwd: desktop, encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
 }
@@ -118,7 +129,7 @@ try {
 
   console.log("== the example sheet uploaded and exported in each format");
   await page.setInputFiles("#upload", join(desktop, "HERO.PCX"));
-  if (!await waitFor(() => page.evaluate(() => Module.workFolder.exists("HERO.PCX")), 5000))
+  if (!await inWorkFolder(page, "HERO.PCX"))
     fail("the upload did not put HERO.PCX in the work folder");
   await page.locator("#export-sheet").focus();
   await page.selectOption("#export-sheet", "HERO.PCX");
@@ -206,15 +217,14 @@ frames[0].save(folder + '/blink.gif', save_all=True, append_images=frames[1:], d
     }
     await fill(page, { ...fields, "import-sheet": sheet });
     await page.setInputFiles("#import-picture", join(inputs, picture));
-    if (!await waitFor(() => page.evaluate((n) => Module.workFolder.exists(n + ".bitpaint"), sheet), 5000))
+    if (!await inWorkFolder(page, sheet + ".bitpaint"))
       fail(`the import of ${picture} wrote no ${sheet}; the side page says: ` +
            await page.locator("#exchange-said").innerText());
     const said = await page.locator("#exchange-said").innerText();
     if (!said.includes(told.trim()))
       fail(`the import of ${picture} told ${JSON.stringify(said)}, not bitpaint-import's ${JSON.stringify(told)}`);
     for (const name of [sheet, sheet + ".bitpaint"]) {
-      const bytes = await page.evaluate((n) => Array.from(Module.workFolder.read(n)), name);
-      writeFileSync(join(downloads, name), Buffer.from(bytes));
+      await copyOut(page, name, downloads);
       sameBytes(join(downloads, name), join(desktop, name));
     }
     console.log(`${picture}: ${sheet} and its settings file as bitpaint-import writes them`);
@@ -249,10 +259,9 @@ frames[0].save(folder + '/blink.gif', save_all=True, append_images=frames[1:], d
   await keys(page, "Home", ...Array(30).fill("Delete"));
   await page.keyboard.type("COPY.PCX", { delay: 60 });
   await keys(page, "Enter");
-  if (!await waitFor(() => page.evaluate(() => Module.workFolder.exists("COPY.PCX.bitpaint")), 5000))
+  if (!await inWorkFolder(page, "COPY.PCX.bitpaint"))
     fail("Save As COPY.PCX of the opened sheet wrote nothing");
-  const copy = await page.evaluate(() => Array.from(Module.workFolder.read("COPY.PCX")));
-  writeFileSync(join(downloads, "COPY.PCX"), Buffer.from(copy));
+  await copyOut(page, "COPY.PCX", downloads);
   samePictures(join(downloads, "COPY.PCX"), join(desktop, "WALK.PCX"));
   const copySettings = await page.evaluate(() => new TextDecoder().decode(Module.workFolder.read("COPY.PCX.bitpaint")));
   for (const want of ["width = 24", "height = 24", "count = 5"]) {
@@ -285,7 +294,7 @@ try {
   await page.goto(firefox.site.url + "?skip-intro");
   await firstPicture(page);
   await (await page.$("#upload")).uploadFile(join(desktop, "HERO.PCX"));
-  if (!await waitFor(() => page.evaluate(() => Module.workFolder.exists("HERO.PCX")), 5000))
+  if (!await inWorkFolder(page, "HERO.PCX"))
     fail("Firefox: the upload did not put HERO.PCX in the work folder");
   const set = (values) => page.evaluate((v) => {
     document.getElementById("export-sheet").dispatchEvent(new Event("focus"));
@@ -308,10 +317,9 @@ try {
   await set({ "import-size": "24x24", "import-count": "", "import-columns": "", "import-spacing": "",
               "import-margin": "", "import-sheet": "BLINK.PCX" });
   await (await page.$("#import-picture")).uploadFile(join(inputs, "blink.gif"));
-  if (!await waitFor(() => page.evaluate(() => Module.workFolder.exists("BLINK.PCX.bitpaint")), 5000))
+  if (!await inWorkFolder(page, "BLINK.PCX.bitpaint"))
     fail("Firefox: the import of blink.gif wrote no BLINK.PCX");
-  const sheet = await page.evaluate(() => Array.from(Module.workFolder.read("BLINK.PCX")));
-  writeFileSync(join(firefoxDownloads, "BLINK.PCX"), Buffer.from(sheet));
+  await copyOut(page, "BLINK.PCX", firefoxDownloads);
   sameBytes(join(firefoxDownloads, "BLINK.PCX"), join(desktop, "BLINK.PCX"));
   if (firefox.problems.length > 0)
     fail("Firefox: the page reported: " + firefox.problems.slice(0, 5).join("; "));

@@ -224,6 +224,17 @@ const BitpaintExchange = (function () {
     return head === "GIF87a" || head === "GIF89a" ? "gif" : null;
   }
 
+  // The colour map of `entries` red, green and blue triples of `rgb` (at
+  // least one entry), each with the alpha `alphaOf` gives its index.
+  function colourMapOf(rgb, entries, alphaOf) {
+    const map = new Uint8Array(Math.max(entries, 1) * 4);
+    for (let i = 0; i < entries; ++i) {
+      map.set(rgb.subarray(3 * i, 3 * i + 3), 4 * i);
+      map[4 * i + 3] = alphaOf(i);
+    }
+    return map;
+  }
+
   // An indexed PNG's PLTE with the alphas of its tRNS; null for another PNG.
   function pngColourMap(bytes) {
     const all = chunks(bytes);
@@ -233,12 +244,7 @@ const BitpaintExchange = (function () {
       return null;
     const alpha = all.find((c) => c.type === "tRNS");
     const entries = Math.min(Math.floor(palette.data.length / 3), 256);
-    const map = new Uint8Array(Math.max(entries, 1) * 4);
-    for (let i = 0; i < entries; ++i) {
-      map.set(palette.data.subarray(3 * i, 3 * i + 3), 4 * i);
-      map[4 * i + 3] = alpha && i < alpha.data.length ? alpha.data[i] : 255;
-    }
-    return map;
+    return colourMapOf(palette.data, entries, (i) => (alpha && i < alpha.data.length ? alpha.data[i] : 255));
   }
 
   // A GIF's frames, and the colour map and transparent entry of the first.
@@ -273,15 +279,8 @@ const BitpaintExchange = (function () {
         break;
       }
     }
-    let map = null;
-    if (first && first.length > 0) {
-      const entries = first.length / 3;
-      map = new Uint8Array(entries * 4);
-      for (let i = 0; i < entries; ++i) {
-        map.set(first.subarray(3 * i, 3 * i + 3), 4 * i);
-        map[4 * i + 3] = i === transparent ? 0 : 255;
-      }
-    }
+    const map = first && first.length > 0
+      ? colourMapOf(first, first.length / 3, (i) => (i === transparent ? 0 : 255)) : null;
     return { map, frames };
   }
 
