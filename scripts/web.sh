@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser edition, a static site, into build-web/site/: index.html,
-# the page's script, style and icon, bitpaint.js, bitpaint.wasm and
-# bitpaint.data.
+# the page's script, style and icon, the web app's manifest and icons,
+# bitpaint.js, bitpaint.wasm, bitpaint.data and the service worker that keeps
+# them for visits without the network.
 # Any web server can host that folder as it is.
 #   web.sh            install what is missing, build
 #   web.sh --serve    the same, then serve the site on 127.0.0.1 and print its

@@ -1,11 +1,16 @@
 // Draws the program's icon (data/bitpaint-icon.txt) as PNG pictures at the
-// sizes desktops ask for, in the colours of the program's palette file; or,
+// sizes desktops ask for, in the colours of the program's palette file; with
+// --maskable, as the icons that platforms cut into shapes of their own; or,
 // with --source, as the C++ source of the window's built-in icon.
 //
 // The drawing is sixteen rows of sixteen hexadecimal digits, each an entry of
 // the palette; lines starting with ';' are comments. A picture of N pixels a
-// side repeats every drawn pixel N/16 times each way.
+// side repeats every drawn pixel N/16 times each way. A maskable picture
+// holds the drawing, each pixel repeated as often as fits, in the middle of
+// the panel's grey, all of it inside the circle of 80% of the side that such
+// platforms keep of an icon.
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +27,8 @@ namespace {
 
 constexpr int kSide = 16;
 constexpr std::size_t kPaletteFileSize = 1 + 768;  // 0x0C, then 256 entries of red, green, blue
+constexpr uint8_t kPanelGrey = 7;                   // the palette entry around a maskable icon's drawing
+constexpr double kMaskableKept = 0.8;               // the kept circle's diameter, of the side
 
 int hexDigit(char c)
 {
@@ -62,13 +69,15 @@ bool writeSource(const std::string& path, const std::vector<uint8_t>& drawing, c
 int main(int argc, char** argv)
 {
     const bool source = argc == 5 && std::string(argv[1]) == "--source";
-    if (source) {
+    const bool maskable = argc > 1 && std::string(argv[1]) == "--maskable";
+    if (source || maskable) {
         ++argv;
         --argc;
     }
     if (argc < (source ? 4 : 5)) {
-        std::cerr << "usage: icongen icon.txt DEFAULT.PAL output-folder size...\n"
+        std::cerr << "usage: icongen [--maskable] icon.txt DEFAULT.PAL output-folder size...\n"
                      "  writes output-folder/NxN/apps/bitpaint.png for every size\n"
+                     "  (bitpaint-maskable.png with --maskable)\n"
                      "       icongen --source icon.txt DEFAULT.PAL file.cpp\n"
                      "  writes the window's built-in icon\n";
         return 2;
@@ -128,16 +137,19 @@ int main(int argc, char** argv)
             std::cerr << "icongen: size " << argv[arg] << " is no multiple of " << kSide << "\n";
             return 1;
         }
-        const int scale = size / kSide;
-        std::vector<uint8_t> pixels(static_cast<std::size_t>(size) * size);
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                pixels[static_cast<std::size_t>(y) * size + x] = drawing[(y / scale) * kSide + x / scale];
+        // The drawing's square fits the kept circle when its diagonal does.
+        const int scale = maskable ? static_cast<int>(kMaskableKept * size / std::sqrt(2.0)) / kSide : size / kSide;
+        const int margin = (size - scale * kSide) / 2;
+        std::vector<uint8_t> pixels(static_cast<std::size_t>(size) * size, kPanelGrey);
+        for (int y = 0; y < scale * kSide; ++y)
+            for (int x = 0; x < scale * kSide; ++x)
+                pixels[static_cast<std::size_t>(y + margin) * size + x + margin] =
+                    drawing[(y / scale) * kSide + x / scale];
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         const std::filesystem::path folder = std::filesystem::path(argv[3]) / name / "apps";
         std::error_code error;
         std::filesystem::create_directories(folder, error);
-        const std::filesystem::path out = folder / "bitpaint.png";
+        const std::filesystem::path out = folder / (maskable ? "bitpaint-maskable.png" : "bitpaint.png");
         if (error || !bp::platform::writeIndexedPng(out.string(), pixels.data(), size, size, colourTable.data())) {
             std::cerr << "icongen: cannot write " << out << "\n";
             return 1;

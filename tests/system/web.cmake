@@ -43,6 +43,13 @@ if(NOT BITPAINT_SANITIZE)
                    $<TARGET_FILE:bitpaint-export> $<TARGET_FILE:bitpaint-import> ${CMAKE_SOURCE_DIR}/examples/HERO.PCX
                    ${CMAKE_CURRENT_BINARY_DIR}/web_exchange ${BITPAINT_PYTHON})
   set_tests_properties(web_exchange PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
+  # Offline and installable: the manifest, the service worker's cache, a
+  # reload with the server gone, a new build taking over.
+  add_test(NAME web_offline
+           COMMAND ${BITPAINT_NODE} ${web_tests}/offline_test.mjs ${web_tree}/site
+                   $<TARGET_FILE:web_reference_session> ${CMAKE_CURRENT_BINARY_DIR}/web_offline
+                   ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}/src/platform/web)
+  set_tests_properties(web_offline PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
   add_test(NAME web_random COMMAND ${BITPAINT_NODE} ${web_tests}/random_test.mjs ${web_tree}/site "" 40)
   set_tests_properties(web_random PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
 endif()

@@ -14,7 +14,8 @@ done
 # The site's build shares the machine with the other tests.
 BITPAINT_JOBS=${BITPAINT_JOBS:-4} "$source/scripts/web.sh" --build-dir "$tree" >"$tree.log" 2>&1 ||
   { grep -v '^var Module' "$tree.log" | tail -n 40 | cut -c1-300; fail "the site did not build (log: $tree.log)"; }
-for file in index.html page.js page.css exchange.js favicon.png bitpaint.js bitpaint.wasm bitpaint.data; do
+for file in index.html page.js page.css exchange.js favicon.png manifest.webmanifest icon-192.png icon-512.png \
+            icon-maskable-192.png icon-maskable-512.png bitpaint.js bitpaint.wasm bitpaint.data service-worker.js; do
   [ -s "$tree/site/$file" ] || fail "the site lacks $file"
 done
 echo "the site is built in $tree/site"

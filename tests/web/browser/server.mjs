@@ -10,9 +10,12 @@ const types = {
   ".wasm": "application/wasm",
   ".png": "image/png",
   ".data": "application/octet-stream",
+  ".webmanifest": "application/manifest+json",
 };
 
-export async function serve(folder) {
+// `port` 0 takes a free one; `close` ends the connections kept open too, so
+// that the site is gone at once.
+export async function serve(folder, port = 0) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
     const file = join(folder, path.endsWith("/") ? path + "index.html" : path);
@@ -29,6 +32,10 @@ export async function serve(folder) {
       response.writeHead(404).end();
     }
   });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  await new Promise((resolve) => server.listen(port, "127.0.0.1", resolve));
+  const close = () => new Promise((resolve) => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
+  return { url: `http://127.0.0.1:${server.address().port}/`, port: server.address().port, close };
 }

@@ -1,6 +1,7 @@
 // The page around the program: the canvas, the queue of input events the web
-// machine takes in, the work folder's list, uploads and downloads, and the
-// question before leaving with unsaved changes.
+// machine takes in, the work folder's list, uploads and downloads, the
+// question before leaving with unsaved changes, and the service worker that
+// keeps the site for visits without the network.
 "use strict";
 
 const BitpaintPage = (function () {
@@ -641,16 +642,93 @@ const BitpaintPage = (function () {
     },
   };
 
+  // --- Offline: the service worker keeps the site (service-worker.js). A
+  // new build's worker waiting to take over does before the program starts
+  // when this is the site's only tab, and the page loads again under it;
+  // else the side page says when the new build comes. The program never
+  // starts while a new worker may take over, so its files are one build's.
+  const workers = window.isSecureContext ? navigator.serviceWorker : undefined;
+  const updateReady = document.getElementById("update");
+  // How long a worker may take to answer, and to take over once it said it would.
+  const kAnswerWait = 10000;
+  const kTakeOverWait = 30000;
+
+  function loadProgram() {
+    const script = document.createElement("script");
+    script.src = "bitpaint.js";
+    script.async = true;
+    document.body.append(script);
+  }
+
+  // Whether the waiting worker `worker` takes over.
+  function askToTakeOver(worker) {
+    return new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = (event) => resolve(event.data === true);
+      setTimeout(() => resolve(false), kAnswerWait);
+      worker.postMessage("take over", [channel.port2]);
+    });
+  }
+
+  async function startProgram() {
+    try {
+      const registration = workers && workers.controller ? await workers.getRegistration() : null;
+      if (registration && registration.waiting) {
+        let asked = true;
+        workers.addEventListener("controllerchange", () => {
+          if (asked)
+            location.reload();
+        });
+        if (await askToTakeOver(registration.waiting)) {
+          status.textContent = "Starting the new version of Bitpaint…";
+          // Asked again after a reload, if the take-over does not come.
+          setTimeout(() => location.reload(), kTakeOverWait);
+          return;
+        }
+        asked = false;
+        updateReady.hidden = false;
+      }
+    } catch (error) {
+      console.warn("bitpaint: the service worker did not answer: " + error);
+    }
+    loadProgram();
+  }
+
+  // Once the program has its files: the worker registered, a new build
+  // looked for (without the network, at the next visit), and the side page's
+  // word when a new build's worker is ready while this tab runs the old one.
+  function keepOffline() {
+    if (!workers)
+      return;
+    workers.register("service-worker.js").then((registration) => {
+      const ready = () => {
+        if (registration.waiting && workers.controller)
+          updateReady.hidden = false;
+      };
+      registration.addEventListener("updatefound", () => {
+        const installing = registration.installing;
+        if (installing)
+          installing.addEventListener("statechange", ready);
+      });
+      ready();
+      registration.update().catch(() => {});
+    }, (error) => console.warn("bitpaint: the site is not kept for visits without the network: " + error));
+  }
+
   window.Module = {
     canvas: canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onRuntimeInitialized: () => showFiles(),
+    onRuntimeInitialized: () => {
+      showFiles();
+      keepOffline();
+    },
     onAbort: (what) => {
       running = false;
       status.textContent = "Bitpaint stopped with an error: " + what;
     },
   };
   canvas.focus();
+  startProgram();
   return page;
 })();
