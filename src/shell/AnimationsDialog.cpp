@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "doc/Document.h"
@@ -15,6 +16,7 @@
 #include "platform/FileNames.h"
 #include "shell/EditorState.h"
 #include "shell/RowForm.h"
+#include "shell/SheetSettingsFile.h"
 #include "ui/Colours.h"
 #include "ui/EntryField.h"
 #include "ui/FormDialog.h"
@@ -101,11 +103,16 @@ Outcome animationsCommand(EditorState& state)
         Taken taken = takeRows(form, state);
         if (!taken.fault.empty())
             return std::string(taken.fault);
-        // Those past the form's rows (from a file) stay after them. Unsaved
-        // work then, which no undo takes back.
+        // Those past the form's rows (from a file) stay after them.
         for (std::size_t i = kRows; i < state.animations.size(); ++i)
             taken.animations.push_back(state.animations[i]);
-        keepRows(state, state.animations, std::move(taken.animations));
+        if (taken.animations == state.animations)
+            return std::nullopt;
+        state.animations = std::move(taken.animations);
+        // Unsaved work now, which no undo takes back: the set asks to be
+        // saved, and the journal keeps them meanwhile.
+        state.document->history().markUnsaved();
+        journalSettings(state);
         return std::nullopt;
     });
 }

@@ -1,10 +1,8 @@
 #include "shell/RowForm.h"
 
-#include "doc/Document.h"
 #include "input/Mouse.h"
 #include "shell/CommandSupport.h"
 #include "shell/EditorState.h"
-#include "shell/SheetSettingsFile.h"
 #include "ui/Colours.h"
 #include "ui/Dialog.h"
 
@@ -59,12 +57,6 @@ Outcome runRowForm(EditorState& state, RowForm& form, const TakeRows& take)
         if (tellOk(state, *fault) == ui::DialogResult::Closed)
             return Outcome::Closed;
     }
-}
-
-void settingsEdited(EditorState& state)
-{
-    state.document->history().markUnsaved();
-    journalSettings(state);
 }
 
 }  // namespace bp::shell

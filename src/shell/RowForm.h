@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "shell/Command.h"
@@ -60,19 +59,5 @@ using TakeRows = std::function<std::optional<std::string>()>;
 // rows were taken, Withdrawn for Cancel, Closed when a close request ended
 // the form or a message.
 Outcome runRowForm(EditorState& state, RowForm& form, const TakeRows& take);
-
-// The settings of the set changed outside its history: the set asks to be
-// saved, and the journal keeps them meanwhile.
-void settingsEdited(EditorState& state);
-
-// Puts `rows` in place of `kept` when they differ, as settingsEdited.
-template <typename Rows>
-void keepRows(EditorState& state, Rows& kept, Rows rows)
-{
-    if (rows == kept)
-        return;
-    kept = std::move(rows);
-    settingsEdited(state);
-}
 
 }  // namespace bp::shell
