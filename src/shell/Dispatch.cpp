@@ -109,10 +109,10 @@ Command dispatchKey(EditorState& state, const input::Event& event)
     case KeyAction::ClearSelection:
         editor.clearSelection();
         break;
-    case KeyAction::FlipAcross:
+    case KeyAction::FlipLeftRight:
         editor.flipSelection(true);
         break;
-    case KeyAction::FlipUpDown:
+    case KeyAction::FlipTopBottom:
         editor.flipSelection(false);
         break;
     case KeyAction::Help:

@@ -35,8 +35,8 @@ enum class KeyAction : uint8_t {
     Cut,            // ... and then cleared to colour 0
     Paste,          // the clipboard floating at the cell cursor
     ClearSelection, // the selection's cells cleared to colour 0
-    FlipAcross,     // the selection mirrored left to right
-    FlipUpDown,     // ... top to bottom
+    FlipLeftRight,  // the selection mirrored left to right
+    FlipTopBottom,  // ... top to bottom
     Machine,        // the machine's own (full screen, screenshot): the program never sees it
 };
 

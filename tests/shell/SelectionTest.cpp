@@ -195,9 +195,9 @@ const SelectionCase kCases[] = {
       },
       0, kStart, with(kStart, { { { 11, 11 }, 0 } }) },
     { "Delete", [](HeadlessMachine& m) { m.key(key::Delete).idle(); }, 0, with(kStart, kBlockCleared), kStart },
-    { "FlipAcross", [](HeadlessMachine& m) { m.key(key::LowerH).idle(); }, 0,
+    { "FlipLeftRight", [](HeadlessMachine& m) { m.key(key::LowerH).idle(); }, 0,
       with(kStart, { { { 2, 2 }, 6 }, { { 3, 2 }, 5 }, { { 2, 3 }, 0 }, { { 3, 3 }, 7 } }), kStart },
-    { "FlipUpDown", [](HeadlessMachine& m) { m.key(key::UpperV).idle(); }, 0,
+    { "FlipTopBottom", [](HeadlessMachine& m) { m.key(key::UpperV).idle(); }, 0,
       with(kStart, { { { 2, 2 }, 7 }, { { 3, 2 }, 0 }, { { 2, 3 }, 5 }, { { 3, 3 }, 6 } }), kStart },
     // Copied and pasted at the cell cursor over the 9 at (11, 11): the hole shows it.
     { "CopyPaste", [](HeadlessMachine& m) { copyAndPasteAt(m, key::CtrlC, 10, 10); }, 0, with(kStart, blockAt(10, 10)), kStart },
