@@ -16,9 +16,9 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import {
-  canvasBox, canvasRgb, cellCentre, cells, click, colour4At, desktopSession, differences, fail, firstPicture,
-  keepPicture, keys, keysAfterSidePage, kHeight, kWidth, moveTo, openSite, paintAndSaveAs, refuseClosing,
-  samePixel, sidePoint, skipStartup, sleep, waitFor,
+  canvasBox, canvasRgb, cellCentre, cells, click, colour4At, decodedPicture, desktopSession, differences, fail,
+  firstPicture, keepPicture, keys, keysAfterSidePage, kHeight, kWidth, moveTo, openSite, paintAndSaveAs,
+  refuseClosing, samePixel, sidePoint, skipStartup, sleep, waitFor,
 } from "./lib.mjs";
 
 const [site, referenceSession, work, pictures, python, desktopIcon] = process.argv.slice(2);
@@ -36,22 +36,11 @@ const kWhite = [255, 255, 255];
 // The page's cursor over the canvas as a picture: its size and RGBA pixels,
 // or null when the cursor is not an image.
 async function cursorPicture(page) {
-  return page.evaluate(async () => {
-    const style = getComputedStyle(document.getElementById("picture")).cursor;
-    const url = /url\("?(data:image\/png[^")]*)"?\)/.exec(style);
-    if (!url)
-      return null;
-    const image = new Image();
-    image.src = url[1];
-    await image.decode();
-    const c = document.createElement("canvas");
-    c.width = image.width;
-    c.height = image.height;
-    const g = c.getContext("2d");
-    g.drawImage(image, 0, 0);
-    return { width: c.width, height: c.height, rgba: Array.from(g.getImageData(0, 0, c.width, c.height).data),
-             hotSpot: /\)\s*0\s+0\s*,/.test(style) };
-  });
+  const style = await page.evaluate(() => getComputedStyle(document.getElementById("picture")).cursor);
+  const url = /url\("?(data:image\/png[^")]*)"?\)/.exec(style);
+  if (!url)
+    return null;
+  return { ...await decodedPicture(page, url[1]), hotSpot: /\)\s*0\s+0\s*,/.test(style) };
 }
 
 // The cursor is the arrow at the canvas's scale, its tip the hot spot.
@@ -83,26 +72,19 @@ try {
   let page = await session.newPage();
 
   console.log("== the page's icon: a PNG of the desktop icon's picture");
-  const icon = await page.evaluate(async () => {
+  const iconFile = await page.evaluate(async () => {
     const link = document.querySelector("link[rel~=icon]");
     if (!link)
       return null;
     const response = await fetch(link.href);
     const bytes = new Uint8Array(await response.arrayBuffer());
-    const image = new Image();
-    image.src = link.href;
-    await image.decode();
-    const canvas = document.createElement("canvas");
-    canvas.width = image.naturalWidth;
-    canvas.height = image.naturalHeight;
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
-    return { status: response.status, signature: Array.from(bytes.slice(0, 8)), width: image.naturalWidth,
-             height: image.naturalHeight, rgb: Array.from(rgba).filter((_, i) => i % 4 !== 3) };
+    return { href: link.href, status: response.status, signature: Array.from(bytes.slice(0, 8)) };
   });
-  if (!icon)
+  if (!iconFile)
     fail("the page names no icon");
+  const iconPicture = await decodedPicture(page, iconFile.href);
+  const icon = { ...iconFile, width: iconPicture.width, height: iconPicture.height,
+                 rgb: iconPicture.rgba.filter((_, i) => i % 4 !== 3) };
   if (icon.status !== 200 || icon.signature.join() !== "137,80,78,71,13,10,26,10")
     fail(`the page's icon is no PNG file (status ${icon.status}, first bytes ${icon.signature})`);
   if (icon.width !== 32 || icon.height !== 32)

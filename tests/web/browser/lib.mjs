@@ -20,8 +20,6 @@ export async function sleep(milliseconds) {
   await new Promise((resolve) => setTimeout(resolve, milliseconds));
 }
 
-// Waits until `test` gives something other than false or null, at most
-// `milliseconds`; the last answer (false or null when none came).
 // Each key pressed in turn, with the time the program takes to answer one.
 export async function keys(page, ...names) {
   for (const name of names) {
@@ -30,6 +28,8 @@ export async function keys(page, ...names) {
   }
 }
 
+// Waits until `test` gives something other than false or null, at most
+// `milliseconds`; the last answer (false or null when none came).
 export async function waitFor(test, milliseconds, every = 100) {
   const until = Date.now() + milliseconds;
   for (;;) {
@@ -310,6 +310,23 @@ export async function skipStartup(page, isEditor) {
       await page.keyboard.press("q");
   }
   fail("the editor did not appear after the start-up");
+}
+
+// The picture at the address `src` as the page's browser decodes it: its
+// width, height and RGBA bytes.
+export async function decodedPicture(page, src) {
+  return page.evaluate(async (address) => {
+    const image = new Image();
+    image.src = address;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.naturalWidth;
+    canvas.height = image.naturalHeight;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    return { width: canvas.width, height: canvas.height,
+             rgba: Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data) };
+  }, src);
 }
 
 // The picture as a PNG in `folder`, to look at when a test fails.

@@ -17,7 +17,7 @@ import { createHash } from "node:crypto";
 import { appendFileSync, cpSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import {
-  canvasRgb, cells, desktopSession, fail, firstPicture, keepPicture, keys, launchChromium, moveTo, paintAndSaveAs,
+  canvasRgb, cells, decodedPicture, desktopSession, fail, firstPicture, keepPicture, keys, launchChromium, moveTo, paintAndSaveAs,
   skipStartup, storedPaths, waitFor,
 } from "./lib.mjs";
 import { serve } from "./server.mjs";
@@ -120,29 +120,19 @@ try {
       fail(`the manifest has no PNG icon of ${size}x${size} for the purpose ${purpose}`);
     // The picture as the browser decodes it: its size, and where its drawing
     // differs from the colour of its corner.
-    const picture = await page.evaluate(async (src) => {
-      const image = new Image();
-      image.src = src;
-      await image.decode();
-      const c = document.createElement("canvas");
-      c.width = image.naturalWidth;
-      c.height = image.naturalHeight;
-      const g = c.getContext("2d");
-      g.drawImage(image, 0, 0);
-      const rgba = g.getImageData(0, 0, c.width, c.height).data;
-      let farthest = 0;
-      let clear = 0;
-      for (let y = 0; y < c.height; ++y) {
-        for (let x = 0; x < c.width; ++x) {
-          const i = (y * c.width + x) * 4;
-          if (rgba[i + 3] !== 255)
-            ++clear;
-          if (rgba[i] !== rgba[0] || rgba[i + 1] !== rgba[1] || rgba[i + 2] !== rgba[2])
-            farthest = Math.max(farthest, Math.hypot(x + 0.5 - c.width / 2, y + 0.5 - c.height / 2));
-        }
+    const { width, height, rgba } = await decodedPicture(page, icon.src);
+    let farthest = 0;
+    let clear = 0;
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const i = (y * width + x) * 4;
+        if (rgba[i + 3] !== 255)
+          ++clear;
+        if (rgba[i] !== rgba[0] || rgba[i + 1] !== rgba[1] || rgba[i + 2] !== rgba[2])
+          farthest = Math.max(farthest, Math.hypot(x + 0.5 - width / 2, y + 0.5 - height / 2));
       }
-      return { width: c.width, height: c.height, farthest, clear };
-    }, icon.src);
+    }
+    const picture = { width, height, farthest, clear };
     if (picture.width !== size || picture.height !== size || picture.clear > 0)
       fail(`the icon ${icon.src} is ${picture.width}x${picture.height} with ${picture.clear} pixels not opaque`);
     if (purpose === "maskable" && picture.farthest > 0.4 * size)
