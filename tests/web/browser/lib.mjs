@@ -350,7 +350,12 @@ export function differences(rgb, want) {
 // (6 x 7 screen pixels from (8, 23)) painted in the picker's colour 4.
 export const cellCentre = (k, j) => [8 + 6 * k + 3, 23 + 7 * j + 3];
 export const cells = [[0, 0], [5, 2], [23, 0], [0, 23], [23, 23], [12, 17]];
-export const colour4At = [158 + 5 * 4 + 2, 158 + 2];
+// The middle of palette entry c in the picker (32 x 8 cells of 5 x 5 from
+// (158, 158)), and of place p of the sprite list's first row (places of
+// 28 x 28 from (169, 29), 15 apart).
+export const colourAt = (c) => [158 + 5 * (c % 32) + 2, 158 + 5 * Math.floor(c / 32) + 2];
+export const colour4At = colourAt(4);
+export const placeCentre = (p) => [169 + 43 * p + 14, 29 + 14];
 
 // The painting and the Save As of that session, in a browser: colour 4 and
 // the cells clicked, then File > Save As by keys (`keys(page, ...names)`

@@ -8,8 +8,8 @@
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import {
-  canvasRgb, cellCentre, click, desktopSession, fail, firstPicture, keepPicture, keys, moveTo, openSite,
-  pixelOf, skipStartup, sleep, untilRight,
+  canvasRgb, cellCentre, click, colourAt, desktopSession, fail, firstPicture, keepPicture, keys, moveTo, openSite,
+  pixelOf, placeCentre, skipStartup, sleep, untilRight,
 } from "./lib.mjs";
 
 const [site, referenceSession, work] = process.argv.slice(2);
@@ -18,12 +18,8 @@ if (!work)
 mkdirSync(work, { recursive: true });
 const { mainScreen, isEditor } = desktopSession(referenceSession, join(work, "desktop"));
 
-// Palette entry c in the picker (32 x 8 cells of 5 x 5 from (158, 158)), and
-// its colour on the desktop program's main screen.
-const entry = (c) => [158 + 5 * (c % 32) + 2, 158 + 5 * Math.floor(c / 32) + 2];
-const rgbOf = (c) => pixelOf(mainScreen, ...entry(c)).join(",");
-// The thumbnail at place p of the sprite list.
-const place = (p) => [169 + 43 * p + 14, 29 + 14];
+// Palette entry c's colour on the desktop program's main screen.
+const rgbOf = (c) => pixelOf(mainScreen, ...colourAt(c)).join(",");
 
 // What the face of cell (k, j) shows: "A/B" for a checker of A on the pixels
 // whose x + y is even and B on the others, one colour alone as it is.
@@ -51,13 +47,13 @@ try {
 
   console.log("== sprite 1: 12 at (5, 5), the near-black 18 at (7, 7); sprite 3: 10 at (5, 5)");
   for (const [colour, k] of [[12, 5], [18, 7]]) {
-    await click(page, ...entry(colour));
+    await click(page, ...colourAt(colour));
     await click(page, ...cellCentre(k, k));
   }
-  await click(page, ...place(2));
-  await click(page, ...entry(10));
+  await click(page, ...placeCentre(2));
+  await click(page, ...colourAt(10));
   await click(page, ...cellCentre(5, 5));
-  await click(page, ...place(1));
+  await click(page, ...placeCentre(1));
   await moveTo(page, 157, 100);
 
   console.log("== O and Shift+O: both neighbours at once, in their own colours");

@@ -8,7 +8,7 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import {
   canvasRgb, cellCentre, click, colour4At, desktopSession, fail, firstPicture, keepPicture, keys, moveTo,
-  openSite, pixelOf, samePixel, skipStartup, sleep,
+  openSite, pixelOf, placeCentre, samePixel, skipStartup, sleep,
 } from "./lib.mjs";
 
 const [site, referenceSession, work] = process.argv.slice(2);
@@ -17,10 +17,7 @@ if (!work)
 mkdirSync(work, { recursive: true });
 const { mainScreen, isEditor } = desktopSession(referenceSession, join(work, "desktop"));
 
-// The centre of place p's frame in the sprite list (3 x 3 places of 28 x 28
-// from (169, 29), 15 apart).
-const place = (p) => [169 + 43 * p + 14, 29 + 14];
-const black = pixelOf(mainScreen, ...place(0));
+const black = pixelOf(mainScreen, ...placeCentre(0));
 const colour4 = pixelOf(mainScreen, ...colour4At);
 
 // What sprite 1's place shows over about a second and a half, ten looks.
@@ -29,7 +26,7 @@ async function watch(page) {
   for (let i = 0; i < 10; ++i) {
     const rgb = await canvasRgb(page);
     if (rgb)
-      seen.push(pixelOf(rgb, ...place(0)));
+      seen.push(pixelOf(rgb, ...placeCentre(0)));
     await sleep(150);
   }
   return seen;
@@ -43,11 +40,11 @@ try {
   await skipStartup(page, isEditor);
 
   console.log("== sprite 2 filled with colour 4, Quick Animate of 1-2");
-  await click(page, ...place(1));
+  await click(page, ...placeCentre(1));
   await click(page, ...colour4At);
   await moveTo(page, ...cellCentre(5, 5));
   await keys(page, "f");
-  await click(page, ...place(0));
+  await click(page, ...placeCentre(0));
   await moveTo(page, 157, 100);
   await keys(page, "Alt+a", "Enter");
   await page.keyboard.type("1-2", { delay: 60 });
