@@ -10,7 +10,13 @@
 # pressed and the pointer dragged across 39 cells for about 4 s and held
 # there, still pressed, for 1.5 s more when the kill comes; the recovered set
 # holds the cell and the whole stroke so far.
-# Usage: recovery_window_test.sh BITPAINT RUN_DIR [PICTURE_DIR] [drag]
+# With "mirror", the same drag mirrored left-right (M first): the recovered
+# set holds each cell and its mirror image (column k and 23 - k).
+# With "move", three cells clicked in row 0, the select tool's box marked
+# around them (S, a drag), and a drag from its middle cell down to row 5,
+# held there, still pressed, for 1.5 s when the kill comes: the recovered
+# set holds the three cells in row 5 and none in row 0.
+# Usage: recovery_window_test.sh BITPAINT RUN_DIR [PICTURE_DIR] [drag|mirror|move]
 # shellcheck source=xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
 BITPAINT=$(realpath "$1")
@@ -40,7 +46,35 @@ at "$window" $((158 + 5 * 4 + 2)) $((158 + 2))
 xdo click 1
 settle
 painted=()
-if [ "$MODE" = drag ]; then
+if [ "$MODE" = move ]; then
+  for k in 0 1 2; do
+    cell "$k" 0
+    xdo click 1
+    settle
+  done
+  xdo key s
+  settle
+  cell 0 0
+  xdo mousedown 1
+  settle
+  cell 1 0
+  cell 2 0
+  xdo mouseup 1
+  settle 0.5
+  cell 1 0
+  xdo mousedown 1
+  for j in 1 2 3 4 5; do sleep 0.2; cell 1 "$j"; done
+  painted+=("0,5" "1,5" "2,5")
+  echo "== held still, the button pressed ($SECONDS s)"
+  sleep 1.5
+  journal=$(first_journal)
+  [ -n "$journal" ] || fail "no journal in .bitpaint-recovery during the move"
+  size=$(stat -c %s "$journal")
+elif [ "$MODE" = drag ] || [ "$MODE" = mirror ]; then
+  if [ "$MODE" = mirror ]; then
+    xdo key m
+    settle
+  fi
   cell 0 0
   xdo click 1
   painted+=("0,0")
@@ -56,6 +90,9 @@ if [ "$MODE" = drag ]; then
   journal=$(first_journal)
   [ -n "$journal" ] || fail "no journal in .bitpaint-recovery during the drag"
   size=$(stat -c %s "$journal")
+  if [ "$MODE" = mirror ]; then
+    for c in "${painted[@]}"; do painted+=("$((23 - ${c%,*})),${c#*,}"); done
+  fi
 else
   for c in "0 0" "5 2" "23 23"; do
     read -r k j <<<"$c"
@@ -93,7 +130,7 @@ kill -KILL "$(program_pid)"
 code=$(wait_for_exit 10) || fail "the killed program did not end"
 [ "$code" = 137 ] || fail "the killed program ended with $code, not by SIGKILL"
 # The X server still holds the button of the killed drag.
-if [ "$MODE" = drag ]; then xdo mouseup 1; fi
+if [ "$MODE" != strokes ]; then xdo mouseup 1; fi
 wait_for_no_window
 [ -f "$journal" ] || fail "the kill took the journal with it"
 
