@@ -439,6 +439,122 @@ INSTANTIATE_TEST_SUITE_P(
         OverTheCells { "CursorWithoutLines", false, [](HeadlessMachine& m) { test::moveToCell(m, 10, 15); } }),
     [](const auto& each) { return std::string(each.param.name); });
 
+// A close request in the middle of a selection's move, the preview playing
+// and the colours cycling: "Save File?", and Yes saves the sheet as the
+// editor showed it, in the palette's own colours.
+TEST_F(ToolsTogether, ACloseInAMoveWhileThePreviewPlaysSavesWhatTheEditorShows)
+{
+    test::openNamed(machine, "HERO.PCX");
+    test::quickAnimate(machine, "1-4");
+    machine.key(key::LowerP).idle().key(key::LowerK).idle().key(key::LowerM).idle();
+    machine.key(key::LowerS).idle();
+    drag(machine, { 3, 13 }, { 10, 18 });
+    test::moveToCell(machine, 5, 15);
+    machine.press(1).idle();
+    test::moveToCell(machine, 9, 9);
+    machine.rest().rest();
+    std::vector<uint8_t> shown, palette;
+    marks.at([&] {
+        shown = test::spritePixels(run.state, 0);
+        palette.assign(run.state.document->palette(), run.state.document->palette() + 768);
+        const std::string faults = screenFaults(machine, run.state);
+        EXPECT_TRUE(faults.empty()) << faults;
+        EXPECT_TRUE(run.state.cycling != nullptr) << "the colours cycle";
+        EXPECT_TRUE(run.state.preview != nullptr) << "the preview plays";
+    });
+    machine.closeRequest().idle().rest().key(key::AltY);
+    marks.watch(run);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_EQ(machine.stepsLeft(), 0U) << "ended before the script did";
+    EXPECT_TRUE(run.toldUser("Save File?", 1));
+    files::PcxImage sheet;
+    ASSERT_EQ(sheet.load("HERO.PCX"), files::PcxResult::Ok);
+    std::vector<uint8_t> saved;
+    for (int j = 0; j < 24; ++j)
+        saved.insert(saved.end(), sheet.pixels() + j * 320, sheet.pixels() + j * 320 + 24);
+    ASSERT_EQ(shown.size(), saved.size());
+    EXPECT_EQ(saved, shown);
+    EXPECT_EQ(shown[15 * 24 + 5], 0) << "the block moved away from (5, 15)";
+    EXPECT_EQ(shown[9 * 24 + 9], 60) << "to (9, 9)";
+    EXPECT_EQ(std::vector<uint8_t>(sheet.palette(), sheet.palette() + 768), palette);
+}
+
+// A mix of the tools, each one step: Ctrl+Z takes them back one by one to
+// the set as it was before each, and Ctrl+Y brings them again in turn.
+TEST_F(ToolsTogether, UndoAndRedoStepThroughAMixOfTools)
+{
+    std::vector<test::SetState> states;
+    const auto keep = [&] { marks.at([&] { states.push_back(test::SetState::of(*run.state.document)); }); };
+    const std::vector<std::function<void()>> steps {
+        [&] {
+            machine.key(key::LowerM).idle();
+            test::pickColour(machine, 70);
+            drag(machine, { 1, 1 }, { 6, 9 });
+        },
+        [&] {
+            machine.key(key::LowerR).idle();
+            drag(machine, { 2, 10 }, { 8, 20 });
+        },
+        [&] {
+            machine.key(key::LowerM).idle();
+            machine.key(key::UpperE).idle();
+            drag(machine, { 12, 2 }, { 20, 7 });
+        },
+        [&] {
+            test::moveToCell(machine, 10, 12);
+            machine.key(key::LowerF).idle();
+        },
+        [&] {
+            machine.key(key::LowerS).idle();
+            drag(machine, { 1, 1 }, { 8, 8 });
+            drag(machine, { 3, 3 }, { 12, 14 });
+        },
+        [&] { machine.key(key::LowerV).idle(); },
+        [&] {
+            machine.key(key::CtrlC).idle();
+            test::clickThumbnail(machine, 4);
+            test::moveToCell(machine, 2, 2);
+            machine.key(key::CtrlV).idle();
+        },
+        [&] { machine.key(key::CtrlX).idle(); },
+        [&] {
+            test::clickThumbnail(machine, 0);
+            test::moveToCell(machine, 20, 20);
+            machine.key(key::CtrlV).idle();
+        },
+        [&] {
+            machine.key(key::LowerB).idle();
+            test::paintCell(machine, 0, 23);
+        },
+    };
+    test::openNamed(machine, "HERO.PCX");
+    machine.key(key::UpperO).idle();
+    keep();
+    for (const auto& step : steps) {
+        step();
+        keep();
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        machine.key(key::CtrlZ).idle();
+        keep();
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        machine.key(key::CtrlY).idle();
+        keep();
+    }
+    test::exitWithoutSaving(machine);
+    marks.watch(run);
+    ASSERT_EQ(run.run(), 0);
+    const std::size_t n = steps.size();
+    ASSERT_EQ(states.size(), 3 * n + 1);
+    for (std::size_t i = 1; i <= n; ++i)
+        EXPECT_FALSE(states[i].sprites == states[i - 1].sprites) << "step " << i << " changed nothing";
+    for (std::size_t i = 0; i < n; ++i)
+        EXPECT_TRUE(states[n + 1 + i].sprites == states[n - 1 - i].sprites) << "undo " << i + 1;
+    for (std::size_t i = 0; i < n; ++i)
+        EXPECT_TRUE(states[2 * n + 1 + i].sprites == states[i + 1].sprites) << "redo " << i + 1;
+}
+
 INSTANTIATE_TEST_SUITE_P(GridLines, ToolsTogether, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& lines) {
     return std::string(lines.param ? "On" : "Off");
 });
