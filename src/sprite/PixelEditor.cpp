@@ -176,7 +176,7 @@ std::array<uint8_t, 2> PixelEditor::onionColours(int16_t k, int16_t j) const
     return { shown, m_nearBackground[shown] ? m_onionContrast : uint8_t { 0 } };
 }
 
-int PixelEditor::onionHalf(int16_t k, int16_t j, int16_t x, int16_t y) const
+int PixelEditor::onionHalf(int16_t k, int16_t j, int x, int y) const
 {
     const int g = m_gridVisible ? 1 : 0;
     if (getCellWidth() - g == 1 && getCellHeight() - g == 1)
@@ -184,7 +184,7 @@ int PixelEditor::onionHalf(int16_t k, int16_t j, int16_t x, int16_t y) const
     return (x + y) & 1;
 }
 
-uint8_t PixelEditor::faceColour(int16_t k, int16_t j, int16_t x, int16_t y) const
+uint8_t PixelEditor::faceColour(int16_t k, int16_t j, int x, int y) const
 {
     const std::array<uint8_t, 2> onion = onionColours(k, j);
     if (onion[0] == 0)
@@ -271,8 +271,7 @@ void PixelEditor::drawOnion(int16_t k, int16_t j)
     const gfx::Surface surface = getSurface();
     for (int y = top; y <= y1() + (j + 1) * getCellHeight() - g; ++y)
         for (int x = left; x <= x1() + (k + 1) * getCellWidth() - g; ++x)
-            surface[y * gfx::kSurfaceWidth + x] =
-                onion[static_cast<std::size_t>(onionHalf(k, j, static_cast<int16_t>(x), static_cast<int16_t>(y)))];
+            surface[y * gfx::kSurfaceWidth + x] = onion[static_cast<std::size_t>(onionHalf(k, j, x, y))];
 }
 
 ui::EventResult PixelEditor::handleEvent(const input::Event& event)

@@ -68,7 +68,7 @@ public:
     // The colour the editor shows at screen pixel (x, y) of cell (k, j)'s
     // face (inside its grid lines): the sprite's pixel, or where that is 0,
     // the onion skin's drawing there.
-    uint8_t faceColour(int16_t k, int16_t j, int16_t x, int16_t y) const;
+    uint8_t faceColour(int16_t k, int16_t j, int x, int y) const;
 
     // The cell the last painting ended on (a click, a stroke, Enter or Space,
     // a line, a fill) in the frame edited; none before the first, and once
@@ -156,7 +156,7 @@ private:
     std::array<uint8_t, 2> onionColours(int16_t k, int16_t j) const;
     // The half of the checker screen pixel (x, y) of cell (k, j) lies on. A
     // face of one pixel takes its cell's place in a checker of cells.
-    int onionHalf(int16_t k, int16_t j, int16_t x, int16_t y) const;
+    int onionHalf(int16_t k, int16_t j, int x, int y) const;
     // The entries near colour 0, and the colour the onion skin shows them
     // against, chosen each time the whole editor is drawn so that every cell
     // on the screen is drawn alike.
