@@ -276,6 +276,20 @@ struct OverTheCells {
 
 void PrintTo(const OverTheCells& c, std::ostream* out) { *out << c.name; }
 
+std::string caseName(const ::testing::TestParamInfo<OverTheCells>& each) { return each.param.name; }
+
+// The shape of `toolKey` (mirrored left-right first with `mirror`) pressed
+// at `from` and dragged to `to`, its button still down.
+void shapeDrag(HeadlessMachine& m, uint16_t toolKey, bool mirror, doc::Cell from, doc::Cell to)
+{
+    if (mirror)
+        m.key(key::LowerM).idle();
+    m.key(toolKey).idle();
+    test::moveToCell(m, from.k, from.j);
+    m.press(1).idle();
+    test::moveToCell(m, to.k, to.j);
+}
+
 class OnionKeys : public ::testing::TestWithParam<OverTheCells> {};
 
 // The editor's screen after the case's steps, after `first` and after
@@ -381,21 +395,11 @@ INSTANTIATE_TEST_SUITE_P(
                            drag(m, { 3, 3 }, { 9, 5 });
                        } },
         OverTheCells { "RectangleDrag", true,
-                       [](HeadlessMachine& m) {
-                           m.key(key::LowerR).idle();
-                           test::moveToCell(m, 8, 8);
-                           m.press(1).idle();
-                           test::moveToCell(m, 14, 12);
-                       } },
+                       [](HeadlessMachine& m) { shapeDrag(m, key::LowerR, false, { 8, 8 }, { 14, 12 }); } },
         OverTheCells { "MirroredEllipseDragWithoutLines", false,
-                       [](HeadlessMachine& m) {
-                           m.key(key::LowerM).idle().key(key::UpperE).idle();
-                           test::moveToCell(m, 8, 8);
-                           m.press(1).idle();
-                           test::moveToCell(m, 14, 12);
-                       } },
+                       [](HeadlessMachine& m) { shapeDrag(m, key::UpperE, true, { 8, 8 }, { 14, 12 }); } },
         OverTheCells { "CursorWithoutLines", false, [](HeadlessMachine& m) { test::moveToCell(m, 10, 15); } }),
-    [](const auto& each) { return std::string(each.param.name); });
+    caseName);
 
 // The same over Ctrl+Z and Ctrl+Y of the cell painted last, which lies
 // under the shape being dragged.
@@ -410,34 +414,19 @@ TEST_P(UndoKeys, LeaveWhatLiesOverTheCells)
 INSTANTIATE_TEST_SUITE_P(
     Cases, UndoKeys,
     ::testing::Values(
-        OverTheCells { "RectangleDrag", true,
-                       [](HeadlessMachine& m) {
-                           m.key(key::UpperR).idle();
-                           test::moveToCell(m, 1, 1);
-                           m.press(1).idle();
-                           test::moveToCell(m, 6, 7);
-                       } },
+        OverTheCells { "FilledRectangleDrag", true,
+                       [](HeadlessMachine& m) { shapeDrag(m, key::UpperR, false, { 1, 1 }, { 6, 7 }); } },
         OverTheCells { "MirroredEllipseDragWithoutLines", false,
-                       [](HeadlessMachine& m) {
-                           m.key(key::LowerM).idle().key(key::UpperE).idle();
-                           test::moveToCell(m, 1, 1);
-                           m.press(1).idle();
-                           test::moveToCell(m, 7, 7);
-                       } }),
-    [](const auto& each) { return std::string(each.param.name); });
+                       [](HeadlessMachine& m) { shapeDrag(m, key::UpperE, true, { 1, 1 }, { 7, 7 }); } }),
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PageKeys,
     ::testing::Values(
         OverTheCells { "RectangleDragWithoutLines", false,
-                       [](HeadlessMachine& m) {
-                           m.key(key::LowerR).idle();
-                           test::moveToCell(m, 8, 8);
-                           m.press(1).idle();
-                           test::moveToCell(m, 14, 12);
-                       } },
+                       [](HeadlessMachine& m) { shapeDrag(m, key::LowerR, false, { 8, 8 }, { 14, 12 }); } },
         OverTheCells { "CursorWithoutLines", false, [](HeadlessMachine& m) { test::moveToCell(m, 10, 15); } }),
-    [](const auto& each) { return std::string(each.param.name); });
+    caseName);
 
 // A close request in the middle of a selection's move, the preview playing
 // and the colours cycling: "Save File?", and Yes saves the sheet as the
