@@ -451,9 +451,11 @@ export function random(seed) {
 // the work folder, each button, the setting's box and its label), Alt+F
 // opens the program's File menu with no click on the canvas between, and Esc
 // closes it again. Fields that take typing (the export's and import's), and
-// their labels, keep the keys and are passed over. The page shows the editor with no menu open; `keys(page,
-// ...names)` presses keys as the driver can. Questions a control asks are
-// dismissed; the side page's settings are as they were at the end.
+// their labels, keep the keys and are passed over; a click on one of those
+// text fields leaves it the focus. The page shows the editor with no menu
+// open; `keys(page, ...names)` presses keys as the driver can. Questions a
+// control asks are dismissed; the side page's settings are as they were at
+// the end.
 export async function keysAfterSidePage(page, keys, pictures, prefix) {
   const controls = await page.evaluate(() => {
     const shown = (element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== "hidden";
@@ -478,6 +480,30 @@ export async function keysAfterSidePage(page, keys, pictures, prefix) {
   }, control.i);
   if (!controls.some((control) => control.name.startsWith("a ")) || !controls.some((control) => control.name.includes("Upload")))
     fail("the side page shows no file or no upload button: " + controls.map((control) => control.name).join(", "));
+  // A click on a text field of the side page leaves it the focus.
+  const fields = await page.evaluate(() =>
+    Array.from(document.querySelectorAll("#side input"))
+      .filter((input) => input.getClientRects().length > 0 &&
+                         !["checkbox", "radio", "button", "submit", "reset", "range", "color", "image", "file"].includes(input.type))
+      .map((input, i) => {
+        input.dataset.sideField = String(i);
+        return { name: "input#" + input.id, i };
+      }));
+  const kept = [];
+  for (const field of fields) {
+    const point = await page.evaluate((i) => {
+      const element = document.querySelector(`[data-side-field="${i}"]`);
+      element.scrollIntoView({ block: "center" });
+      const r = element.getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    }, field.i);
+    await page.mouse.click(point.x, point.y);
+    await sleep(400);
+    if (!await page.evaluate((i) => document.activeElement === document.querySelector(`[data-side-field="${i}"]`), field.i))
+      kept.push(`a click on the side page's ${field.name} did not leave it the focus`);
+  }
+  if (kept.length > 0)
+    fail(kept.join("; "));
   const settings = () => page.evaluate(() =>
     Array.from(document.querySelectorAll("#side input[type=checkbox]"), (box) => box.checked));
   const settingsBefore = await settings();
