@@ -32,6 +32,11 @@ if(NOT BITPAINT_SANITIZE)
                      $<TARGET_FILE:web_reference_session> ${CMAKE_CURRENT_BINARY_DIR}/web_${name})
     set_tests_properties(web_${name} PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
   endforeach()
+  # Colour cycling with each of the page's drawings, WebGL and the 2D canvas.
+  add_test(NAME web_cycling
+           COMMAND ${BITPAINT_NODE} ${web_tests}/cycling_test.mjs ${web_tree}/site
+                   $<TARGET_FILE:web_reference_session> ${CMAKE_CURRENT_BINARY_DIR}/web_cycling ${BITPAINT_PICTURE_DIR})
+  set_tests_properties(web_cycling PROPERTIES LABELS system TIMEOUT 300 FIXTURES_REQUIRED web_site)
   # Phones and tablets in Chromium's device emulation, touch only.
   add_test(NAME web_touch
            COMMAND ${BITPAINT_NODE} ${web_tests}/touch_test.mjs ${web_tree}/site

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -39,6 +40,16 @@ EM_ASYNC_JS(void, page_await_event, (double milliseconds), {
 
 EM_JS(void, page_put_picture, (const uint32_t* rgba, int width, int height, int x, int y, int w, int h), {
     BitpaintPage.putPicture(HEAPU8, rgba, width, height, x, y, w, h);
+});
+
+// The screen's 320x200 colour indices and, when `lookup` is not null, the
+// colour table's 256 ARGB pixels; `parts` holds x, y, width, height of each
+// changed part; the arrow's tip at (pointerX, pointerY), or none when
+// pointerX is below 0.
+EM_JS(void, page_put_indexed, (const uint8_t* screen, const uint32_t* lookup, const int* parts, int count,
+                               int pointerX, int pointerY), {
+    BitpaintPage.putIndexed(HEAPU8, screen, lookup, HEAP32.subarray(parts >> 2, (parts >> 2) + 4 * count),
+                            pointerX, pointerY);
 });
 
 // The arrow's rows ('X' outline, '.' fill, ' ' clear) for the page's cursor.
@@ -319,6 +330,29 @@ void WebMachine::showPicture(const uint32_t* frame, int width, int height, const
         }
         page_put_picture(m_rgba.data(), width, height, p.x, p.y, p.width, p.height);
     }
+}
+
+void WebMachine::showIndexedPicture(const uint8_t* screen, const uint32_t* lookup, bool coloursChanged,
+                                    const Rect* parts, int count, bool whole, bool pointer, int pointerX,
+                                    int pointerY)
+{
+    std::array<int, 4 * 3> rects {};
+    const Rect all { 0, 0, kScreenWidth, kScreenHeight };
+    if (whole) {
+        parts = &all;
+        count = 1;
+    }
+    count = std::min(count, static_cast<int>(rects.size() / 4));
+    for (int i = 0; i < count; ++i) {
+        const Rect& p = parts[i];
+        const auto at = static_cast<std::size_t>(4 * i);
+        rects[at] = p.x;
+        rects[at + 1] = p.y;
+        rects[at + 2] = p.width;
+        rects[at + 3] = p.height;
+    }
+    page_put_indexed(screen, coloursChanged ? lookup : nullptr, rects.data(), count, pointer ? pointerX : -1,
+                     pointerY);
 }
 
 // --- Standard output and the end ---------------------------------------------------------

@@ -48,6 +48,12 @@ protected:
     int takeEvents() override;
     void rest(uint64_t microseconds) override;
     void showPicture(const uint32_t* frame, int width, int height, const Rect* parts, int count, bool whole) override;
+    // The page looks mode 13h's colours up itself (on the graphics card where
+    // it can): a change of colours alone sends it the colour table, not a
+    // picture.
+    bool showsIndexedPictures() const override { return true; }
+    void showIndexedPicture(const uint8_t* screen, const uint32_t* lookup, bool coloursChanged, const Rect* parts,
+                            int count, bool whole, bool pointer, int pointerX, int pointerY) override;
     // While the device's pointer is over the canvas, the page's cursor is the
     // arrow (in mode 13h): moving it then puts nothing into the canvas. The
     // arrow is drawn into the picture where the page's cursor cannot show it.

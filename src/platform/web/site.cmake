@@ -29,7 +29,7 @@ target_link_options(bitpaint PRIVATE
 set_property(TARGET bitpaint APPEND PROPERTY LINK_DEPENDS ${web_dir}/site/storage.js)
 
 set(site_pages)
-foreach(page index.html page.js page.css exchange.js manifest.webmanifest)
+foreach(page index.html page.js picture.js page.css exchange.js manifest.webmanifest)
   add_custom_command(
     OUTPUT ${BITPAINT_SITE_DIR}/${page}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_dir}/site/${page} ${BITPAINT_SITE_DIR}/${page}

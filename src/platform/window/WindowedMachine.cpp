@@ -359,12 +359,15 @@ void WindowedMachine::present()
     // where the pointer was and where it is now.
     std::array<Rect, 3> parts {};
     int count = 0;
+    const bool indexed = graphics && showsIndexedPictures();
+    bool coloursChanged = whole;
     if (graphics) {
         if (whole) {
             // The colour table's pixels, kept for the small presents that
             // follow until it changes.
             m_shownLookup = FrameConverter::lookup(m_video.colours());
-            FrameConverter::convert(m_video.screen().data(), m_shownLookup, m_frame.data());
+            if (!indexed)
+                FrameConverter::convert(m_video.screen().data(), m_shownLookup, m_frame.data());
             m_shownScreen = m_video.screen();
             m_shownColours = m_video.colours().entries();
         } else {
@@ -380,6 +383,7 @@ void WindowedMachine::present()
                                                                              kScreenHeight, recoloured));
                 m_shownLookup = FrameConverter::lookup(m_video.colours());
                 m_shownColours = colours;
+                coloursChanged = true;
             }
             const Rect before = ChangedArea::clip(PointerArrow::bounds(m_shownPointerX, m_shownPointerY), kScreenWidth, kScreenHeight);
             const Rect now = ChangedArea::clip(PointerArrow::bounds(pointerX, pointerY), kScreenWidth, kScreenHeight);
@@ -397,7 +401,7 @@ void WindowedMachine::present()
                 if (showNow)
                     parts[count++] = now;
             }
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < count && !indexed; ++i)
                 FrameConverter::convert(m_video.screen().data(), m_shownLookup, m_frame.data(), parts[static_cast<std::size_t>(i)]);
             // Only the rows that changed differ from what is shown.
             if (!ChangedArea::empty(changed)) {
@@ -406,7 +410,7 @@ void WindowedMachine::present()
                 std::memcpy(m_shownScreen.data() + first, m_video.screen().data() + first, bytes);
             }
         }
-        if (pointer)
+        if (pointer && !indexed)
             PointerArrow::draw(m_frame.data(), kScreenWidth, kScreenHeight, pointerX, pointerY);
     } else {
         renderConsole(m_video.console(), m_consoleRgb.data());
@@ -431,6 +435,14 @@ void WindowedMachine::present()
     // The screen and the colours shown are the program's now.
     if (graphics)
         m_screenDiffers = 0;
+    // A backend that looks the colours up itself takes new colours even
+    // where the screen does not show them: it shows them when it does.
+    if (indexed) {
+        if (count > 0 || coloursChanged)
+            showIndexedPicture(m_video.screen().data(), m_shownLookup.data(), coloursChanged, parts.data(), count,
+                               whole, pointer, pointerX, pointerY);
+        return;
+    }
     // Colours changed that the screen does not show: nothing to show.
     if (count == 0)
         return;

@@ -98,6 +98,20 @@ protected:
     // A backend that could not show it calls showWholePictureNext().
     virtual void showPicture(const uint32_t* frame, int width, int height, const Rect* parts, int count,
                              bool whole) = 0;
+    // A backend that shows mode 13h pictures through the colour table itself
+    // says so: it is then given showIndexedPicture instead of showPicture
+    // for them, and the machine converts nothing.
+    virtual bool showsIndexedPictures() const { return false; }
+    // Show `screen` (320x200 colour indices) through `lookup` (the ARGB pixel
+    // of each entry), with the arrow's tip at (pointerX, pointerY) when
+    // `pointer`: since the last call only `parts` changed unless `whole`,
+    // and the lookup only when `coloursChanged`, which changes the whole
+    // picture (a change of colours alone comes with no parts).
+    virtual void showIndexedPicture(const uint8_t* /*screen*/, const uint32_t* /*lookup*/, bool /*coloursChanged*/,
+                                    const Rect* /*parts*/, int /*count*/, bool /*whole*/, bool /*pointer*/,
+                                    int /*pointerX*/, int /*pointerY*/)
+    {
+    }
     // Whether the display's own pointer, given the arrow's picture, shows the
     // driver's pointer now: the picture then leaves the arrow out, and moving
     // the pointer changes nothing in it. Asked whenever a picture may be due;

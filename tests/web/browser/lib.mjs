@@ -84,15 +84,16 @@ function browserProgram(variable, path) {
 const kViewport = { width: 1280, height: 800 };
 
 // The served site and a browser, with one page on it at a time: `newPage`
-// opens one on the site (`openPage` makes it with the driver's own call).
+// opens one on the site, its address ending in `query` (`openPage` makes it
+// with the driver's own call).
 function sessionOf(site, browser, openPage) {
   const problems = [];
   const session = { site, browser, problems, page: null };
-  session.newPage = async () => {
+  session.newPage = async (query = "") => {
     const page = await openPage();
     watchProblems(page, problems);
     session.page = page;
-    await page.goto(site.url);
+    await page.goto(site.url + query);
     return page;
   };
   session.close = async () => {
@@ -262,12 +263,24 @@ export async function click(page, x, y) {
   await sleep(60);
 }
 
+// The canvas's RGBA pixels, whatever draws it (WebGL or a 2D canvas), copied
+// into a 2D canvas of the same size and read there; `box` a part of it.
+export async function canvasRgba(page, box = null) {
+  return page.evaluate((box) => {
+    const canvas = document.getElementById("picture");
+    const copy = document.createElement("canvas");
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const g = copy.getContext("2d", { willReadFrequently: true });
+    g.drawImage(canvas, 0, 0);
+    const r = box || { x: 0, y: 0, width: canvas.width, height: canvas.height };
+    return Array.from(g.getImageData(r.x, r.y, r.width, r.height).data);
+  }, box);
+}
+
 // The canvas's 320 x 200 pixels as red, green, blue bytes.
 export async function canvasRgb(page) {
-  const rgba = await page.evaluate(() => {
-    const canvas = document.getElementById("picture");
-    return Array.from(canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data);
-  });
+  const rgba = await canvasRgba(page);
   if (rgba.length !== kWidth * kHeight * 4)
     return null;
   const rgb = new Uint8Array(kWidth * kHeight * 3);

@@ -6,13 +6,14 @@
 
 const BitpaintPage = (function () {
   const canvas = document.getElementById("picture");
-  const context = canvas.getContext("2d", { alpha: false });
+  // The picture's drawing (picture.js): ?canvas=webgl or ?canvas=2d in the
+  // address choose it, else WebGL where the graphics card runs it.
+  const drawing = BitpaintPicture(canvas, new URLSearchParams(location.search).get("canvas"));
   const status = document.getElementById("status");
   const queue = [];
   let wake = null;
   let unsaved = false;
   let running = true;
-  let image = null;
   let encoded = null;
 
   // What the web machine knows of an event (WebMachine.cpp numbers them alike).
@@ -537,18 +538,23 @@ const BitpaintPage = (function () {
       });
     },
 
+    drawingKind: drawing.kind,
+
+    // A picture of red, green, blue, alpha pixels (the text console).
     putPicture(heap, pointer, width, height, x, y, w, h) {
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
-        image = null;
-      }
-      // A view of the program's memory, made again when the memory grew.
-      if (!image || image.data.buffer !== heap.buffer || image.pointer !== pointer) {
-        image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, width * height * 4), width, height);
-        image.pointer = pointer;
-      }
-      context.putImageData(image, 0, 0, x, y, w, h);
+      drawing.rgba(heap, pointer, width, height, x, y, w, h);
+      page.pictureShown();
+    },
+    // Mode 13h: the screen's colour indices at `screen` in the heap, the
+    // colour table's ARGB pixels at `lookup` when they changed (else 0),
+    // the parts that changed (x, y, width, height each; every pixel whose
+    // colour changed among them), the arrow's tip.
+    putIndexed(heap, screen, lookup, parts, pointerX, pointerY) {
+      const colours = lookup ? new Uint32Array(heap.buffer, lookup, 256) : null;
+      drawing.indexed(heap, screen, colours, parts, pointerX, pointerY);
+      page.pictureShown();
+    },
+    pictureShown() {
       if (page.pictures++ === 0) {
         page.firstPictureAt = performance.now();
         // The start-up waits for a key or a click.
@@ -595,6 +601,7 @@ const BitpaintPage = (function () {
 
     setArrow(rows, width, height) {
       arrow = { rows: rows, width: width, height: height };
+      drawing.setArrow(rows, width, height);
       makeArrowCursor();
     },
     showArrowCursor(shown) {
