@@ -278,7 +278,7 @@ print("the downloaded sheet holds the desktop program's pixels and palette")
   const ended = await waitFor(() => page.evaluate(() => !document.getElementById("ended").hidden), 5000);
   if (!ended)
     fail("after Exit the page offers no new start");
-  const closing = await page.evaluate(() => document.getElementById("picture").width);
+  const closing = await page.evaluate(() => BitpaintPage.picturePixels().width);
   await keepPicture(page, pictures, "web-closing-screen");
   if (closing !== 640)
     fail(`after Exit the canvas is ${closing} pixels wide, not the closing screen's text (640)`);

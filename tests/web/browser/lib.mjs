@@ -263,24 +263,11 @@ export async function click(page, x, y) {
   await sleep(60);
 }
 
-// The canvas's RGBA pixels, whatever draws it (WebGL or a 2D canvas), copied
-// into a 2D canvas of the same size and read there; `box` a part of it.
-export async function canvasRgba(page, box = null) {
-  return page.evaluate((box) => {
-    const canvas = document.getElementById("picture");
-    const copy = document.createElement("canvas");
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    const g = copy.getContext("2d", { willReadFrequently: true });
-    g.drawImage(canvas, 0, 0);
-    const r = box || { x: 0, y: 0, width: canvas.width, height: canvas.height };
-    return Array.from(g.getImageData(r.x, r.y, r.width, r.height).data);
-  }, box);
-}
-
-// The canvas's 320 x 200 pixels as red, green, blue bytes.
+// The canvas's 320 x 200 pixels as red, green, blue bytes, as the page's
+// drawing reads them back (the canvas may be WebGL's, or handed to an
+// OffscreenCanvas).
 export async function canvasRgb(page) {
-  const rgba = await canvasRgba(page);
+  const rgba = await page.evaluate(() => Array.from(BitpaintPage.picturePixels().data));
   if (rgba.length !== kWidth * kHeight * 4)
     return null;
   const rgb = new Uint8Array(kWidth * kHeight * 3);
@@ -344,7 +331,14 @@ export async function decodedPicture(page, src) {
 
 // The picture as a PNG in `folder`, to look at when a test fails.
 export async function keepPicture(page, folder, name) {
-  const url = await page.evaluate(() => document.getElementById("picture").toDataURL("image/png"));
+  const url = await page.evaluate(() => {
+    const pixels = BitpaintPage.picturePixels();
+    const copy = document.createElement("canvas");
+    copy.width = pixels.width;
+    copy.height = pixels.height;
+    copy.getContext("2d").putImageData(pixels, 0, 0);
+    return copy.toDataURL("image/png");
+  });
   writeFileSync(join(folder, name + ".png"), Buffer.from(url.split(",")[1], "base64"));
 }
 

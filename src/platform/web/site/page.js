@@ -529,16 +529,20 @@ const BitpaintPage = (function () {
             clearTimeout(timer);
           resolve();
         };
+        // Whole milliseconds, rounded up: the browser would cut a fraction
+        // off and wake the program early, only for it to rest again.
         if (milliseconds >= 0) {
           timer = setTimeout(() => {
             wake = null;
             resolve();
-          }, milliseconds);
+          }, Math.ceil(milliseconds));
         }
       });
     },
 
     drawingKind: drawing.kind,
+    // The picture the canvas shows, as an ImageData.
+    picturePixels() { return drawing.pixels(); },
 
     // A picture of red, green, blue, alpha pixels (the text console).
     putPicture(heap, pointer, width, height, x, y, w, h) {

@@ -5,9 +5,9 @@
 // card, so that a change of colours alone (colour cycling, fades) sends 1 KB;
 // elsewhere (WebGL emulated by the processor costs more than a 2D canvas) a
 // 2D canvas gets the pixels looked up here, only the changed parts. The text console's picture comes as red, green, blue, alpha pixels.
-// Either way the canvas holds the picture pixel for pixel (its drawing
-// buffer is kept, so it can be read back and copied), and the mouse driver's
-// arrow is drawn over it where the program asks.
+// Either way the canvas holds the picture pixel for pixel (pixels() reads
+// it back), and the mouse driver's arrow is drawn over it where the program
+// asks.
 "use strict";
 
 const BitpaintPicture = (function () {
@@ -72,13 +72,26 @@ const BitpaintPicture = (function () {
       colour = texelFetch(pixels, ivec2(int(gl_FragCoord.x), height - 1 - int(gl_FragCoord.y)), 0);
     }`;
 
-  // The WebGL 2 drawing, or null where the browser has none (or, unless
-  // `anyWebgl`, only one that the processor emulates: the 2D canvas then
-  // costs less).
-  function webgl(canvas, anyWebgl) {
+  // Whether the browser's WebGL 2 runs on a graphics card, asked of a canvas
+  // of its own (the picture's canvas keeps the first kind of drawing it is
+  // given): not where the processor emulates it (as a browser without a
+  // card's driver does), which costs more than a 2D canvas.
+  function cardRunsWebgl() {
+    const gl = document.createElement("canvas").getContext("webgl2", { failIfMajorPerformanceCaveat: true });
+    if (!gl)
+      return false;
+    const info = gl.getExtension("WEBGL_debug_renderer_info");
+    const renderer = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+    const lose = gl.getExtension("WEBGL_lose_context");
+    if (lose)
+      lose.loseContext();
+    return !/swiftshader|llvmpipe|softpipe|software|basic render/i.test(renderer);
+  }
+
+  // The WebGL 2 drawing, or null where the browser has none.
+  function webgl(canvas) {
     const gl = canvas.getContext("webgl2", { alpha: false, antialias: false, depth: false, stencil: false,
-                                              preserveDrawingBuffer: true, powerPreference: "low-power",
-                                              failIfMajorPerformanceCaveat: !anyWebgl });
+                                              preserveDrawingBuffer: true, powerPreference: "low-power" });
     if (!gl)
       return null;
     let arrow = null;
@@ -166,6 +179,17 @@ const BitpaintPicture = (function () {
 
     const drawing = {
       kind: "webgl",
+      // The drawing buffer's rows come bottom up.
+      pixels() {
+        const width = canvas.width;
+        const height = canvas.height;
+        const bottomUp = new Uint8Array(width * height * 4);
+        gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, bottomUp);
+        const image = new ImageData(width, height);
+        for (let y = 0; y < height; ++y)
+          image.data.set(bottomUp.subarray((height - 1 - y) * width * 4, (height - y) * width * 4), y * width * 4);
+        return image;
+      },
       setArrow(rows, width, height) {
         arrow = arrowShape(rows, width, height);
         arrowTexture();
@@ -222,9 +246,13 @@ const BitpaintPicture = (function () {
   }
 
   // The 2D canvas drawing: the indices looked up here into the canvas's
-  // pixels, and only the changed parts put into the canvas.
-  function plain(canvas) {
-    const context = canvas.getContext("2d", { alpha: false });
+  // pixels, and only the changed parts put into the canvas. The canvas's
+  // drawing is handed to an OffscreenCanvas where the browser has them: its
+  // pictures then go to the compositor as they are drawn, without the
+  // page's painting at every one.
+  function plain(element) {
+    const canvas = element.transferControlToOffscreen ? element.transferControlToOffscreen() : element;
+    const context = canvas.getContext("2d", { alpha: false, willReadFrequently: false });
     let arrow = null;
     let lookup = new Uint32Array(256);
     let image = null;   // the canvas's 320 x 200 pixels (ImageData), kept between pictures
@@ -240,6 +268,7 @@ const BitpaintPicture = (function () {
 
     return {
       kind: "2d",
+      pixels() { return context.getImageData(0, 0, canvas.width, canvas.height); },
       setArrow(rows, width, height) { arrow = arrowShape(rows, width, height); },
       indexed(heap, screen, colours, parts, pointerX, pointerY) {
         size(kWidth, kHeight);
@@ -284,9 +313,9 @@ const BitpaintPicture = (function () {
   // The drawing for `canvas`: `choice` "2d" or "webgl" (WebGL 2 even where
   // the processor emulates it), else WebGL 2 where the graphics card runs it.
   return function drawingFor(canvas, choice) {
-    if (choice !== "2d") {
+    if (choice === "webgl" || (choice !== "2d" && cardRunsWebgl())) {
       try {
-        const drawing = webgl(canvas, choice === "webgl");
+        const drawing = webgl(canvas);
         if (drawing)
           return drawing;
       } catch (error) {
