@@ -22,7 +22,6 @@
 // (the window, its program and X server, and a part of the screen beside the
 // window, in root coordinates)
 import { spawn } from "node:child_process";
-import { readFileSync, readdirSync } from "node:fs";
 import { createRequire } from "node:module";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -31,6 +30,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const require = createRequire(join(here, "../tests/web/browser/package.json"));
 const { chromium } = require("playwright-core");
 const { serve } = await import(join(here, "../tests/web/browser/server.mjs"));
+const { cpuOf, cpuOfRenderers, treeCpu } = await import(join(here, "browser_processes.mjs"));
 
 const [site, secondsText, roundsText] = process.argv.slice(2);
 const seconds = Number(secondsText || 5);
@@ -38,77 +38,6 @@ const rounds = Number(roundsText || 3);
 const desktop = JSON.parse(process.env.BITPAINT_DESKTOP || "null");
 const cpuPerSecond = 1e9;  // nanoseconds
 const movesPerSecond = 60;
-
-// The parent of a process from a /proc/PID/stat text.
-function parentOf(stat) {
-  return Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-}
-
-// Processor time of every thread of process `pid` in nanoseconds, from the
-// scheduler's own count (the clock ticks of /proc/PID/stat, 10 ms each,
-// would leave a few ticks for a stretch of a process that uses 1% of a core).
-function cpuOf(pid) {
-  let sum = 0;
-  try {
-    for (const task of readdirSync(`/proc/${pid}/task`)) {
-      try {
-        sum += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, "utf8").split(" ")[0]);
-      } catch {
-        // a thread that ended meanwhile
-      }
-    }
-  } catch {
-    // gone
-  }
-  return sum;
-}
-
-// Every process below `pid` (not itself) with its processor time.
-function descendants(pid) {
-  const children = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry))
-      continue;
-    try {
-      const parent = parentOf(readFileSync(`/proc/${entry}/stat`, "utf8"));
-      if (!children.has(parent))
-        children.set(parent, []);
-      children.get(parent).push(Number(entry));
-    } catch {
-      // gone meanwhile
-    }
-  }
-  const below = new Map();
-  const todo = [...(children.get(pid) || [])];
-  while (todo.length > 0) {
-    const p = todo.pop();
-    below.set(p, cpuOf(p));
-    todo.push(...(children.get(p) || []));
-  }
-  return below;
-}
-
-// The processor time of every process below `pid`, summed.
-function treeCpu(pid) {
-  let sum = 0;
-  for (const time of descendants(pid).values())
-    sum += time;
-  return sum;
-}
-
-// The processor time of each renderer process below `pid`.
-function cpuOfRenderers(pid) {
-  const result = new Map();
-  for (const [p, time] of descendants(pid)) {
-    try {
-      if (readFileSync(`/proc/${p}/cmdline`, "utf8").includes("--type=renderer"))
-        result.set(p, time);
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return result;
-}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -195,9 +124,10 @@ try {
   // sprite list's face grey, twice half a second apart (a frame of the
   // title's fades can match one of them).
   const editorUp = () => page.evaluate(() => {
-    const c = document.getElementById("picture");
-    const g = c.getContext("2d", { willReadFrequently: true });
-    const is = (x, y, v) => Array.from(g.getImageData(x, y, 1, 1).data.slice(0, 3)).every((p) => p === v);
+    // The page's drawing reads the picture back (the canvas may be WebGL's,
+    // or handed to an OffscreenCanvas).
+    const c = BitpaintPage.picturePixels();
+    const is = (x, y, v) => Array.from(c.data.slice((y * c.width + x) * 4, (y * c.width + x) * 4 + 3)).every((p) => p === v);
     return c.width === 320 && is(300, 5, 170) && is(2, 100, 0) && is(200, 105, 170);
   });
   for (let i = 0, seen = 0; i < 60 && seen < 2; ++i) {
@@ -225,8 +155,11 @@ try {
       pressed = t;
       requestAnimationFrame(() => window.latency.frame.push(performance.now() - t));
     }, { capture: true });
-    const put = BitpaintPage.putPicture;
-    BitpaintPage.putPicture = function (...args) {
+    // Every picture the canvas takes ends in pictureShown (putPicture in
+    // builds before it).
+    const hook = "pictureShown" in BitpaintPage ? "pictureShown" : "putPicture";
+    const put = BitpaintPage[hook];
+    BitpaintPage[hook] = function (...args) {
       if (pressed !== null) {
         window.latency.put.push(performance.now() - pressed);
         pressed = null;

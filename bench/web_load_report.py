@@ -2,7 +2,9 @@
 """The report of bench/web_load.sh: the shares of one core the browser tab,
 an empty page and the desktop window take, and the ratios of what the page
 and the window add. Usage: web_load_report.py DESKTOP_IDLE DESKTOP_DIALOG
-WEB_JSON (the window's shares at rest, and what web_load.mjs printed)"""
+WEB_JSON [CYCLING_JSON] (the window's shares at rest, what web_load.mjs
+printed, and the colour cycling rounds: each the window's shares and what
+web_cycling.mjs printed)"""
 import json
 import statistics
 import sys
@@ -68,3 +70,41 @@ code = s["wasm"] + s["js"]
 print(f"compressed (gzip -9): bitpaint.wasm {s['wasm']:,} + bitpaint.js {s['js']:,} = {code:,} bytes, "
       f"{code / 1e6:.2f} of the 1 MB goal (uncompressed {s['wasmRaw'] + s['jsRaw']:,}); "
       f"bitpaint.data {s['data']:,}, the page {s['page']:,}")
+
+if len(sys.argv) > 4:
+    rounds = json.loads(sys.argv[4])
+
+    def window_cost(w, what):
+        """The program's share and the X server's beyond its share at rest."""
+        program, x = w[what]
+        return program, program + max(0.0, x - w["rest"][1])
+
+    def tab_cost(t, what):
+        """The renderer's share, the GPU process's, and the two beyond their
+        shares at rest."""
+        both = t[what]["tab"] + t[what]["gpu"] - t["rest"]["tab"] - t["rest"]["gpu"]
+        return t[what]["tab"], t[what]["gpu"], max(0.0, both)
+
+    print("\ncolour cycling: share of one core (rounds take turns): the tab's renderer process, the GPU process, "
+          "the two beyond their shares at rest (tab); the window's program, and with the X server beyond its "
+          "share at rest (window)")
+    for what, label in (("title", "the title's Press a key"), ("cycling", "K, four ranges")):
+        print(f"\n{label}")
+        print(f"{'round':>5} {'site':34} {'drawing':>10} {'renderer':>9} {'GPU proc':>9} {'tab':>8} "
+              f"{'program':>8} {'window':>7} {'renderer/program':>17} {'tab/window':>11}")
+        by_site = {}
+        for i, r in enumerate(rounds, 1):
+            program, window = window_cost(r["window"], what)
+            for t in r["tab"]:
+                renderer, gpu, browser = tab_cost(t, what)
+                a = renderer / program if program > 0 else float("nan")
+                b = browser / window if window > 0 else float("nan")
+                by_site.setdefault(t["name"], []).append((a, b, renderer, browser))
+                print(f"{i:5} {t['name']:34} {t['drawing']:>10.10} {renderer:8.2f}% {gpu:8.2f}% {browser:7.2f}% "
+                      f"{program:7.2f}% {window:6.2f}% {a:17.2f} {b:11.2f}")
+        for name, v in by_site.items():
+            print(f"{name}: renderer / program median {statistics.median(x[0] for x in v):.2f}, "
+                  f"tab / window median {statistics.median(x[1] for x in v):.2f} over {len(v)} rounds (goal: at most 2)")
+    rest = [r["window"]["rest"][0] for r in rounds]
+    print(f"\nat rest with the ranges opened: the program {statistics.median(rest):.2f}%, the tab's renderer "
+          + ", ".join(f"{t['name']} {t['rest']['tab']:.2f}%" for t in rounds[-1]["tab"]))

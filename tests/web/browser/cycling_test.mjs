@@ -11,8 +11,9 @@
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import {
-  canvasRgb, cellCentre, click, colour4At, desktopSession, differences, fail, firstPicture, keepPicture, kHeight,
-  kWidth, moveTo, openSite, pixelOf, sidePoint, skipStartup, sleep, untilRight, waitFor,
+  addCycleRanges, canvasRgb, cellCentre, click, colour4At, desktopSession, differences, fail, fileItemNamed,
+  firstPicture, keepPicture, kHeight, kWidth, moveTo, openSite, pixelOf, sidePoint, skipStartup, sleep, untilRight,
+  waitFor,
 } from "./lib.mjs";
 
 const [site, referenceSession, work, pictures] = process.argv.slice(2);
@@ -27,14 +28,6 @@ async function keys(page, ...names) {
     await page.keyboard.press(name);
     await sleep(120);
   }
-}
-// File menu item N by its keys, the name typed over the field's text.
-async function fileItem(page, n, name) {
-  await keys(page, "Alt+f", ...Array(n - 1).fill("ArrowDown"), "Enter");
-  await sleep(300);
-  await keys(page, "Home", ...Array(12).fill("Delete"));
-  await page.keyboard.type(name, { delay: 50 });
-  await keys(page, "Enter");
 }
 const fileBytes = (page, name) => page.evaluate((n) =>
   Module.workFolder.exists(n) ? Array.from(Module.workFolder.read(n)) : null, name);
@@ -70,17 +63,12 @@ try {
 
     console.log("== HERO.PCX saved, four cycle ranges beside it, opened again, a cell painted");
     await page.locator("#picture").focus();
-    await fileItem(page, 4, "HERO.PCX");
+    await fileItemNamed(page, 4, "HERO.PCX");
     if (!await waitFor(() => page.evaluate(() => Module.workFolder.exists("HERO.PCX.bitpaint")), 10000))
       fail("Save As HERO.PCX wrote no HERO.PCX.bitpaint");
-    await page.evaluate((ranges) => {
-      let text = new TextDecoder().decode(Module.workFolder.read("HERO.PCX.bitpaint"));
-      for (const range of ranges)
-        text += `\n[cycle]\nrange = ${range}\non = yes\n`;
-      Module.workFolder.write("HERO.PCX.bitpaint", new TextEncoder().encode(text));
-    }, kRanges);
+    await addCycleRanges(page, "HERO.PCX.bitpaint", kRanges);
     const saved = await fileBytes(page, "HERO.PCX");
-    await fileItem(page, 1, "HERO.PCX");
+    await fileItemNamed(page, 1, "HERO.PCX");
     await sleep(500);
     await click(page, ...colour4At);
     await click(page, ...cellCentre(7, 7));

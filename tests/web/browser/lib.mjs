@@ -426,6 +426,33 @@ export function desktopSession(referenceSession, folder) {
   return { mainScreen, isEditor, wrongCells, arrowRows, wrongArrow };
 }
 
+// File menu item `n` by its keys, `name` typed over the field's text and
+// Enter.
+export async function fileItemNamed(page, n, name) {
+  const press = async (...names) => {
+    for (const key of names) {
+      await page.keyboard.press(key);
+      await sleep(120);
+    }
+  };
+  await press("Alt+f", ...Array(n - 1).fill("ArrowDown"), "Enter");
+  await sleep(300);
+  await press("Home", ...Array(12).fill("Delete"));
+  await page.keyboard.type(name, { delay: 50 });
+  await press("Enter");
+}
+
+// Colour cycle ranges ("FROM-TO@SPEED[:DIRECTION]", on) added to the settings
+// file `name` in the work folder.
+export async function addCycleRanges(page, name, ranges) {
+  await page.evaluate(([file, list]) => {
+    let text = new TextDecoder().decode(Module.workFolder.read(file));
+    for (const range of list)
+      text += `\n[cycle]\nrange = ${range}\non = yes\n`;
+    Module.workFolder.write(file, new TextEncoder().encode(text));
+  }, [name, ranges]);
+}
+
 // Closes the tab, which has unsaved changes: the browser must ask first, and
 // the tab stays when leaving is refused.
 export async function refuseClosing(page) {
