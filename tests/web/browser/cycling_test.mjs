@@ -12,7 +12,7 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import {
   addCycleRanges, canvasRgb, cellCentre, click, colour4At, desktopSession, differences, fail, fileItemNamed,
-  firstPicture, keepPicture, kHeight, kWidth, moveTo, openSite, pixelOf, sidePoint, skipStartup, sleep, untilRight,
+  firstPicture, keepPicture, keys, kHeight, kWidth, moveTo, openSite, pixelOf, sidePoint, skipStartup, sleep, untilRight,
   waitFor,
 } from "./lib.mjs";
 
@@ -23,12 +23,6 @@ mkdirSync(work, { recursive: true });
 mkdirSync(pictures, { recursive: true });
 const { mainScreen, isEditor, wrongArrow } = desktopSession(referenceSession, join(work, "desktop"));
 
-async function keys(page, ...names) {
-  for (const name of names) {
-    await page.keyboard.press(name);
-    await sleep(120);
-  }
-}
 const fileBytes = (page, name) => page.evaluate((n) =>
   Module.workFolder.exists(n) ? Array.from(Module.workFolder.read(n)) : null, name);
 const same = (a, b) => a !== null && b !== null && a.length === b.length && a.every((v, i) => v === b[i]);

@@ -429,17 +429,11 @@ export function desktopSession(referenceSession, folder) {
 // File menu item `n` by its keys, `name` typed over the field's text and
 // Enter.
 export async function fileItemNamed(page, n, name) {
-  const press = async (...names) => {
-    for (const key of names) {
-      await page.keyboard.press(key);
-      await sleep(120);
-    }
-  };
-  await press("Alt+f", ...Array(n - 1).fill("ArrowDown"), "Enter");
+  await keys(page, "Alt+f", ...Array(n - 1).fill("ArrowDown"), "Enter");
   await sleep(300);
-  await press("Home", ...Array(12).fill("Delete"));
+  await keys(page, "Home", ...Array(12).fill("Delete"));
   await page.keyboard.type(name, { delay: 50 });
-  await press("Enter");
+  await keys(page, "Enter");
 }
 
 // Colour cycle ranges ("FROM-TO@SPEED[:DIRECTION]", on) added to the settings
