@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "doc/Document.h"
@@ -62,15 +63,24 @@ public:
     // The entry point's set-up alone, for a test that builds and drives the
     // main screen by hand; false as the program would stop.
     bool startUp() { return shell::startUp(state); }
-    // The editor on a document that has a name before the command loop
-    // starts (as after an Open or a Save As).
+    // The program run as run() does, its document named `fileName` once the
+    // editor is up (as after an Open or a Save As, with no file read). The
+    // name is given at the first poll that finds the editor, before any step
+    // of the script; a hook the test set on the recorder still runs.
     int runNamed(std::string_view fileName)
     {
-        if (!startUp() || !buildMainScreen(state))
-            return 1;
-        state.document->setFileName(fileName);
-        editUntilExit(state);
-        return 0;
+        std::function<void()> watched = m_recorder.onPoll;
+        m_recorder.onPoll = [this, watched, named = false, name = std::string(fileName)]() mutable {
+            if (!named && state.editor && state.document) {
+                state.document->setFileName(name);
+                named = true;
+            }
+            if (watched)
+                watched();
+        };
+        const int code = run();
+        m_recorder.onPoll = std::move(watched);
+        return code;
     }
 
     platform::HeadlessMachine& machine() { return m_machine; }

@@ -208,6 +208,7 @@ TEST_F(OpenNew, NewGivesBlankSpritesAndNoName)
     newSprites(machine, "16", "16", "1", true);
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.runNamed("OLD.PCX"), 0);
+    EXPECT_EQ(machine.stepsLeft(), 0U);
     bp::test::savePicture(machine, "shell_new_16x16");
 
     const EditorState& s = run.state;

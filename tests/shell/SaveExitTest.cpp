@@ -122,7 +122,8 @@ TEST_F(SaveExit, SaveAsDialogStillHoldsTheLastName)
 // The title data file cannot be overwritten, whatever the case of the name.
 TEST_F(SaveExit, TitleFileIsRefusedUnderAnyCase)
 {
-    writeText("VORLUNE.DAT", "title");
+    const std::string before = readText("VORLUNE.DAT");
+    ASSERT_FALSE(before.empty());
     EditorRun run(machine);
     chooseByKeys(machine, 1, 4);
     machine.type("vorlune.dat").key(key::Enter).key(key::Enter);
@@ -130,8 +131,9 @@ TEST_F(SaveExit, TitleFileIsRefusedUnderAnyCase)
     machine.key(key::Enter).key(key::Esc);
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.runNamed("VorLune.Dat"), 0);
+    EXPECT_EQ(machine.stepsLeft(), 0U) << "ended before the script did";
     EXPECT_TRUE(run.toldUser("Cannot overwrite VORLUNE.DAT", 1));
-    EXPECT_EQ(readText("VORLUNE.DAT"), "title");
+    EXPECT_EQ(readText("VORLUNE.DAT"), before);
 }
 
 struct ExitCase {
@@ -163,10 +165,11 @@ const ExitCase kExitCases[] = {
 
 TEST_F(SaveExit, ExitEndsOnlyWhenNothingTheUserWantedIsLost)
 {
+    const std::string title = readText("VORLUNE.DAT");
+    ASSERT_FALSE(title.empty());
     for (const ExitCase& c : kExitCases) {
         SCOPED_TRACE(c.name);
         writeText("OLD.PCX", "old");
-        writeText("VORLUNE.DAT", "title");
         std::filesystem::remove("NEW.PCX");
         HeadlessMachine m;
         EditorRun run(m);
@@ -181,7 +184,7 @@ TEST_F(SaveExit, ExitEndsOnlyWhenNothingTheUserWantedIsLost)
         }
         EXPECT_FALSE(run.toldUser("Can't write file", 4));
         EXPECT_TRUE(run.toldUser("Save File?", 1));
-        EXPECT_EQ(readText("VORLUNE.DAT"), "title");
+        EXPECT_EQ(readText("VORLUNE.DAT"), title);
         const bool savedOld = c.fileName == "OLD.PCX" && !c.goesOn;
         EXPECT_EQ(readText("OLD.PCX") == "old", !savedOld);
         EXPECT_EQ(std::filesystem::exists("NEW.PCX"), std::string(c.name) == "yes, Save As writes");

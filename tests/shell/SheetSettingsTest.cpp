@@ -119,6 +119,7 @@ TEST_F(SheetSettingsFlow, OpenOnTheCurrentNameOffersItsSettings)
     machine.key(key::Enter);
     test::exitWithoutSaving(machine);
     ASSERT_EQ(run.runNamed("HERO.PCX"), 0);
+    EXPECT_EQ(machine.stepsLeft(), 0U);
     expectCut(run.state, "HERO.PCX", 32, 25, 12);
 }
 
