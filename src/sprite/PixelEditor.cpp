@@ -204,8 +204,9 @@ void PixelEditor::onFrameChanged(int16_t frame, doc::Cell first, doc::Cell last)
     // A shape being dragged stays over the cells an undo or redo changes.
     // Without grid lines the cells cover the cursor's box and the frame;
     // with them they leave the lines those lie on alone, but the axes cross
-    // the frame.
-    drawOverCells();
+    // the frame. A plain stroke has nothing over its cells to draw again.
+    if (!m_preview.empty() || m_mirror != doc::Mirror::Off || !m_gridVisible)
+        drawOverCells();
 }
 
 void PixelEditor::onCurrentSpriteChanged(int16_t /*previous*/)
@@ -257,7 +258,8 @@ void PixelEditor::drawCell(int16_t k, int16_t j)
 {
     // With the lines off each cell also covers its right and bottom line.
     fillCell(k, j, m_gridVisible ? 1 : 0, pixel(k, j));
-    drawOnion(k, j);
+    if (m_onion[0] || m_onion[1])
+        drawOnion(k, j);
 }
 
 void PixelEditor::drawOnion(int16_t k, int16_t j)
@@ -434,9 +436,9 @@ void PixelEditor::releaseTool()
 
 void PixelEditor::showPreview()
 {
-    const std::vector<doc::Cell> cells =
-        m_tool == nullptr ? std::vector<doc::Cell> {}
-                          : doc::mirroredCells(m_tool->preview(), m_mirror, getColumns(), getRows());
+    std::vector<doc::Cell> cells = m_tool == nullptr ? std::vector<doc::Cell> {} : m_tool->preview();
+    if (m_mirror != doc::Mirror::Off && !cells.empty())
+        cells = doc::mirroredCells(cells, m_mirror, getColumns(), getRows());
     if (cells == m_preview)
         return;
     input::PointerSuspended hidden;

@@ -11,6 +11,11 @@ std::vector<doc::Cell> ToolContext::mirrored(std::span<const doc::Cell> cells) c
 
 void ToolContext::paintCell(doc::Cell cell) const
 {
+    // A stroke's every cell comes here: without a mirror, the cell alone.
+    if (mirror == doc::Mirror::Off) {
+        document.paintCell(cell, colour);
+        return;
+    }
     for (const doc::Cell& each : doc::mirrorImages(cell, mirror, document.spriteWidth(), document.spriteHeight()))
         document.paintCell(each, colour);
 }
