@@ -24,12 +24,7 @@ start_program $((SPAN * 3 + 120)) "$BITPAINT"
 window=$(wait_for_editor)
 settle 0.3
 # The set saved as HERO.PCX, four ranges beside it, opened again.
-file_item 4
-enter_name HERO.PCX
-wait_for_file HERO.PCX.bitpaint 10 || fail "HERO.PCX.bitpaint was not written"
-for range in 16-31@10 32-47@8 48-63@12.5:pingpong 64-95@5:reverse; do
-  printf '\n[cycle]\nrange = %s\non = yes\n' "$range" >>HERO.PCX.bitpaint
-done
+save_hero_with_cycles
 file_item 1
 enter_name HERO.PCX
 xdo mousemove --window "$window" 20 20

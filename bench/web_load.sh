@@ -57,7 +57,7 @@ core_shares() {
 # settings file), at rest and cycling them with K; the program's share and
 # the X server's each time.
 window_cycling() {
-  local window title rest cycling range
+  local window title rest cycling
   make_work_folder "$RUN_DIR" "web-cycling-$1"
   start_program $((SPAN * 3 + 240)) "$BITPAINT"
   window=$(wait_for_window)
@@ -70,12 +70,7 @@ window_cycling() {
   title=$(core_shares "$(program_pid)" "$(xvfb_pid)")
   skip_startup "$window" >&2
   settle 0.3
-  file_item 4
-  enter_name HERO.PCX
-  wait_for_file HERO.PCX.bitpaint 10 || fail "HERO.PCX.bitpaint was not written"
-  for range in 16-31@10 32-47@8 48-63@12.5:pingpong 64-95@5:reverse; do
-    printf '\n[cycle]\nrange = %s\non = yes\n' "$range" >>HERO.PCX.bitpaint
-  done
+  save_hero_with_cycles
   file_item 1
   enter_name HERO.PCX
   xdo mousemove --window "$window" 20 20

@@ -19,12 +19,7 @@ settle 0.3
 same() { timeout 20 "$PY" "$LIB_DIR/picture_check.py" same "$1" "$2"; }
 
 echo "== HERO.PCX saved, four cycle ranges beside it, opened again ($SECONDS s)"
-file_item 4
-enter_name HERO.PCX
-wait_for_file HERO.PCX.bitpaint 10 || fail "HERO.PCX.bitpaint was not written: $(ls)"
-for range in 16-31@10 32-47@8 48-63@12.5:pingpong 64-95@5:reverse; do
-  printf '\n[cycle]\nrange = %s\non = yes\n' "$range" >>HERO.PCX.bitpaint
-done
+save_hero_with_cycles
 cp HERO.PCX before.pcx
 file_item 1
 enter_name HERO.PCX

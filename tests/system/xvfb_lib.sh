@@ -70,6 +70,18 @@ file_item() {
   settle 0.4
 }
 
+# The set saved as HERO.PCX by Save As, and four colour cycle ranges (those
+# of the cycling tests and benchmarks) added to its settings file.
+save_hero_with_cycles() {
+  local range
+  file_item 4
+  enter_name HERO.PCX
+  wait_for_file HERO.PCX.bitpaint 10 || fail "HERO.PCX.bitpaint was not written: $(ls)"
+  for range in 16-31@10 32-47@8 48-63@12.5:pingpong 64-95@5:reverse; do
+    printf '\n[cycle]\nrange = %s\non = yes\n' "$range" >>HERO.PCX.bitpaint
+  done
+}
+
 # Give the program time to take in what was sent (seconds, 0.2 unless given).
 settle() { sleep "${1:-0.2}"; }
 # The pointer over the centre of screen pixel (x, y) of the program's window:
