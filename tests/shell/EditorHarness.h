@@ -3,6 +3,7 @@
 // Runs the editor on a headless machine with a scripted user, and the
 // coordinates that script needs: menu items, editor cells, picker cells and
 // thumbnails of the main screen with 24 x 24 sprites.
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "shell/MainScreen.h"
 #include "shell/Program.h"
 #include "ScreenRecorder.h"
+#include "support/TestSupport.h"
 
 namespace bp::shell::test {
 
@@ -173,6 +175,19 @@ private:
     };
     platform::HeadlessMachine& m_machine;
     std::deque<Mark> m_marks {};  // stays in place as marks are added
+};
+
+// The tool tests' fixture: a run of the editor in a folder of its own, filled
+// with the data files, and the marks that look at the run as it goes. `Base`
+// is the test class (::testing::TestWithParam<C> for a table of cases).
+template <typename Base = ::testing::Test>
+class EditorSession : public Base {
+protected:
+    void SetUp() override { folder.copyDataFiles(); }
+    bp::test::TempFolder folder;
+    platform::HeadlessMachine machine;
+    EditorRun run { machine };
+    ScreenMarks marks { machine };
 };
 
 // Menu `menu` item `item` (both from 1) by keyboard: its Alt key, Down to the

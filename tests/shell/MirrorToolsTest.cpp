@@ -184,14 +184,7 @@ uint16_t shapeKey(Use use)
 // ---- Every tool in every mode ------------------------------------------------
 
 // A run of the editor in a folder of its own.
-class MirrorRun : public ::testing::Test {
-protected:
-    void SetUp() override { folder.copyDataFiles(); }
-    bp::test::TempFolder folder;
-    HeadlessMachine machine;
-    EditorRun run { machine };
-    test::ScreenMarks marks { machine };
-};
+class MirrorRun : public test::EditorSession<> {};
 
 using MirrorCase = std::tuple<Use, Mirror, std::pair<int, int>>;
 

@@ -71,14 +71,7 @@ void paintThreeSprites(HeadlessMachine& machine)
     test::moveAway(machine);
 }
 
-class OnionSkin : public ::testing::Test {
-protected:
-    void SetUp() override { folder.copyDataFiles(); }
-    bp::test::TempFolder folder;
-    HeadlessMachine machine;
-    EditorRun run { machine };
-    test::ScreenMarks marks { machine };
-};
+class OnionSkin : public test::EditorSession<> {};
 
 TEST_F(OnionSkin, EachNeighbourOnItsOwnSeeThroughInItsColoursAndKeptRight)
 {

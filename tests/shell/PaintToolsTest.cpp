@@ -65,14 +65,7 @@ std::vector<uint8_t> thumbnail(const HeadlessMachine& m, int place)
     return pixels;
 }
 
-class Tools : public ::testing::Test {
-protected:
-    void SetUp() override { folder.copyDataFiles(); }
-    bp::test::TempFolder folder;
-    HeadlessMachine machine;
-    EditorRun run { machine };
-    test::ScreenMarks marks { machine };
-};
+class Tools : public test::EditorSession<> {};
 
 // ---- Fill ------------------------------------------------------------------
 

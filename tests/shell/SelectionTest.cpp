@@ -100,14 +100,7 @@ struct SelectionCase {
 
 void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.name; }
 
-class SelectionRun : public ::testing::Test {
-protected:
-    void SetUp() override { folder.copyDataFiles(); }
-    bp::test::TempFolder folder;
-    HeadlessMachine machine;
-    EditorRun run { machine };
-    test::ScreenMarks marks { machine };
-};
+class SelectionRun : public test::EditorSession<> {};
 
 class Selection : public SelectionRun, public ::testing::WithParamInterface<SelectionCase> {};
 

@@ -42,14 +42,7 @@ struct ShapeCase {
 const doc::Cell kFrom { 2, 3 };
 const doc::Cell kTo { 9, 7 };
 
-class ShapeTools : public ::testing::TestWithParam<ShapeCase> {
-protected:
-    void SetUp() override { folder.copyDataFiles(); }
-    bp::test::TempFolder folder;
-    HeadlessMachine machine;
-    EditorRun run { machine };
-    test::ScreenMarks marks { machine };
-};
+class ShapeTools : public test::EditorSession<::testing::TestWithParam<ShapeCase>> {};
 
 TEST_P(ShapeTools, DragPreviewsTheShapeAndTheReleasePaintsItAsOneStep)
 {
