@@ -16,13 +16,28 @@ namespace {
 
 // A windowed backend that keeps what it was given to show, with a display
 // that can carry the pointer itself or not.
-class RecordingWindow final : public WindowedMachine {
+// A windowed backend with a display that is always there and shown, and
+// nothing to say or title: what the test backends below have in common.
+class TestWindow : public WindowedMachine {
 public:
-    RecordingWindow()
+    TestWindow()
         : WindowedMachine(false)
     {
     }
 
+    void writeStandardOutput(std::string_view) override {}
+    void setWindowTitle(std::string_view) override {}
+
+protected:
+    bool startDisplay() override { return true; }
+    void showWindow() override {}
+    void hideWindow() override {}
+    bool hasWindow() const override { return true; }
+    bool windowVisible() const override { return true; }
+};
+
+class RecordingWindow final : public TestWindow {
+public:
     bool displayPointer { false };
     std::vector<Rect> parts {};
     bool whole { false };
@@ -37,15 +52,7 @@ public:
     }
     uint32_t pixel(int x, int y) const { return frame[static_cast<std::size_t>(y * kScreenWidth + x)]; }
 
-    void writeStandardOutput(std::string_view) override {}
-    void setWindowTitle(std::string_view) override {}
-
 protected:
-    bool startDisplay() override { return true; }
-    void showWindow() override {}
-    void hideWindow() override {}
-    bool hasWindow() const override { return true; }
-    bool windowVisible() const override { return true; }
     int takeEvents() override { return 0; }
     void rest(uint64_t) override {}
     void showPicture(const uint32_t* picture, int width, int height, const Rect* shown, int count,
@@ -230,13 +237,8 @@ TEST_F(Presenting, AChangedColourShowsOnlyWhereTheScreenHoldsIt)
 // A windowed backend on a clock of its own, whose pointer moves at the times
 // it is given; it counts the program's rests and those that ended on their
 // time limit rather than on an event.
-class PacedWindow final : public WindowedMachine {
+class PacedWindow final : public TestWindow {
 public:
-    PacedWindow()
-        : WindowedMachine(false)
-    {
-    }
-
     std::vector<uint64_t> moveTimes {};  // microseconds, ascending
     // Rests of a millisecond or more last whole milliseconds, the part left
     // over cut off, as poll() waits.
@@ -246,15 +248,8 @@ public:
     int pictures { 0 };
 
     uint64_t microsecondsNow() const override { return m_now; }
-    void writeStandardOutput(std::string_view) override {}
-    void setWindowTitle(std::string_view) override {}
 
 protected:
-    bool startDisplay() override { return true; }
-    void showWindow() override {}
-    void hideWindow() override {}
-    bool hasWindow() const override { return true; }
-    bool windowVisible() const override { return true; }
     int takeEvents() override
     {
         int count = 0;
