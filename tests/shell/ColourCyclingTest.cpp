@@ -64,9 +64,7 @@ int turnOf(const Table& shown, const uint8_t* palette)
 void openHero(HeadlessMachine& m)
 {
     test::chooseByKeys(m, 1, 1);
-    m.key(key::Home);
-    for (int i = 0; i < 30; ++i)
-        m.key(key::Delete);
+    test::clearField(m);
     m.type("HERO.PCX").key(key::Enter);
 }
 

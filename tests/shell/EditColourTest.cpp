@@ -62,9 +62,7 @@ Rgb plus(const Rgb& start, int r, int g, int b)
 
 void typeName(HeadlessMachine& m, const std::string& name)
 {
-    m.key(key::Home);
-    for (int i = 0; i < 30; ++i)
-        m.key(key::Delete);
+    test::clearField(m);
     m.type(name).key(key::Enter);
 }
 

@@ -53,17 +53,12 @@ uint8_t editorCellPixel(const HeadlessMachine& m, int k, int j)
     return m.pixel(x, y);
 }
 
-void clearField(HeadlessMachine& m)
-{
-    m.key(key::Home).key(key::Delete).key(key::Delete);
-}
-
 void copySprite(HeadlessMachine& m, const std::string& from, const std::string& to)
 {
     chooseByKeys(m, 2, 1);
-    clearField(m);
+    test::clearField(m, 2);
     m.type(from).key(key::Tab);
-    clearField(m);
+    test::clearField(m, 2);
     m.type(to).key(key::Enter);
 }
 

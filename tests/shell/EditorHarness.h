@@ -334,6 +334,15 @@ inline void moveAway(platform::HeadlessMachine& m)
     m.moveTo(157, 100).idle();
 }
 
+// Empty the focused field of a form: to its start, then `characters`
+// deletes (30 empty any field of the program's forms).
+inline void clearField(platform::HeadlessMachine& m, int characters = 30)
+{
+    m.key(platform::key::Home);
+    for (int i = 0; i < characters; ++i)
+        m.key(platform::key::Delete);
+}
+
 // Replace the text of a form's focused field (typed fresh from its start; a
 // longer old text keeps its tail, so callers type at least as much).
 inline void typeOver(platform::HeadlessMachine& m, const std::string& text)
@@ -345,9 +354,7 @@ inline void typeOver(platform::HeadlessMachine& m, const std::string& text)
 inline void openNamed(platform::HeadlessMachine& m, const std::string& name)
 {
     chooseByKeys(m, 1, 1);
-    m.key(platform::key::Home);
-    for (int i = 0; i < 30; ++i)
-        m.key(platform::key::Delete);
+    clearField(m);
     m.type(name).key(platform::key::Enter).idle();
 }
 
@@ -355,9 +362,7 @@ inline void openNamed(platform::HeadlessMachine& m, const std::string& name)
 inline void quickAnimate(platform::HeadlessMachine& m, const std::string& sequence)
 {
     chooseByKeys(m, 4, 1);
-    m.key(platform::key::Home);
-    for (int i = 0; i < 20; ++i)
-        m.key(platform::key::Delete);
+    clearField(m, 20);
     m.type(sequence).key(platform::key::Enter).idle(2).key(platform::key::Esc).idle();
 }
 

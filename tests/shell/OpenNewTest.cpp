@@ -27,12 +27,6 @@ using platform::HeadlessMachine;
 using test::chooseByKeys;
 using test::EditorRun;
 
-void clearField(HeadlessMachine& m, int characters)
-{
-    m.key(key::Home);
-    for (int i = 0; i < characters; ++i)
-        m.key(key::Delete);
-}
 
 // Fill the Open File form (or, without a name, the New Sprite form) and OK it.
 void fillSizes(HeadlessMachine& m, const std::string& w, const std::string& h, const std::string& n, bool first)
@@ -42,7 +36,7 @@ void fillSizes(HeadlessMachine& m, const std::string& w, const std::string& h, c
         if (tab)
             m.key(key::Tab);
         tab = true;
-        clearField(m, 2);
+        test::clearField(m, 2);
         m.type(*value);
     }
     m.key(key::Enter);
@@ -55,7 +49,7 @@ void openFile(HeadlessMachine& m, const std::string& name, const std::string& w,
     chooseByKeys(m, 1, 1);
     if (changed)
         m.key(key::AltN);
-    clearField(m, 30);
+    test::clearField(m);
     m.type(name);
     fillSizes(m, w, h, n, false);
 }

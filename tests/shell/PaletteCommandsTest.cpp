@@ -43,9 +43,7 @@ std::vector<uint8_t> paletteFile(std::size_t padding)
 
 void typeName(HeadlessMachine& m, const std::string& name)
 {
-    m.key(key::Home);
-    for (int i = 0; i < 30; ++i)
-        m.key(key::Delete);
+    test::clearField(m);
     m.type(name).key(key::Enter);
 }
 

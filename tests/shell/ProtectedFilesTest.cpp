@@ -31,9 +31,7 @@ std::string readText(const std::string& name)
 
 void typeName(HeadlessMachine& m, const std::string& name)
 {
-    m.key(key::Home);
-    for (int i = 0; i < 30; ++i)
-        m.key(key::Delete);
+    test::clearField(m);
     m.type(name).key(key::Enter);
 }
 

@@ -53,13 +53,6 @@ std::vector<std::string> filesHere()
     return names;
 }
 
-// Empty the focused field of a form: to its start, then delete characters.
-void clearField(HeadlessMachine& m, int characters)
-{
-    m.key(key::Home);
-    for (int i = 0; i < characters; ++i)
-        m.key(key::Delete);
-}
 
 class SaveExit : public ::testing::Test {
 protected:
@@ -92,7 +85,7 @@ TEST_F(SaveExit, DeclinedOverwriteKeepsTheOldNameAndTheOtherFile)
     test::pickColour(machine, 33);
     test::paintCell(machine, 0, 0);
     chooseByKeys(machine, 1, 4);
-    clearField(machine, 9);
+    test::clearField(machine, 9);
     machine.type("OLD.PCX").key(key::Enter).key(key::AltN);
     chooseByKeys(machine, 1, 3);  // Save: to FIRST.PCX, no dialog
     test::exitWithoutSaving(machine);
@@ -297,7 +290,7 @@ TEST_F(SaveExit, DanglingLinksAreAskedAbout)
             HeadlessMachine m;
             EditorRun run(m);
             chooseByKeys(m, 1, item);
-            clearField(m, 30);
+            test::clearField(m);
             m.type("LINK.PCX").key(key::Enter).key(answer);
             test::exitWithoutSaving(m);
             ASSERT_EQ(run.run(), 0);
@@ -320,12 +313,12 @@ TEST_F(SaveExit, BlankNamesAreRefusedAsEmptyOnes)
             HeadlessMachine m;
             EditorRun run(m);
             chooseByKeys(m, 1, item);
-            clearField(m, 30);
+            test::clearField(m);
             m.type(name).key(key::Enter);
             m.key(key::Enter);  // OK on the message
             if (item == 4) {
                 chooseByKeys(m, 1, 3);  // Save: asks for a name
-                clearField(m, 30);
+                test::clearField(m);
                 m.type("NAMED.PCX").key(key::Enter);
             }
             test::exitWithoutSaving(m);

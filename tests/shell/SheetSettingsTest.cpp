@@ -63,9 +63,7 @@ void expectCut(const EditorState& state, const std::string& name, int16_t width,
 void openTyped(HeadlessMachine& m, const std::string& name, uint16_t leave = key::Enter)
 {
     chooseByKeys(m, 1, 1);
-    m.key(key::Home);
-    for (int i = 0; i < 30; ++i)
-        m.key(key::Delete);
+    test::clearField(m);
     m.type(name).key(leave);
     if (leave != key::Enter)
         m.key(key::Enter);

@@ -257,9 +257,7 @@ TEST_F(UndoAfterReplace, OpenAndNewStartAFreshHistory)
         if (open) {
             test::chooseByKeys(m, 1, 1);
             m.key(key::AltN);  // "Save File?"
-            m.key(key::Home);
-            for (int i = 0; i < 30; ++i)
-                m.key(key::Delete);
+            test::clearField(m);
             m.type("MELBAX.DAT");
         } else {
             test::chooseByKeys(m, 1, 2);

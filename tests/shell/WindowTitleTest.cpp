@@ -30,9 +30,7 @@ protected:
     void openSheet(const std::string& name)
     {
         test::chooseByKeys(machine, 1, 1);
-        machine.key(platform::key::Home);
-        for (int i = 0; i < 30; ++i)
-            machine.key(platform::key::Delete);
+        test::clearField(machine);
         machine.type(name);
         for (int field = 0; field < 3; ++field) {
             machine.key(platform::key::Tab).key(platform::key::Home).key(platform::key::Delete).key(platform::key::Delete);
