@@ -266,21 +266,12 @@ void SoakWatch::compareScreen(Command command, Outcome outcome, bool colours, co
                 return true;
         return false;
     };
-    // A preview that plays goes on drawing its frames in the current
-    // sprite's place, and a Quick Animate run gives it a new sequence there.
-    const int16_t current = state.document->currentSprite();
-    const bool previewing = state.preview != nullptr && state.spriteList != nullptr &&
-                            current / state.spriteList->getPerPage() == state.spriteList->getCurrentPage();
-    const ui::Rect previewPlace = previewing ? state.spriteList->thumbnail(current).getRect() : ui::Rect {};
-    const auto inPreview = [&](int x, int y) {
-        return previewing && previewPlace.contains(static_cast<int16_t>(x), static_cast<int16_t>(y));
-    };
     int x1 = 320, y1 = 200, x2 = -1, y2 = -1;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x)
             if (const uint8_t before = m_screenBefore[static_cast<std::size_t>(y * 320 + x)],
                 after = state.screen[y * 320 + x];
-                before != after && !redrawn(before, after) && !inPreview(x, y)) {
+                before != after && !redrawn(before, after)) {
                 x1 = std::min(x1, x);
                 y1 = std::min(y1, y);
                 x2 = std::max(x2, x);
