@@ -327,23 +327,17 @@ void SoakWatch::checkEditorShowsSprite(const shell::EditorState& state)
     const uint8_t* frame = editor.framePixels();
     const std::array<const uint8_t*, 2> onion { editor.onionPixels(sprite::OnionSkin::Previous),
                                                 editor.onionPixels(sprite::OnionSkin::Next) };
-    // The mirror's axes run through the middle cells of an odd side, and a
-    // selection frames its cells (and shows those it moves) over the sprite's.
+    // The mirror's axes run through the middle cells of an odd side.
     const doc::Mirror mirror = editor.mirror();
     const bool acrossColumns = mirror == doc::Mirror::LeftRight || mirror == doc::Mirror::Both;
     const bool acrossRows = mirror == doc::Mirror::TopBottom || mirror == doc::Mirror::Both;
-    const std::optional<doc::CellBox> selection = editor.selection();
-    const auto covered = [&](int16_t k, int16_t j) {
-        if (acrossColumns && editor.getColumns() % 2 == 1 && k == editor.getColumns() / 2)
-            return true;
-        if (acrossRows && editor.getRows() % 2 == 1 && j == editor.getRows() / 2)
-            return true;
-        return selection && k >= selection->first.k && k <= selection->last.k && j >= selection->first.j &&
-               j <= selection->last.j;
+    const auto onAxis = [&](int16_t k, int16_t j) {
+        return (acrossColumns && editor.getColumns() % 2 == 1 && k == editor.getColumns() / 2) ||
+               (acrossRows && editor.getRows() % 2 == 1 && j == editor.getRows() / 2);
     };
     for (int16_t j = 0; j < editor.getRows(); ++j)
         for (int16_t k = 0; k < editor.getColumns(); ++k) {
-            if ((k == editor.getCol() && j == editor.getRow()) || covered(k, j))
+            if ((k == editor.getCol() && j == editor.getRow()) || onAxis(k, j))
                 continue;
             const auto x = static_cast<int16_t>(x1 + k * width + width / 2);
             const auto y = static_cast<int16_t>(y1 + j * height + height / 2);
